@@ -1,0 +1,57 @@
+// 1-based string helpers with the classic BASIC rules that the record code is
+// written against.  Text is a string of octets; positions and lengths count octets.
+//
+// Rules (every helper is total: no input throws or reads out of bounds):
+//   Mid(s, start[, length])  start < 1 is read as 1; start past the end gives "";
+//                            length < 0 (or omitted) means "to the end"; length 0 gives "".
+//   Left(s, n), Right(s, n)  n <= 0 gives ""; n past the length gives s.
+//   InStr([start,] s, find)  1-based position of the first find at or after start, 0 when
+//                            none.  start < 1 is read as 1.  s empty gives 0.  find empty
+//                            gives start while start <= Len(s) + 1, else 0 (so an empty
+//                            find is found at 1 in any non-empty text).
+//   InStrRev(s, find[, start]) position of the last find that begins at or before
+//                            start - Len(find) + 1; start -1 (default) means Len(s).
+//                            s empty gives 0; start > Len(s) gives 0; find empty gives start.
+//   Trim, LTrim, RTrim       remove blanks (0x20) only, never tabs or other spaces.
+//   UCase, LCase             change ASCII letters only; every other octet stays.
+//   Val(s)                   the number at the front of s: blanks, tabs and line feeds are
+//                            skipped anywhere; an optional sign, digits with one ".", an
+//                            optional exponent (E or D); "&H" hex and "&O" octal; stops at
+//                            the first other octet; no number gives 0.
+//   Replace(s, find, with)   every find, left to right, without rescanning what was
+//                            inserted; an empty find leaves s unchanged.
+//   Space(n), String(n, c)   n <= 0 gives "".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillmark::vb {
+
+std::string Mid(std::string_view s, long start, long length = -1);
+std::string Left(std::string_view s, long n);
+std::string Right(std::string_view s, long n);
+
+long InStr(long start, std::string_view s, std::string_view find);
+inline long InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+long InStrRev(std::string_view s, std::string_view find, long start = -1);
+
+std::string Trim(std::string_view s);
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+inline char UCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char LCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+double Val(std::string_view s);
+
+std::string Replace(std::string_view s, std::string_view find, std::string_view with);
+std::string Space(long n);
+std::string String(long n, char c);
+
+inline long Len(std::string_view s) { return static_cast<long>(s.size()); }
+
+}  // namespace quillmark::vb
