@@ -16,11 +16,23 @@ public:
     Utf8MarcRecordClass(const Utf8MarcRecordClass&) = delete;
     Utf8MarcRecordClass& operator=(const Utf8MarcRecordClass&) = delete;
 
-    // ===== Record model: data model, construction and options, settings files,
-    // ===== character tables, field and subfield order, cursors, access, leader
-    // ===== and fixed fields, insertion, editing, loading and writing.
+    // ===== Record data model, construction, options and character tables.
 
-    // ===== end of record model =====
+    // ===== end of data model =====
+
+    // ===== Field and subfield order rules, sort keys, order checks.
+
+    // ===== end of order rules =====
+
+    // ===== Field and subfield cursors and searches, field and subfield access,
+    // ===== leader and fixed fields, subfield insertion, adding fields and subfields.
+
+    // ===== end of cursors and access =====
+
+    // ===== Field and subfield editing, loading and writing ISO 2709, new records,
+    // ===== field insertion at the cursor, record content tests.
+
+    // ===== end of editing, loading and writing =====
 
     // ===== Text services: string helpers, predicates, special characters,
     // ===== normalization, vernacular tests, substitution, case changing.
@@ -32,7 +44,13 @@ public:
     // ===== end of character sets =====
 
 private:
-    // ----- state of the record model -----
+    // ----- state of the data model -----
+
+    // ----- state of the order rules -----
+
+    // ----- state of the cursors and access -----
+
+    // ----- state of editing, loading and writing -----
 
     // ----- state of the text services -----
 
