@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "chars/Utf8CharClass.h"
 #include "marc/CursorState.h"
@@ -146,6 +147,32 @@ public:
 
     // ===== Text services: string helpers, predicates, special characters,
     // ===== normalization, vernacular tests, substitution, case changing.
+    // Positions and counts are 1-based octets unless a name says characters.
+
+    // String helpers (octets; no encoding test).
+    std::string SafeStuff(std::string_view sOriginalText, long lStartingPositionInOctets,
+                          long iLengthToRemoveInOctets, std::string_view sReplacementText) const;
+    std::string ReplaceCharacters(std::string_view sIn, std::string_view sCharacterToRemove,
+                                  std::string_view sReplacementCharacter,
+                                  bool bReplaceMultipleSpacesWithSingle) const;
+    std::string RemoveRepeatedCharacters(std::string_view sOriginalString,
+                                         std::string_view sSingleCharToRemoveIfMultiple) const;
+    std::string RemoveSpaces(std::string_view sText) const;
+    std::string RemoveLeadingCharacter(std::string_view sOriginalString, std::string_view sCharacterToRemove) const;
+    std::string RemoveTrailingCharacter(std::string_view sOriginalString, std::string_view sCharacterToRemove) const;
+    long Rat(std::string_view sSourceString, std::string_view sStringToFind) const;
+    long RatExtended(std::string_view sSourceString, std::string_view sStringToFind, long ComparisonType) const;
+    std::string LeftPad(std::string_view sIn, long iFinishedLengthInOctets, std::string_view sPaddingCharacter) const;
+    std::string LeftPadNumber(long lIn, long iFinishedLengthInOctets, std::string_view sPaddingCharacter) const;
+    std::string AddSpacesAroundDelimiters(std::string_view sInputMarcString) const;
+    std::string RemoveSpacesAroundDelimiters(std::string_view sText) const;
+    std::string RemoveDelimiters(std::string_view sMarcText, std::string_view sDelimiterReplacement = "",
+                                 std::string_view sAlternateDelimiter = "") const;
+    long ExtractSubfield(std::string_view sOriginalField, std::string_view sSubfieldCodeWithoutDelimiter,
+                         std::string& sReturnedSubfieldText, long lStartingPosition = 1) const;
+
+    // Truth words of stored settings; the same answer in every character set.
+    bool IsTrue(std::string_view sInput) const;
 
     // ===== end of text services =====
 
