@@ -67,6 +67,14 @@ public:
 #define QM_UTF8_ONLY(name, ucs) static std::string Utf8##name();
 #include "chars/SpecialCharacters.def"
 
+    // The general category code of the current character ("ZZ" for a compatibility
+    // character, "" for a code point the system's table does not hold); cached
+    // until the character changes.
+    const std::string& Utf8CharCategory() const;
+    // The value 0-9 of a decimal digit, 0 for anything else; makes sChar the current
+    // character first when it differs from it.
+    int Utf8CharVal(std::string_view sChar);
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
