@@ -3,9 +3,12 @@
 // text services and the translation between character sets.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "chars/Utf8CharClass.h"
+#include "marc/CursorState.h"
+#include "marc/FieldList.h"
 
 namespace quillmark {
 
@@ -45,6 +48,33 @@ public:
 
 private:
     // ----- state of the data model -----
+    // The record's character object, made on first use and kept for its life.
+    Utf8CharClass& CharObject();
+    std::unique_ptr<Utf8CharClass> charObject_;
+
+    FieldList fields_;    // field array and list, FieldCount, First/Last/Field008Index
+    CursorState cursor_;  // FldPointer, SfdPointer, their flags and search arguments
+
+    std::string marcRecordIn_;             // record text accepted by the last load
+    std::string leader_;                   // the 24-character leader
+    std::string directory_;                // directory entries of the loaded record
+    std::string recordData_;               // data part of the loaded record
+    std::string marcRecordFormat_ = "B";   // one-letter format code
+    bool isAuthority_ = false;             // leader/06 of the loaded record is "z"
+    std::string isMarcErrorText_;          // why the last validation rejected a record
+    int fld008Length_ = 0;                 // 008 length as it stood in the loaded record
+    std::string characterEncodingScheme_;  // leader/09 of the loaded record
+    std::string loadedCharacterSet_;       // character set found for the record being loaded
+    bool newRecordStarted_ = false;        // started by NewRecord rather than loaded
+    bool subfieldShiftNested_ = false;     // a subfield shift is making a follow-up move
+    std::string fieldsToTestForEmptySubfieldsAuth_;
+    std::string fieldsToTestForEmptySubfieldsBib_;
+    std::string fieldsToTestForEmptySubfieldsHold_;
+    std::string outputSetForBlankLeader09_ = "V";  // output set when leader/09 becomes blank
+    // Year bounds of the date sorting forms.
+    std::string highestYearText_ = "9999";
+    int highestYear_ = 9999;
+    std::string lowestYearText_ = "0000";
 
     // ----- state of the order rules -----
 
