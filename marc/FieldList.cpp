@@ -1,0 +1,130 @@
+// Slot allocation and list links of fields and subfields.
+#include "marc/FieldList.h"
+
+namespace quillmark {
+
+namespace {
+
+// The same doubly linked list over field slots and over subfield slots.
+template <typename Node, typename Next, typename Prev>
+struct Chain {
+    std::vector<Node>& nodes;
+    int& first;
+    int& last;
+    Next next;
+    Prev prev;
+
+    Node& at(int i) { return nodes[static_cast<std::size_t>(i)]; }
+
+    void linkAfter(int i, int anchor) {
+        if (anchor == kNoIndex) anchor = last;
+        if (anchor == kNoIndex) {
+            next(at(i)) = kNoIndex;
+            prev(at(i)) = kNoIndex;
+            first = last = i;
+            return;
+        }
+        const int after = next(at(anchor));
+        prev(at(i)) = anchor;
+        next(at(i)) = after;
+        next(at(anchor)) = i;
+        if (after == kNoIndex) last = i;
+        else prev(at(after)) = i;
+    }
+
+    void linkBefore(int i, int anchor) {
+        if (anchor == kNoIndex) anchor = first;
+        if (anchor == kNoIndex) {
+            linkAfter(i, kNoIndex);
+            return;
+        }
+        const int before = prev(at(anchor));
+        next(at(i)) = anchor;
+        prev(at(i)) = before;
+        prev(at(anchor)) = i;
+        if (before == kNoIndex) first = i;
+        else next(at(before)) = i;
+    }
+
+    void unlink(int i) {
+        const int before = prev(at(i));
+        const int after = next(at(i));
+        if (before == kNoIndex) first = after;
+        else next(at(before)) = after;
+        if (after == kNoIndex) last = before;
+        else prev(at(after)) = before;
+        next(at(i)) = kNoIndex;
+        prev(at(i)) = kNoIndex;
+    }
+};
+
+auto fieldChain(FieldList& list) {
+    return Chain{list.Fields, list.FirstFieldIndex, list.LastFieldIndex,
+                 [](FieldRecord& f) -> int& { return f.NextField; },
+                 [](FieldRecord& f) -> int& { return f.PrevField; }};
+}
+
+auto subfieldChain(FieldRecord& field) {
+    return Chain{field.Subfields, field.FirstSubfield, field.LastSubfield,
+                 [](SubfieldRecord& s) -> int& { return s.NextSubfield; },
+                 [](SubfieldRecord& s) -> int& { return s.PrevSubfield; }};
+}
+
+}  // namespace
+
+void ResetSubfields(FieldRecord& field) {
+    field.FirstSubfield = kNoIndex;
+    field.LastSubfield = kNoIndex;
+    field.SubfieldCount = kNoIndex;
+}
+
+int NewSubfieldSlot(FieldRecord& field) {
+    const int i = field.SubfieldCount + 1;
+    if (i >= kMaxSubfieldSlots) return kNoIndex;
+    if (i > field.SubfieldCapacity || field.SubfieldCapacity == 0) {
+        field.SubfieldCapacity += kSubfieldSlotGrowth;
+        field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
+    }
+    auto& slot = field.Subfields[static_cast<std::size_t>(i)];
+    slot = SubfieldRecord{};
+    slot.NextSubfield = kNoIndex;
+    slot.PrevSubfield = kNoIndex;
+    field.SubfieldCount = i;
+    return i;
+}
+
+void LinkSubfieldAtEnd(FieldRecord& field, int i) { subfieldChain(field).linkAfter(i, kNoIndex); }
+void LinkSubfieldBefore(FieldRecord& field, int i, int anchor) { subfieldChain(field).linkBefore(i, anchor); }
+void LinkSubfieldAfter(FieldRecord& field, int i, int anchor) { subfieldChain(field).linkAfter(i, anchor); }
+void UnlinkSubfield(FieldRecord& field, int i) { subfieldChain(field).unlink(i); }
+
+void FieldList::Reset() {
+    Fields.assign(1, FieldRecord{});
+    FieldCount = 0;
+    FirstFieldIndex = kNoIndex;
+    LastFieldIndex = kNoIndex;
+    Field008Index = kNoIndex;
+}
+
+int FieldList::NewSlot() {
+    if (FieldCount >= kMaxFieldSlots) return kNoIndex;
+    const int i = FieldCount;
+    if (Fields.size() < static_cast<std::size_t>(i) + 1) Fields.resize(static_cast<std::size_t>(i) + 1);
+    auto& slot = Fields[static_cast<std::size_t>(i)];
+    slot = FieldRecord{};
+    slot.NextField = kNoIndex;
+    slot.PrevField = kNoIndex;
+    slot.FirstSubfield = kNoIndex;
+    slot.LastSubfield = kNoIndex;
+    slot.SubfieldCount = kNoIndex;
+    ++FieldCount;
+    Fields.resize(static_cast<std::size_t>(FieldCount) + 1);  // keep the spare slot
+    return i;
+}
+
+void FieldList::LinkAtEnd(int i) { fieldChain(*this).linkAfter(i, kNoIndex); }
+void FieldList::LinkBefore(int i, int anchor) { fieldChain(*this).linkBefore(i, anchor); }
+void FieldList::LinkAfter(int i, int anchor) { fieldChain(*this).linkAfter(i, anchor); }
+void FieldList::Unlink(int i) { fieldChain(*this).unlink(i); }
+
+}  // namespace quillmark

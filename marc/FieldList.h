@@ -1,0 +1,111 @@
+// Field and subfield storage of one record: every field and subfield keeps its
+// array slot for the record's life, order lives only in the links between slots,
+// and deleting only marks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmark {
+
+// "No field", "no subfield", "end of the list" in every link and cursor.
+inline constexpr int kNoIndex = -1;
+
+// A record holds at most this many field slots (deleted ones included) and a
+// field at most this many subfield slots; a request for one more is refused
+// (the new-slot functions answer kNoIndex) instead of overflowing an index.
+inline constexpr int kMaxFieldSlots = 32767;
+inline constexpr int kMaxSubfieldSlots = 32767;
+
+// Subfield slots are added five at a time.
+inline constexpr int kSubfieldSlotGrowth = 5;
+
+struct SubfieldRecord {
+    std::string Code;            // one character; "9" for a control field's data
+    std::string Text;            // the data, without delimiter and code
+    std::string NormText;        // cached comparison form of Text
+    std::string NacoText;        // cached NACO comparison form of Text
+    int NextSubfield = 0;
+    int PrevSubfield = 0;
+    int OrderPosition = 0;       // part of the subfield-order rule holding the code
+    int OrderKind = 0;           // kind of that part
+    std::string OrderPartCodes;  // codes of that part
+    bool Deleted = false;
+    bool Boolean1 = false;
+    bool Boolean2 = false;
+};
+
+struct FieldRecord {
+    std::string Tag;
+    std::string Indicators;      // two characters; "" for a control field
+    bool IsControlField = false;
+    std::string SortKey;         // sort key up to its linkage part
+    std::string SortSubKey;      // linkage part: from the first delimiter + "6"
+    bool Changed = false;
+    bool Deleted = false;
+    bool Boolean1 = false;
+    bool Boolean2 = false;
+    std::string DirectoryEntry;  // the 12-character entry the field was loaded from
+    int NextField = 0;
+    int PrevField = 0;
+    int FirstSubfield = 0;
+    int LastSubfield = 0;
+    int SubfieldCapacity = 0;    // Subfields holds slots 0 to SubfieldCapacity
+    int SubfieldCount = 0;       // highest subfield slot in use, -1 for none
+    std::vector<SubfieldRecord> Subfields;
+};
+
+// True when i names a subfield slot in use in the field.
+inline bool IsSubfieldSlot(const FieldRecord& field, int i) {
+    return i >= 0 && i <= field.SubfieldCount && i < static_cast<int>(field.Subfields.size());
+}
+
+// Empties the field's subfield list so that the slots fill again from 0 (a
+// rewrite of the field from its text drops its deleted subfields this way).
+void ResetSubfields(FieldRecord& field);
+
+// Takes the next subfield slot (SubfieldCount + 1), growing the array by five
+// slots when needed, and gives it fresh contents with unlinked neighbours.
+// Returns its index, or kNoIndex when the field already holds kMaxSubfieldSlots.
+int NewSubfieldSlot(FieldRecord& field);
+
+// Chain subfield slot i into the field's list: at the end, before or after the
+// anchor (an anchor of kNoIndex puts it at the front / at the end).
+void LinkSubfieldAtEnd(FieldRecord& field, int i);
+void LinkSubfieldBefore(FieldRecord& field, int i, int anchor);
+void LinkSubfieldAfter(FieldRecord& field, int i, int anchor);
+// Takes slot i out of the list (the slot keeps its contents).
+void UnlinkSubfield(FieldRecord& field, int i);
+
+// The field array with its linked list.  Slots 0 to FieldCount - 1 hold fields;
+// after Reset the array always keeps one spare slot after them.
+class FieldList {
+public:
+    std::vector<FieldRecord> Fields;
+    int FieldCount = 0;
+    int FirstFieldIndex = kNoIndex;
+    int LastFieldIndex = kNoIndex;
+    int Field008Index = kNoIndex;
+
+    // The state a load or a new record starts from: one empty slot, no fields.
+    void Reset();
+
+    bool IsField(int i) const { return i >= 0 && i < FieldCount; }
+    FieldRecord& operator[](int i) { return Fields[static_cast<std::size_t>(i)]; }
+    const FieldRecord& operator[](int i) const { return Fields[static_cast<std::size_t>(i)]; }
+
+    // Takes slot FieldCount for a new field, with its links and subfield indexes
+    // set to kNoIndex.  Returns its index, or kNoIndex when kMaxFieldSlots are in use.
+    int NewSlot();
+
+    // Chain field slot i into the list: at the end, before or after the anchor
+    // (an anchor of kNoIndex puts it at the front / at the end).
+    void LinkAtEnd(int i);
+    void LinkBefore(int i, int anchor);
+    void LinkAfter(int i, int anchor);
+    // Takes slot i out of the list (the slot keeps its contents).
+    void Unlink(int i);
+};
+
+}  // namespace quillmark
