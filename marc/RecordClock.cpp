@@ -19,11 +19,23 @@ public:
     }
 };
 
+const RecordClock* installedClock = nullptr;
+
 }  // namespace
 
 const RecordClock& SystemRecordClock() {
     static const SystemClock clock;
     return clock;
+}
+
+const RecordClock& CurrentRecordClock() {
+    return installedClock != nullptr ? *installedClock : SystemRecordClock();
+}
+
+const RecordClock* SetRecordClock(const RecordClock* clock) {
+    const RecordClock* before = installedClock;
+    installedClock = clock;
+    return before;
 }
 
 std::string FormatYyMmDd(const CivilDateTime& t) {

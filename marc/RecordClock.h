@@ -34,6 +34,12 @@ private:
     CivilDateTime at_;
 };
 
+// The clock every record reads; the system clock unless one is installed.
+const RecordClock& CurrentRecordClock();
+// Installs the clock records read (nullptr restores the system clock) and returns
+// the one installed before.  Tests install a fixed clock.
+const RecordClock* SetRecordClock(const RecordClock* clock);
+
 // "yymmdd", as the date entered of an 008 is written.
 std::string FormatYyMmDd(const CivilDateTime& t);
 

@@ -1,0 +1,209 @@
+// Conversions of one character between its forms; the rules are in Utf8Codec.h.
+#include "chars/Utf8Codec.h"
+
+#include <algorithm>
+
+namespace quillmark::utf8 {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool AllHex(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return HexValue(c) >= 0; });
+}
+
+// Pairs of hexadecimal digits to octets, each pair read only as far as its leading
+// digits go ("G4" gives 0x00, "1G" gives 0x01); a last single digit is read alone.
+// The record's utilities own the public form of this; the character model needs it
+// only to build UCS forms from hexadecimal text.
+std::string HexToText(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        const std::string_view pair = s.substr(i, 2);
+        int value = 0;
+        for (char c : pair) {
+            const int v = HexValue(c);
+            if (v < 0) break;
+            value = value * 16 + v;
+        }
+        out.push_back(static_cast<char>(value));
+    }
+    return out;
+}
+
+unsigned Unit(std::string_view ucs, std::size_t at) {
+    return (static_cast<unsigned char>(ucs[at]) << 8) | static_cast<unsigned char>(ucs[at + 1]);
+}
+
+void AppendUnit(std::string& out, unsigned unit) {
+    out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    out.push_back(static_cast<char>(unit & 0xFF));
+}
+
+std::string UcsOfCodePoint(std::int64_t cp) {
+    std::string out;
+    if (!IsScalarValue(cp)) cp = kReplacementCharacter;
+    if (cp < 0x10000) {
+        AppendUnit(out, static_cast<unsigned>(cp));
+    } else {
+        const auto v = static_cast<unsigned>(cp - 0x10000);
+        AppendUnit(out, 0xD800 | (v >> 10));
+        AppendUnit(out, 0xDC00 | (v & 0x3FF));
+    }
+    return out;
+}
+
+}  // namespace
+
+int OctetCount(unsigned char lead) {
+    if ((lead & 0xC0) != 0xC0) return 1;
+    if ((lead & 0x20) == 0) return 2;
+    return (lead & 0x10) ? 4 : 3;
+}
+
+std::string Encode(std::int64_t cp) {
+    if (!IsScalarValue(cp)) cp = kReplacementCharacter;
+    std::string out;
+    const auto c = static_cast<std::uint32_t>(cp);
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return out;
+}
+
+std::int64_t Asc(std::string_view s) {
+    if (s.size() > 4) s = s.substr(s.size() - 4);
+    std::int64_t n = 0;
+    for (char c : s) n = (n << 8) | static_cast<unsigned char>(c);
+    return n;
+}
+
+std::string OctetsOfInteger(std::int64_t n) {
+    std::string out;
+    if (n >= 0x10000) out.push_back(static_cast<char>((n >> 16) & 0xFF));
+    if (n >= 0x100) out.push_back(static_cast<char>((n >> 8) & 0xFF));
+    out.push_back(static_cast<char>(n & 0xFF));
+    return out;
+}
+
+std::string Utf8ToUcs(std::string_view octets) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(octets[i])); };
+    switch (octets.size()) {
+    case 0:
+        return {};
+    case 1:
+        return UcsOfCodePoint(at(0));
+    case 2:
+        return UcsOfCodePoint(((at(0) & 0x1F) << 6) | (at(1) & 0x3F));
+    case 3:
+        // A surrogate code point written as three octets is not a character.
+        return UcsOfCodePoint(((at(0) & 0x0F) << 12) | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F));
+    case 4: {
+        // An overlong form (below U+10000) or a value above U+10FFFF has no surrogate pair.
+        const std::int64_t cp = ((at(0) & 0x07) << 18) | ((at(1) & 0x3F) << 12) | ((at(2) & 0x3F) << 6) | (at(3) & 0x3F);
+        return UcsOfCodePoint(cp >= 0x10000 ? cp : kReplacementCharacter);
+    }
+    default:
+        return std::string(octets.substr(0, 1));
+    }
+}
+
+std::string UcsToUtf8(std::string_view ucs) {
+    if (ucs.size() == 2) return Encode(Unit(ucs, 0));
+    if (ucs.size() == 4) {
+        const unsigned high = Unit(ucs, 0);
+        const unsigned low = Unit(ucs, 2);
+        // Only a high surrogate followed by a low one names a character; anything
+        // else decoded by bit position would be some unrelated character.
+        if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) return Encode(kReplacementCharacter);
+        return Encode(0x10000 + ((static_cast<std::int64_t>(high) & 0x3FF) << 10) + (low & 0x3FF));
+    }
+    return std::string(ucs.substr(0, 2));
+}
+
+std::string HexToUtf8(std::string_view digits) {
+    const std::size_t n = digits.size();
+    if (n == 0) return {};
+    if (n <= 4) {
+        // Up to four digits name a UCS-2 unit, read as if zeros stood before them.
+        std::string padded(4 - n, '0');
+        padded.append(digits);
+        return UcsToUtf8(HexToText(padded));
+    }
+    if (!AllHex(digits)) return Encode(kReplacementCharacter);
+    if (n == 8) {
+        // Eight digits are a surrogate pair, high unit first, as the UCS form's own
+        // hexadecimal text gives it; other eight-digit values are code points.
+        const std::string ucs = HexToText(digits);
+        const unsigned high = Unit(ucs, 0);
+        const unsigned low = Unit(ucs, 2);
+        if (high >= 0xD800 && high <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) return UcsToUtf8(ucs);
+    }
+    // Any other length is a code point with as many leading zeros as the writer
+    // chose (character references give "01F600").
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos) return Encode(0);
+    if (n - first > 6) return Encode(kReplacementCharacter);
+    std::int64_t cp = 0;
+    for (char c : digits.substr(first)) cp = cp * 16 + HexValue(c);
+    return Encode(cp);
+}
+
+std::string HexOfOctets(std::string_view octets) {
+    std::string out;
+    out.reserve(octets.size() * 2);
+    for (char c : octets) {
+        const auto b = static_cast<unsigned char>(c);
+        out.push_back(kHexDigits[b >> 4]);
+        out.push_back(kHexDigits[b & 0x0F]);
+    }
+    return out;
+}
+
+long FindFirstOctet(std::string_view text, long pos) {
+    if (text.empty()) return 0;
+    if (pos == 0 || pos == 1) return 1;
+    if (pos < 0) return pos;
+    pos = std::min(pos, static_cast<long>(text.size()));
+    while (pos >= 2 && (OctetAt(text, pos) & 0xC0) == 0x80) --pos;
+    return pos;
+}
+
+std::string Char2Hex(std::string_view s) {
+    if (s.empty()) return {};
+    return HexOfOctets(s.substr(0, 1));
+}
+
+std::string Hex2Char(std::string_view s) {
+    if (s.empty()) return {};
+    const std::string_view last2 = s.size() == 1 ? s : s.substr(s.size() - 2);
+    // Anything that is not a hexadecimal digit reads as F.
+    const auto digit = [](char c) {
+        const int v = HexValue(c);
+        return v < 0 ? 15 : v;
+    };
+    const int high = last2.size() == 1 ? 0 : digit(last2[0]);
+    const int low = digit(last2.back());
+    return std::string(1, static_cast<char>(high * 16 + low));
+}
+
+}  // namespace quillmark::utf8

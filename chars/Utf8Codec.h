@@ -1,0 +1,75 @@
+// Conversions of one character between its UTF-8 octets, its UCS form (big-endian
+// UTF-16 in octets), its code point, its hexadecimal texts and the UTF-8 integer.
+//
+// Every function is total: malformed input is taken by fixed rules and nothing
+// reads past the end of its argument.  Code points above U+FFFF convert in full;
+// surrogate code points and values above U+10FFFF are refused and give U+FFFD,
+// because a lone surrogate or an out-of-range value written into a record would be
+// ill-formed UTF-8 that no peer reads back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmark::utf8 {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+inline constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+constexpr bool IsSurrogate(std::int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+constexpr bool IsScalarValue(std::int64_t cp) { return cp >= 0 && cp <= kMaxCodePoint && !IsSurrogate(cp); }
+
+// The UTF-8 integer of a code point: its shortest UTF-8 octets read as one
+// big-endian number (U+00E9 gives 0xC3A9).  Defined for 0 to U+10FFFF.
+constexpr std::int64_t IntegerOf(char32_t cp) {
+    if (cp < 0x80) return cp;
+    if (cp < 0x800) return ((0xC0 | (cp >> 6)) << 8) | (0x80 | (cp & 0x3F));
+    if (cp < 0x10000)
+        return (std::int64_t{0xE0 | (cp >> 12)} << 16) | ((0x80 | ((cp >> 6) & 0x3F)) << 8) | (0x80 | (cp & 0x3F));
+    return (std::int64_t{0xF0 | (cp >> 18)} << 24) | (std::int64_t{0x80 | ((cp >> 12) & 0x3F)} << 16) |
+           ((0x80 | ((cp >> 6) & 0x3F)) << 8) | (0x80 | (cp & 0x3F));
+}
+
+// The octet at a 1-based position; the caller keeps pos within 1..size.
+inline unsigned char OctetAt(std::string_view s, long pos) {
+    return static_cast<unsigned char>(s[static_cast<std::size_t>(pos) - 1]);
+}
+
+// Octets announced by a lead octet: 0xC0-0xDF give 2, 0xE0-0xEF 3, 0xF0-0xFF 4,
+// every other octet (continuation octets included) 1.
+int OctetCount(unsigned char lead);
+
+// The UTF-8 octets of a scalar value; U+FFFD for a surrogate or a value out of range.
+std::string Encode(std::int64_t cp);
+
+// The last four octets of s read as one big-endian number; 0 for the empty string.
+std::int64_t Asc(std::string_view s);
+
+// The octets of a UTF-8 integer of at most three octets, most significant first,
+// without leading zero octets (0 gives the single octet 0x00).
+std::string OctetsOfInteger(std::int64_t n);
+
+// One character's UTF-8 octets to its UCS form; the octets are decoded by bit
+// position, so a lone lead or continuation octet reads as the character of its value.
+std::string Utf8ToUcs(std::string_view octets);
+
+// A UCS form (2 octets, or 4 for a surrogate pair) to UTF-8 octets.
+std::string UcsToUtf8(std::string_view ucs);
+
+// A code point in hexadecimal (either case) to UTF-8 octets.
+std::string HexToUtf8(std::string_view digits);
+
+// Upper-case hexadecimal digits, two per octet.
+std::string HexOfOctets(std::string_view octets);
+
+// The 1-based position of the lead octet of the character covering position pos.
+long FindFirstOctet(std::string_view text, long pos);
+
+// The first octet as two upper-case hexadecimal digits ("" for "").
+std::string Char2Hex(std::string_view s);
+
+// One octet from the last two hexadecimal digits of s ("" for "").
+std::string Hex2Char(std::string_view s);
+
+}  // namespace quillmark::utf8

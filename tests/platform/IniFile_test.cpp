@@ -1,0 +1,217 @@
+// The INI engine and the profile-string operations on top of it.
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/SettingsFolder.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& data) {
+    std::ofstream out(p, std::ios::binary);
+    out << data;
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qm-ini-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "config");
+        ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("QUILLMARK_CONFIG_DIR");
+        fs::remove_all(dir_);
+    }
+    std::string copyFixture() {
+        const fs::path target = dir_ / "other.ini";
+        fs::copy_file(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/ini/other-program.ini", target);
+        return target.string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(IniFileTest, ReadsFileWrittenByAnotherProgram) {
+    const std::string file = copyFixture();
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;  // nullptr: absent
+    };
+    const Case cases[] = {
+        {"Profiles", "Profile0", "First profile"},    // blanks around key and value dropped
+        {"PROFILES", "PROFILE1", "Second"},           // names without regard to case
+        {"Profiles", "Empty", ""},                    // present but empty is not absent
+        {"Profiles", "Missing", nullptr},
+        {"ODBC", "UID", "reader"},
+        {"ODBC", "; indented comment", nullptr},      // comments are no keys
+        {"NoSuchSection", "DSN", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const auto value = IniReadValue(file, c.section, c.key);
+        if (c.expected) {
+            ASSERT_TRUE(value.has_value());
+            EXPECT_EQ(*value, c.expected);
+        } else {
+            EXPECT_FALSE(value.has_value());
+        }
+    }
+    EXPECT_FALSE(IniReadValue((dir_ / "absent.ini").string(), "Profiles", "Profile0").has_value());
+}
+
+TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsOtherLinesByteForByte) {
+    const std::string file = copyFixture();
+    const std::string before = slurp(file);
+    ASSERT_TRUE(IniWriteValue(file, "profiles", "PROFILE1", "Renamed"));
+    const std::string after = slurp(file);
+    std::string expected = before;
+    expected.replace(expected.find("profile1=Second"), 15, "PROFILE1=Renamed");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(IniFileTest, WriteAddsKeyAfterLastLineOfSectionAndNewSectionAtEnd) {
+    const std::string file = copyFixture();
+    ASSERT_TRUE(IniWriteValue(file, "ODBC", "PWD", "x"));
+    ASSERT_TRUE(IniWriteValue(file, "Debug", "DebugOn", "False"));
+    const std::string after = slurp(file);
+    EXPECT_NE(after.find("UID = reader\r\nPWD=x\r\n\r\n[profiles]"), std::string::npos) << after;
+    EXPECT_EQ(after.substr(after.size() - 24), "[Debug]\r\nDebugOn=False\r\n");
+    EXPECT_EQ(IniReadValue(file, "debug", "debugon").value_or("?"), "False");
+}
+
+TEST_F(IniFileTest, WriteCreatesFileOwnerOnlyAndKeepsExistingMode) {
+    const std::string file = (dir_ / "new.ini").string();
+    ASSERT_TRUE(IniWriteValue(file, "Booleans", "A", "True"));
+    EXPECT_EQ(slurp(file), "[Booleans]\r\nA=True\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(file.c_str(), 0644);
+    ASSERT_TRUE(IniWriteValue(file, "Booleans", "B", "False"));
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().filename().string().find("new.ini."), std::string::npos) << "temporary left";
+    }
+}
+
+TEST_F(IniFileTest, KeepsLineFeedFilesInLineFeedForm) {
+    const fs::path file = dir_ / "lf.ini";
+    spit(file, "[A]\nx=1\n[B]\ny=2");
+    ASSERT_TRUE(IniWriteValue(file.string(), "B", "z", "3"));
+    EXPECT_EQ(slurp(file), "[A]\nx=1\n[B]\ny=2\nz=3\n");
+}
+
+TEST_F(IniFileTest, RefusesLineBreaksInValues) {
+    const fs::path file = dir_ / "x.ini";
+    EXPECT_FALSE(IniWriteValue(file.string(), "A", "k", "one\r\n[B]"));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(IniFileTest, BareNameLivesInSettingsFolderNotWorkingFolder) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    spit(dir_ / "Bare.INI", "[S]\nk=working folder\n");
+    spit(dir_ / "config" / "bare.ini", "[S]\nk=settings folder\n");
+    EXPECT_EQ(ReadIniString("Bare.INI", "S", "k", "", 100), "settings folder");
+    ASSERT_TRUE(WriteIniString("Written.INI", "S", "k", "v"));
+    EXPECT_TRUE(fs::exists(dir_ / "config" / "Written.INI"));
+    EXPECT_FALSE(fs::exists(dir_ / "Written.INI"));
+    fs::current_path(cwd);
+}
+
+TEST_F(IniFileTest, BackslashFoldersAndNamesInOtherCase) {
+    fs::create_directories(dir_ / "Cfg");
+    spit(dir_ / "Cfg" / "MARCRECORDCLASS.ini", "[Booleans]\nX=yes\n");
+    const std::string windowsStyle = dir_.string() + "\\Cfg\\MarcRecordClass.INI";
+    EXPECT_EQ(ReadIniString(windowsStyle, "Booleans", "X", "", 15), "yes");
+}
+
+TEST_F(IniFileTest, ProfileStringReadsCutAtSizeAndTellAbsentFromEmpty) {
+    const fs::path file = dir_ / "p.ini";
+    spit(file, "[S]\nlong=ABCDEFGHIJKLMNOPQRSTUVWXY\nempty=\nsentinel=NO9!9!9!9NE\n");
+    const std::string f = file.string();
+    EXPECT_EQ(ReadIniString(f, "S", "absent", "AAA0000", 100), "AAA0000");
+    EXPECT_EQ(ReadIniStringOrEmpty(f, "S", "absent", 100), "");
+    EXPECT_EQ(ReadIniString(f, "S", "empty", "default", 100), "");
+    EXPECT_EQ(ReadIniStringOrEmpty(f, "S", "empty", 100), "");
+    EXPECT_EQ(ReadIniString(f, "S", "sentinel", "", 100), "NO9!9!9!9NE");
+    EXPECT_EQ(ReadIniStringOrEmpty(f, "S", "sentinel", 100), "");
+    EXPECT_EQ(ReadIniString(f, "S", "long", "", 20), "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(ReadIniStringOrEmpty(f, "S", "long", 5), "ABCDEFGHIJKLM");  // read with size 14
+    EXPECT_EQ(ReadIniString(f, "S", "long", "", 0), "");
+}
+
+TEST_F(IniFileTest, TraceHasFourLinesOnlyWhenAsked) {
+    const std::string f = (dir_ / "t.ini").string();
+    std::ostringstream trace;
+    ASSERT_TRUE(WriteIniString(f, "Voyager", "Signon", "abc", &trace));
+    EXPECT_EQ(trace.str(), "File: " + f + "\n   [Voyager]\n   Signon=abc\n   Returns:  1\n");
+    std::ostringstream failed;
+    EXPECT_FALSE(WriteIniString((dir_ / "no/such/folder/t.ini").string(), "S", "k", "v", &failed));
+    EXPECT_NE(failed.str().find("   Returns:  0\n"), std::string::npos);
+}
+
+TEST_F(IniFileTest, SectionLinesInFileOrder) {
+    const std::string file = copyFixture();
+    const auto lines = IniReadSection(file, "odbc");
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string>{"DSN=VoyagerDB", "; indented comment", "UID = reader"}));
+    EXPECT_FALSE(IniReadSection(file, "Nothing").has_value());
+}
+
+TEST(IsIniKeyLine, Cases) {
+    struct Case {
+        const char* line;
+        bool expected;
+        int position;  // -7: left unchanged
+    };
+    const Case cases[] = {
+        {"", false, -7},          {"[Profiles]", false, -7}, {";245=6a", false, -7},
+        {" DSN=x", false, -7},    {"=value", false, -7},     {"DSN=VoyagerDB", true, 4},
+        {"a=", true, 2},          {"Name", false, 0},        {"_x=1", true, 3},
+        {"|x=1", true, 3},        {"9=Generic", true, 2},
+    };
+    for (const auto& c : cases) {
+        int position = -7;
+        EXPECT_EQ(IsIniKeyLine(c.line, position), c.expected) << c.line;
+        EXPECT_EQ(position, c.position) << c.line;
+    }
+}
+
+TEST(SystemSettingsFolder, FromEnvironmentInOrder) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("QUILLMARK_CONFIG_DIR", "/q/config", 1);
+    ::setenv("XDG_CONFIG_HOME", "/x", 1);
+    EXPECT_EQ(SystemSettingsFolder(), "/q/config");
+    ::unsetenv("QUILLMARK_CONFIG_DIR");
+    EXPECT_EQ(SystemSettingsFolder(), "/x/quillmark");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/cataloguer", 1);
+    EXPECT_EQ(SystemSettingsFolder(), "/home/cataloguer/.config/quillmark");
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace quillmark
