@@ -80,6 +80,31 @@ public:
     // ===== MARC-8 character sets, EACC, substitution, entity references,
     // ===== compatibility decomposition.
 
+    // One MARC-8 character (one byte, three for EACC) of the set that the table code
+    // or escape designation names, as UTF-8 under the record's character-set letter.
+    // Without a mapping: bCharacterError set, sUtf8Character empty, bChanged clear.
+    static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                               std::string_view sTableDesignation,
+                                               std::string_view sMarc8Character,
+                                               std::string& sUtf8Character, bool& bChanged,
+                                               bool& bCharacterError);
+    // Makes a MARC-8 byte the current character: one character is a byte of the
+    // Latin set under "V"; otherwise letter, table code and byte, one character each.
+    // A byte with no mapping leaves the current character as it was.
+    void Marc8Char(std::string_view vNewValue);
+    // One UTF-8 character as MARC-8 bytes and the table code of their set, under the
+    // character-set letter of the text being written ("V" and "O" have their own
+    // rows). On error sTableName is "1", bChanged keeps its value, and sMarc8Character
+    // is emptied when the first octet is 7F or above and kept otherwise.
+    static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
+                                               std::string& sTableName,
+                                               std::string_view sUtf8Character,
+                                               std::string& sMarc8Character, bool& bChanged,
+                                               bool& bCharacterError);
+    // The table code of the MARC-8 set that holds the current character ("1", "3",
+    // "5", "6", "7", "8"), or "?".
+    std::string Utf8CharCategoryMarc8() const;
+
     // ===== end of MARC-8 character sets =====
 
 private:
