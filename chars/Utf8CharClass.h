@@ -81,6 +81,11 @@ public:
     std::string Utf8CharLCase() const;
     std::string Utf8CharUCase() const;
 
+    // The comparison form of the current character: empty, one blank, the character
+    // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
+    // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
+    std::string Utf8CharNorm(std::string_view sScheme) const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
