@@ -84,7 +84,7 @@ public:
     // The comparison form of the current character: empty, one blank, the character
     // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
     // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
-    std::string Utf8CharNorm(std::string_view sScheme) const;
+    std::string Utf8CharNorm(std::string_view sScheme = "V") const;
 
     // ===== end of character model =====
 
