@@ -67,6 +67,25 @@ public:
 #define QM_UTF8_ONLY(name, ucs) static std::string Utf8##name();
 #include "chars/SpecialCharacters.def"
 
+    // The general category code of the current character ("ZZ" for a compatibility
+    // character, "" for a code point the system's table does not hold); cached
+    // until the character changes.
+    const std::string& Utf8CharCategory() const;
+    // The value 0-9 of a decimal digit, 0 for anything else; makes sChar the current
+    // character first when it differs from it.
+    int Utf8CharVal(std::string_view sChar);
+
+    // The lower- and upper-case partner of the current character, or the character
+    // itself when the case tables do not list it.  Never longer than the character,
+    // and the character stays current.
+    std::string Utf8CharLCase() const;
+    std::string Utf8CharUCase() const;
+
+    // The comparison form of the current character: empty, one blank, the character
+    // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
+    // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
+    std::string Utf8CharNorm(std::string_view sScheme = "V") const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
