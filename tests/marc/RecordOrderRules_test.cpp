@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
 
 namespace quillmark {
@@ -132,6 +133,25 @@ TEST_F(RecordOrderRulesTest, UnwritableDumpFolderSwitchesDebugOff) {
     r.FldOrderFolder(kCfg + "mixed");
     EXPECT_FALSE(r.DebugOn());
     EXPECT_EQ(r.SfdMax(), 2);  // the section was read all the same
+}
+
+TEST_F(RecordOrderRulesTest, TablesStayWhileTheRecordHoldsFields) {
+    Utf8MarcRecordClass r;
+    auto& fields = RecordCursorHooks::Fields(r);
+    fields.Reset();
+    fields.LinkAtEnd(fields.NewSlot());
+    r.SetDefaultFldOrderBib();
+    r.ClearFldOrder("A");
+    r.SetFldOrder("H", "001", "999", 6);
+    r.FldOrderFolder(kCfg + "mixed");
+    r.SetSfdOrder("B", "245", "6a");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("B"), "000-999 in generic order");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("A"), "000-999 in generic order");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("H"), "000-999 in generic order");
+    EXPECT_EQ(r.FldOrderFolder(), "");
+    EXPECT_EQ(r.SfdMax(), 168);
+    r.ClearSfdOrder("B");  // the one change that still acts
+    EXPECT_EQ(r.SfdMax(), 0);
 }
 
 }  // namespace
