@@ -46,6 +46,41 @@ public:
     static std::string Char2Hex(std::string_view sChar);
     static std::string Hex2Char(std::string_view sString);
 
+    // The structural characters and the MARC-8 special characters, diacritics,
+    // Greek symbols, superscripts and subscripts, each in both encodings.  Members
+    // taking sCharacterSet give the single byte of the "V" convention for exactly
+    // "V" (and script l's byte of the "O" convention for "O"), else standard MARC-8.
+#define QM_STRUCTURAL(name, marc8, ucs) \
+    static std::string Marc##name();    \
+    static std::string Utf8##name();
+#define QM_SPECIAL(name, marc8, ucs) \
+    static std::string Marc8##name(); \
+    static std::string Utf8##name();
+#define QM_SPECIAL_SET(name, marc8, v, o, ucs)                    \
+    static std::string Marc8##name(std::string_view sCharacterSet = {}); \
+    static std::string Utf8##name();
+#define QM_SCRIPT(name, c, supV, subV, supUcs, subUcs)                            \
+    static std::string Marc8Superscript##name(std::string_view sCharacterSet = {}); \
+    static std::string Utf8Superscript##name();                                     \
+    static std::string Marc8Subscript##name(std::string_view sCharacterSet = {});   \
+    static std::string Utf8Subscript##name();
+#define QM_UTF8_ONLY(name, ucs) static std::string Utf8##name();
+#include "chars/SpecialCharacters.def"
+
+    // The general category code of the current character ("ZZ" for a compatibility
+    // character, "" for a code point the system's table does not hold); cached
+    // until the character changes.
+    const std::string& Utf8CharCategory() const;
+    // The value 0-9 of a decimal digit, 0 for anything else; makes sChar the current
+    // character first when it differs from it.
+    int Utf8CharVal(std::string_view sChar);
+
+    // The lower- and upper-case partner of the current character, or the character
+    // itself when the case tables do not list it.  Never longer than the character,
+    // and the character stays current.
+    std::string Utf8CharLCase() const;
+    std::string Utf8CharUCase() const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,

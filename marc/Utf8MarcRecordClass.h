@@ -31,6 +31,113 @@ public:
     // ===== Field and subfield cursors and searches, field and subfield access,
     // ===== leader and fixed fields, subfield insertion, adding fields and subfields.
 
+    // Field cursor: an index into the field array, -1 for no current field.
+    int FldPointer() const;
+    void FldPointer(int vNewValue);
+    bool FldWasFound() const;
+    bool FldMoveFirst(bool bSkipDeletedFields);
+    bool FldMoveNext(bool bSkipDeletedFields);
+    bool FldMovePrev(bool bSkipDeletedFields);
+    bool FldMoveLast(bool bSkipDeletedFields);
+    bool FldMoveTop();
+    bool FldMoveBottom();
+    std::string FldNextTag();
+    std::string FldPrevTag();
+    bool TagCompare(const std::string& sTagWantedOrListOfTags, const std::string& sComparisonTag,
+                    int iTagWantedLength = 0) const;
+    // Field searches by tag pattern and the start of the normalized field text.
+    bool FldFindFirst(const std::string& sTagToFind, const std::string& sNormalizedFieldText = {});
+    bool FldFindNext(const std::string& sTagToFind, const std::string& sNormalizedFieldText = {});
+    bool FldFindPrev(const std::string& sTagToFind, const std::string& sNormalizedFieldText = {});
+    bool FldFindLast(const std::string& sTagToFind, const std::string& sNormalizedFieldText = {});
+    // Whether such a field exists; the cursor stays where it was.
+    bool FldTestFirst(const std::string& sTag);
+    bool FldTestNext(const std::string& sTag);
+    bool FldTestPrev(const std::string& sTag);
+    bool FldTestLast(const std::string& sTag);
+
+    // Subfield cursor: an index into the current field's subfield array, -1 for none.
+    int SfdPointer() const;
+    void SfdPointer(int vNewValue);
+    bool SfdWasFound() const;
+    bool SfdMoveFirst(bool bIgnoreDeletedSubfields);
+    bool SfdMoveLast(bool bSkipDeletedSubfields);
+    bool SfdMoveNext(bool bSkipDeletedSubfields);
+    bool SfdMovePrev(bool bSkipDeletedSubfields);
+    bool SfdMoveTop();
+    bool SfdMoveBottom();
+    // Subfield searches by code list and the start of the comparison form.
+    bool SfdFindFirst(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = {});
+    bool SfdFindNext(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = {});
+    bool SfdFindLast(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = {});
+    bool Sfdfindprev(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = {});
+    bool SfdTestFirst(const std::string& sSubfieldCode);
+    bool SfdTestNext(const std::string& sSubfieldCode);
+    bool SfdTestPrev(const std::string& sSubfieldCode);
+
+    // The current field.
+    std::string FldText();
+    std::string FldTag();
+    std::string FldInd();
+    std::string FldInd1();
+    std::string FldInd2();
+    bool FldIsControl();
+    std::string FldDirectory();
+    void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
+    void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
+    std::string FldTextNormalizable();
+    void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators, std::string& sField);
+    void FldDelete();
+    bool FldDeleted();
+    void FldUndelete();
+    bool FldChanged();
+    void FldChanged(bool vNewValue);
+    void FldChangedClearAll();
+    bool FldBoolean1();
+    void FldBoolean1(bool vNewValue);
+    bool FldBoolean2();
+    void FldBoolean2(bool vNewValue);
+
+    // The current subfield.
+    std::string SfdCode();
+    std::string SfdText();
+    std::string SfdNorm();
+    std::string SfdNormNaco();
+    bool SfdDeleted();
+    void SfdUndelete();
+    bool SfdBoolean1();
+    void SfdBoolean1(bool vNewValue);
+    bool Sfdboolean2();
+    void Sfdboolean2(bool vNewValue);
+    std::string SfdDelim(const std::string& sSubfieldCode);
+    // Delimiter + code + text; the caller's code becomes the one character used.
+    std::string SfdMake(std::string& sSubfieldCode, const std::string& sSubfieldText);
+
+    // Leader and fixed fields; positions count from 0.
+    std::string Leader() const;
+    void Leader(const std::string& vNewValue);
+    std::string GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength);
+    void ChangeLeaderValue(int iStartingPosition, const std::string& sNewLeaderValue);
+    std::string Get008Value(int Marc008Position, int Marc008Length);
+    void Change008Value(int iStartingPosition, const std::string& sNew008Value);
+    std::string GetFixedField(int iMarcStartingPosition, int iLength);
+    void ChangeFixedField(int iMarcStartingPosition, int iLength, const std::string& sNewValue);
+    std::string Default008(const std::string& sSingleCharacterMarcFormatCode,
+                           const std::string& sSuppliedDateOfCreation);
+    std::string SetFormatCode(const std::string& sMarcLeader = {});
+    bool SerialBibliographicRecord(const std::string& sLeader = {});
+
+    // Subfield insertion beside the current subfield, and shifting.
+    void SfdInsertBefore(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+    void SfdInsertAfter(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+    void SfdShiftLeft();
+    void SfdShiftRight();
+
+    // Adding fields and subfields.
+    void FldAdd(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText,
+                bool bForceToFirstPosition = false);
+    void SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+
     // ===== end of cursors and access =====
 
     // ===== Field and subfield editing, loading and writing ISO 2709, new records,
@@ -106,6 +213,16 @@ private:
     // ----- state of the order rules -----
 
     // ----- state of the cursors and access -----
+    friend class RecordCursorHooks;
+    bool splittingField_ = false;  // SfdAdd is called by SplitFieldIntoSubfields
+
+    int NextFieldIndex();
+    int PrevFieldIndex();
+    int NextSubfieldIndex();
+    int PrevSubfieldIndex();
+    void ReplaceCurrentField(const std::string& sTag, const std::string& sIndicators, const std::string& sText);
+    void SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText);
+    bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
 

@@ -1,0 +1,45 @@
+// Building a field's text from its subfield list.
+#include "marc/FieldText.h"
+
+#include <optional>
+
+namespace quillmark {
+
+namespace {
+
+std::optional<std::string> Walk(const FieldRecord& field, std::string_view* codes) {
+    std::string out;
+    int i = field.FirstSubfield;
+    // A list never holds more entries than slots in use; more means it is damaged.
+    for (int steps = 0; i != kNoIndex; ++steps) {
+        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return std::nullopt;
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted && (codes == nullptr || (!sf.Code.empty() && codes->find(sf.Code) != std::string_view::npos))) {
+            out += kSubfieldDelimiter;
+            out += sf.Code;
+            out += sf.Text;
+        }
+        i = sf.NextSubfield;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
+
+std::string FieldText(const FieldRecord& field) {
+    if (IsControlTag(field.Tag)) {
+        return IsSubfieldSlot(field, field.FirstSubfield)
+                   ? field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text
+                   : std::string();
+    }
+    return Walk(field, nullptr).value_or(std::string());
+}
+
+std::string FieldTextLimited(const FieldRecord& field, std::string_view codes) {
+    if (IsControlTag(field.Tag)) return FieldText(field);
+    return Walk(field, &codes).value_or(std::string());
+}
+
+}  // namespace quillmark

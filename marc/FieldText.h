@@ -1,0 +1,24 @@
+// The text of a stored field: delimiter, code and text of each live subfield in
+// list order, or the data alone for a control field.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "marc/FieldList.h"
+
+namespace quillmark {
+
+inline constexpr char kSubfieldDelimiter = '\x1F';
+
+// True when the tag names a control field (its first two characters are "00").
+bool IsControlTag(std::string_view tag);
+
+// The field text.  A control field (by its tag) gives the text of its first
+// subfield, deleted or not.  A link outside the subfield array gives "".
+std::string FieldText(const FieldRecord& field);
+
+// As FieldText, taking only subfields whose code occurs in `codes`.
+std::string FieldTextLimited(const FieldRecord& field, std::string_view codes);
+
+}  // namespace quillmark
