@@ -110,3 +110,39 @@ TEST_F(RecordFieldOrderTest, DuplicateOclcNumberDeletesTheLaterFieldAndKeepsTheC
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(RecordLocalFiveTest, LocalSubfieldFiveAddsTheFieldAnew) {
+    Utf8MarcRecordClass r;
+    r.Leader("00000nz   2200000n  4500");
+    r.SetDefaultFldOrderAuth();
+    r.Nuc("DLC");
+    r.FldAdd("642", "  ", Marc("$a1$5XX"));
+    r.FldAdd("642", "  ", Marc("$a2"));
+    const int before = r.FldPointer();
+    r.SfdAdd("5", "DLC");
+    EXPECT_NE(r.FldPointer(), before);
+    EXPECT_EQ(Shown(r.FldText()), "$a2$5DLC");
+    r.FldPointer(before);
+    EXPECT_TRUE(r.FldDeleted());
+    EXPECT_EQ(Fields(r).size(), 2u);
+}
+
+TEST(RecordLocalFiveTest, OtherInstitutionsOrNoNucAddNothingAnew) {
+    Utf8MarcRecordClass r;
+    r.Leader("00000nz   2200000n  4500");
+    r.SetDefaultFldOrderAuth();
+    r.FldAdd("642", "  ", Marc("$a2"));
+    const int at = r.FldPointer();
+    r.SfdAdd("5", "DLC");
+    EXPECT_EQ(r.FldPointer(), at);
+    r.Nuc("DLC");
+    r.SfdAdd("5", "XX");
+    EXPECT_EQ(r.FldPointer(), at);
+    EXPECT_EQ(Shown(r.FldText()), "$a2$5DLC$5XX");
+}
+
+}  // namespace
+}  // namespace quillmark
