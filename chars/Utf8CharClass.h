@@ -75,6 +75,12 @@ public:
     // character first when it differs from it.
     int Utf8CharVal(std::string_view sChar);
 
+    // The lower- and upper-case partner of the current character, or the character
+    // itself when the case tables do not list it.  Never longer than the character,
+    // and the character stays current.
+    std::string Utf8CharLCase() const;
+    std::string Utf8CharUCase() const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,

@@ -2,8 +2,11 @@
 """Write the character model's Unicode tables as C++ include files.
 
   chars/generated/unicode_categories.inc  general category runs (Unicode 3.2.0 rules)
+  chars/generated/unicode_lower.inc       lower-case mapping
+  chars/generated/unicode_upper.inc       upper-case mapping
 
-Input: Python's own unicodedata module (unicodedata.ucd_3_2_0 for the categories).
+Input: Python's own unicodedata module: unicodedata.ucd_3_2_0 for the categories,
+the current unicodedata (the machine's Unicode version) for case mappings.
 Usage: python3 tools/gen_unicode_tables.py --output-dir DIR
 Writes the files at their repository-relative paths under DIR, and fails when the
 tables do not have the sizes the character model is specified with.
@@ -139,6 +142,107 @@ def category_table():
     return "".join(lines)
 
 
+def ranges(text, step=1, parity=None):
+    """Code points of "0041-005A 00C0" items; parity "even"/"odd" keeps only those."""
+    out = []
+    for item in text.split():
+        first, _, last = item.partition("-")
+        for cp in range(int(first, 16), int(last or first, 16) + 1):
+            if parity == "even" and cp % 2:
+                continue
+            if parity == "odd" and not cp % 2:
+                continue
+            out.append(cp)
+    return out
+
+
+def simple_lower(cp):
+    low = chr(cp).lower()
+    if cp == 0x0130:
+        return 0x0069  # its full mapping adds a combining dot above
+    return ord(low) if len(low) == 1 and low != chr(cp) else None
+
+
+def simple_upper(cp):
+    # Where the full mapping expands (a letter with ypogegrammeni), the simple
+    # mapping is the single title-case character, if there is one.
+    up = chr(cp).upper()
+    if len(up) == 1:
+        return ord(up) if up != chr(cp) else None
+    title = chr(cp).title()
+    return ord(title) if len(title) == 1 and title != chr(cp) else None
+
+
+# Sources of the two tables by block; (code points, offset or None for "the mapping").
+LOWER_SOURCES = [
+    (ranges("0041-005A"), 0x20),
+    (ranges("00C0-00D6 00D8-00DE"), 0x20),
+    (ranges("0100-012E 0132-0136 014A-0176", parity="even") + ranges("0139-0147 0179-017D", parity="odd"), 1),
+    (ranges("0130 0178"), None),
+    ([cp for cp in ranges("0180-021F 0222-0233") if simple_lower(cp)], None),
+    (ranges("0386 0388-038A 038C 038E 038F 0391-03A1 03A3-03AB"), None),
+    (ranges("03DA-03EE", parity="even"), 1),
+    (ranges("0400-040F"), 0x50),
+    (ranges("0410-042F"), 0x20),
+    (ranges("0460-0480 048C-04BE 04D0-04F4", parity="even") + ranges("04C1 04C3 04C7 04CB 04F8"), 1),
+    (ranges("0531-0556"), 0x30),
+    (ranges("1E00-1E94 1EA0-1EF8", parity="even"), 1),
+    ([cp for cp in ranges("1F00-1FFF") if simple_lower(cp)], None),
+    (ranges("2126 212A 212B"), None),
+    (ranges("2160-216F"), 0x10),
+    (ranges("24B6-24CF"), 0x1A),
+    (ranges("FF21-FF3A"), 0x20),
+]
+UPPER_SOURCES = [
+    (ranges("0061-007A"), -0x20),
+    (ranges("00E0-00F6 00F8-00FE"), -0x20),
+    (ranges("00FF 00B5"), None),
+    (ranges("0101-012F 0133-0137 014B-0177", parity="odd") + ranges("013A-0148 017A-017E", parity="even"), -1),
+    (ranges("0131 017F"), None),
+    ([cp for cp in ranges("0180-0233") if simple_upper(cp) and cp not in (0x0180, 0x019A, 0x019B, 0x019E)], None),
+    (ranges("0253 0254 0256 0257 0259 025B 0260 0263 0268 0269 026F 0272 0275 0280 0283 0288 028A 028B 0292"), None),
+    (ranges("0345"), None),
+    ([cp for cp in ranges("03AC-03CE") if simple_upper(cp)], None),
+    (ranges("03D0 03D1 03D5 03D6"), None),
+    (ranges("03DB-03EF", parity="odd"), -1),
+    (ranges("03F0 03F1 03F2"), None),
+    (ranges("0430-044F"), -0x20),
+    (ranges("0450-045F"), -0x50),
+    (ranges("0461-0481 048D-04BF 04D1-04F5", parity="odd") + ranges("04C2 04C4 04C8 04CC 04F9"), -1),
+    (ranges("0561-0586"), -0x30),
+    (ranges("1E01-1E95 1EA1-1EF9", parity="odd"), -1),
+    (ranges("1E9B"), None),
+    ([cp for cp in ranges("1F00-1FFF") if simple_upper(cp)], None),
+    (ranges("2170-217F"), -0x10),
+    (ranges("24D0-24E9"), -0x1A),
+    (ranges("FF41-FF5A"), -0x20),
+]
+# The one deliberate departure from Unicode: the lunate sigma becomes the capital sigma.
+UPPER_EXCEPTIONS = {0x03F2: 0x03A3}
+
+
+def case_table(sources, mapping, exceptions, expected, what):
+    table = {}
+    for points, offset in sources:
+        for cp in points:
+            target = exceptions.get(cp) or mapping(cp)
+            if target is None:
+                fail(f"{what}: U+{cp:04X} has no mapping")
+            if offset is not None and cp not in exceptions and target != cp + offset:
+                fail(f"{what}: U+{cp:04X} maps to U+{target:04X}, not by {offset:+#x}")
+            if cp in table:
+                fail(f"{what}: U+{cp:04X} listed twice")
+            table[cp] = target
+    if len(table) != expected:
+        fail(f"{what}: {len(table)} entries, expected {expected}")
+    lines = [banner(f"Python unicodedata (Unicode {unicodedata.unidata_version}), simple case mappings",
+                    f"{what} of the characters the character model maps, by block."),
+             "// {source, target}, sorted by source.\n"]
+    for cp in sorted(table):
+        lines.append(f"{{0x{cp:04X}, 0x{table[cp]:04X}}},  // {unicodedata.name(chr(cp))}\n")
+    return "".join(lines)
+
+
 def write(out_dir, rel, text):
     path = os.path.join(out_dir, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -151,6 +255,10 @@ def main():
     parser.add_argument("--output-dir", required=True)
     args = parser.parse_args()
     write(args.output_dir, "chars/generated/unicode_categories.inc", category_table())
+    write(args.output_dir, "chars/generated/unicode_lower.inc",
+          case_table(LOWER_SOURCES, simple_lower, {}, 696, "Lower-case mapping"))
+    write(args.output_dir, "chars/generated/unicode_upper.inc",
+          case_table(UPPER_SOURCES, simple_upper, UPPER_EXCEPTIONS, 706, "Upper-case mapping"))
     return 0
 
 
