@@ -75,6 +75,17 @@ public:
     // character first when it differs from it.
     int Utf8CharVal(std::string_view sChar);
 
+    // The lower- and upper-case partner of the current character, or the character
+    // itself when the case tables do not list it.  Never longer than the character,
+    // and the character stays current.
+    std::string Utf8CharLCase() const;
+    std::string Utf8CharUCase() const;
+
+    // The comparison form of the current character: empty, one blank, the character
+    // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
+    // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
+    std::string Utf8CharNorm(std::string_view sScheme = "V") const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
