@@ -2,9 +2,33 @@
 // options file and its initial order tables.
 #include "marc/Utf8MarcRecordClass.h"
 
+#include "marc/detail/InterimNormString.h"
+
 namespace quillmark {
 
-Utf8MarcRecordClass::Utf8MarcRecordClass() = default;
+namespace {
+
+constexpr const char* kOptionsFileName = "MarcRecordClass.INI";
+constexpr const char* kDefaultNationalAuthorityInstitutions = "DLC DNLM CMalG-V";
+
+}  // namespace
+
+Utf8MarcRecordClass::Utf8MarcRecordClass() {
+    // A bare name: the options file of the system-wide settings folder.
+    ReadOptionsFile(kOptionsFileName);
+    // Held in the comparison form the loader compares it with, as an assignment
+    // would store it, so that every code of the default list can match.
+    nationalAuthorityInstitutions_ = detail::InterimNormString(kDefaultNationalAuthorityInstitutions);
+    CharacterSetIn("U");
+    CharacterSetOut("U");
+    // Until configuration files are read, every field keeps its order of arrival.
+    for (const char* format : {"A", "B", "H"}) {
+        ClearFldOrder(format);
+        SetFldOrder(format, "000", "999", sortmethod::kArrival);
+    }
+    SetAllDefaultSfdOrders();
+}
+
 Utf8MarcRecordClass::~Utf8MarcRecordClass() = default;
 
 Utf8CharClass& Utf8MarcRecordClass::CharObject() {

@@ -3,6 +3,7 @@
 // text services and the translation between character sets.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "chars/Utf8CharClass.h"
 #include "marc/CursorState.h"
 #include "marc/FieldList.h"
+#include "marc/FieldOrderRules.h"
+#include "marc/SubfieldOrderRules.h"
 
 namespace quillmark {
 
@@ -21,10 +24,100 @@ public:
     Utf8MarcRecordClass& operator=(const Utf8MarcRecordClass&) = delete;
 
     // ===== Record data model, construction, options and character tables.
+    // Options of the record options file "MarcRecordClass.INI", section [Booleans].
+    // Assigning one of these four writes it back when IniFilePath is not empty.
+    bool RemoveDuplicateOclcNumbers() const { return removeDuplicateOclcNumbers_; }
+    void RemoveDuplicateOclcNumbers(bool value);
+    bool RemoveOclcAlphabeticPrefix() const { return removeOclcAlphabeticPrefix_; }
+    void RemoveOclcAlphabeticPrefix(bool value);
+    bool OclcNumbersHaveLeadingZeroes() const { return oclcNumbersHaveLeadingZeroes_; }
+    void OclcNumbersHaveLeadingZeroes(bool value);
+    bool RdaReCast502Fields() const { return rdaReCast502Fields_; }
+    void RdaReCast502Fields(bool value);
+    // Read from the options file too, but never written back.
+    bool RemoveDuplicative035Fields() const { return removeDuplicative035Fields_; }
+    void RemoveDuplicative035Fields(bool value) { removeDuplicative035Fields_ = value; }
+
+    bool ForceInvalidIndicatorValues() const { return forceInvalidIndicatorValues_; }
+    void ForceInvalidIndicatorValues(bool value) { forceInvalidIndicatorValues_ = value; }
+    bool DisableUtf8Decomposition() const { return disableUtf8Decomposition_; }
+    void DisableUtf8Decomposition(bool value) { disableUtf8Decomposition_ = value; }
+    bool CharactersDecomposed() const { return charactersDecomposed_; }
+    bool ReferringToVoyagerIsOK() const { return referringToVoyagerIsOK_; }
+    void ReferringToVoyagerIsOK(bool value) { referringToVoyagerIsOK_ = value; }
+
+    // Folder of the options file; every assignment re-reads the five options.
+    std::string IniFilePath() const { return iniFilePath_; }
+    void IniFilePath(std::string_view value);
+    bool DebugOn() const { return debugOn_; }
+    void DebugOn(bool value) { debugOn_ = value; }
+    // Folder of the subfield-order dumps, kept with a separator at its end; a
+    // non-empty value also switches DebugOn on.
+    std::string DebugFilePath() const { return debugFilePath_; }
+    void DebugFilePath(std::string_view value);
+
+    // The local institution's codes as they stand in $5, separated by blanks, and
+    // the same codes each preceded by the delimiter and "5".
+    std::string Nuc() const { return nuc_; }
+    void Nuc(std::string_view value);
+    std::string NucSearchText() const { return nucSearchText_; }
+    // Codes of the institutions whose authority numbers count as national, held
+    // in their comparison form.
+    std::string NationalAuthorityInstitutions() const { return nationalAuthorityInstitutions_; }
+    void NationalAuthorityInstitutions(std::string_view value);
+
+    // Diagnostics kept for callers; none of them shows or changes anything.
+    void DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) const;
+    void DisplayWithStack() const {}
+    long CountWithStack() const { return 0; }
 
     // ===== end of data model =====
 
     // ===== Field and subfield order rules, sort keys, order checks.
+    // Every table change but ClearSfdOrder is ignored while the record holds fields.
+    void ClearFldOrder(std::string_view sMarcFormat);
+    void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag, std::string_view sEndTag,
+                     int iSortMethod);
+    void SetDefaultFldOrderAuth();
+    void SetDefaultFldOrderBib();
+    void SetDefaultFldOrderHold();
+    std::string SortingIndicatorFor653Field() const { return sortingIndicatorFor653Field_; }
+    void SortingIndicatorFor653Field(std::string_view value);
+
+    void ClearSfdOrder(std::string_view sMarcFormat);
+    void SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag, std::string_view sInstruction);
+    // Number of rules in the bibliographic subfield-order table.
+    int SfdMax() const;
+    bool IgnoreSfdOrder() const { return ignoreSfdOrder_; }
+    void IgnoreSfdOrder(bool value) { ignoreSfdOrder_ = value; }
+    bool PreserveLeadingNumericSubfields() const { return preserveLeadingNumericSubfields_; }
+    void PreserveLeadingNumericSubfields(bool value) { preserveLeadingNumericSubfields_ = value; }
+
+    // Switches between repairing order and only reporting it.
+    bool TestFieldOrder() const { return testFieldOrder_; }
+    void TestFieldOrder(bool value) { testFieldOrder_ = value; }
+    bool TestSubfieldOrder() const { return testSubfieldOrder_; }
+    void TestSubfieldOrder(bool value) { testSubfieldOrder_ = value; }
+    bool MakeNoChange() const { return makeNoChange_; }
+    void MakeNoChange(bool value) { makeNoChange_ = value; }
+    // What the building of the current record found or changed.
+    bool FldsOutOfOrder() const { return fldsOutOfOrder_; }
+    bool MarcRecordModified() const { return marcRecordModified_; }
+    bool SubfieldsOutOfOrder() const { return subfieldsOutOfOrder_; }
+    bool SfdOrderChanged() const { return sfdOrderChanged_; }
+    bool FldOrderChanged() const { return fldOrderChanged_; }
+    std::string FldsWithSfdsOutOfOrder() const { return fldsWithSfdsOutOfOrder_; }
+
+    // The field-order rules of table "A", "B" or "H", one line each; "" for others.
+    std::string SummarizeFieldOrderInstructions(std::string_view sType) const;
+
+    // Folder of the Voyager client's "bibsup.cfg", "holdsup.cfg" and "authsup.cfg";
+    // assigning it reads their field and subfield order.
+    std::string FldOrderFolder() const { return fldOrderFolder_; }
+    void FldOrderFolder(std::string_view value);
+    // Completes or installs the order tables of the format's group when they
+    // changed since that group was last prepared (a step of every load).
+    void PrepareOrderTables(std::string_view format);
 
     // ===== end of order rules =====
 
@@ -177,11 +270,40 @@ public:
     // ===== end of text services =====
 
     // ===== Character sets of the record and their translation.
+    // The set of incoming records: the set found for the record being loaded, else
+    // the one assigned ("V", "O", "M", "U" or "L"; error 380 for anything else).
+    std::string CharacterSetIn() const;
+    void CharacterSetIn(std::string_view vNewValue);
+    // The set the record is held and written in; "Y" is stored as "M".
+    std::string CharacterSetOut() const { return characterSetOut_; }
+    void CharacterSetOut(std::string_view vNewValue);
+    bool Utf8Mode() const { return utf8Mode_; }
+    bool UlcFlag() const { return ulcFlag_; }
 
     // ===== end of character sets =====
 
 private:
     // ----- state of the data model -----
+    // The options file and its five keys.
+    void ReadOptionsFile(const std::string& fileName);
+    void WriteOption(std::string_view key, bool value) const;
+
+    bool removeDuplicateOclcNumbers_ = false;
+    bool removeDuplicative035Fields_ = true;
+    bool removeOclcAlphabeticPrefix_ = false;
+    bool oclcNumbersHaveLeadingZeroes_ = false;
+    bool rdaReCast502Fields_ = false;
+    bool forceInvalidIndicatorValues_ = true;
+    bool disableUtf8Decomposition_ = false;
+    bool charactersDecomposed_ = false;
+    bool referringToVoyagerIsOK_ = false;
+    std::string iniFilePath_;
+    bool debugOn_ = false;
+    std::string debugFilePath_;
+    std::string nuc_;
+    std::string nucSearchText_;
+    std::string nationalAuthorityInstitutions_;
+
     // The record's character object, made on first use and kept for its life.
     Utf8CharClass& CharObject();
     std::unique_ptr<Utf8CharClass> charObject_;
@@ -211,6 +333,55 @@ private:
     std::string lowestYearText_ = "0000";
 
     // ----- state of the order rules -----
+    bool HoldsFields() const { return fields_.FieldCount != 0; }
+    FormatGroup LoadedGroup() const { return FormatGroupOf(marcRecordFormat_); }
+    void MarkOrderTablesChanged(FormatGroup g) { orderTablesChanged_[GroupIndex(g)] = true; }
+
+    void SetDefaultFldOrderOther();
+    int FieldOrderMethodCode(std::string_view keyword) const;
+    void ReadFieldOrderSection(std::string_view sMarcFormat, std::string_view file);
+    void EnsureGenericFieldOrderRule(FormatGroup group);
+    // Step 1 of preparing a group, which starting a new record runs every time.
+    void PrepareFieldOrderTable(FormatGroup group);
+
+    // The sort key of a field (it also makes the tag's subfield-order rule current)
+    // and the key of one method.
+    std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
+    std::string FieldSortKey(int ruleNumber, int method, std::string_view tag, std::string_view indicators,
+                             std::string_view fieldText) const;
+
+    void SetAllDefaultSfdOrders();
+    void SetDefaultSfdOrderAuth();
+    void SetDefaultSfdOrderBib();
+    void SetDefaultSfdOrderHold();
+    void SetDefaultSfdOrderOther();
+    void ReadSubfieldOrderSection(std::string_view sMarcFormat, std::string_view file);
+    void CompleteSubfieldOrderRules(FormatGroup group);
+    void LoadSubfieldOrderRuleForField(std::string_view tag);
+    void FindSubfieldOrderRule(std::string_view code, int& position, int& kind, std::string& partCodes,
+                               int& matchCount, bool tPrecedes) const;
+    int CompareSubfieldOrder(const FieldRecord& field, int index) const;
+
+    FieldOrderTables fieldOrder_;
+    std::array<SubfieldOrderTable, kFormatGroupCount> subfieldOrder_;
+    // Per group, so that a file mixing formats prepares every group it meets.
+    std::array<bool, kFormatGroupCount> orderTablesChanged_{true, true, true, true};
+    SubfieldOrderRule currentSubfieldOrderRule_;
+    std::string fldOrderFolder_;
+    std::string sortingIndicatorFor653Field_ = "9";
+    long subfieldOrderDumpCount_ = 0;
+
+    bool testFieldOrder_ = true;
+    bool testSubfieldOrder_ = true;
+    bool makeNoChange_ = false;
+    bool ignoreSfdOrder_ = false;
+    bool preserveLeadingNumericSubfields_ = false;
+    bool fldsOutOfOrder_ = false;
+    bool marcRecordModified_ = false;
+    bool subfieldsOutOfOrder_ = false;
+    bool sfdOrderChanged_ = false;
+    bool fldOrderChanged_ = false;
+    std::string fldsWithSfdsOutOfOrder_;
 
     // ----- state of the cursors and access -----
     friend class RecordCursorHooks;
@@ -229,6 +400,14 @@ private:
     // ----- state of the text services -----
 
     // ----- state of the character sets -----
+    // Stores the set letter of a CharacterSetOut assignment and the flags that go
+    // with it; answers the previous letter.
+    std::string StoreCharacterSetOut(std::string_view vNewValue);
+
+    std::string declaredCharacterSet_ = "U";
+    std::string characterSetOut_ = "U";
+    bool utf8Mode_ = true;
+    bool ulcFlag_ = false;
 };
 
 }  // namespace quillmark

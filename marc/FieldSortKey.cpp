@@ -1,0 +1,187 @@
+// Sort keys of fields by the method of their field-order rule.
+#include "marc/FieldSortKey.h"
+
+#include <cmath>
+#include <optional>
+
+#include "marc/CharacterTables.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+namespace {
+
+using chartables::kSubfieldDelimiter;
+
+std::string marker(char code) { return std::string{kSubfieldDelimiter, code}; }
+
+bool hasSubfield(std::string_view text, char code) { return vb::InStr(text, marker(code)) > 0; }
+
+// The text of the first $code: after it up to the next delimiter or the end.
+std::optional<std::string> subfieldText(std::string_view text, char code) {
+    const long at = vb::InStr(text, marker(code));
+    if (at == 0) return std::nullopt;
+    const std::string rest = vb::Mid(text, at + 2);
+    const auto end = rest.find(kSubfieldDelimiter);
+    return end == std::string::npos ? rest : rest.substr(0, end);
+}
+
+// The last three digits of a number, zero-padded.
+std::string threeDigits(long long n) {
+    n %= 1000;
+    std::string s = std::to_string(n);
+    return std::string(3 - s.size(), '0') + s;
+}
+
+// The thesaurus digit of a $2 source code; other codes stand for themselves.
+std::string thesaurusDigit(const std::string& source) {
+    struct Entry {
+        std::string_view source;
+        std::string_view digit;
+    };
+    static constexpr Entry kEntries[] = {{"lcsh", "0"}, {"lcshac", "1"}, {"mesh", "2"},
+                                         {"nal", "3"},  {"cash", "5"},   {"rvm", "6"}};
+    for (const auto& e : kEntries) {
+        if (e.source == source) return std::string(e.digit);
+    }
+    return source;
+}
+
+// Each delimiter with the code after it becomes one blank.
+std::string delimitersToBlanks(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kSubfieldDelimiter) {
+            out.push_back(' ');
+            ++i;  // the code
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string localKey(const SortKeyContext& context, std::string_view text) {
+    if (context.nuc.empty()) return "";
+    const long last = vb::InStrRev(text, marker('5'));
+    if (last == 0) return "9";
+    std::string code = vb::Mid(text, last + 2);
+    if (const auto end = code.find(kSubfieldDelimiter); end != std::string::npos) code.resize(end);
+    code = vb::Trim(code);
+    // An empty $5 names no institution, so it never counts as local.
+    if (code.empty()) return "9";
+    if (vb::InStr(context.nuc, "(" + code + ")") > 0) return "5";
+    if (const long dash = vb::InStr(code, "-"); dash > 0) code = vb::Left(code, dash - 1);
+    if (!code.empty() && vb::InStr(context.nucSearchText, marker('5') + code) > 0) return "6";
+    return "9";
+}
+
+std::string referenceKey(const SortKeyContext& context, std::string_view tag, std::string_view text) {
+    const auto w = subfieldText(text, 'w');
+    std::string key = vb::Left(tag, 1) + (w ? vb::Left(*w, 1) : std::string("n"));
+    std::string heading(text);
+    if (const long at = vb::InStr(heading, marker('w')); at == 1) {
+        heading = vb::Mid(heading, 3);
+        if (const long next = vb::InStr(heading, std::string(1, kSubfieldDelimiter)); next > 0) {
+            heading = vb::Mid(heading, next);
+        }
+    } else if (at > 1) {
+        heading = vb::Left(heading, at - 1);
+    }
+    if (const long local = vb::InStr(heading, marker('5')); local > 1) heading = vb::Left(heading, local - 1);
+    return key + context.normalize(delimitersToBlanks(heading));
+}
+
+std::string linkKey(std::string_view tag, std::string_view text) {
+    std::string e = "0";
+    if (auto link = subfieldText(text, '8')) e = vb::Trim(*link);
+    const long dot = vb::InStr(e, ".");
+    if (dot == 0) return vb::Len(e) >= 3 ? e : std::string(static_cast<std::size_t>(3 - vb::Len(e)), '0') + e;
+    const long pad = dot < 4 ? 4 - dot : 0;
+    return std::string(static_cast<std::size_t>(pad), '0') + e + std::string(tag);
+}
+
+}  // namespace
+
+std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
+                         std::string_view indicators, std::string_view text) {
+    using namespace sortmethod;
+    const std::string k0 = threeDigits(ruleNumber < 0 ? -static_cast<long long>(ruleNumber) : ruleNumber);
+    switch (method) {
+        case kLcri: return k0 + (hasSubfield(text, 't') ? "7T" : "7 ");
+        case kGeneric: return k0 + vb::Left(tag, 1);
+        case kSecondIndicator: {
+            const std::string i2 = vb::Mid(indicators, 2, 1);
+            std::string key = k0;
+            if (i2 == " ") key += tag == "653" ? std::string(context.sortingIndicator653) : std::string(1, '\xFF');
+            else key += i2;
+            if (tag == "654" || i2 == "7") {
+                if (auto source = subfieldText(text, '2')) key += thesaurusDigit(*source);
+            }
+            return key;
+        }
+        case kLocal: return k0 + std::string(tag) + localKey(context, text);
+        case kReference: return k0 + referenceKey(context, tag, text);
+        case kTag: return k0 + std::string(tag);
+        case kSubfield8: return k0 + linkKey(tag, text);
+        case kArrival: return "*";
+        case kFirstIndicator: return k0 + vb::Left(indicators, 1);
+        case kRda33x: {
+            const auto materials = subfieldText(text, '3');
+            return k0 + (materials ? context.normalize(*materials) : std::string("*")) + std::string(tag);
+        }
+        case kSubfieldC: {
+            const auto c = subfieldText(text, 'c');
+            return k0 + (c ? *c : std::string("00000000"));
+        }
+        case kSubfield2: {
+            const auto source = subfieldText(text, '2');
+            return k0 + (source ? vb::Trim(*source) : std::string("0")) + std::string(tag);
+        }
+        default: return k0;
+    }
+}
+
+std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view tagIn, std::string_view indicatorsIn,
+                               std::string_view text) {
+    std::string tag(tagIn);
+    std::string indicators(indicatorsIn);
+    std::string suffix;
+    const auto& pairing = context.tables.Pairing(context.group);
+    const std::string six = marker('6');
+    if (!text.empty() && pairing.PairLinkedFields && vb::InStr(text, six) > 0) {
+        const std::string linkage = vb::Trim(vb::Mid(text, vb::InStr(text, six) + 2));
+        std::string occurrence = vb::Mid(linkage, 4);
+        if (const auto end = occurrence.find(kSubfieldDelimiter); end != std::string::npos) occurrence.resize(end);
+        const bool is880 = tag == "880";
+        if (is880) {
+            tag = vb::Left(linkage, 3);
+            const auto& bib = context.tables.Pairing(FormatGroup::Bibliographic);
+            if (context.group == FormatGroup::Bibliographic && bib.PairLinkedFieldsLc && vb::Left(tag, 1) == "6" &&
+                vb::Mid(indicators, 2, 1) == "4") {
+                indicators = vb::Left(indicators, 1) + "0";
+            }
+        }
+        if (!occurrence.empty()) {
+            const double value = std::fabs(vb::Val(occurrence));
+            const long long n = value < 1e15 ? static_cast<long long>(value) : 0;
+            if (n > 0) suffix = six + threeDigits(n) + (is880 ? " G" : "");
+            else suffix = six + (is880 ? "00 G" : "00");
+        }
+    }
+    const auto& table = context.tables.Table(context.group);
+    std::string key;
+    if (!table.empty()) {
+        std::size_t found = table.size() - 1;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].BeginTag <= tag && tag <= table[i].EndTag) {
+                found = i;
+                break;
+            }
+        }
+        key = FieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text);
+    }
+    return key == "*" ? key : key + suffix;
+}
+
+}  // namespace quillmark

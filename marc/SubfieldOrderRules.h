@@ -1,0 +1,80 @@
+// Subfield-order rules: the pattern language, the tables of rules per format
+// group, the built-in patterns, and where a subfield code belongs under a rule.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marc/FieldList.h"
+#include "marc/FieldOrderRules.h"
+
+namespace quillmark {
+
+// Part kinds: a plain code or group; "#", "!", "^" and "@" groups; an "@" group
+// re-marked as the last one holding a lead "@" code.
+namespace partkind {
+inline constexpr int kPlain = 0;
+inline constexpr int kAnyOrder = 1;   // {#...}
+inline constexpr int kLeadFirst = 2;  // {!...}: the first code comes before the others
+inline constexpr int kCaret = 3;      // {^...}
+inline constexpr int kAt = 4;         // {@...}
+inline constexpr int kAtLast = 5;
+}  // namespace partkind
+
+// Every code a subfield can have: the last part of every completed rule.
+inline constexpr std::string_view kCatchAllCodes = "abcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::string_view kCatchAllTag = "XXX";
+
+struct SubfieldOrderPart {
+    int Kind = partkind::kPlain;
+    std::string Codes;
+
+    friend bool operator==(const SubfieldOrderPart&, const SubfieldOrderPart&) = default;
+};
+
+struct SubfieldOrderRule {
+    std::string Tag;
+    std::vector<SubfieldOrderPart> Parts;  // numbered from 0; the number is a code's position
+    std::string RepeatedCodes;             // codes standing in more than one brace group
+};
+
+using SubfieldOrderTable = std::vector<SubfieldOrderRule>;
+
+// Parses a pattern such as "6a{#bcdgkn}{eu4}{!tfhldgknmoprs}{#vxyz}".
+SubfieldOrderRule ParseSubfieldOrderPattern(std::string_view tag, std::string_view pattern);
+
+// The rule of tag rebuilt in place from pattern, or appended when the tag has none.
+void SetSubfieldOrder(SubfieldOrderTable& table, std::string_view tag, std::string_view pattern);
+
+// Unless already done: gives every rule the catch-all part at its end and
+// appends the catch-all rule "XXX".
+void CompleteSubfieldOrderRules(SubfieldOrderTable& table);
+
+// Empties the table and adds the group's built-in patterns in ascending tag order.
+void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g);
+
+// The rule that serves tag: the first rule before the last with that tag, else
+// the last rule; the catch-all rule when the table is empty.
+SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag);
+
+// The (tag, pattern) lines of a configuration file's "SubfieldOrder" section: key
+// lines whose first "=" is the fourth character.
+struct TagPattern {
+    std::string Tag;
+    std::string Pattern;
+};
+std::vector<TagPattern> SubfieldOrderLines(const std::vector<std::string>& sectionLines);
+
+// Where code belongs under rule: position (part number), kind and codes of the
+// part, and how many parts hold the code.  tPrecedes: a live $t stands before the
+// place of the subfield.  The caller starts position 1, kind 2, matchCount 0.
+void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
+                           std::string& partCodes, int& matchCount, bool tPrecedes);
+
+// Whether the subfield at index of the field stands in order between its
+// neighbours in the list: -1 it belongs before its predecessor, 1 after its
+// successor, 0 it is in order.
+int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field, int index);
+
+}  // namespace quillmark

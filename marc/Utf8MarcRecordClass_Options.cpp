@@ -1,0 +1,97 @@
+// The record's options: the record options file, institution codes and the
+// folders of the options file and of the debugging dumps.
+#include <string>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "marc/detail/InterimNormString.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr std::string_view kOptionsFileName = "MarcRecordClass.INI";
+constexpr std::string_view kOptionsSection = "Booleans";
+// The options file's keys as they are spelled in existing files.
+constexpr std::string_view kKeyRemoveDuplicateOclcNumbers = "RemoveDuplicateOclcNumbers";
+constexpr std::string_view kKeyRemoveDuplicate035Fields = "RemoveDuplicate035Fields";
+constexpr std::string_view kKeyRemoveOclcAlphabeticPrefix = "RemoveOclcAlphabeticPrefix";
+constexpr std::string_view kKeyOclcNumbersHaveLeadingZeroes = "OclcNumbersHaveLeadingZeroes";
+constexpr std::string_view kKeyRdaReCast502Fields = "RdaReCast502fields";
+constexpr int kOptionValueSize = 15;
+
+std::string collapseBlanks(std::string_view text) {
+    std::string out;
+    for (char c : vb::Trim(text)) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::ReadOptionsFile(const std::string& fileName) {
+    auto read = [&](std::string_view key, std::string_view absent) {
+        return IsTrue(ReadIniString(fileName, kOptionsSection, key, absent, kOptionValueSize));
+    };
+    removeDuplicateOclcNumbers_ = read(kKeyRemoveDuplicateOclcNumbers, "False");
+    removeDuplicative035Fields_ = read(kKeyRemoveDuplicate035Fields, "True");
+    removeOclcAlphabeticPrefix_ = read(kKeyRemoveOclcAlphabeticPrefix, "False");
+    oclcNumbersHaveLeadingZeroes_ = read(kKeyOclcNumbersHaveLeadingZeroes, "False");
+    rdaReCast502Fields_ = read(kKeyRdaReCast502Fields, "False");
+}
+
+void Utf8MarcRecordClass::WriteOption(std::string_view key, bool value) const {
+    if (iniFilePath_.empty()) return;
+    WriteIniString(JoinPath(iniFilePath_, kOptionsFileName), kOptionsSection, key, value ? "True" : "False");
+}
+
+void Utf8MarcRecordClass::RemoveDuplicateOclcNumbers(bool value) {
+    removeDuplicateOclcNumbers_ = value;
+    WriteOption(kKeyRemoveDuplicateOclcNumbers, value);
+}
+
+void Utf8MarcRecordClass::RemoveOclcAlphabeticPrefix(bool value) {
+    removeOclcAlphabeticPrefix_ = value;
+    WriteOption(kKeyRemoveOclcAlphabeticPrefix, value);
+}
+
+void Utf8MarcRecordClass::OclcNumbersHaveLeadingZeroes(bool value) {
+    oclcNumbersHaveLeadingZeroes_ = value;
+    WriteOption(kKeyOclcNumbersHaveLeadingZeroes, value);
+}
+
+void Utf8MarcRecordClass::RdaReCast502Fields(bool value) {
+    rdaReCast502Fields_ = value;
+    WriteOption(kKeyRdaReCast502Fields, value);
+}
+
+void Utf8MarcRecordClass::IniFilePath(std::string_view value) {
+    iniFilePath_ = std::string(value);
+    // The folder and the file name are joined with a separator: a folder given
+    // without one at its end still names the file inside it.
+    ReadOptionsFile(JoinPath(iniFilePath_, kOptionsFileName));
+}
+
+void Utf8MarcRecordClass::DebugFilePath(std::string_view value) {
+    debugFilePath_ = EnsureTrailingSeparator(value);
+    if (!value.empty()) debugOn_ = true;
+}
+
+void Utf8MarcRecordClass::Nuc(std::string_view value) {
+    nuc_ = collapseBlanks(value);
+    // The search text follows the list as stored: an empty list searches for
+    // nothing, and doubled blanks give no empty codes that would match any $5.
+    nucSearchText_ = nuc_.empty() ? std::string() : "\x1F" "5" + vb::Replace(nuc_, " ", " \x1F" "5");
+}
+
+void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view value) {
+    nationalAuthorityInstitutions_ = detail::InterimNormString(value);
+}
+
+void Utf8MarcRecordClass::DumpArray(std::string_view, bool) const {}
+
+}  // namespace quillmark

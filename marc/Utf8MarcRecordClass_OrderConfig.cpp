@@ -1,0 +1,41 @@
+// Reading the order rules from the Voyager client's configuration files, and
+// preparing the tables of a record's format group when it is loaded.
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Paths.h"
+
+namespace quillmark {
+
+void Utf8MarcRecordClass::FldOrderFolder(std::string_view value) {
+    if (HoldsFields() || value.empty()) return;
+    const std::string folder = EnsureTrailingSeparator(value);
+    if (folder == fldOrderFolder_) return;
+    fldOrderFolder_ = folder;
+    struct ConfigFile {
+        const char* format;
+        const char* name;
+    };
+    // The other group is never read from a file.
+    for (const ConfigFile& f : {ConfigFile{"B", "bibsup.cfg"}, ConfigFile{"H", "holdsup.cfg"},
+                                ConfigFile{"A", "authsup.cfg"}}) {
+        // Found without regard to letter case, as the files come from Windows.
+        const std::string file = FindPathIgnoringCase(folder + f.name);
+        ClearFldOrder(f.format);
+        ReadFieldOrderSection(f.format, file);
+        ClearSfdOrder(f.format);
+        ReadSubfieldOrderSection(f.format, file);
+    }
+}
+
+void Utf8MarcRecordClass::PrepareOrderTables(std::string_view format) {
+    const FormatGroup g = FormatGroupOf(format);
+    // Each group keeps its own flag: a file that mixes formats has every group it
+    // meets completed, not only the first one loaded.
+    if (!orderTablesChanged_[GroupIndex(g)]) return;
+    orderTablesChanged_[GroupIndex(g)] = false;
+    PrepareFieldOrderTable(g);
+    auto& subfieldTable = subfieldOrder_[GroupIndex(g)];
+    if (subfieldTable.empty()) InstallBuiltInSubfieldOrder(subfieldTable, g);
+    else quillmark::CompleteSubfieldOrderRules(subfieldTable);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,100 @@
+// The record's subfield-order rules, forwarded to the rule tables, and the
+// dumps of the sections read while debugging is on.
+#include <fstream>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
+    const FormatGroup g = FormatGroupOf(sMarcFormat);
+    subfieldOrder_[GroupIndex(g)].clear();
+    MarkOrderTablesChanged(g);
+}
+
+void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
+                                      std::string_view sInstruction) {
+    if (HoldsFields()) return;
+    SetSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroupOf(sMarcFormat))], sTag, sInstruction);
+}
+
+int Utf8MarcRecordClass::SfdMax() const {
+    return static_cast<int>(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)].size());
+}
+
+void Utf8MarcRecordClass::SetAllDefaultSfdOrders() {
+    SetDefaultSfdOrderAuth();
+    SetDefaultSfdOrderBib();
+    SetDefaultSfdOrderHold();
+    SetDefaultSfdOrderOther();
+}
+
+void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
+    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Authority)], FormatGroup::Authority);
+}
+
+void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
+    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)], FormatGroup::Bibliographic);
+}
+
+void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
+    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Holdings)], FormatGroup::Holdings);
+}
+
+void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
+    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Other)], FormatGroup::Other);
+}
+
+void Utf8MarcRecordClass::ReadSubfieldOrderSection(std::string_view sMarcFormat, std::string_view file) {
+    std::ofstream dump;
+    if (debugOn_) {
+        ++subfieldOrderDumpCount_;
+        std::string number = std::to_string(subfieldOrderDumpCount_);
+        if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+        // Without a folder of their own, dumps go to the user's home folder.
+        const std::string folder = debugFilePath_.empty() ? EnsureTrailingSeparator(HomeFolder()) : debugFilePath_;
+        dump.open(NativePath(folder + "MarcRecordDebug.SetSfdOrderFromFile." + number + ".txt"), std::ios::binary);
+        if (!dump) debugOn_ = false;
+    }
+    const auto lines = ConfiguredSectionLines(IniReadSection(file, "SubfieldOrder"));
+    if (dump) {
+        std::string text;
+        for (const auto& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+        dump << "****************************\r\n"
+             << "Read section SubfieldOrder from " << file << "\r\n"
+             << "Received:\r\n"
+             << text << "\r\n";
+    }
+    for (const auto& line : SubfieldOrderLines(lines)) SetSfdOrder(sMarcFormat, line.Tag, line.Pattern);
+}
+
+void Utf8MarcRecordClass::CompleteSubfieldOrderRules(FormatGroup group) {
+    quillmark::CompleteSubfieldOrderRules(subfieldOrder_[GroupIndex(group)]);
+}
+
+void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
+    const FormatGroup g = LoadedGroup();
+    auto& table = subfieldOrder_[GroupIndex(g)];
+    if (table.empty() && g != FormatGroup::Other) quillmark::CompleteSubfieldOrderRules(table);
+    currentSubfieldOrderRule_ = SubfieldOrderRuleFor(table, tag);
+}
+
+void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
+                                                std::string& partCodes, int& matchCount, bool tPrecedes) const {
+    position = 1;
+    kind = partkind::kLeadFirst;
+    matchCount = 0;
+    if (ignoreSfdOrder_) return;
+    quillmark::FindSubfieldOrderRule(currentSubfieldOrderRule_, code, position, kind, partCodes, matchCount,
+                                     tPrecedes);
+}
+
+int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int index) const {
+    if (ignoreSfdOrder_) return 0;
+    return quillmark::CompareSubfieldOrder(currentSubfieldOrderRule_, field, index);
+}
+
+}  // namespace quillmark
