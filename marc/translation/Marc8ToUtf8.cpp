@@ -274,7 +274,7 @@ void TranslateMarc2Utf8HexNotation(std::string& out) {
 std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::string_view in,
                                                 bool utf8Mode) {
     std::string out(in);
-    if (tag != "880") return out;
+    if (tag != "880" || out.size() < 2) return out;
     bool rightToLeft = false;
     for (std::size_t i = 0; i < in.size(); i += FirstCharLength(in.substr(i))) {
         const char32_t cp = DecodeUtf8(in.substr(i));
@@ -296,7 +296,10 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
             out.insert(next, rlm);
         }
         if (out[p + 1] != '6') {
-            if (!rlm.empty() && !has(p + 2, rlm)) out.insert(p + 2, rlm);
+            // After the whole code character, so that a code that is no ASCII
+            // letter is not split.
+            const std::size_t afterCode = p + 1 + FirstCharLength(std::string_view(out).substr(p + 1));
+            if (!rlm.empty() && !has(afterCode, rlm)) out.insert(afterCode, rlm);
             continue;
         }
         if (out.compare(p + 1, 4, "6260") != 0) continue;

@@ -217,6 +217,9 @@ TEST(LcPatternTest, MarksHebrew880Subfields) {
     const std::string cyrillic = D "6245-01" D "a\xD0\xB0";
     EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", cyrillic, true), cyrillic);
     EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", "", true), "");
+    // A code that is no ASCII letter is not split by the mark.
+    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", D "\xE2\x81\xBE\xD7\x90", true),
+              D "\xE2\x81\xBE" + rlm + "\xD7\x90");
 }
 
 TEST(Hex2CharStringTest, PairsBecomeBytes) {
