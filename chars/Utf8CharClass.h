@@ -81,6 +81,11 @@ public:
     std::string Utf8CharLCase() const;
     std::string Utf8CharUCase() const;
 
+    // The comparison form of the current character: empty, one blank, the character
+    // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
+    // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
+    std::string Utf8CharNorm(std::string_view sScheme = "V") const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
@@ -111,6 +116,19 @@ public:
     // "5", "6", "7", "8"), or "?".
     std::string Utf8CharCategoryMarc8() const;
 
+    // A plainer replacement for the first character of sInputChar (a precomposed
+    // Latin letter, a typographic character) or for a private-use ideograph: True
+    // with the replacement in sReturnChar, else False with a copy of sInputChar. An
+    // argument of two octets or more makes its first character the current one.
+    bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar);
+    // A MARC-8 string in the Latin sets as UTF-8 in one pass, combining marks moved
+    // after their base letter; only the letter "V" changes a byte.
+    static std::string Marc82Utf8(std::string_view sMarc8, std::string_view sInputCharacterSet);
+    // One whole character reference ("&amp;", "&#233;", "&#xE9;", "&xE9;"): True
+    // with its text in sReplacement, else False with sReplacement empty. A
+    // hexadecimal reference also makes its character the current one.
+    bool TranslateEntityReference(std::string_view sCandidate, std::string& sReplacement);
+
     // ===== end of MARC-8 character sets =====
 
 private:
@@ -127,6 +145,9 @@ private:
     std::string scheme_ = "V";
 
     // ----- state of the MARC-8 character sets -----
+    // The compatibility decomposition of one character (the argument when it has
+    // none); kept for the class's completeness, nothing calls it.
+    static std::string CompatibilityDecomposition(std::string_view sCharacter);
 };
 
 }  // namespace quillmark

@@ -1,7 +1,11 @@
 // The MARC-8 members of the character object: thin forwards to chars/marc8.
 #include "chars/Utf8CharClass.h"
+#include "chars/marc8/CompatibilityDecomposition.h"
+#include "chars/marc8/EntityReference.h"
 #include "chars/marc8/Marc8OneChar.h"
 #include "chars/marc8/Marc8Sets.h"
+#include "chars/marc8/Marc8String.h"
+#include "chars/marc8/Substitution.h"
 #include "chars/marc8/Utf8Octets.h"
 
 namespace quillmark {
@@ -55,6 +59,41 @@ std::string Utf8CharClass::Utf8CharCategoryMarc8() const {
     }
     const auto decoded = marc8::DecodeUtf8(Utf8Char());
     return std::string(1, decoded ? marc8::Marc8CategoryOfCodePoint(decoded->codePoint) : '?');
+}
+
+bool Utf8CharClass::SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar) {
+    std::string input(sInputChar);  // sInputChar may view sReturnChar
+    auto replacement = marc8::SubstituteCharacter(input);
+    if (input.size() >= 2) {
+        Utf8Char(input);
+    }
+    if (!replacement) {
+        sReturnChar = std::move(input);
+        return false;
+    }
+    sReturnChar = std::move(*replacement);
+    return true;
+}
+
+std::string Utf8CharClass::Marc82Utf8(std::string_view sMarc8, std::string_view sInputCharacterSet) {
+    return marc8::SimpleMarc8ToUtf8(sMarc8, sInputCharacterSet);
+}
+
+bool Utf8CharClass::TranslateEntityReference(std::string_view sCandidate, std::string& sReplacement) {
+    auto result = marc8::TranslateEntity(sCandidate);
+    sReplacement.clear();
+    if (!result) {
+        return false;
+    }
+    if (result->hexadecimal) {
+        Utf8Char(result->text);
+    }
+    sReplacement = std::move(result->text);
+    return true;
+}
+
+std::string Utf8CharClass::CompatibilityDecomposition(std::string_view sCharacter) {
+    return marc8::CompatibilityDecompose(sCharacter);
 }
 
 }  // namespace quillmark
