@@ -74,4 +74,132 @@ std::string RecordCursorHooks::ListSubfieldsForNormalization(Utf8MarcRecordClass
     return "abcdefghijklmnopqrstuvwxyz";
 }
 
+void RecordCursorHooks::AssignCharacterSetOut(Utf8MarcRecordClass& r, const std::string& value) {
+    (void)r;
+    (void)value;
+}
+
+void RecordCursorHooks::SetControlData(Utf8MarcRecordClass& r, FieldRecord& field, SubfieldRecord& data,
+                                       const std::string& text) {
+    data.Text = text;
+    data.NacoText = NormStringNaco(r, text, field.Tag, data.Code);
+    data.NormText = NormString(r, text, true, "V");
+}
+
+// ----- order rules: until the record's order tables are in, every group keeps
+// arrival order (one rule of method 9) and subfield order is not tested.
+
+void RecordCursorHooks::LoadSubfieldOrderRuleForField(Utf8MarcRecordClass& r, const std::string& tag) {
+    (void)r;
+    (void)tag;
+}
+
+std::string RecordCursorHooks::BuildFieldOrderKey(Utf8MarcRecordClass& r, const std::string& tag,
+                                                  const std::string& indicators, const std::string& text) {
+    (void)r;
+    (void)tag;
+    (void)indicators;
+    (void)text;
+    return "001";
+}
+
+RecordCursorHooks::OrderPlace RecordCursorHooks::FindSubfieldOrderRule(Utf8MarcRecordClass& r,
+                                                                       const std::string& code, bool tPrecedes) {
+    (void)r;
+    (void)code;
+    (void)tPrecedes;
+    return {};
+}
+
+int RecordCursorHooks::CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldRecord& field, int index) {
+    (void)r;
+    (void)field;
+    (void)index;
+    return 0;
+}
+
+bool RecordCursorHooks::PairLinkedFields(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+int RecordCursorHooks::AuthorityRuleMethod(Utf8MarcRecordClass& r, const std::string& sortKey) {
+    (void)r;
+    (void)sortKey;
+    return 0;
+}
+
+bool RecordCursorHooks::TestFieldOrder(Utf8MarcRecordClass& r) {
+    (void)r;
+    return true;
+}
+
+bool RecordCursorHooks::TestSubfieldOrder(Utf8MarcRecordClass& r) {
+    (void)r;
+    return true;
+}
+
+bool RecordCursorHooks::MakeNoChange(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+bool RecordCursorHooks::PreserveLeadingNumericSubfields(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+void RecordCursorHooks::NoteMarcRecordModified(Utf8MarcRecordClass& r) { (void)r; }
+void RecordCursorHooks::NoteFldsOutOfOrder(Utf8MarcRecordClass& r) { (void)r; }
+
+void RecordCursorHooks::NoteSubfieldOutOfOrder(Utf8MarcRecordClass& r, const std::string& tag, bool moved,
+                                               bool trim) {
+    (void)r;
+    (void)tag;
+    (void)moved;
+    (void)trim;
+}
+
+// ----- options
+
+bool RecordCursorHooks::RemoveDuplicateOclcNumbers(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+bool RecordCursorHooks::RemoveOclcAlphabeticPrefix(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+bool RecordCursorHooks::OclcNumbersHaveLeadingZeroes(Utf8MarcRecordClass& r) {
+    (void)r;
+    return false;
+}
+
+bool RecordCursorHooks::ForceInvalidIndicatorValues(Utf8MarcRecordClass& r) {
+    (void)r;
+    return true;
+}
+
+std::string RecordCursorHooks::Nuc(Utf8MarcRecordClass& r) {
+    (void)r;
+    return {};
+}
+
+std::string RecordCursorHooks::NucSearchText(Utf8MarcRecordClass& r) {
+    (void)r;
+    return {};
+}
+
+std::string RecordCursorHooks::RemoveNonfilingCharacters(Utf8MarcRecordClass& r, const std::string& format,
+                                                         const std::string& tag, std::string indicators,
+                                                         const std::string& text) {
+    (void)r;
+    (void)format;
+    (void)tag;
+    (void)indicators;
+    return text;
+}
+
 }  // namespace quillmark

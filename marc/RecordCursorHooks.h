@@ -32,6 +32,66 @@ public:
     // The subfield codes that count when the field is normalized.
     static std::string ListSubfieldsForNormalization(Utf8MarcRecordClass& r, std::string_view tag);
 
+    // Assigning CharacterSetOut, which translates a loaded or started record.
+    static void AssignCharacterSetOut(Utf8MarcRecordClass& r, const std::string& value);
+
+    // Gives a control field's data subfield its text and the cached forms of it.
+    static void SetControlData(Utf8MarcRecordClass& r, FieldRecord& field, SubfieldRecord& data,
+                               const std::string& text);
+
+    // ----- order rules and their switches and reports
+    static void LoadSubfieldOrderRuleForField(Utf8MarcRecordClass& r, const std::string& tag);
+    static std::string BuildFieldOrderKey(Utf8MarcRecordClass& r, const std::string& tag,
+                                          const std::string& indicators, const std::string& text);
+    struct OrderPlace {
+        int Position = 1;
+        int Kind = 2;
+        std::string PartCodes;
+    };
+    static OrderPlace FindSubfieldOrderRule(Utf8MarcRecordClass& r, const std::string& code, bool tPrecedes);
+    static int CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldRecord& field, int index);
+    // The PairLinkedFields flag of the record's format group.
+    static bool PairLinkedFields(Utf8MarcRecordClass& r);
+    // The sort method of the authority field-order rule numbered by the key's first
+    // three characters (0 when there is no such rule).
+    static int AuthorityRuleMethod(Utf8MarcRecordClass& r, const std::string& sortKey);
+    static bool TestFieldOrder(Utf8MarcRecordClass& r);
+    static bool TestSubfieldOrder(Utf8MarcRecordClass& r);
+    static bool MakeNoChange(Utf8MarcRecordClass& r);
+    static bool PreserveLeadingNumericSubfields(Utf8MarcRecordClass& r);
+    static void NoteMarcRecordModified(Utf8MarcRecordClass& r);
+    static void NoteFldsOutOfOrder(Utf8MarcRecordClass& r);
+    // A subfield out of order: shifted (moved) or only reported.  The field's tag
+    // joins FldsWithSfdsOutOfOrder; `trim` strips the list's edge blanks after.
+    static void NoteSubfieldOutOfOrder(Utf8MarcRecordClass& r, const std::string& tag, bool moved, bool trim);
+
+    // ----- options
+    static bool RemoveDuplicateOclcNumbers(Utf8MarcRecordClass& r);
+    static bool RemoveOclcAlphabeticPrefix(Utf8MarcRecordClass& r);
+    static bool OclcNumbersHaveLeadingZeroes(Utf8MarcRecordClass& r);
+    static bool ForceInvalidIndicatorValues(Utf8MarcRecordClass& r);
+    static std::string Nuc(Utf8MarcRecordClass& r);
+    static std::string NucSearchText(Utf8MarcRecordClass& r);
+
+    // ----- text services
+    static std::string RemoveNonfilingCharacters(Utf8MarcRecordClass& r, const std::string& format,
+                                                 const std::string& tag, std::string indicators,
+                                                 const std::string& text);
+    static std::string Format(Utf8MarcRecordClass& r) { return r.marcRecordFormat_; }
+    static std::string LeaderOf(Utf8MarcRecordClass& r) { return r.leader_; }
+    static bool& SplittingField(Utf8MarcRecordClass& r) { return r.splittingField_; }
+    static bool& SubfieldShiftNested(Utf8MarcRecordClass& r) { return r.subfieldShiftNested_; }
+
+    // The record's private rewriting and OCLC members, for the editing members
+    // built elsewhere and for tests.
+    static void ReplaceCurrentField(Utf8MarcRecordClass& r, const std::string& tag, const std::string& indicators,
+                                    const std::string& text) {
+        r.ReplaceCurrentField(tag, indicators, text);
+    }
+    static bool NormalizeOclcNumber(Utf8MarcRecordClass& r, const std::string& text, std::string& normalized) {
+        return r.NormalizeOclcNumber(text, normalized);
+    }
+
 private:
     Utf8MarcRecordClass& r_;
 };

@@ -1,0 +1,404 @@
+// Adding fields and subfields: tag checks, the single 008, indicator and text
+// preparation, placing a new field by its sort key, splitting field text into
+// subfields, OCLC numbers of 035 $a, and rewriting the current field.
+#include <algorithm>
+#include <functional>
+
+#include "marc/FieldText.h"
+#include "marc/RecordCursorHooks.h"
+#include "marc/SubfieldForms.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+namespace {
+
+using Hooks = RecordCursorHooks;
+
+const std::string kSubfield6Marker = std::string(1, kSubfieldDelimiter) + "6";
+
+bool IsThreeDigitTag(const std::string& tag) {
+    return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A sort key splits at its linkage part: SortKey before it, SortSubKey from it on.
+void SplitKey(const std::string& key, std::string& sortKey, std::string& subKey) {
+    const auto at = key.find(kSubfield6Marker);
+    sortKey = at == std::string::npos ? key : key.substr(0, at);
+    subKey = at == std::string::npos ? std::string() : key.substr(at);
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+FieldRecord* Current(Utf8MarcRecordClass& r) {
+    return WithCursor(r, [](RecordCursor& c) { return c.CurrentField(); });
+}
+
+void MoveBefore(FieldList& list, int i, int anchor) {
+    list.Unlink(i);
+    list.LinkBefore(i, anchor);
+}
+
+void MoveAfter(FieldList& list, int i, int anchor) {
+    list.Unlink(i);
+    list.LinkAfter(i, anchor);
+}
+
+// Places the new field `idx`, just linked at the end of a list holding others.
+void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNoted, bool force) {
+    const FieldRecord mine = list[idx];
+    auto others = [&](auto visit) {
+        for (int i = list.FirstFieldIndex, steps = 0; list.IsField(i) && steps < list.FieldCount; ++steps) {
+            const int next = list[i].NextField;
+            if (i != idx && visit(i)) return;
+            i = next;
+        }
+    };
+    if (!mine.SortSubKey.empty()) {
+        // A linked field, keyed by its $6.
+        others([&](int i) {
+            const FieldRecord& f = list[i];
+            if (f.SortKey == mine.SortKey) {
+                if (f.SortSubKey == mine.SortSubKey) {
+                    MoveBefore(list, idx, i);
+                    Hooks::NoteMarcRecordModified(r);
+                    return true;
+                }
+                if (!f.SortSubKey.empty() && StartsWith(mine.SortSubKey, f.SortSubKey)) {
+                    if (f.NextField != idx) MoveAfter(list, idx, i);
+                    return true;
+                }
+                if (!f.SortSubKey.empty() && f.SortSubKey > mine.SortSubKey) {
+                    MoveBefore(list, idx, i);
+                    Hooks::NoteMarcRecordModified(r);
+                    return true;
+                }
+                return false;
+            }
+            if (f.SortKey > mine.SortKey) {
+                MoveBefore(list, idx, i);
+                Hooks::NoteMarcRecordModified(r);
+                return true;
+            }
+            return false;
+        });
+        return;
+    }
+    if (mine.Tag == "880" && pairNoted) {
+        others([&](int i) {
+            const FieldRecord& f = list[i];
+            if (f.Deleted || f.SortKey != mine.SortKey || !f.SortSubKey.empty()) return false;
+            MoveAfter(list, idx, i);
+            return true;
+        });
+        return;
+    }
+    others([&](int i) {
+        const FieldRecord& f = list[i];
+        const bool belongsBefore = (f.SortKey > mine.SortKey && !f.Deleted) || (f.SortKey == mine.SortKey && force);
+        if (!belongsBefore) return false;
+        if (!Hooks::TestFieldOrder(r) || Hooks::MakeNoChange(r)) {
+            Hooks::NoteFldsOutOfOrder(r);
+        } else {
+            Hooks::NoteMarcRecordModified(r);
+            MoveBefore(list, idx, i);
+        }
+        return true;
+    });
+}
+
+// The 035 fields other than the current one whose first live $a is the same OCLC
+// number.  Walks the list itself so the caller's cursor and search memory stay.
+bool OtherOclcFieldHolds(Utf8MarcRecordClass& r, const std::string& number,
+                         const std::function<bool(const std::string&, std::string&)>& normalize) {
+    FieldList& list = Hooks::Fields(r);
+    const int self = r.FldPointer();
+    for (int i = list.FirstFieldIndex, steps = 0; list.IsField(i) && steps < list.FieldCount; ++steps) {
+        const FieldRecord& f = list[i];
+        i = f.NextField;
+        if (&f == &list[self] || f.Deleted || f.Tag != "035") continue;
+        for (int j = f.FirstSubfield, k = 0; IsSubfieldSlot(f, j) && k <= f.SubfieldCount; ++k) {
+            const SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(j)];
+            j = sf.NextSubfield;
+            if (sf.Deleted || sf.Code != "a") continue;
+            std::string other;
+            if (normalize(sf.Text, other) && other == number) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& sNewIndicators,
+                                 const std::string& sNewFieldText, bool bForceToFirstPosition) {
+    std::string tag = sNewTag;
+    std::string text = sNewFieldText;
+    const auto link = text.find(kSubfield6Marker);
+    if (tag != "880" && link != std::string::npos && text.compare(link + 2, 3, tag) == 0 && tag.size() == 3) {
+        tag = "880";
+    }
+    const bool pairNoted = tag == "880" && Hooks::PairLinkedFields(*this);
+
+    if (tag == "008" && fields_.Field008Index != kNoIndex) {
+        Change008Value(0, text);
+        return;
+    }
+    if (!IsThreeDigitTag(tag)) return;
+    if (fields_.FieldCount >= kMaxFieldSlots) return;
+
+    const std::string key = Hooks::BuildFieldOrderKey(*this, tag, sNewIndicators, sNewFieldText);
+    Hooks::LoadSubfieldOrderRuleForField(*this, tag);
+
+    const bool control = IsControlTag(tag);
+    std::string indicators;
+    if (control) {
+        if (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
+        if (tag == "008") text.resize(marcRecordFormat_ == "H" ? 32 : 40, ' ');
+    } else {
+        indicators = vb::Left(sNewIndicators + "  ", 2);
+        if (Hooks::ForceInvalidIndicatorValues(*this)) {
+            for (char& c : indicators) {
+                if (c != ' ' && (c < '0' || c > '9')) c = ' ';
+            }
+        }
+        if (!text.empty() && text[0] != kSubfieldDelimiter) text = std::string(1, kSubfieldDelimiter) + "a" + text;
+    }
+
+    const int idx = fields_.NewSlot();
+    if (idx == kNoIndex) return;
+    FieldRecord& f = fields_[idx];
+    f.Tag = tag;
+    f.Indicators = indicators;
+    f.IsControlField = control;
+    f.Changed = true;
+    f.Deleted = false;
+    SplitKey(key, f.SortKey, f.SortSubKey);
+
+    FldPointer(idx);
+    if (tag == "008") fields_.Field008Index = idx;
+
+    const bool alone = fields_.FirstFieldIndex == kNoIndex;
+    fields_.LinkAtEnd(idx);
+    if (!alone) PlaceNewField(*this, fields_, idx, pairNoted, bForceToFirstPosition);
+
+    if (!text.empty()) SplitFieldIntoSubfields(idx, text);
+}
+
+void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText) {
+    if (!fields_.IsField(iFieldIndex)) return;
+    if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
+    FieldRecord& f = fields_[iFieldIndex];
+    ResetSubfields(f);
+    cursor_.SfdPointer = kNoIndex;
+    bool& splitting = splittingField_;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{splitting};
+
+    if (f.IsControlField) {
+        splitting = true;
+        SfdAdd("", sText);
+        return;
+    }
+    const auto first = sText.find(kSubfieldDelimiter);
+    if (first == std::string::npos) return;
+    // Tags from 011 on are trimmed; below, blanks may be data (an LCCN in 010).
+    const bool trim = f.Tag >= "011";
+    auto clean = [&](std::string s) { return trim ? vb::Trim(s) : s; };
+    std::string code = sText.substr(first + 1, 1);
+    std::string rest = clean(first + 2 <= sText.size() ? sText.substr(first + 2) : std::string());
+    while (!rest.empty()) {
+        std::string piece;
+        std::string next;
+        const auto d = rest.find(kSubfieldDelimiter);
+        if (d == std::string::npos) {
+            piece = rest;
+            rest.clear();
+        } else {
+            piece = rest.substr(0, d);
+            next = clean(rest.substr(d + 1, 1));
+            rest = clean(d + 2 <= rest.size() ? rest.substr(d + 2) : std::string());
+        }
+        splitting = true;
+        SfdAdd(code, clean(piece));
+        splitting = false;
+        if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
+        code = next;
+    }
+}
+
+void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText) {
+    FieldRecord* f = Current(*this);
+    if (f == nullptr) return;
+    std::string code = sSubfieldCode;
+    std::string text = sSubfieldText;
+
+    if (f->Tag == "035" && code == "a" && Hooks::RemoveDuplicateOclcNumbers(*this)) {
+        std::string number;
+        if (NormalizeOclcNumber(text, number)) {
+            text = number;
+            auto normalize = [this](const std::string& t, std::string& out) { return NormalizeOclcNumber(t, out); };
+            if (OtherOclcFieldHolds(*this, number, normalize)) FldDelete();
+        }
+    }
+
+    if (code == "6" && !splittingField_) {
+        const std::string key = Hooks::BuildFieldOrderKey(*this, f->Tag, f->Indicators,
+                                                          kSubfield6Marker + text + FldText());
+        std::string ignored;
+        SplitKey(key, ignored, f->SortSubKey);
+        SfdMoveFirst(true);
+        SfdInsertBefore(code, text);
+        return;
+    }
+
+    if (code == " " || code.size() != 1) {
+        code = "9";
+        if (!f->IsControlField) Hooks::NoteMarcRecordModified(*this);
+    }
+
+    const bool local5 = marcRecordFormat_ == "A" && code == "5" && Hooks::AuthorityRuleMethod(*this, f->SortKey) == 4;
+
+    if (f->IsControlField && f->SubfieldCount >= 0) {
+        f->Changed = true;
+        if (IsSubfieldSlot(*f, f->FirstSubfield)) {
+            Hooks::SetControlData(*this, *f, f->Subfields[static_cast<std::size_t>(f->FirstSubfield)], text);
+        }
+        return;
+    }
+
+    if (f->SubfieldCount >= 0) {
+        f->Changed = true;
+        if (SfdMoveLast(true)) {
+            SfdInsertAfter(code, text);
+            const std::string nuc = Hooks::Nuc(*this);
+            if (local5 && !splittingField_ && !nuc.empty()) {
+                const std::string value = vb::Trim(text.substr(0, text.find(kSubfieldDelimiter)));
+                if (vb::InStr(nuc, value + "(") > 0 ||
+                    vb::InStr(Hooks::NucSearchText(*this), std::string(1, kSubfieldDelimiter) + "5" + value) > 0) {
+                    // Added anew, so that its new $5 can move it to its place.
+                    std::string t, i, x;
+                    FldLoadInfo(t, i, x);
+                    FldDelete();
+                    FldAdd(t, i, x, false);
+                }
+            }
+            return;
+        }
+        ResetSubfields(*f);
+    }
+
+    // The first subfield of the field, with its cached comparison forms.
+    const int i = NewSubfieldSlot(*f);
+    if (i == kNoIndex) return;
+    const Hooks::OrderPlace place = Hooks::FindSubfieldOrderRule(*this, code, false);
+    SubfieldRecord& sf = f->Subfields[static_cast<std::size_t>(i)];
+    sf.Code = code;
+    sf.Text = text;
+    sf.Deleted = false;
+    sf.OrderPosition = place.Position;
+    sf.OrderKind = place.Kind;
+    sf.OrderPartCodes = place.PartCodes;
+    std::string comparison = text;
+    if (code == "a") {
+        const std::string format = vb::Mid(leader_, 7, 1) == "z" ? "A" : "B";
+        comparison = Hooks::RemoveNonfilingCharacters(*this, format, f->Tag, f->Indicators, text);
+    }
+    sf.NormText = Hooks::NormString(*this, comparison, true, "V");
+    sf.NacoText = code == "a" ? NacoFormOfSubfieldA(comparison,
+                                                    [&](std::string_view t, std::string_view scheme) {
+                                                        return Hooks::NormString(*this, t, true, scheme);
+                                                    })
+                              : Hooks::NormStringNaco(*this, text, f->Tag, code);
+    LinkSubfieldAtEnd(*f, i);
+    cursor_.SfdPointer = i;
+    cursor_.SfdWasFound = true;
+}
+
+void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std::string& sIndicators,
+                                              const std::string& sText) {
+    if (!fields_.IsField(cursor_.FldPointer)) return;
+    const int self = cursor_.FldPointer;
+    const int savedSubfield = cursor_.SfdPointer;
+
+    std::string tag = sTag;
+    std::string indicators = sIndicators;
+    std::string text = sText;
+    if (tag.empty()) {
+        tag = fields_[self].Tag;
+        indicators = FldInd();
+        text = FldText();
+    }
+    // Refused before anything changes: a tag no field can have, a second live 008,
+    // or a record whose field slots are used up would otherwise lose the field.
+    if (!IsThreeDigitTag(tag)) return;
+    if (tag == "008" && fields_.Field008Index != kNoIndex && fields_.Field008Index != self) return;
+    if (fields_.FieldCount >= kMaxFieldSlots) return;
+
+    if (Hooks::PreserveLeadingNumericSubfields(*this)) {
+        std::string carried;
+        const FieldRecord& f = fields_[self];
+        for (int j = f.FirstSubfield, k = 0; IsSubfieldSlot(f, j) && k <= f.SubfieldCount; ++k) {
+            const SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(j)];
+            j = sf.NextSubfield;
+            if (sf.Deleted) continue;
+            if (sf.Code > "9") break;
+            const std::string pair = std::string(1, kSubfieldDelimiter) + sf.Code;
+            if (sf.Code >= "0" && vb::InStr(sText, pair) == 0) carried += pair + sf.Text;
+        }
+        text = carried + text;
+    }
+
+    std::string newKey;
+    std::string newSubKey;
+    SplitKey(Hooks::BuildFieldOrderKey(*this, tag, indicators, text), newKey, newSubKey);
+    Hooks::LoadSubfieldOrderRuleForField(*this, tag);
+    FieldRecord& f = fields_[self];
+    f.Changed = true;
+
+    bool inPlace = false;
+    if (text.find(kSubfield6Marker) != std::string::npos) {
+        f.SortSubKey = newSubKey;
+        inPlace = true;
+    } else if (newKey == f.SortKey && newSubKey == f.SortSubKey) {
+        inPlace = true;
+    } else if (newSubKey == f.SortSubKey || newSubKey.empty() || f.SortSubKey.empty()) {
+        const bool prevOk = !fields_.IsField(f.PrevField) || !(fields_[f.PrevField].SortKey > newKey);
+        const bool nextOk = !fields_.IsField(f.NextField) || !(fields_[f.NextField].SortKey < newKey);
+        inPlace = prevOk && nextOk;
+    }
+
+    if (inPlace) {
+        ResetSubfields(f);
+        f.Tag = tag;
+        f.SortKey = newKey;
+        f.IsControlField = IsControlTag(tag);
+        f.Indicators = f.IsControlField ? std::string() : vb::Left(indicators + "  ", 2);
+        SplitFieldIntoSubfields(self, text);
+        if (tag == "008") fields_.Field008Index = self;
+        FldPointer(self);
+    } else {
+        const bool wasControl = IsControlTag(f.Tag);
+        FldDelete();
+        FldAdd(tag, wasControl ? std::string() : indicators, text, false);
+        FldPointer(fields_.FieldCount - 1);
+    }
+    SfdPointer(savedSubfield);
+}
+
+bool Utf8MarcRecordClass::NormalizeOclcNumber(const std::string& sText, std::string& sNormalized) {
+    const std::string three = vb::Left(sText, 3);
+    const bool oclc = vb::UCase(vb::Left(sText, 7)) == "(OCOLC)" || three == "ocm" || three == "ocl" ||
+                      three == "ocn" || (vb::Left(sText, 2) == "oc" && sText.size() >= 3 && sText[2] >= '1' && sText[2] <= '9');
+    if (!oclc) return false;
+    sNormalized = FormatOclcControlNumber(sText, Hooks::OclcNumbersHaveLeadingZeroes(*this),
+                                          !Hooks::RemoveOclcAlphabeticPrefix(*this), true);
+    return true;
+}
+
+}  // namespace quillmark

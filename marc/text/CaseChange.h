@@ -1,0 +1,172 @@
+// Case changing of field text in the record's encoding: whole texts, the first
+// word, title case and sentence case.  Delimiters and subfield codes keep their
+// case; UTF-8 case forms come from the character object, MARC-8 ones from the
+// ASCII letters and the extended Latin letter pairs.  MARC-8 escape sequences
+// and text in non-Latin sets are never changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "marc/text/Normalize.h"
+#include "marc/text/StringHelpers.h"
+#include "marc/text/TextContext.h"
+#include "marc/text/Utf8Octets.h"
+#include "platform/VbString.h"
+
+namespace quillmark::text {
+
+enum class CaseChange { Lower, Upper };
+
+// MARC-8 whole-text case change (special small letters become capitals too).
+std::string Marc8ChangeCase(std::string_view s, CaseChange to);
+// MARC-8 first-letter scan of the part after the set-aside prefix.
+std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to);
+
+// The part of a text that the first-word members set aside: a leading delimiter
+// and code, and for upper-casing behind a $6 also its text, the next delimiter
+// and code.
+struct FirstWordSplit {
+    std::string prefix;
+    std::string rest;
+};
+FirstWordSplit SplitFirstWordPrefix(std::string_view s, bool skipLinkage);
+
+template <class Chars>
+std::string ChangeCaseUtf8(std::string_view s, CaseChange to, Chars& chars) {
+    std::string out;
+    out.reserve(s.size());
+    for (long p = 1; p <= vb::Len(s);) {
+        if (OctetAt(s, p) == static_cast<unsigned char>(kDelimiter)) {
+            out += vb::Mid(s, p, 2);
+            p += 2;
+            continue;
+        }
+        chars.Utf8Char(vb::Mid(s, p));
+        out += to == CaseChange::Upper ? chars.Utf8CharUCase() : chars.Utf8CharLCase();
+        p += chars.Utf8CharOctets();
+    }
+    return out;
+}
+
+template <class Chars>
+std::string SafeUCase(std::string_view s, const TextContext& ctx, Chars& chars) {
+    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Upper, chars) : Marc8ChangeCase(s, CaseChange::Upper);
+}
+
+template <class Chars>
+std::string SafeLCase(std::string_view s, const TextContext& ctx, Chars& chars) {
+    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Lower, chars) : Marc8ChangeCase(s, CaseChange::Lower);
+}
+
+// The first letter of UTF-8 text in the case asked for; the scan passes over
+// everything but letters, digits and currency and math signs, and never takes a
+// subfield code for a letter.
+template <class Chars>
+std::string ChangeFirstLetterUtf8(std::string_view rest, CaseChange to, Chars& chars) {
+    for (long p = 1; p <= vb::Len(rest);) {
+        // A later delimiter's code is a code, not the first letter.
+        if (OctetAt(rest, p) == static_cast<unsigned char>(kDelimiter)) {
+            p += 2;
+            continue;
+        }
+        chars.Utf8Char(vb::Mid(rest, p));
+        const long n = chars.Utf8CharOctets();
+        const std::string cat(chars.Utf8CharCategory());
+        if (cat == "Lu" || cat == "Ll") {
+            const bool change = (cat == "Lu") == (to == CaseChange::Lower);
+            if (!change) return std::string(rest);
+            const std::string form(to == CaseChange::Upper ? chars.Utf8CharUCase() : chars.Utf8CharLCase());
+            return SafeStuff(rest, p, n, form);
+        }
+        if (cat == "Lt" || cat == "Nd" || cat == "Nl" || cat == "No" || cat == "Sc" || cat == "Sm") {
+            return std::string(rest);
+        }
+        p += n;
+    }
+    return std::string(rest);
+}
+
+template <class Chars>
+std::string UCaseFirstWord(std::string_view s, bool uppercaseAtHyphens, const TextContext& ctx, Chars& chars) {
+    if (s.empty()) return {};
+    FirstWordSplit split = SplitFirstWordPrefix(s, true);
+    if (!ctx.utf8Mode) return split.prefix + Marc8ChangeFirstLetter(split.rest, CaseChange::Upper);
+    std::string rest = ChangeFirstLetterUtf8(split.rest, CaseChange::Upper, chars);
+    if (uppercaseAtHyphens) {
+        const long d = vb::InStr(rest, std::string(1, kDelimiter));
+        std::string head = d ? vb::Left(rest, d - 1) : rest;
+        const std::string tail = d ? vb::Mid(rest, d) : std::string();
+        for (long i = vb::Len(head); i >= 1; --i) {
+            if (OctetAt(head, i) != '-' || i + 1 > vb::Len(head)) continue;
+            chars.Utf8Char(vb::Mid(head, i + 1));
+            if (chars.Utf8CharCategory() != "Ll") continue;
+            head = SafeStuff(head, i + 1, chars.Utf8CharOctets(), std::string(chars.Utf8CharUCase()));
+        }
+        rest = head + tail;
+    }
+    return split.prefix + rest;
+}
+
+template <class Chars>
+std::string LCaseFirstWord(std::string_view s, const TextContext& ctx, Chars& chars) {
+    if (s.empty()) return {};
+    FirstWordSplit split = SplitFirstWordPrefix(s, false);
+    if (!ctx.utf8Mode) return split.prefix + Marc8ChangeFirstLetter(split.rest, CaseChange::Lower);
+    return split.prefix + ChangeFirstLetterUtf8(split.rest, CaseChange::Lower, chars);
+}
+
+// exceptions: comparison forms between asterisks, "*A*AN*OF*THE*".
+template <class Chars>
+std::string SafeTitleCase(std::string_view s, std::string_view exceptions, const TextContext& ctx, Chars& chars) {
+    if (exceptions.size() < 2) return std::string(s);
+    std::string t = AddSpacesAroundDelimiters(s);
+    const bool spaced = t != s;
+    t = SafeLCase(t, ctx, chars);
+    const bool addedFront = t.empty() || t.front() != ' ';
+    if (addedFront) t.insert(t.begin(), ' ');
+    const bool addedBack = t.back() != ' ';
+    if (addedBack) t.push_back(' ');
+
+    auto decidePart = [&](const std::string& part) {
+        if (part.empty()) return part;
+        const std::string key = "*" + NormString(part, true, "V", ctx, chars) + "*";
+        if (vb::InStr(exceptions, key) > 0) return part;
+        return UCaseFirstWord(part, false, ctx, chars);
+    };
+    for (long pos = 1; pos <= vb::Len(t);) {
+        const long next = vb::InStr(pos + 1, t, " ");
+        if (next == 0) break;
+        const std::string word = vb::Mid(t, pos + 1, next - pos - 1);
+        if (word.empty() || word.front() == kDelimiter) {
+            pos = next;
+            continue;
+        }
+        std::string decided;
+        if (vb::InStr(word, "'") == 2) {
+            decided = decidePart(vb::Left(word, 2)) + decidePart(vb::Mid(word, 3));
+        } else {
+            decided = decidePart(word);
+        }
+        t = SafeStuff(t, pos + 1, vb::Len(word), decided);
+        pos = pos + 1 + vb::Len(decided);
+    }
+    if (addedFront) t.erase(t.begin());
+    if (addedBack && !t.empty()) t.pop_back();
+    return spaced ? RemoveSpacesAroundDelimiters(t) : t;
+}
+
+template <class Chars>
+std::string SafeSentenceCase(std::string_view s, const TextContext& ctx, Chars& chars) {
+    const bool leading = !s.empty() && s.front() == ' ';
+    const bool trailing = !s.empty() && s.back() == ' ';
+    std::string t = UCaseFirstWord(SafeLCase(vb::Trim(s), ctx, chars), false, ctx, chars);
+    for (long p = vb::InStr(t, ". "); p > 0; p = vb::InStr(p + 2, t, ". ")) {
+        t = vb::Left(t, p + 1) + UCaseFirstWord(vb::Trim(vb::Mid(t, p + 2)), false, ctx, chars);
+    }
+    if (leading && (t.empty() || t.front() != ' ')) t.insert(t.begin(), ' ');
+    if (trailing && (t.empty() || t.back() != ' ')) t.push_back(' ');
+    return t;
+}
+
+}  // namespace quillmark::text

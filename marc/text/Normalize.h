@@ -1,0 +1,93 @@
+// The comparison forms of one text in the record's encoding: NormString (the
+// general "V" form), NormStringNaco (the NACO form of one subfield) and
+// RemoveDiacritics.  UTF-8 text is normalized character by character by the
+// character object; MARC-8 text by the octet maps of Marc8Normalize.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "marc/text/Marc8Normalize.h"
+#include "marc/text/StringHelpers.h"
+#include "marc/text/TextContext.h"
+#include "marc/text/Utf8Octets.h"
+#include "platform/VbString.h"
+
+namespace quillmark::text {
+
+// The comparison forms of the characters of UTF-8 text under one scheme, joined.
+template <class Chars>
+std::string NormUtf8Characters(std::string_view s, std::string_view scheme, Chars& chars) {
+    std::string out;
+    for (long p = 1; p <= vb::Len(s);) {
+        const long n = LeadOctetCount(OctetAt(s, p));
+        chars.Utf8Char(vb::Mid(s, p, n));
+        out += chars.Utf8CharNorm(scheme);
+        p += n;
+    }
+    return out;
+}
+
+// The octets of Windows-1252 text as UTF-8, so that text held in that set has a
+// comparison form of its own; the five octets that the set leaves undefined
+// become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view s);
+
+// The scheme letter does not change the form: every character takes its "V" form.
+template <class Chars>
+std::string NormString(std::string_view s, bool trim, std::string_view /*scheme*/, const TextContext& ctx,
+                       Chars& chars) {
+    if (ctx.utf8Mode) return CollapseBlanks(NormUtf8Characters(s, "V", chars), trim);
+    if (ctx.characterSetOut == 'L') return CollapseBlanks(NormUtf8Characters(Windows1252ToUtf8(s), "V", chars), trim);
+    return NormStringMarc8(s, trim, ctx.characterSetOut);
+}
+
+// Whether the NACO comma rule (subfield a of a name) and the NACO hyphen rule
+// (an open date in $d of a personal name) apply, under scheme "P" only.
+struct NacoRules {
+    bool keepComma = false;
+    bool keepHyphen = false;
+};
+NacoRules NacoRulesFor(std::string_view scheme, std::string_view recordFormat, std::string_view tag,
+                       std::string_view sfdCode);
+
+// Steps that follow the character forms of the NACO form: blanks, the trailing
+// comma, lone hyphens, and the final trim.
+std::string FinishNacoForm(std::string form, bool trim, const NacoRules& rules);
+
+template <class Chars>
+std::string NormStringNaco(std::string_view s, bool trim, std::string_view scheme, std::string_view recordFormat,
+                           std::string_view tag, std::string_view sfdCode, const TextContext& ctx, Chars& chars) {
+    if (!ctx.utf8Mode) return FinishNacoForm(NormString(s, true, scheme, ctx, chars), trim, {});
+    const NacoRules rules = NacoRulesFor(scheme, recordFormat, tag, sfdCode);
+    std::string out;
+    for (long p = 1; p <= vb::Len(s);) {
+        const long n = LeadOctetCount(OctetAt(s, p));
+        const unsigned char b = OctetAt(s, p);
+        if (b == ',' && rules.keepComma) {
+            out += ',';
+        } else if (b == '-' && rules.keepHyphen) {
+            out += '-';
+        } else {
+            chars.Utf8Char(vb::Mid(s, p, n));
+            out += chars.Utf8CharNorm(scheme);
+        }
+        p += n;
+    }
+    return FinishNacoForm(std::move(out), trim, rules);
+}
+
+// Drops modifier letters ("Lm") and non-spacing marks ("Mn"); the text is read as
+// UTF-8 whatever the record's encoding.
+template <class Chars>
+std::string RemoveDiacritics(std::string_view s, Chars& chars) {
+    std::string out;
+    for (long p = 1; p <= vb::Len(s); p += chars.Utf8CharOctets()) {
+        chars.Utf8Char(vb::Mid(s, p));
+        const std::string cat(chars.Utf8CharCategory());
+        if (cat != "Lm" && cat != "Mn") out += chars.Utf8Char();
+    }
+    return out;
+}
+
+}  // namespace quillmark::text

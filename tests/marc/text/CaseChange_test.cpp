@@ -1,0 +1,103 @@
+// Case changing in both encodings: whole texts, first words, title and sentence case.
+#include "marc/text/CaseChange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeChars.h"
+
+namespace quillmark::text {
+namespace {
+
+const std::string D(1, '\x1F');
+const std::string E(1, '\x1B');
+std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
+const TextContext kUtf8{true, 'U', 'U'};
+const TextContext kMarc8{false, 'M', 'M'};
+
+TEST(CaseChangeTest, WholeTextKeepsSubfieldCodes) {
+    testing::FakeChars chars;
+    for (const TextContext& ctx : {kUtf8, kMarc8}) {
+        EXPECT_EQ(SafeUCase(D + "aabc" + D + "bdef", ctx, chars), D + "aABC" + D + "bDEF");
+        EXPECT_EQ(SafeLCase(D + "AABC", ctx, chars), D + "Aabc");
+        EXPECT_EQ(SafeUCase("", ctx, chars), "");
+    }
+    EXPECT_EQ(SafeLCase("\xC4\xB0" "B", kUtf8, chars), "ib");
+    EXPECT_EQ(SafeUCase("\xC3\xA9t\xC3\xA9", kUtf8, chars), "\xC3\x89T\xC3\x89");
+}
+
+TEST(CaseChangeTest, Marc8SpecialLettersChangeBothWays) {
+    testing::FakeChars chars;
+    EXPECT_EQ(SafeLCase(B(0xA5) + "ON", kMarc8, chars), B(0xB5) + "on");
+    // Upper-casing gives the special small letters their capitals as well.
+    EXPECT_EQ(SafeUCase(B(0xB5) + "on", kMarc8, chars), B(0xA5) + "ON");
+    EXPECT_EQ(SafeUCase(B(0xB1) + B(0xB2) + B(0xB3) + B(0xB4) + B(0xB6) + B(0xBC) + B(0xBD), kMarc8, chars),
+              B(0xA1) + B(0xA2) + B(0xA3) + B(0xA4) + B(0xA6) + B(0xAC) + B(0xAD));
+    EXPECT_EQ(SafeUCase(B(0xE2) + "e", kMarc8, chars), B(0xE2) + "E");
+}
+
+TEST(CaseChangeTest, Marc8EscapeSequencesAndNonLatinRunsStayUnchanged) {
+    testing::FakeChars chars;
+    // Superscript digits: "ESC s" must not become "ESC S".
+    EXPECT_EQ(SafeUCase("x" + E + "p2" + E + "sy", kMarc8, chars), "X" + E + "p2" + E + "sY");
+    // Basic Cyrillic in G0: its octets are not Latin letters.
+    const std::string cyr = E + "(N" + "kniga" + E + "(B" + "abc";
+    EXPECT_EQ(SafeUCase(cyr, kMarc8, chars), E + "(N" + "kniga" + E + "(B" + "ABC");
+    EXPECT_EQ(SafeLCase(E + "(NKNIGA" + E + "(BABC", kMarc8, chars), E + "(NKNIGA" + E + "(Babc");
+    // Greek symbols: a, b, c are alpha, beta, gamma.
+    EXPECT_EQ(SafeUCase(E + "gab" + E + "s", kMarc8, chars), E + "gab" + E + "s");
+    // Extended Cyrillic in G1: its octets are not the extended Latin letters.
+    EXPECT_EQ(SafeUCase(E + ")Q" + B(0xB1), kMarc8, chars), E + ")Q" + B(0xB1));
+    EXPECT_EQ(UCaseFirstWord(E + "(Nabc" + E + "(B", false, kMarc8, chars), E + "(Nabc" + E + "(B");
+    EXPECT_EQ(UCaseFirstWord(E + "bx" + E + "sabc", false, kMarc8, chars), E + "bx" + E + "sAbc");
+}
+
+TEST(CaseChangeTest, FirstWordSkipsWhatStandsBeforeTheFirstLetter) {
+    testing::FakeChars chars;
+    struct Case { std::string in; bool hyphens; std::string want; };
+    const Case upper[] = {
+        {D + "a(the cat", false, D + "a(The cat"},
+        {"1st edition", false, "1st edition"},
+        {D + "61-01" + D + "aabc", false, D + "61-01" + D + "aAbc"},
+        {"jean-paul sartre", true, "Jean-Paul sartre"},
+        {"jean-paul sartre", false, "Jean-paul sartre"},
+        {"ab-cd" + D + "x-yz", true, "Ab-Cd" + D + "x-yz"},
+        {"\xC3\xA9t\xC3\xA9", false, "\xC3\x89t\xC3\xA9"},
+        {"", false, ""},
+        {D + "a." + D + "bxyz", false, D + "a." + D + "bXyz"},
+    };
+    for (const auto& c : upper) EXPECT_EQ(UCaseFirstWord(c.in, c.hyphens, kUtf8, chars), c.want) << c.in;
+    EXPECT_EQ(LCaseFirstWord("The cat", kUtf8, chars), "the cat");
+    EXPECT_EQ(LCaseFirstWord("the Cat", kUtf8, chars), "the Cat");
+    EXPECT_EQ(LCaseFirstWord(D + "a[The", kUtf8, chars), D + "a[the");
+    EXPECT_EQ(UCaseFirstWord(D + "a(the cat", false, kMarc8, chars), D + "a(The cat");
+    EXPECT_EQ(UCaseFirstWord(B(0xB2) + "r", false, kMarc8, chars), B(0xA2) + "r");
+    EXPECT_EQ(LCaseFirstWord(B(0xA2) + "R", kMarc8, chars), B(0xB2) + "R");
+    EXPECT_EQ(LCaseFirstWord("$5", kMarc8, chars), "$5");
+    EXPECT_EQ(UCaseFirstWord("jean-paul", true, kMarc8, chars), "Jean-paul");  // no hyphen rule in MARC-8
+    EXPECT_EQ(UCaseFirstWord(D + "a." + D + "bxyz", false, kMarc8, chars), D + "a." + D + "bXyz");
+}
+
+TEST(CaseChangeTest, TitleCaseKeepsExceptionsSmall) {
+    testing::FakeChars chars;
+    EXPECT_EQ(SafeTitleCase("the history of rome", "*OF*THE*", kUtf8, chars), "the History of Rome");
+    EXPECT_EQ(SafeTitleCase("the HISTORY", "*", kUtf8, chars), "the HISTORY");
+    EXPECT_EQ(SafeTitleCase("the HISTORY", "", kUtf8, chars), "the HISTORY");
+    EXPECT_EQ(SafeTitleCase(D + "athe end", "*THE*", kUtf8, chars), D + "athe End");
+    EXPECT_EQ(SafeTitleCase("l'homme et la mer", "*ET*LA*", kUtf8, chars), "L'Homme et la Mer");
+    EXPECT_EQ(SafeTitleCase(" two  words ", "*X*", kUtf8, chars), " Two  Words ");
+    EXPECT_EQ(SafeTitleCase("the history of rome", "*OF*THE*", kMarc8, chars), "the History of Rome");
+}
+
+TEST(CaseChangeTest, SentenceCaseCapitalizesAfterFullStops) {
+    testing::FakeChars chars;
+    EXPECT_EQ(SafeSentenceCase("HELLO WORLD. THIS IS IT.", kUtf8, chars), "Hello world. This is it.");
+    EXPECT_EQ(SafeSentenceCase(" abc. def ", kUtf8, chars), " Abc. Def ");
+    EXPECT_EQ(SafeSentenceCase("end.   next", kUtf8, chars), "End. Next");
+    EXPECT_EQ(SafeSentenceCase("HELLO. WORLD", kMarc8, chars), "Hello. World");
+    EXPECT_EQ(SafeSentenceCase("", kUtf8, chars), "");
+}
+
+}  // namespace
+}  // namespace quillmark::text
