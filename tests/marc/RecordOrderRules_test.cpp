@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,16 @@ TEST_F(RecordOrderRulesTest, MixedFilePreparesEveryGroupItMeets) {
     EXPECT_EQ(r.SfdMax(), 3);
 }
 
+TEST_F(RecordOrderRulesTest, GroupChangedBeforeAnotherGroupIsPreparedStillGetsPrepared) {
+    Utf8MarcRecordClass r;
+    r.PrepareOrderTables("A");
+    r.PrepareOrderTables("B");
+    r.ClearFldOrder("A");       // the authority table changes ...
+    r.PrepareOrderTables("B");  // ... a bibliographic record is loaded first ...
+    r.PrepareOrderTables("A");  // ... and the authority record still finds its rules
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("A").substr(0, 33), "001-399 by tag\r\n400-499 in refere");
+}
+
 TEST_F(RecordOrderRulesTest, EmptyTablesGetBuiltInsWhenPrepared) {
     Utf8MarcRecordClass r;
     r.ClearFldOrder("B");
@@ -125,6 +136,19 @@ TEST_F(RecordOrderRulesTest, SubfieldOrderDumpsNumberedInDebugFolder) {
     EXPECT_NE(text.str().find("Read section SubfieldOrder from "), std::string::npos);
     EXPECT_NE(text.str().find("BibSup.CFG\r\nReceived:\r\n245=6a{#bcfghknps}\r\n24=6ab\r\n"), std::string::npos);
     EXPECT_TRUE(r.DebugOn());
+}
+
+TEST_F(RecordOrderRulesTest, DumpsGoToHomeFolderWithoutDebugFolder) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    fs::create_directories(dir_ / "home");
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    Utf8MarcRecordClass r;
+    r.DebugOn(true);
+    r.FldOrderFolder(kCfg + "mixed");
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(fs::exists(dir_ / "home" / "MarcRecordDebug.SetSfdOrderFromFile.003.txt"));
 }
 
 TEST_F(RecordOrderRulesTest, UnwritableDumpFolderSwitchesDebugOff) {
