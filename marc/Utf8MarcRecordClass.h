@@ -236,6 +236,67 @@ public:
     // ===== Field and subfield editing, loading and writing ISO 2709, new records,
     // ===== field insertion at the cursor, record content tests.
 
+    // Changing the current field; every change rewrites the field, which may move
+    // to its ordered place.  Without a current field nothing happens.
+    void FldText(const std::string& vNewValue);
+    void FldTag(const std::string& vNewValue);
+    void FldInd(const std::string& vNewValue);
+    void FldInd1(const std::string& vNewValue);
+    void FldInd2(const std::string& vNewValue);
+    void FldChange(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldReset(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
+                       const std::string& sNewFieldText, int iForceTagLength = 0);
+
+    // Changing the current subfield.
+    void SfdCode(const std::string& vNewValue);
+    void SfdText(const std::string& vNewValue);
+    void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+    void SfdDelete(bool bConsider245HPunctuation);
+    void FldInsertSubfieldH(const std::string& sSubfieldHText);
+
+    // Loading and validating an ISO 2709 record.
+    std::string MarcRecordIn() const;
+    void MarcRecordIn(const std::string& sMarcRecord);
+    bool IsMarc(const std::string& sSuspect);
+    std::string IsMarcErrorText() const;
+    std::string Directory() const;
+    bool IsAuthority() const;
+    int Fld008Length() const;
+    std::string MarcRecordFormat() const;
+    bool NationalAuthorityRecord(std::string& sReturnedAuthority);
+
+    // Writing the record as ISO 2709.  A field or record too long for the format's
+    // numbers throws quillmark::Error (RecordTooLong) instead of being written.
+    std::string MarcRecordOut();
+
+    // The analysis of a dissertation note (502) by the installed analysis (see
+    // marc/ThesisNoteHook.h); -1 with empty parts when none is installed.
+    int ParseThesisNote(const std::string& sIncomingWhole502Field, const std::string& sDateFrom008_07,
+                        std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                        std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
+                        bool bUppercaseDegreeType = false);
+
+    // Starting an empty record of a type and bibliographic level.
+    void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel);
+
+    // Inserting a field beside the current one, and moving it among equal keys.
+    void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldShiftUp();
+    void FldShiftDown();
+
+    // Record content tests; message lines are joined with CR LF.
+    bool TestRecordForEmptySubfields(std::string& sReturnMessages);
+    bool TestRecordForLeadingSubfield(std::string& sReturnMessages);
+    bool TestRecordForBlankSubfieldCodes(std::string& sReturnMessages);
+    std::string FieldsToTestForEmptySubfieldsAuth() const;
+    void FieldsToTestForEmptySubfieldsAuth(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsBib() const;
+    void FieldsToTestForEmptySubfieldsBib(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsHold() const;
+    void FieldsToTestForEmptySubfieldsHold(const std::string& vNewValue);
+
     // ===== end of editing, loading and writing =====
 
     // ===== Text services: string helpers, predicates, special characters,
@@ -349,6 +410,11 @@ private:
     std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
     std::string FieldSortKey(int ruleNumber, int method, std::string_view tag, std::string_view indicators,
                              std::string_view fieldText) const;
+    // The PairLinkedFields flag of the format's group.
+    bool PairLinkedFieldsOf(std::string_view format) const;
+    // The sort method of the authority rule numbered by the key's first three
+    // characters; 0 when the key names no rule.
+    int AuthorityRuleMethod(std::string_view sortKey) const;
 
     void SetAllDefaultSfdOrders();
     void SetDefaultSfdOrderAuth();
@@ -396,6 +462,13 @@ private:
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
+    void BuildFieldsFromDirectory();
+    void CheckStoredSequence();
+    void RecastAll502Fields();
+    void RecastCurrent502Field();
+    // Inserting beside the cursor: `after` for FldInsertAfter.
+    void InsertBesideCurrent(bool after, const std::string& sNewTag, const std::string& sNewInd,
+                             const std::string& sNewFieldText);
 
     // ----- state of the text services -----
 
