@@ -341,6 +341,48 @@ public:
     bool Utf8Mode() const { return utf8Mode_; }
     bool UlcFlag() const { return ulcFlag_; }
 
+    // The census of a record's bytes; an empty argument means the loaded record.
+    std::string CharacterizeCharacterSet(std::string_view sMarcRecord);
+    // Leader/09 of the loaded record; a blank while a load is under way.
+    std::string CharacterEncodingScheme() const { return characterEncodingScheme_; }
+    // Whether the last whole-record translation changed a field.
+    bool MarcRecordTranslated() const { return marcRecordTranslated_; }
+
+    // MARC-8 field text to UTF-8, read in the set the record was loaded in.
+    void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                    std::string& sIndicators, std::string& sField, bool& bChanged,
+                                    bool& bError);
+    void TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                                std::string& sMarc8CharacterSetCode1, std::string_view sTag,
+                                std::string& sText, bool& bChanged, bool& bError);
+    void TranslateMarc2Utf8HexNotation(std::string& sOut) const;
+    std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut) const;
+    std::string Hex2CharString(std::string_view sIn) const;
+    // The record's mark buffer: marks given as UTF-8 or as one MARC-8 byte come
+    // back ordered by class, marks of one class in the order they were pushed.
+    void PushCombiningMark(std::string_view sCharacter);
+    std::string FlushCombiningMarks();
+
+    // UTF-8 field text to MARC-8 in the convention of CharacterSetOut.
+    void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                    std::string& sText, bool& bChanged, bool& bError);
+    std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode) const;
+    bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn) const;
+    void TranslateUtf8Text2Marc(std::string_view, std::string_view) const {}
+
+    // Byte tables between "M", "O" and "V": 0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V",
+    // 4 "V2M", 5 "V2O"; any other number does nothing.
+    void SetUpTranslation(const int& Translation);
+    void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+
+    // Typed Windows-1252 text as UTF-8 (UTF-8 mode) or MARC-8 of CharacterSetOut.
+    std::string MsoftAscii2Marc(std::string_view sIn) const;
+
+    // Half marks or double-width marks for the ligature and the double tilde.
+    bool UseDoubleWidthDiacritics() const { return useDoubleWidthDiacritics_; }
+    void UseDoubleWidthDiacritics(bool vNewValue);
+    std::string AdjustDoubleHalfDiacritics(std::string_view sIn) const;
+
     // ===== end of character sets =====
 
 private:
@@ -481,6 +523,18 @@ private:
     std::string characterSetOut_ = "U";
     bool utf8Mode_ = true;
     bool ulcFlag_ = false;
+
+    // The set a field translation reads MARC-8 text in.
+    std::string_view TranslationConvention() const;
+    // The mark buffer and the byte table, made on first use.
+    struct TranslationState;
+    struct TranslationStateDeleter {
+        void operator()(TranslationState* state) const;
+    };
+    TranslationState& Translation();
+    std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
+    bool marcRecordTranslated_ = false;
+    bool useDoubleWidthDiacritics_ = false;
 };
 
 }  // namespace quillmark
