@@ -44,8 +44,10 @@ bool Utf8MarcRecordClass::RecordPresentForTranslation() const {
 
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
     // The serialisation is not used: its own preparation of the record is what
-    // counts.  A record it refuses to write is refused again when it is written.
-    if (RecordPresentForTranslation() && fields_.FieldCount > 0) {
+    // counts, and the only preparation that changes the record is the recast of
+    // the 502 fields, so the record is serialised here only when that is on.  A
+    // record it refuses to write is refused again when it is written.
+    if (RdaReCast502Fields() && RecordPresentForTranslation() && fields_.FieldCount > 0) {
         try {
             (void)MarcRecordOut();
         } catch (const Error&) {

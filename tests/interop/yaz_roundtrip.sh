@@ -22,7 +22,9 @@ trap 'rm -rf "$tmp"' EXIT
 # bytes of every subfield can be compared.
 set=U
 if [ "$(head -c 10 "$file" | tail -c 1)" != "a" ]; then set=M; fi
-"$bench" "$file" --out "$tmp/out.mrc" --set "$set" >"$tmp/bench.log" 2>"$tmp/bench.err"
+# UTF-8 input is kept as it came (no decomposition at the load), so that its bytes
+# can be compared with yaz's.
+"$bench" "$file" --out "$tmp/out.mrc" --set "$set" --keep-composition >"$tmp/bench.log" 2>"$tmp/bench.err"
 if [ -s "$tmp/bench.err" ]; then
   echo "the project refused records of $file:"; head -20 "$tmp/bench.err"; exit 1
 fi
@@ -33,7 +35,9 @@ if [ -s "$tmp/out.err" ] || grep -n -m 5 -E '^(\(|<!--)' "$tmp/out.line"; then
 fi
 yaz-marcdump -o line "$file" >"$tmp/in.line" 2>/dev/null
 
-# Leader: leave out the record length (00-04), base address (12-16) and 22-23.
+# Leader: leave out the record length (00-04), leader/09 (a record whose leader/09
+# is blank is taken for MARC-8 and held in UTF-8, leader/09 "a"), base address
+# (12-16) and 22-23.
 # Unless strict, fields are compared as the loading rules keep them: a field whose
 # tag is not three digits is not loaded, subfield texts from tag 011 on lose their
 # edge blanks, an empty subfield after the first is dropped, and the subfields may
@@ -43,7 +47,7 @@ yaz-marcdump -o line "$file" >"$tmp/in.line" 2>/dev/null
 # yaz and the loading rules take apart differently.
 normalize() {
   awk -v strict="$mode" '
-    /^[0-9][0-9][0-9][0-9][0-9]/ && length($0) == 24 { print substr($0, 6, 7) substr($0, 18, 5); next }
+    /^[0-9][0-9][0-9][0-9][0-9]/ && length($0) == 24 { print substr($0, 6, 4) substr($0, 11, 2) substr($0, 18, 5); next }
     strict == "strict" { print; next }
     !/^[0-9][0-9][0-9] / || /^9/ { next }
     !/ \$/ { print; next }
@@ -69,8 +73,11 @@ normalize() {
       delete sorted
     }'
 }
-normalize <"$tmp/in.line" >"$tmp/in.norm"
-normalize <"$tmp/out.line" >"$tmp/out.norm"
+# The load holds a ligature or double tilde over two letters as two half marks
+# (the record's UseDoubleWidthDiacritics is off): both forms compare as one.
+halves() { sed -e 's/\xef\xb8\xa1//g; s/\xef\xb8\xa3//g; s/\xef\xb8\xa0/\xcd\xa1/g; s/\xef\xb8\xa2/\xcd\xa0/g'; }
+halves <"$tmp/in.line" | normalize >"$tmp/in.norm"
+halves <"$tmp/out.line" | normalize >"$tmp/out.norm"
 if ! diff -u "$tmp/in.norm" "$tmp/out.norm" >"$tmp/diff"; then
   echo "records of $file changed on the way through the project:"; head -40 "$tmp/diff"; exit 1
 fi
