@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chars/Utf8CharClass.h"
 #include "marc/CursorState.h"
@@ -558,6 +559,9 @@ private:
     void TranslateRecordByTable(std::string_view direction);
     void TranslateAllFieldsByTable();
     void DeleteAll066Fields();
+    // The indexes of the live fields in list order, those below `limit` only
+    // (fields a pass adds are not handled again).
+    std::vector<int> LiveFieldsInOrder(int limit) const;
 };
 
 }  // namespace quillmark
