@@ -388,6 +388,12 @@ public:
     // Windows-1252 bytes; bChanged is cleared first.
     std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
 
+    // A whole MARC-8 text in the convention of CharacterSetIn to UTF-8 (the XML
+    // output); the text is replaced only when bChanged ends True.
+    void AnselTextToUtf8(std::string& sText, bool& bChanged);
+    void MoveCombiningMarksAfterBase(std::string& sText, bool& bChanged) const;
+    void Marc8CombiningMarksToUcs(std::string& sText, bool& bChanged) const;
+
     // ===== end of character sets =====
 
 private:
