@@ -394,6 +394,10 @@ public:
     void MoveCombiningMarksAfterBase(std::string& sText, bool& bChanged) const;
     void Marc8CombiningMarksToUcs(std::string& sText, bool& bChanged) const;
 
+    // Display text of a field or subfield: Windows-1252 (flavours 1 and 9), or
+    // UTF-8 with precomposed Latin-1 letters (flavour 2 of a UTF-8 record).
+    std::string Marc2MsoftAscii(std::string_view sIn, const long& sFlavor) const;
+
     // ===== end of character sets =====
 
 private:

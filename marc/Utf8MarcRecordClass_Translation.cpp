@@ -12,6 +12,7 @@
 #include "marc/translation/Marc8TablesLookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
 #include "marc/translation/Utf8ToMarc8.h"
+#include "marc/translation/WindowsDisplay.h"
 #include "marc/translation/WindowsText.h"
 #include "platform/VbString.h"
 
@@ -178,6 +179,10 @@ void Utf8MarcRecordClass::MoveCombiningMarksAfterBase(std::string& sText, bool& 
 
 void Utf8MarcRecordClass::Marc8CombiningMarksToUcs(std::string& sText, bool& bChanged) const {
     translation::Marc8CombiningMarksToUcs(sText, bChanged);
+}
+
+std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, const long& sFlavor) const {
+    return translation::Marc2MsoftAscii(sIn, static_cast<int>(sFlavor), utf8Mode_, characterSetOut_);
 }
 
 }  // namespace quillmark
