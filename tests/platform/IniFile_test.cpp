@@ -122,6 +122,14 @@ TEST_F(IniFileTest, KeepsLineFeedFilesInLineFeedForm) {
     EXPECT_EQ(slurp(file), "[A]\nx=1\n[B]\ny=2\nz=3\n");
 }
 
+TEST_F(IniFileTest, ByteOrderMarkDoesNotHideFirstSection) {
+    const fs::path file = dir_ / "bom.ini";
+    spit(file, "\xEF\xBB\xBF[Booleans]\r\nA=True\r\n");
+    EXPECT_EQ(IniReadValue(file.string(), "Booleans", "A").value_or("?"), "True");
+    ASSERT_TRUE(IniWriteValue(file.string(), "Booleans", "B", "x"));
+    EXPECT_EQ(slurp(file), "\xEF\xBB\xBF[Booleans]\r\nA=True\r\nB=x\r\n");
+}
+
 TEST_F(IniFileTest, RefusesLineBreaksInValues) {
     const fs::path file = dir_ / "x.ini";
     EXPECT_FALSE(IniWriteValue(file.string(), "A", "k", "one\r\n[B]"));
@@ -138,6 +146,15 @@ TEST_F(IniFileTest, BareNameLivesInSettingsFolderNotWorkingFolder) {
     EXPECT_TRUE(fs::exists(dir_ / "config" / "Written.INI"));
     EXPECT_FALSE(fs::exists(dir_ / "Written.INI"));
     fs::current_path(cwd);
+}
+
+TEST_F(IniFileTest, SettingsFolderMadeOnFirstWriteForOwnerOnly) {
+    ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "fresh" / "quillmark").c_str(), 1);
+    ASSERT_TRUE(WriteIniString("Quillmark.INI", "Profiles", "Profile0", "First"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "fresh" / "quillmark").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadIniString("quillmark.ini", "profiles", "profile0", "", 100), "First");
 }
 
 TEST_F(IniFileTest, BackslashFoldersAndNamesInOtherCase) {
