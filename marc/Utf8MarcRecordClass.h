@@ -236,6 +236,67 @@ public:
     // ===== Field and subfield editing, loading and writing ISO 2709, new records,
     // ===== field insertion at the cursor, record content tests.
 
+    // Changing the current field; every change rewrites the field, which may move
+    // to its ordered place.  Without a current field nothing happens.
+    void FldText(const std::string& vNewValue);
+    void FldTag(const std::string& vNewValue);
+    void FldInd(const std::string& vNewValue);
+    void FldInd1(const std::string& vNewValue);
+    void FldInd2(const std::string& vNewValue);
+    void FldChange(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldReset(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
+                       const std::string& sNewFieldText, int iForceTagLength = 0);
+
+    // Changing the current subfield.
+    void SfdCode(const std::string& vNewValue);
+    void SfdText(const std::string& vNewValue);
+    void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+    void SfdDelete(bool bConsider245HPunctuation);
+    void FldInsertSubfieldH(const std::string& sSubfieldHText);
+
+    // Loading and validating an ISO 2709 record.
+    std::string MarcRecordIn() const;
+    void MarcRecordIn(const std::string& sMarcRecord);
+    bool IsMarc(const std::string& sSuspect);
+    std::string IsMarcErrorText() const;
+    std::string Directory() const;
+    bool IsAuthority() const;
+    int Fld008Length() const;
+    std::string MarcRecordFormat() const;
+    bool NationalAuthorityRecord(std::string& sReturnedAuthority);
+
+    // Writing the record as ISO 2709.  A field or record too long for the format's
+    // numbers throws quillmark::Error (RecordTooLong) instead of being written.
+    std::string MarcRecordOut();
+
+    // The analysis of a dissertation note (502) by the installed analysis (see
+    // marc/ThesisNoteHook.h); -1 with empty parts when none is installed.
+    int ParseThesisNote(const std::string& sIncomingWhole502Field, const std::string& sDateFrom008_07,
+                        std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                        std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
+                        bool bUppercaseDegreeType = false);
+
+    // Starting an empty record of a type and bibliographic level.
+    void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel);
+
+    // Inserting a field beside the current one, and moving it among equal keys.
+    void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldShiftUp();
+    void FldShiftDown();
+
+    // Record content tests; message lines are joined with CR LF.
+    bool TestRecordForEmptySubfields(std::string& sReturnMessages);
+    bool TestRecordForLeadingSubfield(std::string& sReturnMessages);
+    bool TestRecordForBlankSubfieldCodes(std::string& sReturnMessages);
+    std::string FieldsToTestForEmptySubfieldsAuth() const;
+    void FieldsToTestForEmptySubfieldsAuth(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsBib() const;
+    void FieldsToTestForEmptySubfieldsBib(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsHold() const;
+    void FieldsToTestForEmptySubfieldsHold(const std::string& vNewValue);
+
     // ===== end of editing, loading and writing =====
 
     // ===== Text services: string helpers, predicates, special characters,
@@ -279,6 +340,48 @@ public:
     void CharacterSetOut(std::string_view vNewValue);
     bool Utf8Mode() const { return utf8Mode_; }
     bool UlcFlag() const { return ulcFlag_; }
+
+    // The census of a record's bytes; an empty argument means the loaded record.
+    std::string CharacterizeCharacterSet(std::string_view sMarcRecord);
+    // Leader/09 of the loaded record; a blank while a load is under way.
+    std::string CharacterEncodingScheme() const { return characterEncodingScheme_; }
+    // Whether the last whole-record translation changed a field.
+    bool MarcRecordTranslated() const { return marcRecordTranslated_; }
+
+    // MARC-8 field text to UTF-8, read in the set the record was loaded in.
+    void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                    std::string& sIndicators, std::string& sField, bool& bChanged,
+                                    bool& bError);
+    void TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                                std::string& sMarc8CharacterSetCode1, std::string_view sTag,
+                                std::string& sText, bool& bChanged, bool& bError);
+    void TranslateMarc2Utf8HexNotation(std::string& sOut) const;
+    std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut) const;
+    std::string Hex2CharString(std::string_view sIn) const;
+    // The record's mark buffer: marks given as UTF-8 or as one MARC-8 byte come
+    // back ordered by class, marks of one class in the order they were pushed.
+    void PushCombiningMark(std::string_view sCharacter);
+    std::string FlushCombiningMarks();
+
+    // UTF-8 field text to MARC-8 in the convention of CharacterSetOut.
+    void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                    std::string& sText, bool& bChanged, bool& bError);
+    std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode) const;
+    bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn) const;
+    void TranslateUtf8Text2Marc(std::string_view, std::string_view) const {}
+
+    // Byte tables between "M", "O" and "V": 0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V",
+    // 4 "V2M", 5 "V2O"; any other number does nothing.
+    void SetUpTranslation(const int& Translation);
+    void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+
+    // Typed Windows-1252 text as UTF-8 (UTF-8 mode) or MARC-8 of CharacterSetOut.
+    std::string MsoftAscii2Marc(std::string_view sIn) const;
+
+    // Half marks or double-width marks for the ligature and the double tilde.
+    bool UseDoubleWidthDiacritics() const { return useDoubleWidthDiacritics_; }
+    void UseDoubleWidthDiacritics(bool vNewValue);
+    std::string AdjustDoubleHalfDiacritics(std::string_view sIn) const;
 
     // ===== end of character sets =====
 
@@ -401,6 +504,13 @@ private:
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
+    void BuildFieldsFromDirectory();
+    void CheckStoredSequence();
+    void RecastAll502Fields();
+    void RecastCurrent502Field();
+    // Inserting beside the cursor: `after` for FldInsertAfter.
+    void InsertBesideCurrent(bool after, const std::string& sNewTag, const std::string& sNewInd,
+                             const std::string& sNewFieldText);
 
     // ----- state of the text services -----
 
@@ -413,6 +523,18 @@ private:
     std::string characterSetOut_ = "U";
     bool utf8Mode_ = true;
     bool ulcFlag_ = false;
+
+    // The set a field translation reads MARC-8 text in.
+    std::string_view TranslationConvention() const;
+    // The mark buffer and the byte table, made on first use.
+    struct TranslationState;
+    struct TranslationStateDeleter {
+        void operator()(TranslationState* state) const;
+    };
+    TranslationState& Translation();
+    std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
+    bool marcRecordTranslated_ = false;
+    bool useDoubleWidthDiacritics_ = false;
 };
 
 }  // namespace quillmark
