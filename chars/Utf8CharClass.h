@@ -36,7 +36,9 @@ public:
     // current character, which is how a walker steps through text.
     int Utf8CharOctets(std::string_view sChar = {}) const;
 
-    // Conversions of given values; they never touch the current character.
+    // Conversions of given values; they never touch the current character.  Every
+    // code point converts in full; surrogates and values beyond U+10FFFF give U+FFFD
+    // (the digit rules of UcsHex2Utf8 are in chars/Utf8Codec.h).
     static std::string Ucs2Utf8(std::string_view sUcsCharacter);
     static std::string Utf82Ucs(std::string_view sUtf8Character);
     static std::int64_t Utf8Asc(std::string_view sUtf8Character);
@@ -81,10 +83,53 @@ public:
     std::string Utf8CharLCase() const;
     std::string Utf8CharUCase() const;
 
+    // The comparison form of the current character: empty, one blank, the character
+    // itself or a replacement of at most three octets.  sScheme "P" (exactly) keeps
+    // the commercial at; the object's own scheme "P" keeps the subfield delimiter.
+    std::string Utf8CharNorm(std::string_view sScheme = "V") const;
+
     // ===== end of character model =====
 
     // ===== MARC-8 character sets, EACC, substitution, entity references,
     // ===== compatibility decomposition.
+
+    // One MARC-8 character (one byte, three for EACC) of the set that the table code
+    // or escape designation names, as UTF-8 under the record's character-set letter.
+    // Without a mapping: bCharacterError set, sUtf8Character empty, bChanged clear.
+    static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                               std::string_view sTableDesignation,
+                                               std::string_view sMarc8Character,
+                                               std::string& sUtf8Character, bool& bChanged,
+                                               bool& bCharacterError);
+    // Makes a MARC-8 byte the current character: one character is a byte of the
+    // Latin set under "V"; otherwise letter, table code and byte, one character each.
+    // A byte with no mapping leaves the current character as it was.
+    void Marc8Char(std::string_view vNewValue);
+    // One UTF-8 character as MARC-8 bytes and the table code of their set, under the
+    // character-set letter of the text being written ("V" and "O" have their own
+    // rows). On error sTableName is "1", bChanged keeps its value, and sMarc8Character
+    // is emptied when the first octet is 7F or above and kept otherwise.
+    static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
+                                               std::string& sTableName,
+                                               std::string_view sUtf8Character,
+                                               std::string& sMarc8Character, bool& bChanged,
+                                               bool& bCharacterError);
+    // The table code of the MARC-8 set that holds the current character ("1", "3",
+    // "5", "6", "7", "8"), or "?".
+    std::string Utf8CharCategoryMarc8() const;
+
+    // A plainer replacement for the first character of sInputChar (a precomposed
+    // Latin letter, a typographic character) or for a private-use ideograph: True
+    // with the replacement in sReturnChar, else False with a copy of sInputChar. An
+    // argument of two octets or more makes its first character the current one.
+    bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar);
+    // A MARC-8 string in the Latin sets as UTF-8 in one pass, combining marks moved
+    // after their base letter; only the letter "V" changes a byte.
+    static std::string Marc82Utf8(std::string_view sMarc8, std::string_view sInputCharacterSet);
+    // One whole character reference ("&amp;", "&#233;", "&#xE9;", "&xE9;"): True
+    // with its text in sReplacement, else False with sReplacement empty. A
+    // hexadecimal reference also makes its character the current one.
+    bool TranslateEntityReference(std::string_view sCandidate, std::string& sReplacement);
 
     // ===== end of MARC-8 character sets =====
 
@@ -102,6 +147,9 @@ private:
     std::string scheme_ = "V";
 
     // ----- state of the MARC-8 character sets -----
+    // The compatibility decomposition of one character (the argument when it has
+    // none); kept for the class's completeness, nothing calls it.
+    static std::string CompatibilityDecomposition(std::string_view sCharacter);
 };
 
 }  // namespace quillmark

@@ -57,6 +57,9 @@ struct Chain {
         prev(at(i)) = kNoIndex;
     }
 };
+// clang 14 (the fuzz build) deduces no template arguments for aggregates by itself.
+template <typename Node, typename Next, typename Prev>
+Chain(std::vector<Node>&, int&, int&, Next, Prev) -> Chain<Node, Next, Prev>;
 
 auto fieldChain(FieldList& list) {
     return Chain{list.Fields, list.FirstFieldIndex, list.LastFieldIndex,

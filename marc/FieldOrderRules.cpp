@@ -102,6 +102,12 @@ std::size_t FieldOrderTables::pairIndex(FormatGroup g) {
     }
 }
 
+int FieldOrderTables::MethodOfRule(FormatGroup g, long number) const {
+    const auto& table = tables_[GroupIndex(g)];
+    if (number < 1 || number > static_cast<long>(table.size())) return 0;
+    return table[static_cast<std::size_t>(number - 1)].SortMethod;
+}
+
 void FieldOrderTables::Clear(FormatGroup g) {
     tables_[GroupIndex(g)].clear();
     if (g != FormatGroup::Other) pairs_[pairIndex(g)] = PairingFlags{};

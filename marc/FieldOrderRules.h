@@ -68,6 +68,10 @@ public:
     const std::vector<FieldOrderRule>& Table(FormatGroup g) const { return tables_[GroupIndex(g)]; }
     const PairingFlags& Pairing(FormatGroup g) const { return pairs_[pairIndex(g)]; }
 
+    // The sort method of rule number (from 1) of the group's table; 0 when the
+    // table has no such rule.
+    int MethodOfRule(FormatGroup g, long number) const;
+
     // Empties the group's table; for every group but the other one it also clears
     // the group's pairing flags (for holdings the pair shared with the other group).
     void Clear(FormatGroup g);

@@ -176,9 +176,11 @@ bool IniWriteValue(std::string_view fileName, std::string_view section, std::str
     }
     const std::string path = ResolveSettingsFile(fileName);
     const auto data = readFile(path);
-    if (!data) {
+    if (!data && !HasFolderPart(fileName)) {
+        // The settings folder is made on the first write, readable by its owner only.
         std::error_code ec;
-        if (!HasFolderPart(fileName)) std::filesystem::create_directories(SystemSettingsFolder(), ec);
+        const std::string folder = SystemSettingsFolder();
+        if (std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), S_IRWXU);
     }
     auto lines = splitLines(data.value_or(""));
     std::string eol = "\r\n";

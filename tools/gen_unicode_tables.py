@@ -2,11 +2,15 @@
 """Write the character model's Unicode tables as C++ include files.
 
   chars/generated/unicode_categories.inc  general category runs (Unicode 3.2.0 rules)
+  chars/generated/unicode_digits.inc      decimal digit blocks and their values
   chars/generated/unicode_lower.inc       lower-case mapping
   chars/generated/unicode_upper.inc       upper-case mapping
+  chars/generated/unicode_norm_ll.inc     comparison forms of small letters (category Ll)
+  chars/generated/unicode_norm_lu.inc     comparison forms of capitals (category Lu)
 
 Input: Python's own unicodedata module: unicodedata.ucd_3_2_0 for the categories,
-the current unicodedata (the machine's Unicode version) for case mappings.
+the current unicodedata (the machine's Unicode version) for case mappings and the
+canonical decompositions of the comparison forms.
 Usage: python3 tools/gen_unicode_tables.py --output-dir DIR
 Writes the files at their repository-relative paths under DIR, and fails when the
 tables do not have the sizes the character model is specified with.
@@ -243,6 +247,141 @@ def case_table(sources, mapping, exceptions, expected, what):
     return "".join(lines)
 
 
+def base_letter(cp):
+    """The capital of the first character of the canonical decomposition."""
+    first = unicodedata.normalize("NFD", chr(cp))[0]
+    return first.upper()
+
+
+BASE = object()     # the base-letter rule
+DROP = ""           # the empty comparison form
+SELF = object()     # the character itself
+
+# Small letters (category Ll): every one not listed here is dropped.
+LL_RULES = [
+    (ranges("0061-007A"), BASE),
+    (ranges("00DF-00FF"), BASE),
+    (ranges("0100-017F"), BASE),
+    (ranges("01A1 01B0 01CE 01D0 01D2 01D4 01D6 01D8 01DA 01DC 01DF 01E1 01E7 01E9 01EB 01F0 01F5 01F9 01FB "
+            "0201 0203 0205 0207 0209 020B 020D"), BASE),
+    (ranges("0370-03FF"), BASE),
+    (ranges("0400-04FF"), BASE),
+    (ranges("0561-0586"), BASE),
+]
+LL_EXCEPTIONS = {
+    0x00E6: "AE", 0x00F0: "D", 0x00F8: "O", 0x00FE: "TH",
+    0x0111: "D", 0x0127: "H", 0x0138: "K", 0x0142: "L", 0x0153: "OE", 0x0167: "T", 0x014B: DROP, 0x017E: DROP,
+    0x0180: "B", 0x0183: "B", 0x0188: "C", 0x018C: "D", 0x0192: "F", 0x0195: "HV", 0x0199: "K", 0x019A: "L",
+    0x019E: "N", 0x01A3: "OI", 0x01A5: "P", 0x01AB: "T", 0x01AD: "T", 0x01B4: "Y", 0x01B6: "Z", 0x01DD: "E",
+    0x01E3: "AE", 0x01E5: "G", 0x01FD: "AE", 0x01FF: "O",
+    0x03DB: chr(0x03A3), 0x03D7: SELF, 0x03F3: SELF,
+    # Yo goes with the other Cyrillic letters with a mark to the capital of its base.
+    0x0451: chr(0x0415), 0x04C2: chr(0x04C1), 0x0461: DROP, 0x048D: DROP,
+}
+
+# Capitals (category Lu): every one not listed here is unchanged.
+LU_RULES = [
+    (ranges("00C0-00DD"), DROP),
+    (ranges("0100-017F"), BASE),
+    (ranges("01A0 01AF 01CD 01CF 01D1 01D3 01D5 01D7 01D9 01DB 01DE 01E0 01E6 01E8 01EA 01EC 01F4 01F8 01FA "
+            "0200 0202 0204 0206 0208 020A 020C 020E 0210 0212 0214 0216 0218 021A 021E 0226 0228"), BASE),
+    (ranges("0184 018F 0194 0196 01A7 01A9 01B1 01B7 01B8 01BC 01EE 01F6 01F7 021C 0222 022A 022C 022E 0230 0232"), DROP),
+    (ranges("0386 0388 0389 038A 038C 038E 038F"), BASE),
+    (ranges("0400 0407 040C 040D 040E 0476 04C1 04D0 04D2 04D6 04DA 04DC 04DE 04E2 04E4 04E6 04EA 04EC 04EE 04F0 "
+            "04F2 04F4 04F8"), BASE),
+    (ranges("10A0-10C5"), DROP),
+    (ranges("1E00-1EFF"), DROP),
+    (ranges("1F00-1FFF"), DROP),
+    (ranges("2126 212A 212B"), DROP),
+]
+LU_EXCEPTIONS = {
+    0x00C6: "AE", 0x00D8: "O", 0x00DE: "TH",
+    0x0110: "D", 0x0126: "H", 0x0141: "L", 0x014A: "NG", 0x0152: "OE", 0x0166: "T",
+    0x0181: "B", 0x0182: "B", 0x0186: "O", 0x0187: "C", 0x0189: "D", 0x018A: "D", 0x018B: "D", 0x018E: "E",
+    0x0190: "E", 0x0191: "F", 0x0193: "G", 0x0197: "I", 0x0198: "K", 0x019C: "M", 0x019D: "N", 0x019F: "O",
+    0x01A2: "OI", 0x01A4: "P", 0x01A6: "YR", 0x01AC: "T", 0x01AE: "T", 0x01B2: "V", 0x01B3: "Y", 0x01B5: "Z",
+    0x01E2: "AE", 0x01E4: "G", 0x01FC: "AE", 0x01FE: "O", 0x0224: "Z",
+    0x03D3: chr(0x03A5), 0x03D4: chr(0x03A5),
+    0x047C: chr(0x0460), 0x0401: chr(0x0415),
+    0x1F5A: SELF, 0x1F5C: SELF, 0x1F5E: SELF,
+}
+
+
+def valid_form(cp, form):
+    if form in ("", chr(cp)):
+        return True
+    if form.isascii():
+        return 1 <= len(form) <= 2 and form.isupper() and form.isalpha()
+    return len(form) == 1 and 0x0370 <= ord(form) <= 0x058F and unicodedata.category(form) == "Lu"
+
+
+def norm_table(codes, category, rules, exceptions):
+    table = {}
+    for points, rule in rules:
+        for cp in points:
+            if codes[cp] != category:
+                continue
+            if rule is BASE and UCD32.category(chr(cp)) == "Cn":
+                fail(f"U+{cp:04X} has a filled-in category but no character to decompose")
+            table[cp] = base_letter(cp) if rule is BASE else rule
+    for cp, form in exceptions.items():
+        if codes[cp] != category:
+            fail(f"U+{cp:04X} is not of category {category}")
+        table[cp] = form
+    for cp, form in table.items():
+        if form is SELF:
+            table[cp] = form = chr(cp)
+        if not valid_form(cp, form):
+            fail(f"U+{cp:04X} would compare as {form!r}")
+    return table
+
+
+def c_literal(text):
+    out = []
+    for octet in text.encode("utf-8"):
+        out.append(chr(octet) if 0x41 <= octet <= 0x5A else f"\\x{octet:02X}")
+    return '"' + "".join(out) + '"'
+
+
+def norm_file(table, what, unlisted):
+    lines = [banner(f"Python unicodedata.ucd_3_2_0 categories and unicodedata (Unicode {unicodedata.unidata_version}) "
+                    "canonical decompositions", f"Comparison forms of {what}; {unlisted}."),
+             "// {character, comparison form}, sorted by character; an empty form drops the character.\n"]
+    for cp in sorted(table):
+        lines.append(f"{{0x{cp:04X}, {c_literal(table[cp])}}},  // {name32(cp)}\n")
+    return "".join(lines)
+
+
+def norm_tables():
+    codes = categories()
+    ll = norm_table(codes, "Ll", LL_RULES, LL_EXCEPTIONS)
+    lu = norm_table(codes, "Lu", LU_RULES, LU_EXCEPTIONS)
+    # Latin Extended-B capitals are covered by the lists, one way or another.
+    for cp in range(0x0180, 0x0250):
+        if codes[cp] == "Lu" and cp not in lu:
+            fail(f"capital U+{cp:04X} of Latin Extended-B has no rule")
+    return (norm_file(ll, "small letters (category Ll)", "a small letter not listed is dropped"),
+            norm_file(lu, "capitals (category Lu)", "a capital not listed is unchanged"))
+
+
+def digit_table():
+    """The runs of decimal digits, each with the value of its first digit."""
+    blocks = [(first, last) for first, last, code in runs_of(categories()) if code == "Nd"]
+    if len(blocks) != 19 or sum(last - first + 1 for first, last in blocks) != 189:
+        fail(f"{len(blocks)} digit blocks, expected 19 of 189 digits")
+    lines = [banner(f"Python unicodedata.ucd_3_2_0 (Unicode {UCD32.unidata_version})",
+                    "Blocks of decimal digits (category Nd) with the value of their first digit."),
+             "// {first, last, value of first}; a digit's value is its distance from the first plus that value.\n"]
+    for first, last in blocks:
+        # U+0BE6 Tamil digit zero is a digit of the table though not of Unicode 3.2.
+        value = 0 if first == 0x0BE6 else UCD32.decimal(chr(first))
+        for cp in range(first, last + 1):
+            if cp != 0x0BE6 and UCD32.decimal(chr(cp)) != value + cp - first:
+                fail(f"U+{cp:04X} breaks the run of values of its block")
+        lines.append(f"{{0x{first:04X}, 0x{last:04X}, {value}}},  // {name32(first)} .. {name32(last)}\n")
+    return "".join(lines)
+
+
 def write(out_dir, rel, text):
     path = os.path.join(out_dir, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -255,10 +394,14 @@ def main():
     parser.add_argument("--output-dir", required=True)
     args = parser.parse_args()
     write(args.output_dir, "chars/generated/unicode_categories.inc", category_table())
+    write(args.output_dir, "chars/generated/unicode_digits.inc", digit_table())
     write(args.output_dir, "chars/generated/unicode_lower.inc",
           case_table(LOWER_SOURCES, simple_lower, {}, 696, "Lower-case mapping"))
     write(args.output_dir, "chars/generated/unicode_upper.inc",
           case_table(UPPER_SOURCES, simple_upper, UPPER_EXCEPTIONS, 706, "Upper-case mapping"))
+    ll, lu = norm_tables()
+    write(args.output_dir, "chars/generated/unicode_norm_ll.inc", ll)
+    write(args.output_dir, "chars/generated/unicode_norm_lu.inc", lu)
     return 0
 
 

@@ -68,6 +68,16 @@ TEST(FieldOrderRules, BuiltInAuthoritySummary) {
     EXPECT_TRUE(t.Pairing(FormatGroup::Authority).PairLinkedFields);
 }
 
+TEST(FieldOrderRules, MethodOfRuleByNumber) {
+    FieldOrderTables t;
+    t.InstallBuiltIn(FormatGroup::Authority);
+    EXPECT_EQ(t.MethodOfRule(FormatGroup::Authority, 5), 4);
+    EXPECT_EQ(t.MethodOfRule(FormatGroup::Authority, 12), 6);
+    EXPECT_EQ(t.MethodOfRule(FormatGroup::Authority, 0), 0);
+    EXPECT_EQ(t.MethodOfRule(FormatGroup::Authority, 13), 0);
+    EXPECT_EQ(t.MethodOfRule(FormatGroup::Holdings, 1), 0);
+}
+
 TEST(FieldOrderRules, BuiltInSetsHaveTheirRuleCounts) {
     FieldOrderTables t;
     for (auto [g, n] : {std::pair{FormatGroup::Authority, 12u}, std::pair{FormatGroup::Bibliographic, 10u},

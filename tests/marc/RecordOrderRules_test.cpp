@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
 
 namespace quillmark {
@@ -126,12 +128,44 @@ TEST_F(RecordOrderRulesTest, SubfieldOrderDumpsNumberedInDebugFolder) {
     EXPECT_TRUE(r.DebugOn());
 }
 
+TEST_F(RecordOrderRulesTest, DumpsGoToHomeFolderWithoutDebugFolder) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    fs::create_directories(dir_ / "home");
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    Utf8MarcRecordClass r;
+    r.DebugOn(true);
+    r.FldOrderFolder(kCfg + "mixed");
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(fs::exists(dir_ / "home" / "MarcRecordDebug.SetSfdOrderFromFile.003.txt"));
+}
+
 TEST_F(RecordOrderRulesTest, UnwritableDumpFolderSwitchesDebugOff) {
     Utf8MarcRecordClass r;
     r.DebugFilePath((dir_ / "no" / "such" / "folder").string());
     r.FldOrderFolder(kCfg + "mixed");
     EXPECT_FALSE(r.DebugOn());
     EXPECT_EQ(r.SfdMax(), 2);  // the section was read all the same
+}
+
+TEST_F(RecordOrderRulesTest, TablesStayWhileTheRecordHoldsFields) {
+    Utf8MarcRecordClass r;
+    auto& fields = RecordCursorHooks::Fields(r);
+    fields.Reset();
+    fields.LinkAtEnd(fields.NewSlot());
+    r.SetDefaultFldOrderBib();
+    r.ClearFldOrder("A");
+    r.SetFldOrder("H", "001", "999", 6);
+    r.FldOrderFolder(kCfg + "mixed");
+    r.SetSfdOrder("B", "245", "6a");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("B"), "000-999 in generic order");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("A"), "000-999 in generic order");
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("H"), "000-999 in generic order");
+    EXPECT_EQ(r.FldOrderFolder(), "");
+    EXPECT_EQ(r.SfdMax(), 168);
+    r.ClearSfdOrder("B");  // the one change that still acts
+    EXPECT_EQ(r.SfdMax(), 0);
 }
 
 }  // namespace

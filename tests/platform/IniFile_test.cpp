@@ -140,6 +140,15 @@ TEST_F(IniFileTest, BareNameLivesInSettingsFolderNotWorkingFolder) {
     fs::current_path(cwd);
 }
 
+TEST_F(IniFileTest, SettingsFolderMadeOnFirstWriteForOwnerOnly) {
+    ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "fresh" / "quillmark").c_str(), 1);
+    ASSERT_TRUE(WriteIniString("Quillmark.INI", "Profiles", "Profile0", "First"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "fresh" / "quillmark").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadIniString("quillmark.ini", "profiles", "profile0", "", 100), "First");
+}
+
 TEST_F(IniFileTest, BackslashFoldersAndNamesInOtherCase) {
     fs::create_directories(dir_ / "Cfg");
     spit(dir_ / "Cfg" / "MARCRECORDCLASS.ini", "[Booleans]\nX=yes\n");

@@ -1,0 +1,31 @@
+// The comparison form of one character: what stands for it when headings and names
+// are compared regardless of case, diacritics and most punctuation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmark::chars {
+
+struct NormEntry {
+    char32_t cp;
+    char form[4];  // UTF-8 octets; empty drops the character
+};
+
+std::span<const NormEntry> SmallLetterForms();
+std::span<const NormEntry> CapitalForms();
+
+struct NormInput {
+    std::string_view category;  // the character's category code
+    std::int64_t utf8Integer;   // its UTF-8 integer
+    std::string_view octets;    // its UTF-8 octets
+    bool keepDelimiter;         // the object's scheme is "P": U+001F stays
+    bool keepCommercialAt;      // the caller's scheme is "P": U+0040 stays
+};
+
+// Empty (dropped), one blank, the octets themselves, or a replacement.
+std::string ComparisonForm(const NormInput& in);
+
+}  // namespace quillmark::chars

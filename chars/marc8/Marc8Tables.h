@@ -1,0 +1,64 @@
+// The MARC-8 character tables, generated from the Library of Congress code
+// tables: byte -> UCS for every single-byte set, UCS -> MARC-8 for writing, and
+// the East Asian Character Code (EACC) both ways. All constant-initialised.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chars/marc8/Marc8Sets.h"
+
+namespace quillmark::marc8 {
+
+struct Marc8ByteRow {
+    std::uint8_t byte;
+    char32_t ucs;
+};
+
+struct Utf8ToMarc8Row {
+    char32_t ucs;
+    std::uint8_t byte;
+    char table;  // table code of the set the byte belongs to
+};
+
+struct EaccRow {
+    std::uint32_t code;  // three bytes, first byte highest
+    char32_t ucs;
+};
+
+// Rows of one single-byte set in byte order (empty for EACC).
+std::span<const Marc8ByteRow> Marc8SetRows(Marc8Set set);
+// The Latin bytes that read differently under the letter "V".
+std::span<const Marc8ByteRow> Marc8LatinVRows();
+
+// The character a byte of a set stands for, with the Latin "V" convention when
+// letterV is set; nothing when the set has no such byte (and for EACC).
+std::optional<char32_t> Marc8ByteToUcs(Marc8Set set, std::uint8_t byte, bool letterV);
+
+// Rows written for every letter, for "V" and for "O", in UCS order with one row per
+// character (the first of the tables' rows for a character is the one kept).
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8Rows();
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8RowsV();
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8RowsO();
+const Utf8ToMarc8Row* FindUtf8ToMarc8Row(std::span<const Utf8ToMarc8Row> rows, char32_t ucs);
+
+// EACC rows in code order.
+std::span<const EaccRow> EaccRows();
+
+// The UCS value of a three-byte EACC code.
+std::optional<char32_t> EaccCodeToUcs(std::uint32_t code);
+// The lowest EACC code whose value is ucs.
+std::optional<std::uint32_t> UcsToEaccCode(char32_t ucs);
+
+// Forward lookup on text: the UTF-8 octets of an EACC character given as exactly
+// three bytes; nothing for another length or a code the table does not hold.
+std::optional<std::string> EaccToUtf8(std::string_view bytes);
+// Reverse lookup on text: the three bytes of the lowest EACC code of one UTF-8
+// character of three octets, or of four octets for the ideographs beyond the
+// Basic Multilingual Plane that EACC holds.
+std::optional<std::string> Utf8ToEacc(std::string_view utf8);
+
+}  // namespace quillmark::marc8

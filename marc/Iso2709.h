@@ -1,0 +1,129 @@
+// The ISO 2709 exchange form of a record: the structural checks of a record text,
+// the repair of a leader that lost characters, reading the directory, splitting a
+// file into records, the positional form of an 007 coded with subfields, and the
+// writer's assembly of leader, directory and data within the format's limits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark::iso2709 {
+
+inline constexpr char kSubfieldDelimiter = '\x1F';
+inline constexpr char kFieldTerminator = '\x1E';
+inline constexpr char kRecordTerminator = '\x1D';
+inline constexpr char kFill = '|';
+
+inline constexpr std::size_t kLeaderLength = 24;
+inline constexpr std::size_t kEntryLength = 12;
+// The smallest base address of data: the leader and the directory's terminator.
+inline constexpr long kMinBaseAddress = 25;
+// The widest numbers the directory and the leader can hold.
+inline constexpr long kMaxFieldLength = 9999;
+inline constexpr long kMaxRecordLength = 99999;
+
+// The messages of the structural check, in the order the checks run.
+inline constexpr const char* kTooShort = "Too short to be a MARC record";
+inline constexpr const char* kLengthNotNumeric = "First 5 characters not all numeric";
+inline constexpr const char* kLengthMismatch =
+    "Record length in leader does not match actual record length";
+inline constexpr const char* kBaseBeyondRecord = "Base address of data longer than record length";
+inline constexpr const char* kBaseUnacceptable = "Base address of data unacceptable";
+inline constexpr const char* kDirectoryNotTerminated =
+    "Directory does not end with end-of-field character";
+inline constexpr const char* kRecordNotTerminated =
+    "Record does not end with end-of-record character";
+inline constexpr const char* kLastFieldNotTerminated =
+    "Last field does not end with end-of-field character";
+
+// A number in the leader or a directory entry, read leniently: blanks are skipped,
+// reading stops at the first other character that is not a digit, no digits give 0.
+// The value saturates instead of overflowing.
+long ReadNumber(std::string_view digits);
+
+// leader/00-04 and leader/12-16 of a record text (0 when the text is too short).
+long RecordLength(std::string_view record);
+long BaseAddress(std::string_view record);
+
+// The structural check of a record text: "" when it passes, else the message of the
+// first check that fails.  A base address inside the leader is refused: the
+// directory and the data could not be told apart.
+std::string_view CheckStructure(std::string_view record);
+
+// The text with blanks inserted before leader/20 so that the last "45" of its
+// leader stands at leader/20-21; the text unchanged when the leader has no "45"
+// before leader/20.  The directory and data shift with the leader.
+std::string RepairShortLeader(std::string_view record);
+
+// The text a load accepts: the record itself when it passes the check, else its
+// repaired form when that passes.  `accepted` is false and `message` says why when
+// neither passes (the message of the record as received).
+struct Acceptance {
+    bool accepted = false;
+    std::string text;
+    std::string_view message;
+};
+Acceptance Accept(std::string_view record);
+
+// The parts of a record that passed the check.
+std::string_view DirectoryOf(std::string_view record);   // without its terminator
+std::string_view RecordDataOf(std::string_view record);  // without the record terminator
+
+// One directory entry as read: the tag (up to 3 characters: a short last entry is
+// read as far as it goes), the field length with its terminator and the start.
+struct DirectoryEntry {
+    std::string_view entry;
+    std::string_view tag;
+    long length = 0;
+    long start = 0;
+};
+std::vector<DirectoryEntry> ParseDirectory(std::string_view directory);
+
+// Whether the entry's field, without its terminator, lies inside the data: false
+// for an empty field and for one that starts or ends past the data.
+bool FieldInsideData(const DirectoryEntry& entry, std::string_view data);
+// The field's text without its terminator; "" when it does not lie inside the data.
+std::string_view FieldText(const DirectoryEntry& entry, std::string_view data);
+
+// The positional form of an 007 coded with subfields (the text after its leading
+// delimiter and code is dropped by the caller or here: a leading delimiter and
+// code are dropped).  A category without a positional layout gives the text with
+// every delimiter turned into the fill character.
+std::string Positional007(std::string_view text);
+
+// Splitting a file of records: each call gives the next record, through its record
+// terminator (or the rest of the file when no terminator follows), and advances
+// `rest` past it.  Line ends between records are passed over.  An empty view when
+// the file is used up.
+std::string_view NextRecord(std::string_view& rest);
+
+// The writer's assembly.  Fields are added in the order they are written; each
+// text holds the indicators and the data, its terminator optional.  A field or a
+// record that the fixed-width numbers cannot describe throws quillmark::Error.
+class Writer {
+public:
+    // `source` names the caller in the error it throws.
+    explicit Writer(std::string source = "MarcClass");
+    // Adds one field; a tag of other than 3 characters is left out.
+    void AddField(std::string_view tag, std::string_view text);
+    // Adds one field made of its indicators and its data.
+    void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
+    // The data part written so far (terminators included).
+    std::string& Data() { return data_; }
+    // The whole record: the leader (its length, base address and leader/22-23 set),
+    // the directory, the data and the record terminator.
+    std::string Finish(std::string_view leader) const;
+    // The leader as Finish writes it, for a caller that keeps it.
+    static std::string FinalLeader(std::string_view leader);
+    void Clear();
+
+private:
+    void CheckFieldLength(std::string_view tag, std::size_t length) const;
+    std::string source_;
+    std::string directory_;
+    std::string data_;
+};
+
+}  // namespace quillmark::iso2709

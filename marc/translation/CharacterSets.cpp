@@ -1,0 +1,81 @@
+// The census of a record's bytes.
+#include "marc/translation/CharacterSets.h"
+
+#include <array>
+
+namespace quillmark::translation {
+namespace {
+
+enum class ByteClass : unsigned char { Allowed, Illegal, Escape, Beta, AnselSpecial, VGroup };
+
+constexpr std::array<ByteClass, 256> MakeClasses() {
+    std::array<ByteClass, 256> c{};
+    auto set = [&](int from, int to, ByteClass k) {
+        for (int b = from; b <= to; ++b) c[static_cast<std::size_t>(b)] = k;
+    };
+    set(0, 255, ByteClass::Allowed);
+    set(0, 26, ByteClass::Illegal);
+    set(28, 28, ByteClass::Illegal);
+    set(127, 143, ByteClass::Illegal);
+    set(145, 145, ByteClass::Illegal);
+    set(151, 159, ByteClass::Illegal);
+    set(206, 207, ByteClass::Illegal);
+    set(222, 223, ByteClass::Illegal);
+    set(252, 253, ByteClass::Illegal);
+    set(255, 255, ByteClass::Illegal);
+    set(27, 27, ByteClass::Escape);
+    set(190, 190, ByteClass::Beta);
+    set(192, 198, ByteClass::AnselSpecial);
+    set(144, 144, ByteClass::VGroup);
+    set(146, 150, ByteClass::VGroup);
+    set(160, 160, ByteClass::VGroup);
+    set(175, 175, ByteClass::VGroup);
+    set(187, 187, ByteClass::VGroup);
+    set(191, 191, ByteClass::VGroup);
+    set(199, 205, ByteClass::VGroup);
+    set(208, 221, ByteClass::VGroup);
+    return c;
+}
+
+constexpr auto kClasses = MakeClasses();
+
+}  // namespace
+
+bool IsDeclarableCharacterSet(char letter) {
+    return letter == 'V' || letter == 'O' || letter == 'M' || letter == 'U' || letter == 'L';
+}
+
+std::string CharacterizeCharacterSet(std::string_view record, char leader09) {
+    if (leader09 == 'a') return "U";
+    std::array<bool, 256> seen{};
+    for (std::size_t i = 24; i < record.size(); ++i) seen[static_cast<unsigned char>(record[i])] = true;
+    bool escape = false, beta = false, ansel = false, vGroup = false;
+    std::string illegal;
+    for (int b = 0; b < 256; ++b) {
+        if (!seen[static_cast<std::size_t>(b)]) continue;
+        switch (kClasses[static_cast<std::size_t>(b)]) {
+            case ByteClass::Illegal:
+                illegal += (illegal.empty() ? "" : " ") + std::to_string(b);
+                break;
+            case ByteClass::Escape: escape = true; break;
+            case ByteClass::Beta: beta = true; break;
+            case ByteClass::AnselSpecial: ansel = true; break;
+            case ByteClass::VGroup: vGroup = true; break;
+            case ByteClass::Allowed: break;
+        }
+    }
+    std::string letter;
+    if (ansel) {
+        letter = escape ? "O" : vGroup ? "V" : "Y";
+    } else if (beta) {
+        letter = vGroup ? "V" : escape ? "O" : "X";
+    } else if (vGroup) {
+        letter = escape ? "X" : "V";
+    } else {
+        letter = "M";
+    }
+    if (!illegal.empty()) letter += " Illegal character(s): " + illegal;
+    return letter;
+}
+
+}  // namespace quillmark::translation

@@ -1,0 +1,147 @@
+// The combining-mark table and the mark buffer.
+#include "marc/translation/CombiningMarks.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillmark::translation {
+namespace {
+
+constexpr std::array<CombiningMarkInfo, 33> kMarks{{
+    {0xE0, 0x0309, 230, true},   // pseudo question mark (hook above)
+    {0xE1, 0x0300, 230, true},   // grave
+    {0xE2, 0x0301, 230, true},   // acute
+    {0xE3, 0x0302, 230, true},   // circumflex
+    {0xE4, 0x0303, 230, true},   // tilde
+    {0xE5, 0x0304, 230, true},   // macron
+    {0xE6, 0x0306, 230, true},   // breve
+    {0xE7, 0x0307, 230, true},   // dot above
+    {0xE8, 0x0308, 230, true},   // umlaut
+    {0xE9, 0x030C, 230, true},   // hacek
+    {0xEA, 0x030A, 230, true},   // angstrom (ring above)
+    {0xEB, 0xFE20, 230, true},   // ligature, left half
+    {0xEC, 0xFE21, 230, true},   // ligature, right half
+    {0xED, 0x0315, 232, true},   // high comma, off centre
+    {0xEE, 0x030B, 230, true},   // double acute
+    {0xEF, 0x0310, 230, true},   // candrabindu
+    {0xF0, 0x0327, 202, false},  // cedilla
+    {0xF1, 0x0328, 202, false},  // right hook (ogonek)
+    {0xF2, 0x0323, 220, false},  // dot below
+    {0xF3, 0x0324, 220, false},  // double dot below
+    {0xF4, 0x0325, 220, false},  // circle below
+    {0xF5, 0x0333, 220, false},  // double underscore
+    {0xF6, 0x0332, 220, false},  // underscore
+    {0xF7, 0x0326, 220, false},  // left hook (comma below)
+    {0xF8, 0x031C, 220, false},  // right cedilla
+    {0xF9, 0x032E, 220, false},  // upadhmaniya (breve below)
+    {0xFA, 0xFE22, 220, true},   // double tilde, left half
+    {0xFB, 0xFE23, 220, true},   // double tilde, right half
+    {0xFE, 0x0313, 230, true},   // high comma, centred
+    {0, 0x0342, 230, true},      // Greek perispomeni
+    {0, 0x0343, 230, true},      // Greek koronis
+    {0, 0x0344, 230, true},      // Greek dialytika tonos
+    {0, 0x0345, 220, false},     // Greek ypogegrammeni
+}};
+
+}  // namespace
+
+std::span<const CombiningMarkInfo> CombiningMarks() { return kMarks; }
+
+const CombiningMarkInfo* Marc8Mark(unsigned char byte) {
+    if (!IsMarc8MarkByte(byte)) return nullptr;
+    return byte == 0xFE ? &kMarks[28] : &kMarks[byte - 0xE0];
+}
+
+const CombiningMarkInfo* Utf8Mark(std::string_view utf8) {
+    // Every mark is U+03xx (two octets led by 0xCC or 0xCD) or U+FE20-FE23; this
+    // test keeps the lookup cheap for the letters that make up most of a text.
+    if (utf8.size() == 2) {
+        const auto b0 = static_cast<unsigned char>(utf8[0]);
+        if (b0 != 0xCC && b0 != 0xCD) return nullptr;
+    } else if (utf8.size() == 3) {
+        if (static_cast<unsigned char>(utf8[0]) != 0xEF ||
+            static_cast<unsigned char>(utf8[1]) != 0xB8)
+            return nullptr;
+    } else {
+        return nullptr;
+    }
+    const char32_t cp = DecodeUtf8(utf8);
+    for (const auto& m : kMarks) {
+        if (m.codePoint == cp) return &m;
+    }
+    return nullptr;
+}
+
+std::string CodePointToUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) return {};
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp <= 0x10FFFF) {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+char32_t DecodeUtf8(std::string_view s) {
+    if (s.empty()) return 0xFFFD;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return b0;
+    const int n = Utf8LeadLength(b0);
+    if (n == 1 || static_cast<int>(s.size()) < n) return 0xFFFD;
+    char32_t cp = b0 & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+    for (int i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
+void MarkBuffer::PushUtf8(std::string_view utf8) {
+    const auto* m = Utf8Mark(utf8);
+    if (m == nullptr) return;
+    entries_.push_back({std::string(utf8), m->combiningClass,
+                        static_cast<std::int16_t>(entries_.size() + 1)});
+}
+
+void MarkBuffer::PushMarc8(unsigned char byte) {
+    const auto* m = Marc8Mark(byte);
+    if (m == nullptr) return;
+    entries_.push_back({std::string(1, static_cast<char>(byte)), m->combiningClass,
+                        static_cast<std::int16_t>(entries_.size() + 1)});
+}
+
+std::string MarkBuffer::Join() {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const CombiningMarkEntry& a, const CombiningMarkEntry& b) {
+                         return a.CombiningClass < b.CombiningClass;
+                     });
+    std::string out;
+    for (const auto& e : entries_) out += e.Mark;
+    entries_.clear();
+    return out;
+}
+
+std::string MarkBuffer::Flush() {
+    if (entries_.empty()) return {};
+    return Join();
+}
+
+std::string MarkBuffer::FlushReversed() {
+    if (entries_.empty()) return {};
+    std::reverse(entries_.begin(), entries_.end());
+    return Join();
+}
+
+}  // namespace quillmark::translation

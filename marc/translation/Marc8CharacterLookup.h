@@ -1,0 +1,33 @@
+// The one-character MARC-8 <-> UTF-8 lookups that the field translations are
+// written against, so that they can be tried on a small stand-in table as well
+// as on the character object's full MARC-8 tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmark::translation {
+
+class Marc8CharacterLookup {
+public:
+    virtual ~Marc8CharacterLookup() = default;
+
+    // One MARC-8 character (one byte, or three in the East Asian set) of byte
+    // convention "M", "O" or "V" read in the set named by `tableCode`.  Both flags
+    // are cleared first; on error `utf8` is not to be used.
+    virtual void TranslateMarc2Utf8OneCharacter(std::string_view convention,
+                                                std::string_view tableCode,
+                                                std::string_view marc8, std::string& utf8,
+                                                bool& changed, bool& error) const = 0;
+
+    // One UTF-8 character into output convention "M", "O", "V" or "L": the MARC-8
+    // form and the code of its table ("1" Latin, "3" subscripts, "4" superscripts,
+    // "5" Hebrew, "6" Cyrillic, ":" extended Cyrillic, "7" Arabic, ";" extended
+    // Arabic, "8" Greek, "9" East Asian).
+    virtual void TranslateUtf82MarcOneCharacter(std::string_view convention,
+                                                std::string& tableCode,
+                                                std::string_view utf8, std::string& marc8,
+                                                bool& changed, bool& error) const = 0;
+};
+
+}  // namespace quillmark::translation

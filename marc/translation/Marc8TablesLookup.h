@@ -1,0 +1,22 @@
+// The one-character lookups of the field translations served by the MARC-8 code
+// tables of the character model (every set, EACC included).
+#pragma once
+
+#include "marc/translation/Marc8CharacterLookup.h"
+
+namespace quillmark::translation {
+
+class Marc8TablesLookup final : public Marc8CharacterLookup {
+public:
+    void TranslateMarc2Utf8OneCharacter(std::string_view convention, std::string_view tableCode,
+                                        std::string_view marc8, std::string& utf8, bool& changed,
+                                        bool& error) const override;
+    void TranslateUtf82MarcOneCharacter(std::string_view convention, std::string& tableCode,
+                                        std::string_view utf8, std::string& marc8, bool& changed,
+                                        bool& error) const override;
+};
+
+// The one lookup object the record objects share; it holds no state.
+const Marc8CharacterLookup& Marc8Tables();
+
+}  // namespace quillmark::translation

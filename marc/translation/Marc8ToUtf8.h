@@ -1,0 +1,57 @@
+// MARC-8 field text to UTF-8: the cutting of a field at escape sequences with the
+// G0 and G1 sets they designate, the translation of each piece character by
+// character, combining marks moved after their base, numeric character
+// references, untranslatable bytes marked "[MARC+hh]", and the directional marks
+// of Hebrew and Arabic 880 fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "marc/translation/Marc8CharacterLookup.h"
+
+namespace quillmark::translation {
+
+inline constexpr std::string_view kUntranslatableMarker = "[MARC+";
+
+// What a field translation reads of its record object.
+struct Marc8ToUtf8Settings {
+    std::string_view convention = "M";   // byte convention of the text: "M", "O" or "V"
+    bool useLcPattern = false;           // add the 880 directional marks ("ULC")
+    bool utf8Mode = true;                // the record's UTF-8 mode (the RLM is empty without it)
+    bool useDoubleWidthDiacritics = false;
+};
+
+// Cuts the next segment off the front of `remaining`.  `nextG0`/`nextG1` hold the
+// current codes on entry and the codes that follow the segment on return.
+void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
+                             const std::string& currentG0, const std::string& currentG1,
+                             std::string& nextG0, std::string& nextG1);
+
+// One segment read in the given G0 and G1 codes.
+void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
+                            const std::string& g0, const std::string& g1, std::string_view tag,
+                            std::string& text, bool& changed, bool& error);
+
+// Resolves the "&#...;" and "&#x..." references left in a translated field.
+void TranslateMarc2Utf8HexNotation(std::string& out);
+
+// The right-to-left marks of a Hebrew or Arabic 880 field.
+std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::string_view out,
+                                                bool utf8Mode);
+
+// Each pair of hexadecimal digits becomes the byte it names.
+std::string Hex2CharString(std::string_view in);
+
+// 1 or 2: the indicator that counts the nonfiling characters of the tag in a record
+// of that format ("A" authority, "H" holdings, else bibliographic); 0 for none.
+int NonfilingIndicatorPosition(std::string_view format, std::string_view tag);
+
+// One field: `indicators` may be rewritten (nonfiling count), `field` becomes UTF-8.
+// The flags are only ever set.
+void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
+                                const Marc8ToUtf8Settings& settings, std::string_view format,
+                                std::string_view tag, std::string& indicators, std::string& field,
+                                bool& changed, bool& error);
+
+}  // namespace quillmark::translation

@@ -1,0 +1,359 @@
+// UTF-8 field text to MARC-8.
+#include "marc/translation/Utf8ToMarc8.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "marc/translation/CombiningMarks.h"
+
+namespace quillmark::translation {
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr char kDelimiter = '\x1F';
+
+// Text built from its end towards its start: pieces are added in front by
+// appending them reversed, and the whole is turned round once at the end.
+class FrontBuilder {
+public:
+    void Prepend(std::string_view piece) { reversed_.append(piece.rbegin(), piece.rend()); }
+    void PrependEscape(std::string_view designation) {
+        Prepend(designation);
+        reversed_.push_back(kEsc);
+    }
+    std::string Take() {
+        std::reverse(reversed_.begin(), reversed_.end());
+        return std::move(reversed_);
+    }
+
+private:
+    std::string reversed_;
+};
+
+std::string Reference(char32_t cp) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (; cp != 0; cp >>= 4) hex.insert(hex.begin(), kDigits[cp & 0x0F]);
+    while (hex.size() < 4) hex.insert(hex.begin(), '0');
+    return "&#x" + hex + ";";
+}
+
+void AddCode(std::string& list, const std::string& code) { list += " " + code + " "; }
+
+bool ListHasCode(const std::string& list, const std::string& code) {
+    return list.find(" " + code + " ") != std::string::npos;
+}
+
+bool OnlyCodes32To63(std::string_view r) {
+    return std::all_of(r.begin(), r.end(), [](char c) { return c >= 32 && c <= 63; });
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the designation after the ESC at `at` (ESC excluded).
+std::size_t DesignationLength(std::string_view s, std::size_t at) {
+    if (at + 1 >= s.size()) return 0;
+    const char c1 = s[at + 1];
+    if (c1 == 's' || c1 == 'p' || c1 == 'b' || c1 == 'g') return 1;
+    std::size_t n = ((c1 == '(' || c1 == ')' || c1 == '$') && at + 2 < s.size() &&
+                     (s[at + 2] == '!' || s[at + 2] == ',' || s[at + 2] == '-' ||
+                      (c1 == '$' && s[at + 2] == ')')))
+                        ? 3
+                        : 2;
+    return std::min(n, s.size() - at - 1);
+}
+
+}  // namespace
+
+std::string TranslateUtf82MarcShortCodeToLong(std::string_view shortCode) {
+    if (shortCode == "1") return "(B";
+    if (shortCode == "3") return "b";
+    if (shortCode == "4") return "p";
+    if (shortCode == "5") return "(2";
+    if (shortCode == "6") return "(N";
+    if (shortCode == "7") return "(3";
+    if (shortCode == "8") return "(S";
+    if (shortCode == "9") return "$1";
+    if (shortCode == ":") return ")Q";
+    if (shortCode == ";") return ")4";
+    return std::string(shortCode);
+}
+
+std::string CharacterSetCodesToEscapes(std::string_view codes, std::string_view prefix) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= codes.size()) {
+        std::size_t blank = codes.find(' ', start);
+        if (blank == std::string_view::npos) blank = codes.size();
+        const std::string_view code = codes.substr(start, blank - start);
+        start = blank + 1;
+        if (code.empty() || std::string_view("1234sgbp").find(code) != std::string_view::npos)
+            continue;
+        if (code.size() == 1 && std::string_view("56789").find(code) != std::string_view::npos) {
+            out += prefix;
+            out += TranslateUtf82MarcShortCodeToLong(code);
+        } else if (code.size() == 2) {
+            out += prefix;
+            out += code;
+        }
+    }
+    return out;
+}
+
+void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, bool& digits,
+                                      bool& other) {
+    punctuation = digits = other = false;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c <= 47) punctuation = true;
+        else if (c >= 48 && c <= 63) digits = true;
+        else other = true;
+    }
+}
+
+void AdjustMarc8ScriptEscapes(std::string& marc8) {
+    if (marc8.find(kEsc) == std::string::npos) return;
+    if (marc8.find("\x1B(3") == std::string::npos && marc8.find("\x1B(N") == std::string::npos &&
+        marc8.find("\x1B(2") == std::string::npos)
+        return;
+    struct Run {
+        std::string designation;
+        std::string text;
+    };
+    const std::size_t first = marc8.find(kEsc);
+    std::string out = marc8.substr(0, first);
+    std::vector<Run> runs;
+    for (std::size_t at = first; at < marc8.size();) {
+        const std::size_t n = DesignationLength(marc8, at);
+        const std::size_t textStart = at + 1 + n;
+        std::size_t next = marc8.find(kEsc, textStart);
+        if (next == std::string::npos) next = marc8.size();
+        runs.push_back({marc8.substr(at + 1, n), marc8.substr(textStart, next - textStart)});
+        at = next;
+    }
+    auto isSinglePause = [](const std::string& r) {
+        return r.size() == 1 && std::string_view(",;?%").find(r[0]) != std::string_view::npos;
+    };
+    std::string previous;
+    std::string carriedTrail;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const std::string& d = runs[k].designation;
+        const std::string r = carriedTrail + runs[k].text;
+        carriedTrail.clear();
+        bool punctuation, digits, other;
+        ClassifyEscapeSequenceCharacters(r, punctuation, digits, other);
+        const bool pauseCandidate = d == "(B" && !previous.empty() && OnlyCodes32To63(r);
+        const bool hasNext = k + 1 < runs.size();
+        if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
+            const bool arabic = previous == "(3";
+            const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
+            bool mergeAsScript = false;
+            if (hebrewOrCyrillic) {
+                mergeAsScript = !r.empty();
+            } else if (arabic && !(isSinglePause(r) || !punctuation)) {
+                if (!digits) {
+                    mergeAsScript = true;
+                } else if (std::any_of(r.begin(), r.end(), IsDigit)) {
+                    const std::size_t firstDigit =
+                        static_cast<std::size_t>(std::find_if(r.begin(), r.end(), IsDigit) - r.begin());
+                    const std::size_t lastDigit = r.size() - 1 -
+                        static_cast<std::size_t>(std::find_if(r.rbegin(), r.rend(), IsDigit) - r.rbegin());
+                    out += r.substr(0, firstDigit);
+                    out += "\x1B(B";
+                    out += r.substr(firstDigit, lastDigit - firstDigit + 1);
+                    carriedTrail = r.substr(lastDigit + 1);
+                    previous = d;
+                    continue;
+                } else {
+                    mergeAsScript = true;
+                }
+            }
+            if (mergeAsScript) {
+                // The pause stays in the script's set, whose tables hold the same
+                // punctuation and digits; the escape back is dropped with it.
+                out += r;
+                out += runs[k + 1].text;
+                ++k;
+                continue;
+            }
+        } else if (pauseCandidate && !hasNext) {
+            const bool arabic = previous == "(3";
+            const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
+            if (hebrewOrCyrillic && !r.empty()) {
+                out += r;
+                out += "\x1B(B";
+                previous = d;
+                continue;
+            }
+            if (arabic && !(isSinglePause(r) || !punctuation)) {
+                const auto digit = std::find_if(r.begin(), r.end(), IsDigit);
+                if (digits && digit != r.end()) {
+                    const std::size_t firstDigit = static_cast<std::size_t>(digit - r.begin());
+                    out += r.substr(0, firstDigit);
+                    out += "\x1B(B";
+                    out += r.substr(firstDigit);
+                } else {
+                    out += r;
+                    out += "\x1B(B";
+                }
+                previous = d;
+                continue;
+            }
+        }
+        out.push_back(kEsc);
+        out += d;
+        out += r;
+        previous = d;
+    }
+    marc8 = std::move(out);
+}
+
+void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
+                            std::string_view tag, std::string_view utf8, std::string& marc8,
+                            bool& changed, bool& error, std::string& recordCodes,
+                            std::string& fieldCodes) {
+    const bool is880 = tag == "880";
+    FrontBuilder out;
+    MarkBuffer marks;
+    std::string current;
+    std::string code, form;
+    bool anyEscape = false;
+    auto openRun = [&](const std::string& designationOf) {
+        out.PrependEscape(TranslateUtf82MarcShortCodeToLong(designationOf));
+        anyEscape = true;
+    };
+    std::size_t end = utf8.size();
+    while (end > 0) {
+        // The character that ends at `end`: a lead octet with exactly the
+        // continuation octets it announces, else the single octet before `end`.
+        std::size_t start = end - 1;
+        for (int back = 0; back < 3 && start > 0 &&
+                           (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80;
+             ++back)
+            --start;
+        const auto lead = static_cast<unsigned char>(utf8[start]);
+        bool wellFormed = true;
+        if (lead < 0x80) {
+            start = end - 1;
+            wellFormed = (static_cast<unsigned char>(utf8[start]) < 0x80);
+        } else if (lead < 0xC0 || static_cast<std::size_t>(Utf8LeadLength(lead)) != end - start) {
+            start = end - 1;
+            wellFormed = false;
+        }
+        const std::string_view ch = utf8.substr(start, end - start);
+        end = start;
+
+        bool charChanged = false, charError = !wellFormed;
+        if (wellFormed) {
+            lookup.TranslateUtf82MarcOneCharacter(convention, code, ch, form, charChanged, charError);
+        }
+        bool isReference = false;
+        if (charError) {
+            // MARC-8 cannot hold it: a numeric reference, written in the Latin set
+            // so that it is read back as ASCII whatever set stands around it.
+            error = true;
+            changed = true;
+            form = Reference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
+            code = "1";
+            isReference = true;
+        } else if (code == "1" && form.size() == 1 &&
+                   IsMarc8MarkByte(static_cast<unsigned char>(form[0]))) {
+            marks.PushMarc8(static_cast<unsigned char>(form[0]));
+            changed = changed || charChanged;
+            continue;
+        }
+        if (current.empty()) current = code;
+        if (is880 && !isReference) {
+            if (!ListHasCode(recordCodes, code)) AddCode(recordCodes, code);
+            AddCode(fieldCodes, code);
+        }
+        if (code != current) {
+            openRun(current);
+            current = code;
+        }
+        out.Prepend(form);
+        if (!marks.Empty()) {
+            if (current != "1") {
+                openRun(current);
+                current = "1";
+            }
+            out.Prepend(marks.FlushReversed());
+        }
+        changed = changed || charChanged;
+    }
+    if (!marks.Empty()) {
+        if (!current.empty() && current != "1") {
+            openRun(current);
+            current = "1";
+        }
+        out.Prepend(marks.FlushReversed());
+    }
+    if (!current.empty() && current != "1") {
+        // A piece that opens in another set than Latin needs its designation too.
+        openRun(current);
+    }
+    marc8 = out.Take();
+    if (!anyEscape) return;
+    const std::string ret = (is880 || marc8.find("\x1B$") != std::string::npos ||
+                             marc8.find("\x1B(") != std::string::npos)
+                                ? "(B"
+                                : "s";
+    const std::size_t last = marc8.rfind(kEsc);
+    if (marc8.compare(last + 1, ret.size(), ret) != 0) {
+        marc8.push_back(kEsc);
+        marc8 += ret;
+    }
+}
+
+void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                                std::string& recordCodes, std::string_view tag, std::string& text,
+                                bool& changed, bool& error) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::string fieldCodes;
+    std::string piece;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next;
+        if (text[at] != kDelimiter) {
+            next = text.find(kDelimiter, at);
+        } else if (at + 1 < text.size() && text[at + 1] == kDelimiter) {
+            next = at + 1;  // a delimiter without a code stays as it is
+        } else {
+            next = text.find(kDelimiter, at + 2);
+            if (next == at + 2) {  // an empty subfield is dropped
+                at = next;
+                continue;
+            }
+        }
+        if (next == std::string::npos) next = text.size();
+        const std::string_view utf8 = std::string_view(text).substr(at, next - at);
+        ConvertUtf8TextToMarc8(lookup, convention, tag, utf8, piece, changed, error, recordCodes,
+                               fieldCodes);
+        if (tag == "880") AdjustMarc8ScriptEscapes(piece);
+        out += piece;
+        at = next;
+    }
+    const std::string designations = CharacterSetCodesToEscapes(fieldCodes, "/");
+    const std::size_t six = out.find("\x1F" "6");
+    if (!designations.empty() && six != std::string::npos) {
+        const std::size_t second = designations.find('/', 1);
+        const std::string first = designations.substr(1, second == std::string::npos
+                                                             ? std::string::npos
+                                                             : second - 1);
+        std::string script = "/" + first;
+        if (first == "(2" || first == "(3") script += "/r";
+        const std::size_t valueStart = six + 2;
+        std::size_t valueEnd = out.find(kDelimiter, valueStart);
+        if (valueEnd == std::string::npos) valueEnd = out.size();
+        std::size_t keepEnd = valueEnd;
+        if (valueStart < valueEnd) {
+            const std::size_t slash = out.find('/', valueStart + 1);
+            if (slash != std::string::npos && slash < valueEnd) keepEnd = slash;
+        }
+        out = out.substr(0, keepEnd) + script + out.substr(valueEnd);
+    }
+    text = std::move(out);
+}
+
+}  // namespace quillmark::translation

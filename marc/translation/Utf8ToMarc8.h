@@ -1,0 +1,41 @@
+// UTF-8 field text to MARC-8: the MARC-8 set and byte of each character, the
+// escape sequences between sets, combining marks moved before their base,
+// numeric character references for characters MARC-8 cannot hold, and the
+// script bookkeeping of 880 fields ($6 script code, codes for field 066, and
+// punctuation and digits kept inside Hebrew, Cyrillic and Arabic runs).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "marc/translation/Marc8CharacterLookup.h"
+
+namespace quillmark::translation {
+
+// The designation written after ESC for a table code ("6" -> "(N").
+std::string TranslateUtf82MarcShortCodeToLong(std::string_view shortCode);
+
+// Blank-separated table codes -> each non-Latin set's G0 designation after `prefix`.
+std::string CharacterSetCodesToEscapes(std::string_view codes, std::string_view prefix);
+
+// Flags for characters of code 32-47, 48-63, and any other code.
+void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, bool& digits,
+                                      bool& other);
+
+// The 880 pass that keeps blanks, punctuation and digits inside script runs.
+void AdjustMarc8ScriptEscapes(std::string& marc8);
+
+// One piece of a field (a subfield with its delimiter and code).
+void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
+                            std::string_view tag, std::string_view utf8, std::string& marc8,
+                            bool& changed, bool& error, std::string& recordCodes,
+                            std::string& fieldCodes);
+
+// One field into output convention `convention` ("M", "O", "V" or "L").
+// `recordCodes` collects the table codes of 880 fields for field 066.
+// The flags are only ever set.
+void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                                std::string& recordCodes, std::string_view tag, std::string& text,
+                                bool& changed, bool& error);
+
+}  // namespace quillmark::translation

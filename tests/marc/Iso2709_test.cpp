@@ -1,0 +1,227 @@
+// The ISO 2709 checks, leader repair, directory reading, 007 layout, record
+// splitting and the writer's assembly with its limits.
+#include "marc/Iso2709.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Error.h"
+
+namespace quillmark::iso2709 {
+namespace {
+
+constexpr char kFt = kFieldTerminator;
+constexpr char kRt = kRecordTerminator;
+const std::string kDelim(1, kSubfieldDelimiter);
+
+// A well-formed record holding the given (tag, text) fields, texts without terminators.
+std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::string& leader = "00000nam a2200000 a 4500") {
+    Writer w;
+    for (const auto& [tag, text] : fields) w.AddField(tag, text);
+    return w.Finish(leader);
+}
+
+TEST(Iso2709ReadNumber, SkipsBlanksStopsAtOtherCharacters) {
+    EXPECT_EQ(ReadNumber("00123"), 123);
+    EXPECT_EQ(ReadNumber(" 1 2 3"), 123);
+    EXPECT_EQ(ReadNumber("12x45"), 12);
+    EXPECT_EQ(ReadNumber("abc"), 0);
+    EXPECT_EQ(ReadNumber(""), 0);
+    EXPECT_GT(ReadNumber(std::string(40, '9')), kMaxRecordLength);  // saturates, never overflows
+}
+
+TEST(Iso2709CheckStructure, EachCheckHasItsMessage) {
+    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    ASSERT_EQ(CheckStructure(good), "");
+
+    struct Case {
+        std::string text;
+        std::string_view message;
+    };
+    std::string notNumeric = good;
+    notNumeric[2] = 'x';
+    std::string longer = good;
+    longer.replace(0, 5, "09999");
+    std::string baseBeyond = good;
+    baseBeyond.replace(12, 5, "09999");
+    std::string baseZero = good;
+    baseZero.replace(12, 5, "00000");
+    std::string dirOpen = good;
+    dirOpen[static_cast<std::size_t>(BaseAddress(good) - 1)] = 'x';
+    std::string noRt = good;
+    noRt.back() = 'x';
+    std::string noFt = good;
+    noFt[noFt.size() - 2] = 'x';
+    const Case cases[] = {
+        {std::string(49, '0'), kTooShort},
+        {notNumeric, kLengthNotNumeric},
+        {longer, kLengthMismatch},
+        {baseBeyond, kBaseBeyondRecord},
+        {baseZero, kBaseUnacceptable},
+        {dirOpen, kDirectoryNotTerminated},
+        {noRt, kRecordNotTerminated},
+        {noFt, kLastFieldNotTerminated},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckStructure(c.text), c.message) << c.text;
+}
+
+TEST(Iso2709CheckStructure, TextLongerThanItsLeaderSaysPasses) {
+    std::string rec = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    rec.replace(0, 5, "00050");  // says less than it is
+    EXPECT_EQ(CheckStructure(rec), "");
+}
+
+TEST(Iso2709CheckStructure, RefusesBaseAddressInsideTheLeader) {
+    // A field terminator at leader/09 would let a base address of 10 pass the
+    // directory check; the directory would then end before it begins.
+    std::string rec = "00050nam " + std::string(1, kFt) + "  00010   4500" + std::string(24, 'x') + kFt + kRt;
+    ASSERT_EQ(rec.size(), 50u);
+    EXPECT_EQ(CheckStructure(rec), kBaseUnacceptable);
+    EXPECT_FALSE(Accept(rec).accepted);
+}
+
+TEST(Iso2709Repair, InsertsBlanksSoThat45StandsAtLeader20) {
+    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    std::string shortLeader = good;
+    shortLeader.erase(17, 2);  // two characters lost before leader/20
+    ASSERT_NE(CheckStructure(shortLeader), "");
+    const std::string repaired = RepairShortLeader(shortLeader);
+    EXPECT_EQ(repaired.substr(20, 2), "45");
+    EXPECT_EQ(repaired.size(), good.size());
+    const Acceptance a = Accept(shortLeader);
+    ASSERT_TRUE(a.accepted);
+    EXPECT_EQ(a.text, repaired);
+    EXPECT_EQ(FieldText(ParseDirectory(DirectoryOf(a.text))[1], RecordDataOf(a.text)), "10" + kDelim + "aTitle");
+}
+
+TEST(Iso2709Repair, LeaderWithout45IsNotRepaired) {
+    const std::string rec = MakeRecord({{"001", "abc"}}, "00000nam a2200000 a 7700");
+    EXPECT_EQ(RepairShortLeader(rec), rec);
+}
+
+TEST(Iso2709Accept, WellFormedRecordIsNeverRepaired) {
+    // leader/20-23 blank and "45" inside the record length: repairing it would break it.
+    std::string rec = MakeRecord({{"001", std::string(106, 'x')}}, "00000nam a2200000 a     ");
+    ASSERT_EQ(rec.substr(0, 5), "00145");
+    const Acceptance a = Accept(rec);
+    ASSERT_TRUE(a.accepted);
+    EXPECT_EQ(a.text, rec);
+}
+
+TEST(Iso2709Accept, RefusalKeepsTheMessageOfTheRecordAsReceived) {
+    const Acceptance a = Accept("short");
+    EXPECT_FALSE(a.accepted);
+    EXPECT_EQ(a.message, kTooShort);
+}
+
+TEST(Iso2709Directory, ReadsEntriesAndAShortLastEntry) {
+    const std::string directory = std::string("245001200000") + "100 1 3x0012" + "65";
+    const auto entries = ParseDirectory(directory);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].tag, "245");
+    EXPECT_EQ(entries[0].length, 12);
+    EXPECT_EQ(entries[0].start, 0);
+    EXPECT_EQ(entries[1].tag, "100");
+    EXPECT_EQ(entries[1].length, 13);  // blanks skipped
+    EXPECT_EQ(entries[1].start, 0);    // stops at the "x"
+    EXPECT_EQ(entries[2].tag, "65");
+    EXPECT_EQ(entries[2].length, 0);
+}
+
+TEST(Iso2709Directory, FieldsPastTheDataAreNotRead) {
+    const std::string data = "abc\x1E" "defg\x1E";
+    struct Case {
+        long length, start;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {4, 0, "abc"}, {5, 4, "defg"}, {7, 4, ""}, {2, 99999, ""}, {1, 0, ""}, {0, 0, ""}, {9999, 0, ""},
+    };
+    for (const auto& c : cases) {
+        DirectoryEntry e;
+        e.length = c.length;
+        e.start = c.start;
+        EXPECT_EQ(FieldText(e, data), c.text) << c.length << "/" << c.start;
+    }
+}
+
+TEST(Iso2709Positional007, SubfieldsGoToTheirPositions) {
+    const std::string m = kDelim + "am" + kDelim + "br" + kDelim + "dc";
+    EXPECT_EQ(Positional007(m), "mr|c" + std::string(19, '|'));
+    EXPECT_EQ(Positional007("c" + kDelim + "bj" + kDelim + "lzz"), "cj|||||||||||zz");  // lengthens
+    EXPECT_EQ(Positional007(kDelim + "au" + kDelim + "bx"), "u|bx");
+    EXPECT_EQ(Positional007(kDelim + "ao" + kDelim + "qzz"), "o|");  // no place for $q in an "o"
+    EXPECT_EQ(Positional007(""), "");
+    EXPECT_EQ(Positional007(kDelim), "");
+}
+
+TEST(Iso2709NextRecord, SplitsAtTheRecordTerminatorAndPassesOverLineEnds) {
+    std::string_view file = "one\x1D\r\ntwo\x1D\nrest";
+    EXPECT_EQ(NextRecord(file), "one\x1D");
+    EXPECT_EQ(NextRecord(file), "two\x1D");
+    EXPECT_EQ(NextRecord(file), "rest");
+    EXPECT_EQ(NextRecord(file), "");
+    std::string_view blank = "\n\n";
+    EXPECT_EQ(NextRecord(blank), "");
+}
+
+TEST(Iso2709Writer, RecordWithoutFieldsIsLeaderAndTerminators) {
+    Writer w;
+    const std::string rec = w.Finish("00000nam a2200000 a 4511");
+    EXPECT_EQ(rec, std::string("00026nam a2200025 a 4500") + kFt + kRt);
+}
+
+TEST(Iso2709Writer, DirectoryCountsEveryFieldWithItsTerminator) {
+    Writer w;
+    w.AddField("001", "abc");
+    w.AddField("245", "10", kDelim + "aT");
+    w.AddField("500", "  " + kDelim + "aN" + kFt);  // already terminated: no second terminator
+    w.AddField("99", "ignored");
+    const std::string rec = w.Finish("00000nam a2200000 a 4500");
+    const long base = 25 + 3 * 12;
+    EXPECT_EQ(BaseAddress(rec), base);
+    EXPECT_EQ(RecordLength(rec), static_cast<long>(rec.size()));
+    EXPECT_EQ(DirectoryOf(rec), "001000400000" "245000600004" "500000600010");
+    EXPECT_EQ(RecordDataOf(rec), std::string("abc") + kFt + "10" + kDelim + "aT" + kFt + "  " + kDelim + "aN" + kFt);
+    EXPECT_EQ(CheckStructure(rec), "");
+}
+
+TEST(Iso2709Writer, RefusesAFieldTooLongForItsDirectoryEntry) {
+    Writer w;
+    EXPECT_NO_THROW(w.AddField("500", std::string(9998, 'x')));  // 9,999 with its terminator
+    try {
+        w.AddField("520", std::string(9999, 'x'));
+        FAIL() << "a field of 10,000 octets was accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), static_cast<int>(ErrorCode::RecordTooLong));
+        EXPECT_NE(e.Message().find("520"), std::string::npos);
+    }
+}
+
+TEST(Iso2709Writer, RefusesARecordTooLongForItsLeader) {
+    Writer w;
+    // 25 + 12 per entry + data + 1 = 99,999 exactly with these eleven fields.
+    for (int i = 0; i < 10; ++i) w.AddField("500", std::string(9000 - 1, 'x'));
+    const std::size_t used = 25 + 11 * 12 + 90000 + 1;
+    w.AddField("500", std::string(99999 - used - 1, 'y'));
+    const std::string rec = w.Finish("00000nam a2200000 a 4500");
+    EXPECT_EQ(rec.size(), 99999u);
+    EXPECT_EQ(CheckStructure(rec), "");
+    w.AddField("001", "");  // one more terminator and entry
+    EXPECT_THROW(w.Finish("00000nam a2200000 a 4500"), Error);
+}
+
+TEST(Iso2709Writer, ShortLeaderIsPaddedSoTheNumbersLandInTheLeader) {
+    Writer w;
+    w.AddField("001", "abc");
+    const std::string rec = w.Finish("00000nam");
+    EXPECT_EQ(rec.size(), 24u + 12 + 1 + 4 + 1);
+    EXPECT_EQ(CheckStructure(rec), kTooShort);  // small, but the numbers are right
+    EXPECT_EQ(BaseAddress(rec), 37);
+    EXPECT_EQ(RecordLength(rec), 42);
+}
+
+}  // namespace
+}  // namespace quillmark::iso2709

@@ -1,0 +1,49 @@
+// The census of a record's bytes and the set letters.
+#include "marc/translation/CharacterSets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillmark::translation {
+namespace {
+
+std::string Record(std::string_view body) { return std::string(24, '0') + std::string(body); }
+
+TEST(CharacterizeCharacterSetTest, DecidesByRule) {
+    struct Case {
+        const char* name;
+        std::string body;
+        char leader09;
+        std::string want;
+    } const cases[] = {
+        {"leader says UTF-8", "\xC1\xD1\x1B", 'a', "U"},
+        {"ascii", "abc\x1E\x1F", ' ', "M"},
+        {"ansel special with escape", "\xC1\x1B", ' ', "O"},
+        {"ansel special alone", "\xC1", ' ', "Y"},
+        {"ansel special with V byte", "\xC1\xD1", ' ', "V"},
+        {"0xBE alone", "\xBE", ' ', "X"},
+        {"0xBE with escape", "\xBE\x1B", ' ', "O"},
+        {"V byte alone", "\xD1", ' ', "V"},
+        {"V byte with escape", "\xD1\x1B", ' ', "X"},
+        {"illegal bytes listed", "abc\x1C\x91", ' ', "M Illegal character(s): 28 145"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CharacterizeCharacterSet(Record(c.body), c.leader09), c.want) << c.name;
+    }
+}
+
+TEST(CharacterizeCharacterSetTest, LeaderBytesAreNotCounted) {
+    std::string rec = Record("abc");
+    rec[5] = '\xD1';
+    EXPECT_EQ(CharacterizeCharacterSet(rec, ' '), "M");
+    EXPECT_EQ(CharacterizeCharacterSet("", ' '), "M");
+}
+
+TEST(IsDeclarableCharacterSetTest, Letters) {
+    for (char c : std::string("VOMUL")) EXPECT_TRUE(IsDeclarableCharacterSet(c));
+    for (char c : std::string("uYX ")) EXPECT_FALSE(IsDeclarableCharacterSet(c));
+}
+
+}  // namespace
+}  // namespace quillmark::translation
