@@ -77,8 +77,7 @@ std::string RecordCursorHooks::ListSubfieldsForNormalization(Utf8MarcRecordClass
 }
 
 void RecordCursorHooks::AssignCharacterSetOut(Utf8MarcRecordClass& r, const std::string& value) {
-    (void)r;
-    (void)value;
+    r.CharacterSetOut(value);
 }
 
 void RecordCursorHooks::SetControlData(Utf8MarcRecordClass& r, FieldRecord& field, SubfieldRecord& data,

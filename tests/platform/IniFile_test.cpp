@@ -122,6 +122,14 @@ TEST_F(IniFileTest, KeepsLineFeedFilesInLineFeedForm) {
     EXPECT_EQ(slurp(file), "[A]\nx=1\n[B]\ny=2\nz=3\n");
 }
 
+TEST_F(IniFileTest, ByteOrderMarkDoesNotHideFirstSection) {
+    const fs::path file = dir_ / "bom.ini";
+    spit(file, "\xEF\xBB\xBF[Booleans]\r\nA=True\r\n");
+    EXPECT_EQ(IniReadValue(file.string(), "Booleans", "A").value_or("?"), "True");
+    ASSERT_TRUE(IniWriteValue(file.string(), "Booleans", "B", "x"));
+    EXPECT_EQ(slurp(file), "\xEF\xBB\xBF[Booleans]\r\nA=True\r\nB=x\r\n");
+}
+
 TEST_F(IniFileTest, RefusesLineBreaksInValues) {
     const fs::path file = dir_ / "x.ini";
     EXPECT_FALSE(IniWriteValue(file.string(), "A", "k", "one\r\n[B]"));
