@@ -13,18 +13,14 @@ constexpr CategoryRun kRuns[] = {
 #include "chars/generated/unicode_categories.inc"
 };
 
-// The runs of decimal digits; a digit's value is its distance from the block's zero.
+// The runs of decimal digits; Ethiopic has no zero, so its first digit is worth 1.
 struct DigitBlock {
     char32_t first;
     char32_t last;
     int firstValue;
 };
 constexpr DigitBlock kDigitBlocks[] = {
-    {0x0030, 0x0039, 0}, {0x0660, 0x0669, 0}, {0x06F0, 0x06F9, 0}, {0x0966, 0x096F, 0}, {0x09E6, 0x09EF, 0},
-    {0x0A66, 0x0A6F, 0}, {0x0AE6, 0x0AEF, 0}, {0x0B66, 0x0B6F, 0}, {0x0BE6, 0x0BEF, 0}, {0x0C66, 0x0C6F, 0},
-    {0x0CE6, 0x0CEF, 0}, {0x0D66, 0x0D6F, 0}, {0x0E50, 0x0E59, 0}, {0x0ED0, 0x0ED9, 0}, {0x0F20, 0x0F29, 0},
-    {0x1040, 0x1049, 0}, {0x1369, 0x1371, 1},  // Ethiopic has no zero
-    {0x17E0, 0x17E9, 0}, {0x1810, 0x1819, 0},
+#include "chars/generated/unicode_digits.inc"
 };
 
 bool InEncodedRange(std::int64_t n) {

@@ -36,7 +36,9 @@ public:
     // current character, which is how a walker steps through text.
     int Utf8CharOctets(std::string_view sChar = {}) const;
 
-    // Conversions of given values; they never touch the current character.
+    // Conversions of given values; they never touch the current character.  Every
+    // code point converts in full; surrogates and values beyond U+10FFFF give U+FFFD
+    // (the digit rules of UcsHex2Utf8 are in chars/Utf8Codec.h).
     static std::string Ucs2Utf8(std::string_view sUcsCharacter);
     static std::string Utf82Ucs(std::string_view sUtf8Character);
     static std::int64_t Utf8Asc(std::string_view sUtf8Character);

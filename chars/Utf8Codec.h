@@ -57,7 +57,12 @@ std::string Utf8ToUcs(std::string_view octets);
 // A UCS form (2 octets, or 4 for a surrogate pair) to UTF-8 octets.
 std::string UcsToUtf8(std::string_view ucs);
 
-// A code point in hexadecimal (either case) to UTF-8 octets.
+// A code point in hexadecimal (either case) to UTF-8 octets.  One to four digits
+// name U+0000-U+FFFF (a non-digit ends its pair of digits: "12G4" is U+1200); eight
+// digits that are a high and a low surrogate name the character of that pair; any
+// other length, or eight digits that are no pair, is the code point itself with
+// leading zeros ("01F600").  Surrogates, values above U+10FFFF and non-digits in
+// the longer forms give U+FFFD.
 std::string HexToUtf8(std::string_view digits);
 
 // Upper-case hexadecimal digits, two per octet.

@@ -27,7 +27,9 @@ std::string AsciiComparisonForm(std::string_view text, bool trim) {
 
 }  // namespace
 
-void RecordCursorHooks::FieldBecameCurrent(const FieldRecord& field) { (void)field; }
+void RecordCursorHooks::FieldBecameCurrent(const FieldRecord& field) {
+    r_.LoadSubfieldOrderRuleForField(field.Tag);
+}
 
 std::string RecordCursorHooks::CurrentFieldNorm() {
     // The subfields that count for normalization, from the first $a on, each in
@@ -75,8 +77,7 @@ std::string RecordCursorHooks::ListSubfieldsForNormalization(Utf8MarcRecordClass
 }
 
 void RecordCursorHooks::AssignCharacterSetOut(Utf8MarcRecordClass& r, const std::string& value) {
-    (void)r;
-    (void)value;
+    r.CharacterSetOut(value);
 }
 
 void RecordCursorHooks::SetControlData(Utf8MarcRecordClass& r, FieldRecord& field, SubfieldRecord& data,
@@ -86,111 +87,70 @@ void RecordCursorHooks::SetControlData(Utf8MarcRecordClass& r, FieldRecord& fiel
     data.NormText = NormString(r, text, true, "V");
 }
 
-// ----- order rules: until the record's order tables are in, every group keeps
-// arrival order (one rule of method 9) and subfield order is not tested.
+// ----- order rules
 
 void RecordCursorHooks::LoadSubfieldOrderRuleForField(Utf8MarcRecordClass& r, const std::string& tag) {
-    (void)r;
-    (void)tag;
+    r.LoadSubfieldOrderRuleForField(tag);
 }
 
 std::string RecordCursorHooks::BuildFieldOrderKey(Utf8MarcRecordClass& r, const std::string& tag,
                                                   const std::string& indicators, const std::string& text) {
-    (void)r;
-    (void)tag;
-    (void)indicators;
-    (void)text;
-    return "001";
+    return r.BuildFieldOrderKey(tag, indicators, text);
 }
 
 RecordCursorHooks::OrderPlace RecordCursorHooks::FindSubfieldOrderRule(Utf8MarcRecordClass& r,
                                                                        const std::string& code, bool tPrecedes) {
-    (void)r;
-    (void)code;
-    (void)tPrecedes;
-    return {};
+    OrderPlace place;
+    int matchCount = 0;
+    r.FindSubfieldOrderRule(code, place.Position, place.Kind, place.PartCodes, matchCount, tPrecedes);
+    return place;
 }
 
 int RecordCursorHooks::CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldRecord& field, int index) {
-    (void)r;
-    (void)field;
-    (void)index;
-    return 0;
+    return r.CompareSubfieldOrder(field, index);
 }
 
 bool RecordCursorHooks::PairLinkedFields(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
+    return r.fieldOrder_.Pairing(r.LoadedGroup()).PairLinkedFields;
 }
 
 int RecordCursorHooks::AuthorityRuleMethod(Utf8MarcRecordClass& r, const std::string& sortKey) {
-    (void)r;
-    (void)sortKey;
-    return 0;
+    const auto& table = r.fieldOrder_.Table(FormatGroup::Authority);
+    const double number = vb::Val(vb::Left(sortKey, 3));
+    if (number < 1 || number > static_cast<double>(table.size())) return 0;
+    return table[static_cast<std::size_t>(number) - 1].SortMethod;
 }
 
-bool RecordCursorHooks::TestFieldOrder(Utf8MarcRecordClass& r) {
-    (void)r;
-    return true;
-}
-
-bool RecordCursorHooks::TestSubfieldOrder(Utf8MarcRecordClass& r) {
-    (void)r;
-    return true;
-}
-
-bool RecordCursorHooks::MakeNoChange(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
-}
-
+bool RecordCursorHooks::TestFieldOrder(Utf8MarcRecordClass& r) { return r.TestFieldOrder(); }
+bool RecordCursorHooks::TestSubfieldOrder(Utf8MarcRecordClass& r) { return r.TestSubfieldOrder(); }
+bool RecordCursorHooks::MakeNoChange(Utf8MarcRecordClass& r) { return r.MakeNoChange(); }
 bool RecordCursorHooks::PreserveLeadingNumericSubfields(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
+    return r.PreserveLeadingNumericSubfields();
 }
-
-void RecordCursorHooks::NoteMarcRecordModified(Utf8MarcRecordClass& r) { (void)r; }
-void RecordCursorHooks::NoteFldsOutOfOrder(Utf8MarcRecordClass& r) { (void)r; }
+void RecordCursorHooks::NoteMarcRecordModified(Utf8MarcRecordClass& r) { r.marcRecordModified_ = true; }
+void RecordCursorHooks::NoteFldsOutOfOrder(Utf8MarcRecordClass& r) { r.fldsOutOfOrder_ = true; }
 
 void RecordCursorHooks::NoteSubfieldOutOfOrder(Utf8MarcRecordClass& r, const std::string& tag, bool moved,
                                                bool trim) {
-    (void)r;
-    (void)tag;
-    (void)moved;
-    (void)trim;
+    if (moved) r.sfdOrderChanged_ = true;
+    else r.subfieldsOutOfOrder_ = true;
+    std::string& list = r.fldsWithSfdsOutOfOrder_;
+    if (vb::InStr(list, tag) == 0) list += " " + tag;
+    if (trim) list = vb::Trim(list);
 }
 
 // ----- options
 
-bool RecordCursorHooks::RemoveDuplicateOclcNumbers(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
-}
-
-bool RecordCursorHooks::RemoveOclcAlphabeticPrefix(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
-}
-
+bool RecordCursorHooks::RemoveDuplicateOclcNumbers(Utf8MarcRecordClass& r) { return r.RemoveDuplicateOclcNumbers(); }
+bool RecordCursorHooks::RemoveOclcAlphabeticPrefix(Utf8MarcRecordClass& r) { return r.RemoveOclcAlphabeticPrefix(); }
 bool RecordCursorHooks::OclcNumbersHaveLeadingZeroes(Utf8MarcRecordClass& r) {
-    (void)r;
-    return false;
+    return r.OclcNumbersHaveLeadingZeroes();
 }
-
 bool RecordCursorHooks::ForceInvalidIndicatorValues(Utf8MarcRecordClass& r) {
-    (void)r;
-    return true;
+    return r.ForceInvalidIndicatorValues();
 }
-
-std::string RecordCursorHooks::Nuc(Utf8MarcRecordClass& r) {
-    (void)r;
-    return {};
-}
-
-std::string RecordCursorHooks::NucSearchText(Utf8MarcRecordClass& r) {
-    (void)r;
-    return {};
-}
+std::string RecordCursorHooks::Nuc(Utf8MarcRecordClass& r) { return r.Nuc(); }
+std::string RecordCursorHooks::NucSearchText(Utf8MarcRecordClass& r) { return r.NucSearchText(); }
 
 std::string RecordCursorHooks::RemoveNonfilingCharacters(Utf8MarcRecordClass& r, const std::string& format,
                                                          const std::string& tag, std::string indicators,

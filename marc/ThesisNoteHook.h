@@ -18,6 +18,9 @@ struct ThesisNoteParts {
     std::string Miscellaneous;
 };
 
+// The text of a recast 502: $b degree, then $g, $c and $d when not empty.
+std::string ThesisNoteFieldText(const ThesisNoteParts& parts);
+
 // Analyses one whole 502 field text of the record; answers 1 when the parts are
 // valid, another code when the note is left alone.
 using ThesisNoteParser = int (*)(Utf8MarcRecordClass& record, std::string_view note,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chars/Utf8CharClass.h"
+#include "marc/text/TextContext.h"
 #include "marc/CursorState.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
@@ -236,6 +237,67 @@ public:
     // ===== Field and subfield editing, loading and writing ISO 2709, new records,
     // ===== field insertion at the cursor, record content tests.
 
+    // Changing the current field; every change rewrites the field, which may move
+    // to its ordered place.  Without a current field nothing happens.
+    void FldText(const std::string& vNewValue);
+    void FldTag(const std::string& vNewValue);
+    void FldInd(const std::string& vNewValue);
+    void FldInd1(const std::string& vNewValue);
+    void FldInd2(const std::string& vNewValue);
+    void FldChange(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldReset(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+    void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
+                       const std::string& sNewFieldText, int iForceTagLength = 0);
+
+    // Changing the current subfield.
+    void SfdCode(const std::string& vNewValue);
+    void SfdText(const std::string& vNewValue);
+    void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+    void SfdDelete(bool bConsider245HPunctuation);
+    void FldInsertSubfieldH(const std::string& sSubfieldHText);
+
+    // Loading and validating an ISO 2709 record.
+    std::string MarcRecordIn() const;
+    void MarcRecordIn(const std::string& sMarcRecord);
+    bool IsMarc(const std::string& sSuspect);
+    std::string IsMarcErrorText() const;
+    std::string Directory() const;
+    bool IsAuthority() const;
+    int Fld008Length() const;
+    std::string MarcRecordFormat() const;
+    bool NationalAuthorityRecord(std::string& sReturnedAuthority);
+
+    // Writing the record as ISO 2709.  A field or record too long for the format's
+    // numbers throws quillmark::Error (RecordTooLong) instead of being written.
+    std::string MarcRecordOut();
+
+    // The analysis of a dissertation note (502) by the installed analysis (see
+    // marc/ThesisNoteHook.h); -1 with empty parts when none is installed.
+    int ParseThesisNote(const std::string& sIncomingWhole502Field, const std::string& sDateFrom008_07,
+                        std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                        std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
+                        bool bUppercaseDegreeType = false);
+
+    // Starting an empty record of a type and bibliographic level.
+    void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel);
+
+    // Inserting a field beside the current one, and moving it among equal keys.
+    void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+    void FldShiftUp();
+    void FldShiftDown();
+
+    // Record content tests; message lines are joined with CR LF.
+    bool TestRecordForEmptySubfields(std::string& sReturnMessages);
+    bool TestRecordForLeadingSubfield(std::string& sReturnMessages);
+    bool TestRecordForBlankSubfieldCodes(std::string& sReturnMessages);
+    std::string FieldsToTestForEmptySubfieldsAuth() const;
+    void FieldsToTestForEmptySubfieldsAuth(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsBib() const;
+    void FieldsToTestForEmptySubfieldsBib(const std::string& vNewValue);
+    std::string FieldsToTestForEmptySubfieldsHold() const;
+    void FieldsToTestForEmptySubfieldsHold(const std::string& vNewValue);
+
     // ===== end of editing, loading and writing =====
 
     // ===== Text services: string helpers, predicates, special characters,
@@ -267,6 +329,90 @@ public:
     // Truth words of stored settings; the same answer in every character set.
     bool IsTrue(std::string_view sInput) const;
 
+    // String helpers that count characters in a UTF-8 record and octets otherwise.
+    long LengthInCharacters(std::string_view sString) const;
+    long SafeLen(std::string_view sString) const;
+    std::string SafeMid(std::string_view sSourceString, long lStart, long lLengthInCharacters = -1,
+                        bool bStartIsGivenInUtf8CharactersNotOctets = false) const;
+    std::string SafeRight(std::string_view sSourceString, long lLengthInCharacters) const;
+    long CLCL(std::string_view sString1, std::string_view sString2, long lMaximumLength = 5000) const;
+
+    // Character predicates in the record's encoding.  iReturnValue -99 asks for no value.
+    bool CharIsNumeric(std::string_view sInChar, int& iReturnValue);
+    bool CharIsAlpha(std::string_view sInChar);
+    bool CharIsUpper(std::string_view sInChar);
+    bool CharIsLower(std::string_view sInChar);
+    bool StringIsNumeric(std::string_view sInString, std::string_view sAdditionalAllowedCharacters);
+    std::string CharCategory(std::string_view sChar);
+    std::string LastNondiacriticCharacter(std::string_view sMarcString);
+
+    // Special characters in the record's encoding.
+#define QM_SPECIAL(name, marc8, ucs) std::string Marc##name() const;
+#define QM_SPECIAL_SET(name, marc8, v, o, ucs) std::string Marc##name() const;
+#define QM_SCRIPT(name, c, supV, subV, supUcs, subUcs) \
+    std::string MarcSuperscript##name() const;          \
+    std::string MarcSubscript##name() const;
+#include "chars/SpecialCharacters.def"
+#define QM_RECORD_UTF8_ONLY(name) std::string Marc##name() const;
+#include "marc/text/RecordMarks.def"
+    std::string MarcTverdiiZnak() const;
+    std::string MarcNonSortBegin() const;
+    std::string MarcNonSortEnd() const;
+    std::string MarcDelimiter() const;
+    std::string MarcEndOfField() const;
+    std::string MarcEndOfRecord() const;
+    std::string MarcFill() const;
+    std::string MarcEscape() const;
+
+    // Comparison forms of one text.
+    std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme = "V");
+    std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                               std::string_view sRecordFormat, std::string_view sTag, std::string_view sSfdCode);
+    std::string RemoveDiacritics(std::string_view sIn);
+
+    // Field comparison forms and nonfiling characters.  The scheme is "P" or "V";
+    // any other letter throws error 380 and leaves the stored letter as it was.
+    std::string NormalizationScheme() const { return normalizationScheme_; }
+    void NormalizationScheme(std::string_view vNewValue);
+    std::string NormalizeWholeField(std::string_view sNormalizationScheme, std::string_view sMarcFormat,
+                                    std::string_view sTag, std::string_view sIndicators, std::string_view sInputText,
+                                    std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+    std::string FldNorm();
+    std::string FldNormNaco();
+    std::string FldNormNacoAlmost();
+    std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
+    std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                          std::string& sIndicators, std::string_view sField,
+                                          bool bUppercaseFirstWord);
+    bool RemoveNonfilingZone(std::string& sTextIn);
+    std::string GenerateNacoFormFromRaw(std::string_view sTag, std::string_view sField);
+    bool RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
+                             bool bRemoveAdditionalNulls);
+
+    // Vernacular scripts, right-to-left text, 880 links and $w tests.
+    bool VernacularDataCharacterize(std::string_view sIn, std::string& sCharacterSetsPresent) const;
+    bool VernacularDataPresent(std::string_view sIn) const;
+    bool FldContainsVernacularData() const;
+    bool FldCharacterizeVernacularData(std::string& sCharacterSetsContained) const;
+    bool SfdContainsVernacularData() const;
+    bool ContainsRightToLeftCharacters(std::string_view sIn) const;
+    std::string FldTagTrue() const;
+    bool FldFormerHeading() const;
+    bool FldIsFormerHeading();
+    bool FldIsSuppressedReference();
+
+    // Plain letters for uncommon ones, and place-name abbreviations.
+    std::string SubstituteRegularCharacters(std::string_view sIn) const;
+    std::string AbbreviatePlaceName(std::string_view sIn, bool bOnlyReturnAbbreviations);
+
+    // Case changing; delimiters and subfield codes keep their case.
+    std::string SafeUCase(std::string_view sSourceString);
+    std::string SafeLCase(std::string_view sSourceString);
+    std::string UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens = false);
+    std::string LCaseFirstWord(std::string_view sString);
+    std::string SafeTitleCase(std::string_view sSourceString, std::string_view sWordsNotToBeUppercased);
+    std::string SafeSentenceCase(std::string_view sSourceString);
+
     // ===== end of text services =====
 
     // ===== Character sets of the record and their translation.
@@ -279,6 +425,48 @@ public:
     void CharacterSetOut(std::string_view vNewValue);
     bool Utf8Mode() const { return utf8Mode_; }
     bool UlcFlag() const { return ulcFlag_; }
+
+    // The census of a record's bytes; an empty argument means the loaded record.
+    std::string CharacterizeCharacterSet(std::string_view sMarcRecord);
+    // Leader/09 of the loaded record; a blank while a load is under way.
+    std::string CharacterEncodingScheme() const { return characterEncodingScheme_; }
+    // Whether the last whole-record translation changed a field.
+    bool MarcRecordTranslated() const { return marcRecordTranslated_; }
+
+    // MARC-8 field text to UTF-8, read in the set the record was loaded in.
+    void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                    std::string& sIndicators, std::string& sField, bool& bChanged,
+                                    bool& bError);
+    void TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                                std::string& sMarc8CharacterSetCode1, std::string_view sTag,
+                                std::string& sText, bool& bChanged, bool& bError);
+    void TranslateMarc2Utf8HexNotation(std::string& sOut) const;
+    std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut) const;
+    std::string Hex2CharString(std::string_view sIn) const;
+    // The record's mark buffer: marks given as UTF-8 or as one MARC-8 byte come
+    // back ordered by class, marks of one class in the order they were pushed.
+    void PushCombiningMark(std::string_view sCharacter);
+    std::string FlushCombiningMarks();
+
+    // UTF-8 field text to MARC-8 in the convention of CharacterSetOut.
+    void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                    std::string& sText, bool& bChanged, bool& bError);
+    std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode) const;
+    bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn) const;
+    void TranslateUtf8Text2Marc(std::string_view, std::string_view) const {}
+
+    // Byte tables between "M", "O" and "V": 0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V",
+    // 4 "V2M", 5 "V2O"; any other number does nothing.
+    void SetUpTranslation(const int& Translation);
+    void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+
+    // Typed Windows-1252 text as UTF-8 (UTF-8 mode) or MARC-8 of CharacterSetOut.
+    std::string MsoftAscii2Marc(std::string_view sIn) const;
+
+    // Half marks or double-width marks for the ligature and the double tilde.
+    bool UseDoubleWidthDiacritics() const { return useDoubleWidthDiacritics_; }
+    void UseDoubleWidthDiacritics(bool vNewValue);
+    std::string AdjustDoubleHalfDiacritics(std::string_view sIn) const;
 
     // ===== end of character sets =====
 
@@ -401,8 +589,18 @@ private:
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
+    void BuildFieldsFromDirectory();
+    void CheckStoredSequence();
+    void RecastAll502Fields();
+    void RecastCurrent502Field();
+    // Inserting beside the cursor: `after` for FldInsertAfter.
+    void InsertBesideCurrent(bool after, const std::string& sNewTag, const std::string& sNewInd,
+                             const std::string& sNewFieldText);
 
     // ----- state of the text services -----
+    // What the text services read of the record at each call.
+    text::TextContext TextContext() const;
+    std::string normalizationScheme_ = "V";  // "P" or "V"
 
     // ----- state of the character sets -----
     // Stores the set letter of a CharacterSetOut assignment and the flags that go
@@ -413,6 +611,18 @@ private:
     std::string characterSetOut_ = "U";
     bool utf8Mode_ = true;
     bool ulcFlag_ = false;
+
+    // The set a field translation reads MARC-8 text in.
+    std::string_view TranslationConvention() const;
+    // The mark buffer and the byte table, made on first use.
+    struct TranslationState;
+    struct TranslationStateDeleter {
+        void operator()(TranslationState* state) const;
+    };
+    TranslationState& Translation();
+    std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
+    bool marcRecordTranslated_ = false;
+    bool useDoubleWidthDiacritics_ = false;
 };
 
 }  // namespace quillmark

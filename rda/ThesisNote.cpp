@@ -190,15 +190,6 @@ bool IsNonThesisNote(std::string_view note) {
                        [&](std::string_view p) { return lower.find(p) != std::string::npos; });
 }
 
-std::string RecastThesisNoteText(const ThesisNoteParts& parts) {
-    const std::string d(1, kDelimiter);
-    std::string out = d + "b" + parts.Degree;
-    if (!parts.Miscellaneous.empty()) out += d + "g" + parts.Miscellaneous;
-    if (!parts.Institution.empty()) out += d + "c" + parts.Institution;
-    if (!parts.Date.empty()) out += d + "d" + parts.Date;
-    return out;
-}
-
 int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisNoteParts& parts,
                     bool uppercaseDegreeType, const ThesisNoteText& text) {
     parts = ThesisNoteParts{};

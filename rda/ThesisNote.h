@@ -51,7 +51,4 @@ bool IsDegreeAbbreviation(std::string_view comparisonForm);
 // The note holds a phrase that marks it as something other than a thesis note.
 bool IsNonThesisNote(std::string_view note);
 
-// The field text of a recast note: $b degree, then $g, $c and $d when not empty.
-std::string RecastThesisNoteText(const ThesisNoteParts& parts);
-
 }  // namespace quillmark::rda

@@ -2,6 +2,7 @@
 """Write the character model's Unicode tables as C++ include files.
 
   chars/generated/unicode_categories.inc  general category runs (Unicode 3.2.0 rules)
+  chars/generated/unicode_digits.inc      decimal digit blocks and their values
   chars/generated/unicode_lower.inc       lower-case mapping
   chars/generated/unicode_upper.inc       upper-case mapping
   chars/generated/unicode_norm_ll.inc     comparison forms of small letters (category Ll)
@@ -363,6 +364,24 @@ def norm_tables():
             norm_file(lu, "capitals (category Lu)", "a capital not listed is unchanged"))
 
 
+def digit_table():
+    """The runs of decimal digits, each with the value of its first digit."""
+    blocks = [(first, last) for first, last, code in runs_of(categories()) if code == "Nd"]
+    if len(blocks) != 19 or sum(last - first + 1 for first, last in blocks) != 189:
+        fail(f"{len(blocks)} digit blocks, expected 19 of 189 digits")
+    lines = [banner(f"Python unicodedata.ucd_3_2_0 (Unicode {UCD32.unidata_version})",
+                    "Blocks of decimal digits (category Nd) with the value of their first digit."),
+             "// {first, last, value of first}; a digit's value is its distance from the first plus that value.\n"]
+    for first, last in blocks:
+        # U+0BE6 Tamil digit zero is a digit of the table though not of Unicode 3.2.
+        value = 0 if first == 0x0BE6 else UCD32.decimal(chr(first))
+        for cp in range(first, last + 1):
+            if cp != 0x0BE6 and UCD32.decimal(chr(cp)) != value + cp - first:
+                fail(f"U+{cp:04X} breaks the run of values of its block")
+        lines.append(f"{{0x{first:04X}, 0x{last:04X}, {value}}},  // {name32(first)} .. {name32(last)}\n")
+    return "".join(lines)
+
+
 def write(out_dir, rel, text):
     path = os.path.join(out_dir, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -375,6 +394,7 @@ def main():
     parser.add_argument("--output-dir", required=True)
     args = parser.parse_args()
     write(args.output_dir, "chars/generated/unicode_categories.inc", category_table())
+    write(args.output_dir, "chars/generated/unicode_digits.inc", digit_table())
     write(args.output_dir, "chars/generated/unicode_lower.inc",
           case_table(LOWER_SOURCES, simple_lower, {}, 696, "Lower-case mapping"))
     write(args.output_dir, "chars/generated/unicode_upper.inc",

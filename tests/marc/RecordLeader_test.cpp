@@ -56,10 +56,16 @@ TEST_F(RecordLeaderTest, LeaderAndFormatAgreeWhenTheGuardRefuses) {
 
 TEST_F(RecordLeaderTest, CodingSchemeOtherThanUnicodeIsBlank) {
     r.Leader("00000nam  2200000 a 4500");
+    EXPECT_EQ(r.CharacterSetOut(), "U");
     r.ChangeLeaderValue(9, "b");
     EXPECT_EQ(r.GetLeaderValue(9, 1), " ");
+    EXPECT_EQ(r.CharacterSetOut(), "V");
     r.ChangeLeaderValue(9, "a");
     EXPECT_EQ(r.GetLeaderValue(9, 1), "a");
+    EXPECT_EQ(r.CharacterSetOut(), "U");
+    r.CharacterSetOut("M");
+    r.ChangeLeaderValue(9, "a");  // the same value switches nothing
+    EXPECT_EQ(r.CharacterSetOut(), "M");
 }
 
 TEST_F(RecordLeaderTest, OO8PositionsThroughTheRecord) {

@@ -84,6 +84,7 @@ TEST(RecordSubfieldInsertTest, BeforeAndAfterTheCurrentSubfield) {
 
 TEST(RecordSubfieldInsertTest, WithoutCurrentSubfieldInsertionKeepsTheListWhole) {
     Utf8MarcRecordClass r;
+    r.IgnoreSfdOrder(true);
     r.FldAdd("245", "10", Marc("$aOne$bTwo"));
     r.SfdPointer(-1);
     r.SfdInsertBefore("x", "Front");
@@ -99,6 +100,7 @@ TEST(RecordSubfieldInsertTest, WithoutCurrentSubfieldInsertionKeepsTheListWhole)
 
 TEST(RecordSubfieldInsertTest, ShiftsExchangeNeighbours) {
     Utf8MarcRecordClass r;
+    r.IgnoreSfdOrder(true);
     r.FldAdd("245", "10", Marc("$aOne$bTwo$cThree"));
     r.SfdMoveFirst(true);
     r.SfdShiftLeft();
@@ -112,6 +114,44 @@ TEST(RecordSubfieldInsertTest, ShiftsExchangeNeighbours) {
     r.SfdShiftLeft();
     EXPECT_EQ(Shown(r.FldText()), "$bTwo$cThree$aOne");
     EXPECT_EQ(r.SfdText(), "Three");
+}
+
+TEST(RecordSubfieldInsertTest, SubfieldsOutOfOrderAreMovedAndReported) {
+    Utf8MarcRecordClass r;
+    r.FldAdd("245", "10", Marc("$bSub$cBy$aTitle"));
+    EXPECT_EQ(Shown(r.FldText()), "$aTitle$bSub$cBy");
+    EXPECT_TRUE(r.SfdOrderChanged());
+    EXPECT_FALSE(r.SubfieldsOutOfOrder());
+    EXPECT_EQ(r.FldsWithSfdsOutOfOrder(), "245");
+    EXPECT_EQ(r.SfdText(), "Title");  // the placed subfield stays current
+}
+
+TEST(RecordSubfieldInsertTest, WithMakeNoChangeDisorderIsOnlyReportedOnce) {
+    Utf8MarcRecordClass r;
+    r.MakeNoChange(true);
+    r.FldAdd("245", "10", Marc("$bSub$aTitle$6880-01"));
+    EXPECT_EQ(Shown(r.FldText()), "$bSub$aTitle$6880-01");
+    EXPECT_TRUE(r.SubfieldsOutOfOrder());
+    EXPECT_FALSE(r.SfdOrderChanged());
+    EXPECT_EQ(r.FldsWithSfdsOutOfOrder(), "245");
+}
+
+TEST(RecordSubfieldInsertTest, IgnoredSubfieldOrderKeepsArrivalOrder) {
+    Utf8MarcRecordClass r;
+    r.IgnoreSfdOrder(true);
+    r.FldAdd("245", "10", Marc("$bSub$aTitle"));
+    EXPECT_EQ(Shown(r.FldText()), "$bSub$aTitle");
+    EXPECT_FALSE(r.SubfieldsOutOfOrder() || r.SfdOrderChanged());
+}
+
+TEST(RecordSubfieldInsertTest, MisplacedSubfieldWIsMovedWithoutReport) {
+    Utf8MarcRecordClass r;
+    r.Leader("00000nz   2200000n  4500");
+    r.FldAdd("450", "  ", Marc("$aName"));
+    r.SfdAdd("w", "nnaa");
+    EXPECT_EQ(Shown(r.FldText()), "$wnnaa$aName");
+    EXPECT_FALSE(r.SfdOrderChanged() || r.SubfieldsOutOfOrder());
+    EXPECT_EQ(r.FldsWithSfdsOutOfOrder(), "");
 }
 
 }  // namespace

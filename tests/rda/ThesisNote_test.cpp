@@ -50,13 +50,13 @@ Parsed Parse(const std::string& note, const std::string& date008 = "") {
 TEST(ThesisNote, RecastsTheCommonForm) {
     const Parsed p = Parse(kD + "aThesis (M.A.)--University of Chicago, 1950.");
     ASSERT_EQ(p.code, kThesisParsed);
-    EXPECT_EQ(RecastThesisNoteText(p.parts), kD + "bM.A." + kD + "cUniversity of Chicago" + kD + "d1950");
+    EXPECT_EQ(ThesisNoteFieldText(p.parts), kD + "bM.A." + kD + "cUniversity of Chicago" + kD + "d1950");
 }
 
 TEST(ThesisNote, HomeUniversityEssay) {
     const Parsed p = Parse(kD + "aFellowship essay (BA-with honors)--Brackenfield University, 1899.");
     ASSERT_EQ(p.code, kThesisParsed);
-    EXPECT_EQ(RecastThesisNoteText(p.parts),
+    EXPECT_EQ(ThesisNoteFieldText(p.parts),
               kD + "bB.A." + kD + "gWith honors" + kD + "cBrackenfield University" + kD + "d1899");
     EXPECT_EQ(Parse(kD + "aFellowship essay (BA-with honors)--Chicago University, 1899.").code,
               kThesisUnrecognizedIntroductoryWord);

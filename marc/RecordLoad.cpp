@@ -1,0 +1,186 @@
+// Loading an ISO 2709 record: the structural check, the leader repair, and the
+// fields made from the directory; and the national-authority test of a loaded
+// authority record.
+#include <string>
+
+#include "marc/FieldText.h"
+#include "marc/Iso2709.h"
+#include "marc/Leader.h"
+#include "marc/RecordCursorHooks.h"
+#include "marc/RecordIoServices.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+namespace {
+
+// U+02BE MODIFIER LETTER RIGHT HALF RING and U+02BC MODIFIER LETTER APOSTROPHE,
+// which stands for it in the records this system writes.
+constexpr std::string_view kRightHalfRing = "\xCA\xBE";
+constexpr std::string_view kModifierApostrophe = "\xCA\xBC";
+
+void ReplaceRightHalfRings(std::string& text) {
+    for (std::size_t at = text.find(kRightHalfRing); at != std::string::npos; at = text.find(kRightHalfRing, at + 2)) {
+        text.replace(at, 2, kModifierApostrophe);
+    }
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
+std::string Utf8MarcRecordClass::IsMarcErrorText() const { return isMarcErrorText_; }
+std::string Utf8MarcRecordClass::Directory() const { return directory_; }
+bool Utf8MarcRecordClass::IsAuthority() const { return isAuthority_; }
+int Utf8MarcRecordClass::Fld008Length() const { return fld008Length_; }
+std::string Utf8MarcRecordClass::MarcRecordFormat() const { return marcRecordFormat_; }
+
+bool Utf8MarcRecordClass::IsMarc(const std::string& sSuspect) {
+    isMarcErrorText_ = std::string(iso2709::CheckStructure(sSuspect));
+    return isMarcErrorText_.empty();
+}
+
+void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
+    marcRecordIn_.clear();
+    leader_.clear();
+    directory_.clear();
+    recordData_.clear();
+    fields_.Reset();
+    cursor_.FldPointer = kNoIndex;
+    cursor_.SfdPointer = kNoIndex;
+    isAuthority_ = false;
+    characterEncodingScheme_ = " ";
+    newRecordStarted_ = false;
+    fld008Length_ = 0;
+    charactersDecomposed_ = false;
+    fldsWithSfdsOutOfOrder_.clear();
+    fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
+    fldOrderChanged_ = sfdOrderChanged_ = false;
+    if (sMarcRecord.empty()) return;
+
+    // A leader that lost characters before leader/20 is repaired only when the
+    // record does not pass the check as it came.
+    iso2709::Acceptance accepted = iso2709::Accept(sMarcRecord);
+    if (!accepted.accepted) {
+        isMarcErrorText_ = std::string(accepted.message);
+        leader_ = vb::Left(sMarcRecord, iso2709::kLeaderLength);
+        return;
+    }
+    isMarcErrorText_.clear();
+    cursor_.FieldTagList.clear();
+    marcRecordIn_ = std::move(accepted.text);
+    leader_ = vb::Left(marcRecordIn_, iso2709::kLeaderLength);
+    isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
+    marcRecordFormat_ = SetFormatCode(leader_);
+    PrepareOrderTables(marcRecordFormat_);
+    characterEncodingScheme_ = leader::GetValue(leader_, 9, 1);
+    loadedCharacterSet_ = declaredCharacterSet_;
+    if (characterEncodingScheme_ == "a") {
+        loadedCharacterSet_ = "U";
+    } else if (loadedCharacterSet_ == "U") {
+        loadedCharacterSet_ = vb::Left(io::CharacterizeCharacterSet(*this, marcRecordIn_), 1);
+        if (loadedCharacterSet_ == "X") loadedCharacterSet_ = "V";
+        if (loadedCharacterSet_ == "Y") loadedCharacterSet_ = "M";
+    }
+    // The record is built in its own set and then brought into the output set.
+    const std::string outputSet = ulcFlag_ ? std::string("ULC") : characterSetOut_;
+    const std::string text = std::move(marcRecordIn_);
+    marcRecordIn_.clear();
+    CharacterSetOut(CharacterSetIn());
+    marcRecordIn_ = text;
+
+    directory_ = std::string(iso2709::DirectoryOf(marcRecordIn_));
+    recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
+    if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
+    BuildFieldsFromDirectory();
+    if (outputSet != characterSetOut_) CharacterSetOut(outputSet);
+    CheckStoredSequence();
+    FldMoveFirst(true);
+    FldChangedClearAll();
+}
+
+void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
+    fields_.Reset();
+    std::string remembered001;
+    for (const iso2709::DirectoryEntry& e : iso2709::ParseDirectory(directory_)) {
+        if (e.length < 1) continue;
+        // An entry whose field would reach past the data points at nothing of this
+        // record: reading it would take the next fields' bytes as its own.
+        if (!iso2709::FieldInsideData(e, recordData_)) continue;
+        const std::string tag(e.tag);
+        const std::string text(iso2709::FieldText(e, recordData_));
+        const int before = cursor_.FldPointer;
+        if (!IsControlTag(tag)) {
+            if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) continue;
+            FldAdd(tag, vb::Left(text, 2), vb::Mid(text, 3), false);
+        } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
+            if (tag == "001") remembered001 = text;
+            FldAdd(tag, {}, text, false);
+        } else if (tag != "007") {
+            FldAdd(tag, {}, text, false);
+        } else {
+            FldAdd(tag, {}, iso2709::Positional007(text), false);
+        }
+        if (tag == "008") fld008Length_ = static_cast<int>(text.size());
+        if (cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
+            fields_[cursor_.FldPointer].DirectoryEntry = std::string(e.entry);
+        }
+    }
+}
+
+void Utf8MarcRecordClass::CheckStoredSequence() {
+    for (int i = 0; i < fields_.FieldCount; ++i) {
+        const FieldRecord& f = fields_[i];
+        if (f.NextField != kNoIndex && f.NextField != i + 1) {
+            marcRecordModified_ = true;
+            return;
+        }
+        for (int j = 0; j < f.SubfieldCount && j < static_cast<int>(f.Subfields.size()); ++j) {
+            const int next = f.Subfields[static_cast<std::size_t>(j)].NextSubfield;
+            if (next == kNoIndex) break;
+            if (next != j + 1) {
+                marcRecordModified_ = true;
+                return;
+            }
+        }
+        if (f.NextField == kNoIndex) return;
+    }
+}
+
+bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthority) {
+    sReturnedAuthority.clear();
+    if (marcRecordFormat_ != "A") return false;
+    const int remembered = cursor_.FldPointer;
+    bool national = false;
+    if (FldFindFirst("010", "")) {
+        sReturnedAuthority = "010: " + FldText();
+        national = true;
+    } else {
+        FldMoveTop();
+        while (!national && FldFindNext("035", "")) {
+            if (!SfdFindFirst("a", "")) continue;
+            const std::string norm = SfdNorm();
+            std::string institutions = NationalAuthorityInstitutions();
+            while (!institutions.empty() && !national) {
+                std::string code;
+                SplitAtDelimiter(institutions, code, " ");
+                if (!code.empty() && vb::InStr(norm, code) > 0) national = true;
+            }
+            // The prefixes of the national name and subject authority files.
+            const std::string prefix = vb::Left(norm, 2);
+            if (!national && (prefix == "SH" || prefix == "N " || prefix == "NO" || prefix == "NB" ||
+                              prefix == "NR" || prefix == "NS")) {
+                national = true;
+            }
+            if (national) sReturnedAuthority = "035: " + SfdText();
+        }
+        if (!national && FldFindFirst("040", "") && vb::InStr(FldText(), std::string(1, kSubfieldDelimiter) + "aDNLM") > 0) {
+            national = true;
+        }
+    }
+    FldPointer(remembered);
+    return national;
+}
+
+}  // namespace quillmark

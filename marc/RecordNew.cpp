@@ -1,0 +1,49 @@
+// Starting an empty record of a given type and bibliographic level.
+#include <cstdio>
+#include <string>
+
+#include "marc/Leader.h"
+#include "marc/RecordClock.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel) {
+    // Nothing of a record loaded before survives: its directory, data, check
+    // message and order reports would describe another record.
+    marcRecordIn_.clear();
+    directory_.clear();
+    recordData_.clear();
+    isMarcErrorText_.clear();
+    fld008Length_ = 0;
+    charactersDecomposed_ = false;
+    fldsWithSfdsOutOfOrder_.clear();
+    fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
+    fldOrderChanged_ = sfdOrderChanged_ = false;
+    newRecordStarted_ = true;
+    fields_.Reset();
+    cursor_.FldPointer = kNoIndex;
+    cursor_.SfdPointer = kNoIndex;
+
+    leader_ = std::string(leader::kDefaultLeader);
+    ChangeLeaderValue(6, sRecordType);
+    const bool levelless = vb::InStr("wuvxyz", sRecordType) > 0 || sRecordType.empty();
+    ChangeLeaderValue(7, levelless ? std::string(" ") : sBibliographicLevel);
+    ChangeLeaderValue(9, utf8Mode_ ? "a" : " ");
+    marcRecordFormat_ = SetFormatCode(leader_);
+    isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
+    characterEncodingScheme_ = leader::GetValue(leader_, 9, 1);
+    PrepareFieldOrderTable(FormatGroupOf(marcRecordFormat_));
+
+    const CivilDateTime now = CurrentRecordClock().Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d.0", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    FldAdd("005", {}, stamp, false);
+    const std::string entered = vb::Mid(FldText(), 3, 6);
+    FldAdd("008", {}, Default008(marcRecordFormat_, entered), false);
+    if (marcRecordFormat_ == "H") Change008Value(26, entered);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,101 @@
+// Writing the record as ISO 2709, with the recast of its dissertation notes when
+// the record's option asks for it.
+#include <string>
+
+#include "marc/FieldText.h"
+#include "marc/Iso2709.h"
+#include "marc/ThesisNoteHook.h"
+#include "marc/Utf8MarcRecordClass.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr std::string_view kRightHalfRing = "\xCA\xBE";
+constexpr std::string_view kModifierApostrophe = "\xCA\xBC";
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::MarcRecordOut() {
+    const int remembered = cursor_.FldPointer;
+    // Output files, before images and database updates carry no change the user
+    // switched off: the notes are recast only under the record's option.
+    if (RdaReCast502Fields()) RecastAll502Fields();
+    if (fields_.FieldCount == 0 || fields_.FirstFieldIndex == kNoIndex) {
+        FldPointer(remembered);
+        return {};
+    }
+    iso2709::Writer writer;
+    try {
+        int i = fields_.FirstFieldIndex;
+        for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
+            const FieldRecord& f = fields_[i];
+            i = f.NextField;
+            if (f.Deleted) continue;
+            const std::string text = FieldText(f);
+            if (text.empty()) continue;
+            const bool control = IsControlTag(f.Tag) || f.IsControlField;
+            writer.AddField(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators), text);
+        }
+    } catch (...) {
+        FldPointer(remembered);
+        throw;
+    }
+    FldPointer(remembered);
+    if (utf8Mode_) {
+        std::string& data = writer.Data();
+        // Both characters take two octets, so the directory stays true.
+        for (std::size_t at = data.find(kRightHalfRing); at != std::string::npos;
+             at = data.find(kRightHalfRing, at + 2)) {
+            data.replace(at, 2, kModifierApostrophe);
+        }
+    }
+    std::string record = writer.Finish(leader_);
+    leader_ = iso2709::Writer::FinalLeader(leader_);
+    return record;
+}
+
+int Utf8MarcRecordClass::ParseThesisNote(const std::string& sIncomingWhole502Field,
+                                         const std::string& sDateFrom008_07, std::string& sReturnedDegreeType,
+                                         std::string& sReturnedInstitution, std::string& sReturnedDate,
+                                         std::string& sReturnedMiscellaneous, bool bUppercaseDegreeType) {
+    ThesisNoteParts parts;
+    const ThesisNoteParser parser = GetThesisNoteParser();
+    const int code = parser == nullptr
+                         ? -1
+                         : parser(*this, sIncomingWhole502Field, sDateFrom008_07, parts, bUppercaseDegreeType);
+    sReturnedDegreeType = parts.Degree;
+    sReturnedInstitution = parts.Institution;
+    sReturnedDate = parts.Date;
+    sReturnedMiscellaneous = parts.Miscellaneous;
+    return code;
+}
+
+void Utf8MarcRecordClass::RecastAll502Fields() {
+    if (fields_.FieldCount < 1 || fields_.FirstFieldIndex == kNoIndex) return;
+    // Recasting may rewrite a field into a new slot at the end of the array; the
+    // walk follows the list as it was, and the new slot is never a 502 to recast.
+    std::vector<int> notes;
+    int i = fields_.FirstFieldIndex;
+    for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
+        if (!fields_[i].Deleted && fields_[i].Tag == "502") notes.push_back(i);
+        i = fields_[i].NextField;
+    }
+    for (const int note : notes) {
+        if (fields_[note].Deleted) continue;
+        FldPointer(note);
+        RecastCurrent502Field();
+    }
+    FldPointer(kNoIndex);
+}
+
+void Utf8MarcRecordClass::RecastCurrent502Field() {
+    const std::string note = FldText();
+    std::string degree, institution, date, miscellaneous;
+    if (ParseThesisNote(note, Get008Value(7, 4), degree, institution, date, miscellaneous, false) != 1) return;
+    ThesisNoteParts parts{degree, institution, date, miscellaneous};
+    const std::string text = ThesisNoteFieldText(parts);
+    FldText(text);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,140 @@
+// The record's field translations between MARC-8, UTF-8, the other MARC-8 byte
+// conventions and typed Windows text; the work is done in marc/translation/.
+#include <string>
+
+#include "chars/marc8/Marc8OneChar.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/ByteConventions.h"
+#include "marc/translation/CharacterSets.h"
+#include "marc/translation/CombiningMarks.h"
+#include "marc/translation/DoubleHalfDiacritics.h"
+#include "marc/translation/Marc8TablesLookup.h"
+#include "marc/translation/Marc8ToUtf8.h"
+#include "marc/translation/Utf8ToMarc8.h"
+#include "marc/translation/WindowsText.h"
+
+namespace quillmark {
+
+struct Utf8MarcRecordClass::TranslationState {
+    translation::MarkBuffer marks;
+    translation::ByteTranslationTable table;
+};
+
+void Utf8MarcRecordClass::TranslationStateDeleter::operator()(TranslationState* state) const {
+    delete state;
+}
+
+Utf8MarcRecordClass::TranslationState& Utf8MarcRecordClass::Translation() {
+    if (!translation_) translation_.reset(new TranslationState);
+    return *translation_;
+}
+
+std::string_view Utf8MarcRecordClass::TranslationConvention() const {
+    return loadedCharacterSet_.empty() ? std::string_view("M") : std::string_view(loadedCharacterSet_);
+}
+
+std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarcRecord) {
+    if (sMarcRecord.empty()) {
+        const char leader09 = characterEncodingScheme_.empty() ? ' ' : characterEncodingScheme_[0];
+        return translation::CharacterizeCharacterSet(marcRecordIn_, leader09);
+    }
+    const char leader09 = sMarcRecord.size() >= 10 ? sMarcRecord[9] : ' ';
+    return translation::CharacterizeCharacterSet(sMarcRecord, leader09);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat,
+                                                     std::string_view sTag,
+                                                     std::string& sIndicators, std::string& sField,
+                                                     bool& bChanged, bool& bError) {
+    translation::Marc8ToUtf8Settings settings;
+    settings.convention = TranslationConvention();
+    settings.useLcPattern = ulcFlag_;
+    settings.utf8Mode = utf8Mode_;
+    settings.useDoubleWidthDiacritics = useDoubleWidthDiacritics_;
+    translation::TranslateMarc2Utf8OneField(translation::Marc8Tables(), settings, sMarcRecordFormat,
+                                            sTag, sIndicators, sField, bChanged, bError);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                                                 std::string& sMarc8CharacterSetCode1,
+                                                 std::string_view sTag, std::string& sText,
+                                                 bool& bChanged, bool& bError) {
+    translation::TranslateMarc2Utf8Text(translation::Marc8Tables(), TranslationConvention(),
+                                        sMarc8CharacterSetCode0, sMarc8CharacterSetCode1, sTag,
+                                        sText, bChanged, bError);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8HexNotation(std::string& sOut) const {
+    translation::TranslateMarc2Utf8HexNotation(sOut);
+}
+
+std::string Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag,
+                                                                     std::string_view sOut) const {
+    return translation::TranslateMarc2Utf8OneFieldLcPattern(sTag, sOut, utf8Mode_);
+}
+
+std::string Utf8MarcRecordClass::Hex2CharString(std::string_view sIn) const {
+    return translation::Hex2CharString(sIn);
+}
+
+void Utf8MarcRecordClass::PushCombiningMark(std::string_view sCharacter) {
+    if (sCharacter.size() == 1) {
+        Translation().marks.PushMarc8(static_cast<unsigned char>(sCharacter[0]));
+    } else {
+        Translation().marks.PushUtf8(sCharacter);
+    }
+}
+
+std::string Utf8MarcRecordClass::FlushCombiningMarks() { return Translation().marks.Flush(); }
+
+void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes,
+                                                     std::string_view sTag, std::string& sText,
+                                                     bool& bChanged, bool& bError) {
+    Translation().marks.Clear();
+    translation::TranslateUtf82MarcOneField(translation::Marc8Tables(), characterSetOut_,
+                                            sMarc8CharacterSetCodes, sTag, sText, bChanged, bError);
+}
+
+std::string Utf8MarcRecordClass::TranslateUtf82MarcShortCodeToLong(
+    std::string_view sShortCharacterSetCode) const {
+    return translation::TranslateUtf82MarcShortCodeToLong(sShortCharacterSetCode);
+}
+
+bool Utf8MarcRecordClass::Utf8TextContainsOnlyMarc8Characters(std::string_view sIn) const {
+    std::size_t i = 0;
+    while (i < sIn.size()) {
+        const auto lead = static_cast<unsigned char>(sIn[i]);
+        std::size_t n = static_cast<std::size_t>(translation::Utf8LeadLength(lead));
+        n = std::min(n, sIn.size() - i);
+        if (lead >= 0x80) {
+            const char category =
+                marc8::Marc8CategoryOfCodePoint(translation::DecodeUtf8(sIn.substr(i, n)));
+            if (category != '1' && category != '3') return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+void Utf8MarcRecordClass::SetUpTranslation(const int& Translation) {
+    const std::string_view direction = translation::TranslationDirectionName(Translation);
+    if (!direction.empty()) this->Translation().table.SetUp(direction);
+}
+
+void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) {
+    Translation().table.TranslateTextByTable(sPiece, bChanged, characterSetOut_);
+}
+
+std::string Utf8MarcRecordClass::MsoftAscii2Marc(std::string_view sIn) const {
+    return translation::MsoftAscii2Marc(sIn, utf8Mode_, characterSetOut_);
+}
+
+std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn) const {
+    return translation::AdjustDoubleHalfDiacritics(sIn, useDoubleWidthDiacritics_);
+}
+
+void Utf8MarcRecordClass::UseDoubleWidthDiacritics(bool vNewValue) {
+    useDoubleWidthDiacritics_ = vNewValue;
+}
+
+}  // namespace quillmark
