@@ -1,9 +1,10 @@
 // Loads and writes every record of an ISO 2709 file, as a conversion run does, and
 // prints how many records a second that takes and how much memory it held.
-//   quillmark_bench FILE [--out OUT] [--repeat N]
+//   quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER]
 // With --out the records written are kept in OUT (the last pass only); --repeat
 // reads the file N times in one record object, to show that memory does not grow
-// with the number of records.
+// with the number of records; --set gives the record object that character set
+// for input and output (the default is the object's own, UTF-8).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -32,18 +33,20 @@ long MaxRssKb() {
 int main(int argc, char** argv) {
     std::string in, out;
     long repeat = 1;
+    std::string set;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (a == "--set" && i + 1 < argc) set = argv[++i];
         else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1L, std::atol(argv[++i]));
         else if (in.empty()) in = std::string(a);
         else {
-            std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N]\n";
+            std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER]\n";
             return 2;
         }
     }
     if (in.empty()) {
-        std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N]\n";
+        std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER]\n";
         return 2;
     }
     std::ifstream file(in, std::ios::binary);
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
     }
 
     quillmark::Utf8MarcRecordClass record;
+    if (!set.empty()) {
+        record.CharacterSetIn(set);
+        record.CharacterSetOut(set);
+    }
     long records = 0, rejected = 0, refused = 0;
     long rssAfterFirstPass = 0;
     const auto start = std::chrono::steady_clock::now();

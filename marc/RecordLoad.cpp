@@ -94,7 +94,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     BuildFieldsFromDirectory();
-    if (outputSet != characterSetOut_) CharacterSetOut(outputSet);
+    FinishLoadCharacterSets(outputSet);
     CheckStoredSequence();
     FldMoveFirst(true);
     FldChangedClearAll();

@@ -51,4 +51,9 @@ bool IsDegreeAbbreviation(std::string_view comparisonForm);
 // The note holds a phrase that marks it as something other than a thesis note.
 bool IsNonThesisNote(std::string_view note);
 
+// Makes every record reach this analysis: writing a record with its option
+// RdaReCast502Fields on recasts its notes, and the record's ParseThesisNote
+// answers.  The program calls it once at start-up.
+void InstallThesisNoteRecast();
+
 }  // namespace quillmark::rda
