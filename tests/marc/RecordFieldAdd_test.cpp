@@ -153,6 +153,26 @@ TEST(RecordFieldAddTest, NacoFormOfSubfieldAIsTheSameOnEveryRoad) {
     EXPECT_EQ(r.SfdNormNaco(), plain);
 }
 
+TEST(RecordFieldAddTest, FirstSubfieldAFilesWithoutItsNonfilingCharacters) {
+    Utf8MarcRecordClass r;
+    r.FldAdd("245", "14", Marc("$aThe cat$bsits"));
+    r.SfdMoveFirst(true);
+    EXPECT_EQ(r.SfdText(), "The cat");
+    EXPECT_EQ(r.SfdNorm(), "CAT");
+    EXPECT_EQ(r.FldInd(), "14");
+}
+
+TEST(RecordFieldAddTest, CachedFormsLeaveTheRecordsSchemeAsItWas) {
+    Utf8MarcRecordClass r;
+    r.NormalizationScheme("P");
+    r.FldAdd("100", "1 ", Marc("$aSmith, John$dX"));
+    r.SfdInsertBefore("a", "Jones");
+    EXPECT_EQ(r.NormalizationScheme(), "P");
+    r.NormalizationScheme("V");
+    r.FldAdd("100", "1 ", Marc("$aSmith, John"));
+    EXPECT_EQ(r.NormalizationScheme(), "V");
+}
+
 TEST(RecordFieldAddTest, ReplaceRewritesInPlace) {
     Utf8MarcRecordClass r;
     r.FldAdd("100", "1 ", Marc("$aOne"));
