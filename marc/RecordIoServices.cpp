@@ -6,8 +6,7 @@
 namespace quillmark::io {
 
 std::string CharacterizeCharacterSet(Utf8MarcRecordClass& r, const std::string& record) {
-    (void)r;
-    return record.size() > 9 && record[9] == 'a' ? "U" : "M";
+    return r.CharacterizeCharacterSet(record);
 }
 
 }  // namespace quillmark::io

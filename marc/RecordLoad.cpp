@@ -94,7 +94,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     BuildFieldsFromDirectory();
-    if (outputSet != characterSetOut_) CharacterSetOut(outputSet);
+    FinishLoadCharacterSets(outputSet);
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
     // with FldChangedClearAll leaves, without making each field current in turn.

@@ -468,6 +468,10 @@ public:
     void UseDoubleWidthDiacritics(bool vNewValue);
     std::string AdjustDoubleHalfDiacritics(std::string_view sIn) const;
 
+    // A UTF-8 text decomposed: precomposed letters, double-width marks, stray
+    // Windows-1252 bytes; bChanged is cleared first.
+    std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
+
     // ===== end of character sets =====
 
 private:
@@ -623,6 +627,25 @@ private:
     std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
     bool marcRecordTranslated_ = false;
     bool useDoubleWidthDiacritics_ = false;
+    bool decomposePreferenceRead_ = false;
+    bool decomposeBypassed_ = false;
+
+    // Whether a record is present for the whole-record translations.
+    bool RecordPresentForTranslation() const;
+    // The load's last character-set steps, once the fields are built: the
+    // decomposition of UTF-8 input, then the output set (or the double-half
+    // diacritics when the set stays).
+    void FinishLoadCharacterSets(const std::string& outputSet);
+    void TranslateRecordBetweenSets();
+    void TranslateRecordMarc8ToUtf8();
+    void TranslateRecordUtf8ToMarc8();
+    void ConvertAnsiRecordToUtf8();
+    void DecomposeRecordAfterInput();
+    void AdjustDoubleHalfDiacriticsAllFields();
+    // The byte-table record translations: the direction, then every field.
+    void TranslateRecordByTable(std::string_view direction);
+    void TranslateAllFieldsByTable();
+    void DeleteAll066Fields();
 };
 
 }  // namespace quillmark

@@ -1,7 +1,13 @@
-// The record's character-set settings: the declared input set, the set the
-// record is held and written in, and the UTF-8 mode that goes with it.
+// The record's character-set settings and the translation of the whole record
+// when the set it is held in changes, with the character-set steps of its load.
+#include <string>
+
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/Decomposition.h"
+#include "marc/translation/Utf8ToMarc8.h"
+#include "marc/translation/WindowsText.h"
 #include "platform/Error.h"
+#include "platform/Preferences.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -9,6 +15,14 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kSource = "MarcClass";
+
+bool IsFixedLengthTag(const std::string& tag) {
+    return tag == "005" || tag == "006" || tag == "007" || tag == "008";
+}
+
+// Tags above "009" or below "000" in character-code order: every field but the
+// control fields 000-009.
+bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
 
 }  // namespace
 
@@ -24,8 +38,25 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
     declaredCharacterSet_ = letter;
 }
 
+bool Utf8MarcRecordClass::RecordPresentForTranslation() const {
+    return !marcRecordIn_.empty() || newRecordStarted_;
+}
+
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
-    StoreCharacterSetOut(vNewValue);
+    // The serialisation is not used: its own preparation of the record is what
+    // counts.  A record it refuses to write is refused again when it is written.
+    if (RecordPresentForTranslation() && fields_.FieldCount > 0) {
+        try {
+            (void)MarcRecordOut();
+        } catch (const Error&) {
+        }
+    }
+    const std::string loaded = loadedCharacterSet_;
+    const std::string previous = StoreCharacterSetOut(vNewValue);
+    if (!RecordPresentForTranslation() || previous == characterSetOut_) return;
+    loadedCharacterSet_ = previous;
+    TranslateRecordBetweenSets();
+    loadedCharacterSet_ = loaded;
 }
 
 std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue) {
@@ -40,6 +71,176 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
     utf8Mode_ = letter == "U";
     if (letter == "U") ulcFlag_ = vNewValue == "ULC";
     return previous;
+}
+
+void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
+    if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
+    if (outputSet != characterSetOut_) {
+        CharacterSetOut(outputSet);
+    } else {
+        AdjustDoubleHalfDiacriticsAllFields();
+    }
+}
+
+void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
+    marcRecordTranslated_ = false;
+    const std::string& from = loadedCharacterSet_;
+    const std::string& to = characterSetOut_;
+    const bool toMarc8 = to == "M" || to == "O" || to == "V";
+    if ((from == "M" || from == "O" || from == "V") && to == "U") {
+        TranslateRecordMarc8ToUtf8();
+    } else if (from == "M" && to == "O") {
+        TranslateRecordByTable("M2O");
+    } else if (from == "M" && to == "V") {
+        TranslateRecordByTable("M2V");
+    } else if (from == "O" && to == "M") {
+        TranslateRecordByTable("O2M");
+    } else if (from == "O" && to == "V") {
+        TranslateRecordByTable("O2V");
+    } else if (from == "V" && to == "M") {
+        // A record made by NewRecord and never loaded holds no "V" bytes.
+        if (!marcRecordIn_.empty()) TranslateRecordByTable("V2M");
+    } else if (from == "V" && to == "O") {
+        TranslateRecordByTable("V2O");
+    } else if (from == "L" && toMarc8) {
+        TranslateRecordByTable("L2M");
+    } else if (from == "L" && to == "U") {
+        ConvertAnsiRecordToUtf8();
+    } else if (from == "U" && (toMarc8 || to == "L")) {
+        TranslateRecordUtf8ToMarc8();
+    }
+}
+
+void Utf8MarcRecordClass::DeleteAll066Fields() {
+    while (FldFindFirst("066")) FldDelete();
+}
+
+void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
+    const bool savedMode = utf8Mode_;
+    const int savedCursor = FldPointer();
+    utf8Mode_ = true;
+    const int count = fields_.FieldCount;
+    const std::string format = MarcRecordFormat();
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (index >= count) continue;
+        std::string tag, indicators, text;
+        FldLoadInfo(tag, indicators, text);
+        if (IsFixedLengthTag(tag)) continue;
+        bool changed = false, error = false;
+        TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+        if (changed) {
+            FldChange(tag, indicators, text);
+            marcRecordTranslated_ = true;
+        }
+        FldPointer(index);
+    }
+    DeleteAll066Fields();
+    if (leader_.size() > 9) leader_[9] = 'a';
+    FldPointer(savedCursor);
+    utf8Mode_ = savedMode;
+}
+
+void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
+    const int savedCursor = FldPointer();
+    const int count = fields_.FieldCount;
+    std::string codes;
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (index >= count) continue;
+        const std::string tag = FldTag();
+        // The fields the opposite direction translates: all but 005-008, so that a
+        // record going to MARC-8 and back keeps its control fields whole.
+        if (IsFixedLengthTag(tag)) continue;
+        std::string text = FldText();
+        bool changed = false, error = false;
+        TranslateUtf82MarcOneField(codes, tag, text, changed, error);
+        if (changed) {
+            FldText(text);
+            marcRecordTranslated_ = true;
+        }
+        FldPointer(index);
+    }
+    DeleteAll066Fields();
+    codes = RemoveRepeatedCharacters(vb::Trim(codes), " ");
+    const std::string field066 = translation::CharacterSetCodesToEscapes(codes, "\x1F" "c");
+    if (!field066.empty()) FldAddGeneric("066", "  ", field066, 0);
+    if (leader_.size() > 9) leader_[9] = ' ';
+    FldPointer(savedCursor);
+}
+
+void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
+    const bool savedMode = utf8Mode_;
+    const int savedCursor = FldPointer();
+    utf8Mode_ = true;
+    const int count = fields_.FieldCount;
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (index >= count) continue;
+        std::string tag, indicators, text;
+        FldLoadInfo(tag, indicators, text);
+        if (IsFixedLengthTag(tag)) continue;
+        std::string converted = MsoftAscii2Marc(text);
+        if (converted != text) {
+            FldChange(tag, indicators, converted);
+            marcRecordTranslated_ = true;
+        }
+        FldPointer(index);
+    }
+    DeleteAll066Fields();
+    if (leader_.size() > 9) leader_[9] = 'a';
+    FldPointer(savedCursor);
+    utf8Mode_ = savedMode;
+}
+
+std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
+                                                                    bool& bChanged) {
+    Utf8CharClass& chars = CharObject();
+    return translation::DecomposeUnicodeCharactersInString(
+        sField, bChanged, [&chars](std::string_view ch, std::string& replacement) {
+            return chars.SubstituteUtf8Char(ch, replacement);
+        });
+}
+
+void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
+    charactersDecomposed_ = false;
+    if (decomposeBypassed_) return;
+    if (!decomposePreferenceRead_) {
+        decomposePreferenceRead_ = true;
+        if (ReferringToVoyagerIsOK() &&
+            vb::UCase(CurrentPreferences().VoyagerCatPreference("BypassAutoDecompose")) == "TRUE") {
+            decomposeBypassed_ = true;
+            return;
+        }
+    }
+    const int savedCursor = FldPointer();
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (!IsVariableTag(FldTag())) continue;
+        bool changed = false;
+        const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
+        if (changed) {
+            charactersDecomposed_ = true;
+            FldText(text);
+        }
+        FldPointer(index);
+    }
+    FldPointer(savedCursor);
+}
+
+void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
+    const int savedCursor = FldPointer();
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (vb::Left(FldTag(), 2) == "00") continue;
+        const std::string text = FldText();
+        const std::string adjusted = AdjustDoubleHalfDiacritics(text);
+        // Only a real change is written back: an unchanged write would still move
+        // the field through the order rules for nothing.
+        if (adjusted != text) FldText(adjusted);
+        FldPointer(index);
+    }
+    FldPointer(savedCursor);
 }
 
 }  // namespace quillmark

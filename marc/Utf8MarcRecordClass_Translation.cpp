@@ -135,6 +135,34 @@ std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn
 
 void Utf8MarcRecordClass::UseDoubleWidthDiacritics(bool vNewValue) {
     useDoubleWidthDiacritics_ = vNewValue;
+    if (!marcRecordIn_.empty() && characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
+}
+
+void Utf8MarcRecordClass::TranslateRecordByTable(std::string_view direction) {
+    Translation().table.SetUp(direction);
+    TranslateAllFieldsByTable();
+}
+
+void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
+    const translation::ByteTranslationTable& table = Translation().table;
+    const int count = fields_.FieldCount;
+    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
+        const int index = FldPointer();
+        if (index >= count || FldIsControl() || FldDeleted()) continue;
+        const std::string tag = FldTag();
+        std::string text = FldText();
+        bool changed = false;
+        if (tag == "880" && text.find('\x1B') != std::string::npos) {
+            table.Translate880FieldBySegments(text, changed);
+        } else {
+            table.TranslateTextByTable(text, changed, characterSetOut_);
+        }
+        if (changed) {
+            FldChange(tag, FldInd(), text);
+            marcRecordTranslated_ = true;
+        }
+        FldPointer(index);
+    }
 }
 
 }  // namespace quillmark

@@ -1,0 +1,74 @@
+// Decomposition of UTF-8 text as records arrive.
+#include "marc/translation/Decomposition.h"
+
+#include "marc/translation/CombiningMarks.h"
+#include "marc/translation/DoubleHalfDiacritics.h"
+#include "marc/translation/WindowsText.h"
+
+namespace quillmark::translation {
+namespace {
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+std::string CollapseBlanks(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& changed,
+                                               const CharacterSubstitution& substitute) {
+    changed = false;
+    std::string text(field);
+    if (text.empty()) return text;
+    // Walking from the end keeps the positions still to be visited valid.
+    std::size_t end = text.size();  // one past the last octet of the current character
+    while (end > 0) {
+        std::size_t p = end - 1;
+        while (p > 0 && IsContinuation(static_cast<unsigned char>(text[p]))) --p;
+        const auto lead = static_cast<unsigned char>(text[p]);
+        const std::size_t n = static_cast<std::size_t>(Utf8LeadLength(lead));
+        const bool stray = n >= 2 && (p + 1 >= text.size() ||
+                                      !IsContinuation(static_cast<unsigned char>(text[p + 1])));
+        if (stray) {
+            // A Windows-1252 byte that slipped into UTF-8 text.
+            text.replace(p, 1, MsoftAscii2Marc(std::string_view(text).substr(p, 1), true, "U"));
+            changed = true;
+        } else if (n >= 2 && p + n <= text.size()) {
+            bool complete = true;
+            for (std::size_t k = 1; k < n; ++k) {
+                if (!IsContinuation(static_cast<unsigned char>(text[p + k]))) complete = false;
+            }
+            const std::string_view ch = std::string_view(text).substr(p, n);
+            if (complete && (ch == kUtf8DoubleWidthTilde || ch == kUtf8DoubleWidthLigature)) {
+                const bool tilde = ch == kUtf8DoubleWidthTilde;
+                const std::size_t next = p + n;
+                std::size_t afterNext = text.size();
+                if (next < text.size()) {
+                    afterNext = std::min(text.size(),
+                                         next + static_cast<std::size_t>(Utf8LeadLength(
+                                                    static_cast<unsigned char>(text[next]))));
+                }
+                text.insert(afterNext, tilde ? kUtf8TildeDoubleRight : kUtf8LigatureRight);
+                text.replace(p, n, tilde ? kUtf8TildeDoubleLeft : kUtf8LigatureLeft);
+                changed = true;
+            } else if (complete) {
+                std::string replacement;
+                if (substitute && substitute(ch, replacement)) {
+                    text.replace(p, n, replacement);
+                    changed = true;
+                }
+            }
+        }
+        end = p;
+    }
+    return changed ? CollapseBlanks(text) : text;
+}
+
+}  // namespace quillmark::translation

@@ -1,0 +1,177 @@
+// Whole-record translation when the record's output set changes, and the
+// character-set steps of the load: census, decomposition, 066 and leader/09.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "marc/Iso2709.h"
+#include "marc/RecordTestSupport.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
+#include "platform/Preferences.h"
+
+namespace quillmark {
+namespace {
+
+using testing_support::Fields;
+
+using FieldList = std::vector<std::pair<std::string, std::string>>;  // tag, indicators + text
+
+std::string MakeRecord(const FieldList& fields, char leader09) {
+    iso2709::Writer w;
+    for (const auto& [tag, text] : fields) w.AddField(tag, text);
+    std::string leader = "00000nam a2200000 a 4500";
+    leader[9] = leader09;
+    return w.Finish(leader);
+}
+
+const FieldList kMarc8Fields = {
+    {"001", "ocm\xE2" "1"},
+    {"005", "20200101\xE2"},
+    {"008", "200101s2020    xx            000 0 eng d"},
+    {"066", "  \x1F" "c(N"},
+    {"245", "13\x1F" "aL'\xE2" "ecole \x1B(NAB\x1B(B /\x1F" "cby me."},
+    {"500", "  \x1F" "aa\xE1\xE2" "e \xB9 1990"},
+};
+
+TEST(WholeRecordTest, Marc8RecordLoadsAsUtf8) {
+    Utf8MarcRecordClass r;  // declares "U" and holds "U": the census decides
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    EXPECT_EQ(r.CharacterSetIn(), "M");
+    EXPECT_EQ(r.CharacterSetOut(), "U");
+    EXPECT_TRUE(r.MarcRecordTranslated());
+    EXPECT_EQ(r.Leader()[9], 'a');
+    const std::vector<std::string> want = {
+        "001  ocm1\xCC\x81",
+        "005  20200101\xE2",
+        "008  200101s2020    xx            000 0 eng d",
+        "245 12 $aL'e\xCC\x81" "cole \xD0\xB0\xD0\xB1 /$cby me.",
+        "500    $aae\xCC\x80\xCC\x81 \xC2\xA3 1990",
+    };
+    EXPECT_EQ(Fields(r), want);
+}
+
+TEST(WholeRecordTest, Utf8ToMarc8AndBackChangesNothing) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    const auto utf8 = Fields(r);
+    r.CharacterSetOut("M");
+    EXPECT_EQ(r.Leader()[9], ' ');
+    EXPECT_TRUE(r.MarcRecordTranslated());
+    auto marc8 = Fields(r);
+    EXPECT_EQ(marc8[3], "245 12 $aL'\xE2" "ecole \x1B(NAB\x1B(B /$cby me.");
+    r.CharacterSetOut("U");
+    EXPECT_EQ(Fields(r), utf8);
+}
+
+TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScriptsIn880) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut("M");
+    r.MarcRecordIn(MakeRecord({{"066", "  \x1F" "cxx"},
+                               {"245", "10\x1F" "6880-01\x1F" "aplain"},
+                               {"880", "10\x1F" "6245-01\x1F" "a\xD0\xB0\xD0\xB1"}},
+                              'a'));
+    EXPECT_EQ(r.CharacterSetIn(), "U");
+    EXPECT_EQ(r.CharacterSetOut(), "M");
+    auto got = Fields(r);
+    std::sort(got.begin(), got.end());
+    const std::vector<std::string> want = {
+        "066    $c(N",
+        "245 10 $6880-01$aplain",
+        "880 10 $6245-01/(N$a\x1B(NAB\x1B(B",
+    };
+    EXPECT_EQ(got, want);
+
+    Utf8MarcRecordClass latin;
+    latin.CharacterSetOut("M");
+    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10\x1F" "ae\xCC\x81 long enough"}}, 'a'));
+    const std::vector<std::string> latinWant = {"001  12345", "245 10 $a\xE2" "e long enough"};
+    EXPECT_EQ(Fields(latin), latinWant);
+}
+
+TEST(WholeRecordTest, SameSetTranslatesNothing) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    ASSERT_TRUE(r.MarcRecordTranslated());
+    const auto before = Fields(r);
+    r.CharacterSetOut("u");
+    EXPECT_TRUE(r.MarcRecordTranslated());
+    EXPECT_EQ(Fields(r), before);
+}
+
+TEST(WholeRecordTest, ByteConventionsBetweenMarc8Sets) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetIn("M");
+    r.CharacterSetOut("M");
+    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "a\xC3 \xC1 x\x1Bp2\x1Bs"}}, ' '));
+    r.CharacterSetOut("V");
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $a\x93 \xA0 x\xC2"});
+    r.CharacterSetOut("O");
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $a\xC3 \xBE x\x1Bp2\x1Bs"});
+    r.CharacterSetOut("M");
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $a\xC3 \xC1 x\x1Bp2\x1Bs"});
+    r.CharacterSetOut("L");  // no translation into typed Windows text
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $a\xC3 \xC1 x\x1Bp2\x1Bs"});
+}
+
+TEST(WholeRecordTest, WindowsTextToUtf8) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetIn("L");
+    r.MarcRecordIn(MakeRecord({{"001", "x\xE9"}, {"005", "2020\xE9"}, {"066", "  \x1F" "c(N"},
+                               {"500", "  \x1F" "acaf\xE9 \x92quoted\x92"}},
+                              ' '));
+    EXPECT_EQ(r.CharacterSetIn(), "L");
+    EXPECT_EQ(r.Leader()[9], 'a');
+    const std::vector<std::string> want = {"001  xe\xCC\x81", "005  2020\xE9",
+                                           "500    $acafe\xCC\x81 'quoted'"};
+    EXPECT_EQ(Fields(r), want);
+}
+
+TEST(WholeRecordTest, Utf8InputIsDecomposedUnlessBypassed) {
+    const std::string rec = MakeRecord({{"500", "  \x1F" "acaf\xC3\xA9  x"}}, 'a');
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(rec);
+    EXPECT_TRUE(r.CharactersDecomposed());
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $acafe\xCC\x81 x"});
+
+    struct Bypass : Preferences {
+        std::string VoyagerCatPreference(std::string_view name) const override {
+            return name == "BypassAutoDecompose" ? "true" : "";
+        }
+    } bypass;
+    InstallPreferences(&bypass);
+    Utf8MarcRecordClass voyager;
+    voyager.ReferringToVoyagerIsOK(true);
+    voyager.MarcRecordIn(rec);
+    InstallPreferences(nullptr);
+    EXPECT_FALSE(voyager.CharactersDecomposed());
+    EXPECT_EQ(Fields(voyager), std::vector<std::string>{"500    $acaf\xC3\xA9  x"});
+}
+
+TEST(WholeRecordTest, DoubleWidthSwitchConvertsALoadedUtf8Record) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}, 'a'));
+    r.UseDoubleWidthDiacritics(true);
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $at\xCD\xA1s"});
+    r.UseDoubleWidthDiacritics(false);
+    EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $at\xEF\xB8\xA0s\xEF\xB8\xA1"});
+}
+
+TEST(WholeRecordTest, RefusedOutputSetChangesNothing) {
+    Utf8MarcRecordClass r;
+    try {
+        r.CharacterSetOut("Q");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), 380);
+        EXPECT_EQ(e.Source(), "MarcClass");
+        EXPECT_EQ(e.Message(), "Invalid value for CharacterSetOut property: Q");
+    }
+    EXPECT_EQ(r.CharacterSetOut(), "U");
+}
+
+}  // namespace
+}  // namespace quillmark
