@@ -4,7 +4,6 @@
 #include <string>
 
 #include "marc/FieldText.h"
-#include "marc/RecordIoServices.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/VbString.h"
 
@@ -69,7 +68,7 @@ void Utf8MarcRecordClass::InsertBesideCurrent(bool after, const std::string& sNe
         return;
     }
 
-    const std::string key = io::FieldOrderKey(*this, sNewTag, indicators, text);
+    const std::string key = BuildFieldOrderKey(sNewTag, indicators, text);
     const long marker = vb::InStr(key, kLinkMarker);
     const std::string sortKey = marker > 0 ? vb::Left(key, marker - 1) : key;
     const std::string subKey = marker > 0 ? vb::Mid(key, marker) : std::string();

@@ -53,7 +53,10 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     characterEncodingScheme_ = " ";
     newRecordStarted_ = false;
     fld008Length_ = 0;
-    io::ClearOrderReports(*this);
+    charactersDecomposed_ = false;
+    fldsWithSfdsOutOfOrder_.clear();
+    fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
+    fldOrderChanged_ = sfdOrderChanged_ = false;
     if (sMarcRecord.empty()) return;
 
     // A leader that lost characters before leader/20 is repaired only when the
@@ -69,9 +72,10 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     marcRecordIn_ = std::move(accepted.text);
     leader_ = vb::Left(marcRecordIn_, iso2709::kLeaderLength);
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
-    marcRecordFormat_ = leader::FormatCode(leader_);
+    marcRecordFormat_ = SetFormatCode(leader_);
+    PrepareOrderTables(marcRecordFormat_);
     characterEncodingScheme_ = leader::GetValue(leader_, 9, 1);
-    loadedCharacterSet_ = io::CharacterSetInSetting(*this);
+    loadedCharacterSet_ = declaredCharacterSet_;
     if (characterEncodingScheme_ == "a") {
         loadedCharacterSet_ = "U";
     } else if (loadedCharacterSet_ == "U") {
@@ -79,11 +83,18 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
         if (loadedCharacterSet_ == "X") loadedCharacterSet_ = "V";
         if (loadedCharacterSet_ == "Y") loadedCharacterSet_ = "M";
     }
+    // The record is built in its own set and then brought into the output set.
+    const std::string outputSet = ulcFlag_ ? std::string("ULC") : characterSetOut_;
+    const std::string text = std::move(marcRecordIn_);
+    marcRecordIn_.clear();
+    CharacterSetOut(CharacterSetIn());
+    marcRecordIn_ = text;
 
     directory_ = std::string(iso2709::DirectoryOf(marcRecordIn_));
     recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     BuildFieldsFromDirectory();
+    if (outputSet != characterSetOut_) CharacterSetOut(outputSet);
     CheckStoredSequence();
     FldMoveFirst(true);
     FldChangedClearAll();
@@ -101,7 +112,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         const std::string text(iso2709::FieldText(e, recordData_));
         const int before = cursor_.FldPointer;
         if (!IsControlTag(tag)) {
-            if (tag == "035" && vb::Mid(text, 5) == remembered001 && io::RemoveDuplicative035Fields(*this)) continue;
+            if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) continue;
             FldAdd(tag, vb::Left(text, 2), vb::Mid(text, 3), false);
         } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
             if (tag == "001") remembered001 = text;
@@ -122,14 +133,14 @@ void Utf8MarcRecordClass::CheckStoredSequence() {
     for (int i = 0; i < fields_.FieldCount; ++i) {
         const FieldRecord& f = fields_[i];
         if (f.NextField != kNoIndex && f.NextField != i + 1) {
-            io::MarkRecordModified(*this);
+            marcRecordModified_ = true;
             return;
         }
         for (int j = 0; j < f.SubfieldCount && j < static_cast<int>(f.Subfields.size()); ++j) {
             const int next = f.Subfields[static_cast<std::size_t>(j)].NextSubfield;
             if (next == kNoIndex) break;
             if (next != j + 1) {
-                io::MarkRecordModified(*this);
+                marcRecordModified_ = true;
                 return;
             }
         }
@@ -150,7 +161,7 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
         while (!national && FldFindNext("035", "")) {
             if (!SfdFindFirst("a", "")) continue;
             const std::string norm = SfdNorm();
-            std::string institutions = io::NationalAuthorityInstitutions(*this);
+            std::string institutions = NationalAuthorityInstitutions();
             while (!institutions.empty() && !national) {
                 std::string code;
                 SplitAtDelimiter(institutions, code, " ");

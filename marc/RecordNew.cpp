@@ -4,7 +4,6 @@
 
 #include "marc/Leader.h"
 #include "marc/RecordClock.h"
-#include "marc/RecordIoServices.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/VbString.h"
 
@@ -18,7 +17,10 @@ void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::s
     recordData_.clear();
     isMarcErrorText_.clear();
     fld008Length_ = 0;
-    io::ClearOrderReports(*this);
+    charactersDecomposed_ = false;
+    fldsWithSfdsOutOfOrder_.clear();
+    fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
+    fldOrderChanged_ = sfdOrderChanged_ = false;
     newRecordStarted_ = true;
     fields_.Reset();
     cursor_.FldPointer = kNoIndex;
@@ -28,10 +30,11 @@ void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::s
     ChangeLeaderValue(6, sRecordType);
     const bool levelless = vb::InStr("wuvxyz", sRecordType) > 0 || sRecordType.empty();
     ChangeLeaderValue(7, levelless ? std::string(" ") : sBibliographicLevel);
-    ChangeLeaderValue(9, io::Utf8Mode(*this) ? "a" : " ");
+    ChangeLeaderValue(9, utf8Mode_ ? "a" : " ");
     marcRecordFormat_ = SetFormatCode(leader_);
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
     characterEncodingScheme_ = leader::GetValue(leader_, 9, 1);
+    PrepareFieldOrderTable(FormatGroupOf(marcRecordFormat_));
 
     const CivilDateTime now = CurrentRecordClock().Now();
     char stamp[32];

@@ -4,7 +4,6 @@
 
 #include "marc/FieldText.h"
 #include "marc/Iso2709.h"
-#include "marc/RecordIoServices.h"
 #include "marc/ThesisNoteHook.h"
 #include "marc/Utf8MarcRecordClass.h"
 
@@ -21,7 +20,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const int remembered = cursor_.FldPointer;
     // Output files, before images and database updates carry no change the user
     // switched off: the notes are recast only under the record's option.
-    if (io::RdaReCast502Fields(*this)) RecastAll502Fields();
+    if (RdaReCast502Fields()) RecastAll502Fields();
     if (fields_.FieldCount == 0 || fields_.FirstFieldIndex == kNoIndex) {
         FldPointer(remembered);
         return {};
@@ -43,7 +42,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         throw;
     }
     FldPointer(remembered);
-    if (io::Utf8Mode(*this)) {
+    if (utf8Mode_) {
         std::string& data = writer.Data();
         // Both characters take two octets, so the directory stays true.
         for (std::size_t at = data.find(kRightHalfRing); at != std::string::npos;

@@ -56,9 +56,17 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Editors may open a file with the UTF-8 byte order mark; it is not part of the
+// first line's text.
+std::string_view withoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return text;
+}
+
 // The name of a section header line, or nothing for any other line.
 std::optional<std::string_view> sectionName(std::string_view text) {
-    text = trimBlanksAndTabs(text);
+    text = trimBlanksAndTabs(withoutByteOrderMark(text));
     if (text.empty() || text.front() != '[') return std::nullopt;
     const auto close = text.find(']');
     if (close == std::string_view::npos) return std::nullopt;
@@ -71,7 +79,7 @@ struct KeyValue {
 };
 
 std::optional<KeyValue> keyLine(std::string_view text) {
-    const auto trimmed = trimBlanksAndTabs(text);
+    const auto trimmed = trimBlanksAndTabs(withoutByteOrderMark(text));
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return std::nullopt;
     const auto eq = trimmed.find('=');
     if (eq == std::string_view::npos) return std::nullopt;

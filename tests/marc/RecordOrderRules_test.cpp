@@ -100,6 +100,16 @@ TEST_F(RecordOrderRulesTest, MixedFilePreparesEveryGroupItMeets) {
     EXPECT_EQ(r.SfdMax(), 3);
 }
 
+TEST_F(RecordOrderRulesTest, GroupChangedBeforeAnotherGroupIsPreparedStillGetsPrepared) {
+    Utf8MarcRecordClass r;
+    r.PrepareOrderTables("A");
+    r.PrepareOrderTables("B");
+    r.ClearFldOrder("A");       // the authority table changes ...
+    r.PrepareOrderTables("B");  // ... a bibliographic record is loaded first ...
+    r.PrepareOrderTables("A");  // ... and the authority record still finds its rules
+    EXPECT_EQ(r.SummarizeFieldOrderInstructions("A").substr(0, 33), "001-399 by tag\r\n400-499 in refere");
+}
+
 TEST_F(RecordOrderRulesTest, EmptyTablesGetBuiltInsWhenPrepared) {
     Utf8MarcRecordClass r;
     r.ClearFldOrder("B");

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chars/Utf8CharClass.h"
 #include "chars/marc8/Substitution.h"
@@ -30,48 +31,56 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.candidate; }
 
-class Entity : public testing::TestWithParam<Case> {};
-
-TEST_P(Entity, GivesTheTextOrNothing) {
-    const auto r = TranslateEntity(GetParam().candidate);
-    ASSERT_EQ(r.has_value(), GetParam().text.has_value());
+void CheckEntity(const Case& param) {
+    const auto r = TranslateEntity(param.candidate);
+    ASSERT_EQ(r.has_value(), param.text.has_value());
     if (r) {
-        EXPECT_EQ(r->text, *GetParam().text);
+        EXPECT_EQ(r->text, *param.text);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Named, Entity, testing::Values(
-    Case{"&amp;", "&"}, Case{"&AMP;", std::nullopt}, Case{"&lt;", "<"}, Case{"&quot;", "\""},
-    Case{"&bull;", U({0x2022})}, Case{"&eacute;", U({'e', 0x0301})},
-    Case{"&Igrave;", U({'I', 0x0300})}, Case{"&igrave;", U({'i', 0x0300})},
-    Case{"&euml;", U({'e', 0x0308})}, Case{"&Lmidot;", U({'L', 0x00B7})},
-    Case{"&mdash;", "--"}, Case{"&nbsp;", " "}, Case{"&frac12;", "1/2"}, Case{"&shy;", ""},
-    Case{"&kgreen;", ""}, Case{"&ETH;", U({0x0110})}, Case{"&xi;", U({0x03BE})},
-    Case{"&Xi;", U({0x039E})}, Case{"&Alpha;", std::nullopt}, Case{"&euro;", std::nullopt},
-    Case{"&Bacute;", std::nullopt}, Case{"&xx;", std::nullopt}, Case{"amp;", std::nullopt},
-    Case{"&amp", std::nullopt}, Case{"x&amp;", std::nullopt}, Case{"&amp;x", std::nullopt},
-    Case{"&amp;&lt;", std::nullopt}, Case{"&;", std::nullopt}, Case{"&", std::nullopt},
-    Case{"", std::nullopt}, Case{"&1;", std::nullopt}));
+TEST(Entity, Named) {
+    for (const Case& param : std::vector<Case>{
+        Case{"&amp;", "&"}, Case{"&AMP;", std::nullopt}, Case{"&lt;", "<"}, Case{"&quot;", "\""},
+        Case{"&bull;", U({0x2022})}, Case{"&eacute;", U({'e', 0x0301})},
+        Case{"&Igrave;", U({'I', 0x0300})}, Case{"&igrave;", U({'i', 0x0300})},
+        Case{"&euml;", U({'e', 0x0308})}, Case{"&Lmidot;", U({'L', 0x00B7})},
+        Case{"&mdash;", "--"}, Case{"&nbsp;", " "}, Case{"&frac12;", "1/2"}, Case{"&shy;", ""},
+        Case{"&kgreen;", ""}, Case{"&ETH;", U({0x0110})}, Case{"&xi;", U({0x03BE})},
+        Case{"&Xi;", U({0x039E})}, Case{"&Alpha;", std::nullopt}, Case{"&euro;", std::nullopt},
+        Case{"&Bacute;", std::nullopt}, Case{"&xx;", std::nullopt}, Case{"amp;", std::nullopt},
+        Case{"&amp", std::nullopt}, Case{"x&amp;", std::nullopt}, Case{"&amp;x", std::nullopt},
+        Case{"&amp;&lt;", std::nullopt}, Case{"&;", std::nullopt}, Case{"&", std::nullopt},
+        Case{"", std::nullopt}, Case{"&1;", std::nullopt}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckEntity(param);
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(Numeric, Entity, testing::Values(
-    Case{"&#233;", U({0x00E9})}, Case{"&#65;", "A"}, Case{"&#0065;", "A"}, Case{"&#x41;", "A"},
-    Case{"&#X41;", "A"}, Case{"&x41;", "A"}, Case{"&X41;", "A"}, Case{"&#x4a;", "J"},
-    Case{"&#913;", U({0x0391})}, Case{"&#8364;", U({0x20AC})},
-    Case{"&#12a;", std::nullopt}, Case{"&#-5;", std::nullopt}, Case{"&#+65;", std::nullopt},
-    Case{"&# 65;", std::nullopt}, Case{"&#xG1;", std::nullopt},
-    // The whole of Unicode, beyond U+FFFF too.
-    Case{"&#128512;", U({0x1F600})}, Case{"&#x1F600;", U({0x1F600})},
-    Case{"&#x10FFFF;", U({0x10FFFF})}, Case{"&#1114111;", U({0x10FFFF})},
-    Case{"&#x0000000041;", "A"},
-    // No digits, values beyond Unicode, surrogates.
-    Case{"&#;", std::nullopt}, Case{"&#x;", std::nullopt}, Case{"&x;", std::nullopt},
-    Case{"&#x110000;", std::nullopt}, Case{"&#1114112;", std::nullopt},
-    Case{"&#99999999999999999999;", std::nullopt}, Case{"&#xFFFFFFFFFFFF;", std::nullopt},
-    Case{"&#xD800;", std::nullopt}, Case{"&#57343;", std::nullopt},
-    // Characters that would break the record's structure.
-    Case{"&#0;", std::nullopt}, Case{"&#x0;", std::nullopt}, Case{"&#29;", std::nullopt},
-    Case{"&#30;", std::nullopt}, Case{"&#31;", std::nullopt}, Case{"&#x1F;", std::nullopt},
-    Case{"&#9;", "\t"}));
+TEST(Entity, Numeric) {
+    for (const Case& param : std::vector<Case>{
+        Case{"&#233;", U({0x00E9})}, Case{"&#65;", "A"}, Case{"&#0065;", "A"}, Case{"&#x41;", "A"},
+        Case{"&#X41;", "A"}, Case{"&x41;", "A"}, Case{"&X41;", "A"}, Case{"&#x4a;", "J"},
+        Case{"&#913;", U({0x0391})}, Case{"&#8364;", U({0x20AC})},
+        Case{"&#12a;", std::nullopt}, Case{"&#-5;", std::nullopt}, Case{"&#+65;", std::nullopt},
+        Case{"&# 65;", std::nullopt}, Case{"&#xG1;", std::nullopt},
+        // The whole of Unicode, beyond U+FFFF too.
+        Case{"&#128512;", U({0x1F600})}, Case{"&#x1F600;", U({0x1F600})},
+        Case{"&#x10FFFF;", U({0x10FFFF})}, Case{"&#1114111;", U({0x10FFFF})},
+        Case{"&#x0000000041;", "A"},
+        // No digits, values beyond Unicode, surrogates.
+        Case{"&#;", std::nullopt}, Case{"&#x;", std::nullopt}, Case{"&x;", std::nullopt},
+        Case{"&#x110000;", std::nullopt}, Case{"&#1114112;", std::nullopt},
+        Case{"&#99999999999999999999;", std::nullopt}, Case{"&#xFFFFFFFFFFFF;", std::nullopt},
+        Case{"&#xD800;", std::nullopt}, Case{"&#57343;", std::nullopt},
+        // Characters that would break the record's structure.
+        Case{"&#0;", std::nullopt}, Case{"&#x0;", std::nullopt}, Case{"&#29;", std::nullopt},
+        Case{"&#30;", std::nullopt}, Case{"&#31;", std::nullopt}, Case{"&#x1F;", std::nullopt},
+        Case{"&#9;", "\t"}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckEntity(param);
+    }
+}
 
 TEST(EntityTable, NamesPerKindAndAgainstHtml401) {
     std::map<std::string_view, char32_t> html;

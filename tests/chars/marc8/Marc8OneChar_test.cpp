@@ -31,10 +31,8 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
     }
 }
 
-class ReadOneCharacter : public testing::TestWithParam<ReadCase> {};
-
-TEST_P(ReadOneCharacter, GivesTheCharacterOrNoMapping) {
-    const auto& c = GetParam();
+void CheckReadOneCharacter(const ReadCase& param) {
+    const auto& c = param;
     const auto r = TranslateMarc8CharToUtf8(c.letter, c.designation, c.marc8);
     if (c.utf8.empty()) {
         EXPECT_TRUE(r.error);
@@ -49,86 +47,96 @@ TEST_P(ReadOneCharacter, GivesTheCharacterOrNoMapping) {
 
 const std::string kNone;
 
-INSTANTIATE_TEST_SUITE_P(Latin, ReadOneCharacter, testing::Values(
-    ReadCase{"M", "1", "A", "A", false},
-    ReadCase{"M", "s", "A", "A", false},
-    ReadCase{"M", "(B", "~", "~", false},
-    ReadCase{"M", "1", B(0xE1), U(0x0300), true},
-    ReadCase{"M", "1", B(0x1B), B(0x1B), false},
-    ReadCase{"M", "1", B(0x1D), B(0x1D), false},
-    ReadCase{"M", "1", B(0x1F), B(0x1F), false},
-    ReadCase{"M", "1", B(0x00), kNone, false},
-    ReadCase{"M", "1", B(0x1C), kNone, false},
-    ReadCase{"M", "1", B(0x7F), kNone, false},
-    ReadCase{"M", "1", B(0x88), U(0x0098), true},
-    ReadCase{"M", "1", B(0x89), U(0x009C), true},
-    ReadCase{"M", "1", B(0x8D), U(0x200D), true},
-    ReadCase{"M", "1", B(0x8E), U(0x200C), true},
-    ReadCase{"M", "1", B(0xC9), U(0x2079), true},
-    ReadCase{"V", "1", B(0xC9), U(0x2079), true},
-    ReadCase{"O", "1", B(0xC0), U(0x00B0), true},
-    ReadCase{"V", "1", B(0xC0), U(0x2070), true},
-    ReadCase{"V", "1", B(0x93), U(0x00A9), true},
-    ReadCase{"M", "1", B(0x93), kNone, false},
-    ReadCase{"M", "1", B(0xBE), U(0x2113), true},
-    ReadCase{"V", "1", B(0xBE), U(0x03B2), true},
-    ReadCase{"M", "1", B(0xBB), kNone, false},
-    ReadCase{"M", "1", B(0xC7), U(0x00DF), true},
-    ReadCase{"V", "1", B(0xC7), U(0x2077), true},
-    ReadCase{"M", "1", B(0xC8), U(0x20AC), true},
-    ReadCase{"V", "1", B(0xA0), U(0x2113), true},
-    ReadCase{"M", "1", B(0xA0), kNone, false},
-    ReadCase{"M", "1", B(0xEB), U(0xFE20), true},
-    ReadCase{"M", "1", B(0xEC), U(0xFE21), true},
-    ReadCase{"M", "1", B(0xFA), U(0xFE22), true},
-    ReadCase{"M", "1", B(0xFB), U(0xFE23), true},
-    ReadCase{"M", ")!E", B(0xA1), U(0x0141), true},
-    ReadCase{"M", "(!E", B(0x21), U(0x0141), true},
-    ReadCase{"M", "(!E", B(0xA1), U(0x0141), true},
-    ReadCase{"M", "(!E", B(0x20), kNone, false},
-    ReadCase{"M", "(!E", B(0x7F), kNone, false},
-    ReadCase{"M", "1", "", kNone, false},
-    ReadCase{"M", "1", "AB", kNone, false}));
+TEST(ReadOneCharacter, Latin) {
+    for (const ReadCase& param : std::vector<ReadCase>{
+        ReadCase{"M", "1", "A", "A", false},
+        ReadCase{"M", "s", "A", "A", false},
+        ReadCase{"M", "(B", "~", "~", false},
+        ReadCase{"M", "1", B(0xE1), U(0x0300), true},
+        ReadCase{"M", "1", B(0x1B), B(0x1B), false},
+        ReadCase{"M", "1", B(0x1D), B(0x1D), false},
+        ReadCase{"M", "1", B(0x1F), B(0x1F), false},
+        ReadCase{"M", "1", B(0x00), kNone, false},
+        ReadCase{"M", "1", B(0x1C), kNone, false},
+        ReadCase{"M", "1", B(0x7F), kNone, false},
+        ReadCase{"M", "1", B(0x88), U(0x0098), true},
+        ReadCase{"M", "1", B(0x89), U(0x009C), true},
+        ReadCase{"M", "1", B(0x8D), U(0x200D), true},
+        ReadCase{"M", "1", B(0x8E), U(0x200C), true},
+        ReadCase{"M", "1", B(0xC9), U(0x2079), true},
+        ReadCase{"V", "1", B(0xC9), U(0x2079), true},
+        ReadCase{"O", "1", B(0xC0), U(0x00B0), true},
+        ReadCase{"V", "1", B(0xC0), U(0x2070), true},
+        ReadCase{"V", "1", B(0x93), U(0x00A9), true},
+        ReadCase{"M", "1", B(0x93), kNone, false},
+        ReadCase{"M", "1", B(0xBE), U(0x2113), true},
+        ReadCase{"V", "1", B(0xBE), U(0x03B2), true},
+        ReadCase{"M", "1", B(0xBB), kNone, false},
+        ReadCase{"M", "1", B(0xC7), U(0x00DF), true},
+        ReadCase{"V", "1", B(0xC7), U(0x2077), true},
+        ReadCase{"M", "1", B(0xC8), U(0x20AC), true},
+        ReadCase{"V", "1", B(0xA0), U(0x2113), true},
+        ReadCase{"M", "1", B(0xA0), kNone, false},
+        ReadCase{"M", "1", B(0xEB), U(0xFE20), true},
+        ReadCase{"M", "1", B(0xEC), U(0xFE21), true},
+        ReadCase{"M", "1", B(0xFA), U(0xFE22), true},
+        ReadCase{"M", "1", B(0xFB), U(0xFE23), true},
+        ReadCase{"M", ")!E", B(0xA1), U(0x0141), true},
+        ReadCase{"M", "(!E", B(0x21), U(0x0141), true},
+        ReadCase{"M", "(!E", B(0xA1), U(0x0141), true},
+        ReadCase{"M", "(!E", B(0x20), kNone, false},
+        ReadCase{"M", "(!E", B(0x7F), kNone, false},
+        ReadCase{"M", "1", "", kNone, false},
+        ReadCase{"M", "1", "AB", kNone, false}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckReadOneCharacter(param);
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(OtherSets, ReadOneCharacter, testing::Values(
-    ReadCase{"M", "4", B(0x39), U(0x2079), true},
-    ReadCase{"M", "p", B(0x39), U(0x2079), true},
-    ReadCase{"M", "3", B(0x39), U(0x2089), true},
-    ReadCase{"M", "4", B(0x20), kNone, false},
-    ReadCase{"M", "2", B(0x64), kNone, false},
-    ReadCase{"M", "g", B(0x61), U(0x03B1), true},
-    ReadCase{"M", "5", B(0x39), "9", false},
-    ReadCase{"M", "5", B(0x60), U(0x05D0), true},
-    ReadCase{"M", ")2", B(0xE0), U(0x05D0), true},
-    ReadCase{"M", ")2", B(0xA1), "!", false},
-    ReadCase{"M", "5", B(0xE0), kNone, false},
-    ReadCase{"M", "6", B(0x41), U(0x0430), true},
-    ReadCase{"M", "(N", B(0x41), U(0x0430), true},
-    ReadCase{"M", ")N", B(0xC1), U(0x0430), true},
-    ReadCase{"M", ")N", std::string("\xC1\xC2"), U(0x0430), true},
-    ReadCase{"M", ":", B(0xC4), U(0x0451), true},
-    ReadCase{"M", "(Q", B(0x44), U(0x0451), true},
-    ReadCase{"M", ":", B(0x44), kNone, false},
-    ReadCase{"M", ":", B(0xA0), " ", true},
-    ReadCase{"M", "(Q", B(0x20), " ", true},
-    ReadCase{"M", "(Q", B(0x5B), "[", true},
-    ReadCase{"M", "7", B(0x8E), U(0x200C), true},
-    ReadCase{"M", ")3", B(0x8E), kNone, false},
-    ReadCase{"M", ";", B(0xF3), U(0x06CB), true},
-    ReadCase{"M", ";", B(0xFD), U(0x0306), true},
-    ReadCase{"M", ";", B(0x8D), kNone, false},
-    ReadCase{"M", "(4", B(0x0E), U(0x200C), true},
-    ReadCase{"M", "8", B(0x7E), U(0x03E1), true},
-    ReadCase{"M", "8", B(0x5E), U(0x03E0), true},
-    ReadCase{"M", "8", B(0x20), " ", false},
-    ReadCase{"M", "8", B(0x43), kNone, false},
-    ReadCase{"M", "9", " ", " ", false},
-    ReadCase{"M", "9", "\x21\x30\x21", U(0x4E00), true},
-    ReadCase{"M", "$1", "\x21\x75\x59", U(0x212C4), true},
-    ReadCase{"M", "$1", "\x21\x30", kNone, false},
-    ReadCase{"M", "$,1", "A", kNone, false},
-    ReadCase{"M", "", "A", kNone, false},
-    ReadCase{"M", "S", "A", kNone, false}));
+TEST(ReadOneCharacter, OtherSets) {
+    for (const ReadCase& param : std::vector<ReadCase>{
+        ReadCase{"M", "4", B(0x39), U(0x2079), true},
+        ReadCase{"M", "p", B(0x39), U(0x2079), true},
+        ReadCase{"M", "3", B(0x39), U(0x2089), true},
+        ReadCase{"M", "4", B(0x20), kNone, false},
+        ReadCase{"M", "2", B(0x64), kNone, false},
+        ReadCase{"M", "g", B(0x61), U(0x03B1), true},
+        ReadCase{"M", "5", B(0x39), "9", false},
+        ReadCase{"M", "5", B(0x60), U(0x05D0), true},
+        ReadCase{"M", ")2", B(0xE0), U(0x05D0), true},
+        ReadCase{"M", ")2", B(0xA1), "!", false},
+        ReadCase{"M", "5", B(0xE0), kNone, false},
+        ReadCase{"M", "6", B(0x41), U(0x0430), true},
+        ReadCase{"M", "(N", B(0x41), U(0x0430), true},
+        ReadCase{"M", ")N", B(0xC1), U(0x0430), true},
+        ReadCase{"M", ")N", std::string("\xC1\xC2"), U(0x0430), true},
+        ReadCase{"M", ":", B(0xC4), U(0x0451), true},
+        ReadCase{"M", "(Q", B(0x44), U(0x0451), true},
+        ReadCase{"M", ":", B(0x44), kNone, false},
+        ReadCase{"M", ":", B(0xA0), " ", true},
+        ReadCase{"M", "(Q", B(0x20), " ", true},
+        ReadCase{"M", "(Q", B(0x5B), "[", true},
+        ReadCase{"M", "7", B(0x8E), U(0x200C), true},
+        ReadCase{"M", ")3", B(0x8E), kNone, false},
+        ReadCase{"M", ";", B(0xF3), U(0x06CB), true},
+        ReadCase{"M", ";", B(0xFD), U(0x0306), true},
+        ReadCase{"M", ";", B(0x8D), kNone, false},
+        ReadCase{"M", "(4", B(0x0E), U(0x200C), true},
+        ReadCase{"M", "8", B(0x7E), U(0x03E1), true},
+        ReadCase{"M", "8", B(0x5E), U(0x03E0), true},
+        ReadCase{"M", "8", B(0x20), " ", false},
+        ReadCase{"M", "8", B(0x43), kNone, false},
+        ReadCase{"M", "9", " ", " ", false},
+        ReadCase{"M", "9", "\x21\x30\x21", U(0x4E00), true},
+        ReadCase{"M", "$1", "\x21\x75\x59", U(0x212C4), true},
+        ReadCase{"M", "$1", "\x21\x30", kNone, false},
+        ReadCase{"M", "$,1", "A", kNone, false},
+        ReadCase{"M", "", "A", kNone, false},
+        ReadCase{"M", "S", "A", kNone, false}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckReadOneCharacter(param);
+    }
+}
 
 struct WriteCase {
     std::string letter;
@@ -145,10 +153,8 @@ void PrintTo(const WriteCase& c, std::ostream* os) {
     }
 }
 
-class WriteOneCharacter : public testing::TestWithParam<WriteCase> {};
-
-TEST_P(WriteOneCharacter, GivesBytesAndTableOrNoForm) {
-    const auto& c = GetParam();
+void CheckWriteOneCharacter(const WriteCase& param) {
+    const auto& c = param;
     const auto r = TranslateUtf8CharToMarc8(c.letter, c.utf8);
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.tableCode, c.error ? "1" : c.table);
@@ -158,52 +164,57 @@ TEST_P(WriteOneCharacter, GivesBytesAndTableOrNoForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, WriteOneCharacter, testing::Values(
-    WriteCase{"M", "A", "A", "1", false},
-    WriteCase{"M", " ", " ", "1", false},
-    WriteCase{"M", "~", "~", "1", false},
-    WriteCase{"M", B(0x1B), B(0x1B), "1", false},
-    WriteCase{"M", B(0x1F), B(0x1F), "1", false},
-    WriteCase{"M", B(0x09), "", "", true},
-    WriteCase{"M", B(0x7F), "", "", true},
-    WriteCase{"M", "", "", "", true},
-    WriteCase{"M", U(0x200F), "", "1", false},
-    WriteCase{"M", U(0x200E), "", "1", false},
-    WriteCase{"M", U(0x00E9), "", "", true},
-    WriteCase{"M", U(0x0301), B(0xE2), "1", false},
-    WriteCase{"M", U(0x2113), B(0xC1), "1", false},
-    WriteCase{"V", U(0x2113), B(0xA0), "1", false},
-    WriteCase{"O", U(0x2113), B(0xBE), "1", false},
-    WriteCase{"M", U(0x00B2), B(0x32), "4", false},
-    WriteCase{"O", U(0x00B2), B(0x32), "4", false},
-    WriteCase{"V", U(0x00B2), B(0xC2), "1", false},
-    WriteCase{"V", U(0x00A9), B(0x93), "1", false},
-    WriteCase{"M", U(0x00A9), B(0xC3), "1", false},
-    WriteCase{"M", U(0x2079), B(0x39), "4", false},
-    WriteCase{"M", U(0x2089), B(0x39), "3", false},
-    WriteCase{"M", U(0x03E1), B(0x7E), "8", false},
-    WriteCase{"M", U(0x046A), B(0xF3), ":", false},
-    WriteCase{"M", U(0x0451), B(0xC4), ":", false},
-    WriteCase{"M", U(0x0430), B(0x41), "6", false},
-    WriteCase{"M", U(0x0686), B(0xB1), ";", false},
-    WriteCase{"M", U(0x05D0), B(0x60), "5", false},
-    WriteCase{"M", U(0x201C), B(0x7A), "7", false},
-    WriteCase{"M", U(0x0306), B(0xE6), "1", false},
-    WriteCase{"M", U(0x03B1), B(0x61), "8", false},
-    WriteCase{"V", U(0x03B1), B(0xAF), "1", false},
-    WriteCase{"M", U(0x02BE), B(0xAE), "1", false},
-    WriteCase{"M", U(0x2020), B(0xBB), "1", false},
-    WriteCase{"M", U(0x00DF), B(0xC7), "1", false},
-    WriteCase{"M", U(0x20AC), B(0xC8), "1", false},
-    WriteCase{"V", U(0x00DF), "", "", true},
-    WriteCase{"V", U(0x20AC), "", "", true},
-    WriteCase{"M", U(0x3000), "\x21\x23\x20", "9", false},
-    WriteCase{"M", U(0x4E00), "\x21\x30\x21", "9", false},
-    WriteCase{"M", U(0x22C4D), "\x22\x33\x39", "9", false},
-    WriteCase{"M", U(0x22C4), "", "", true},
-    WriteCase{"M", U(0x1F600), "", "", true},
-    WriteCase{"M", "\xC3", "", "", true},
-    WriteCase{"M", "\xC0\x81", "", "", true}));
+TEST(WriteOneCharacter, EverySetAndLetter) {
+    for (const WriteCase& param : std::vector<WriteCase>{
+        WriteCase{"M", "A", "A", "1", false},
+        WriteCase{"M", " ", " ", "1", false},
+        WriteCase{"M", "~", "~", "1", false},
+        WriteCase{"M", B(0x1B), B(0x1B), "1", false},
+        WriteCase{"M", B(0x1F), B(0x1F), "1", false},
+        WriteCase{"M", B(0x09), "", "", true},
+        WriteCase{"M", B(0x7F), "", "", true},
+        WriteCase{"M", "", "", "", true},
+        WriteCase{"M", U(0x200F), "", "1", false},
+        WriteCase{"M", U(0x200E), "", "1", false},
+        WriteCase{"M", U(0x00E9), "", "", true},
+        WriteCase{"M", U(0x0301), B(0xE2), "1", false},
+        WriteCase{"M", U(0x2113), B(0xC1), "1", false},
+        WriteCase{"V", U(0x2113), B(0xA0), "1", false},
+        WriteCase{"O", U(0x2113), B(0xBE), "1", false},
+        WriteCase{"M", U(0x00B2), B(0x32), "4", false},
+        WriteCase{"O", U(0x00B2), B(0x32), "4", false},
+        WriteCase{"V", U(0x00B2), B(0xC2), "1", false},
+        WriteCase{"V", U(0x00A9), B(0x93), "1", false},
+        WriteCase{"M", U(0x00A9), B(0xC3), "1", false},
+        WriteCase{"M", U(0x2079), B(0x39), "4", false},
+        WriteCase{"M", U(0x2089), B(0x39), "3", false},
+        WriteCase{"M", U(0x03E1), B(0x7E), "8", false},
+        WriteCase{"M", U(0x046A), B(0xF3), ":", false},
+        WriteCase{"M", U(0x0451), B(0xC4), ":", false},
+        WriteCase{"M", U(0x0430), B(0x41), "6", false},
+        WriteCase{"M", U(0x0686), B(0xB1), ";", false},
+        WriteCase{"M", U(0x05D0), B(0x60), "5", false},
+        WriteCase{"M", U(0x201C), B(0x7A), "7", false},
+        WriteCase{"M", U(0x0306), B(0xE6), "1", false},
+        WriteCase{"M", U(0x03B1), B(0x61), "8", false},
+        WriteCase{"V", U(0x03B1), B(0xAF), "1", false},
+        WriteCase{"M", U(0x02BE), B(0xAE), "1", false},
+        WriteCase{"M", U(0x2020), B(0xBB), "1", false},
+        WriteCase{"M", U(0x00DF), B(0xC7), "1", false},
+        WriteCase{"M", U(0x20AC), B(0xC8), "1", false},
+        WriteCase{"V", U(0x00DF), "", "", true},
+        WriteCase{"V", U(0x20AC), "", "", true},
+        WriteCase{"M", U(0x3000), "\x21\x23\x20", "9", false},
+        WriteCase{"M", U(0x4E00), "\x21\x30\x21", "9", false},
+        WriteCase{"M", U(0x22C4D), "\x22\x33\x39", "9", false},
+        WriteCase{"M", U(0x22C4), "", "", true},
+        WriteCase{"M", U(0x1F600), "", "", true},
+        WriteCase{"M", "\xC3", "", "", true},
+        WriteCase{"M", "\xC0\x81", "", "", true}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckWriteOneCharacter(param);
+    }
+}
 
 TEST(WriteOneCharacter, ErrorEmptiesTheBytesOnlyFromOctet7FUp) {
     EXPECT_TRUE(TranslateUtf8CharToMarc8("M", U(0x00E9)).clearOnError);

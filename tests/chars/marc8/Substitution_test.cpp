@@ -35,55 +35,58 @@ void PrintTo(const Case& c, std::ostream* os) {
     }
 }
 
-class Substitute : public testing::TestWithParam<Case> {};
-
-TEST_P(Substitute, GivesTheReplacementOrNothing) {
-    EXPECT_EQ(SubstituteCharacter(GetParam().input), GetParam().replacement);
+void CheckSubstitute(const Case& param) {
+    EXPECT_EQ(SubstituteCharacter(param.input), param.replacement);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Substitute, testing::Values(
-    Case{"", std::nullopt},
-    Case{"A", std::nullopt},
-    Case{U({0x00E9}), U({'e', 0x0301})},
-    Case{U({0x01D5}), U({'U', 0x0308, 0x0304})},
-    Case{U({0x01ED}), U({'o', 0x0328, 0x0304})},
-    Case{U({0x1EAD}), U({'a', 0x0302, 0x0323})},
-    Case{U({0x1E08}), U({'C', 0x0301, 0x0327})},
-    Case{U({0x1E0F}), U({'d', 0x0332})},
-    Case{U({0x1E96}), U({'h', 0x0332})},
-    Case{U({0x0419}), U({0x0418, 0x0306})},
-    Case{U({0x0439}), U({0x0438, 0x0306})},
-    Case{U({0x0401}), std::nullopt},
-    Case{U({0x01A0}), std::nullopt},
-    Case{U({0x01B0}), std::nullopt},
-    Case{U({0x1EDA}), U({0x01A0, 0x0301})},
-    Case{U({0x1EF1}), U({0x01B0, 0x0323})},
-    Case{U({0x0301}), std::nullopt},
-    Case{U({0x03B1}), std::nullopt},
-    Case{U({0xAC00}), std::nullopt},
-    Case{U({0x1F600}), std::nullopt},
-    Case{U({0x00AD}), ""},
-    Case{U({0x00BD}), " 1/2 "},
-    Case{U({0x00DF}), "ss"},
-    Case{U({0x0140}), U({'l', 0x00B7})},
-    Case{U({0x1E9A}), U({'a', 0x02BC})},
-    Case{U({0x2014}), "--"},
-    Case{U({0x201E}), "\""},
-    Case{U({0x2026}), "..."},
-    Case{U({0x2122}), "[TM]"},
-    Case{U({0x0099}), "[TM]"},
-    Case{U({0x01C2}), std::nullopt},
-    Case{U({0xE930}), U({0x4E99})},
-    Case{U({0xE9AD}), U({0x82D3})},
-    Case{U({0xE9D7}), U({0x7962})},
-    Case{U({0xE8B1}), U({0x318D})},
-    Case{U({0xE9C7}), std::nullopt},
-    Case{U({0xEA00}), U({0x212C4})},
-    Case{U({0xEA02}), U({0x2251B})},
-    Case{U({0xEA03}), U({0x22C4D})},
-    Case{U({0x00E9, 'x'}), U({'e', 0x0301})},
-    Case{U({0xE930, 'x'}), std::nullopt},
-    Case{U({'x', 0x00E9}), std::nullopt}));
+TEST(Substitute, LettersTypographyAndPrivateUse) {
+    for (const Case& param : std::vector<Case>{
+        Case{"", std::nullopt},
+        Case{"A", std::nullopt},
+        Case{U({0x00E9}), U({'e', 0x0301})},
+        Case{U({0x01D5}), U({'U', 0x0308, 0x0304})},
+        Case{U({0x01ED}), U({'o', 0x0328, 0x0304})},
+        Case{U({0x1EAD}), U({'a', 0x0302, 0x0323})},
+        Case{U({0x1E08}), U({'C', 0x0301, 0x0327})},
+        Case{U({0x1E0F}), U({'d', 0x0332})},
+        Case{U({0x1E96}), U({'h', 0x0332})},
+        Case{U({0x0419}), U({0x0418, 0x0306})},
+        Case{U({0x0439}), U({0x0438, 0x0306})},
+        Case{U({0x0401}), std::nullopt},
+        Case{U({0x01A0}), std::nullopt},
+        Case{U({0x01B0}), std::nullopt},
+        Case{U({0x1EDA}), U({0x01A0, 0x0301})},
+        Case{U({0x1EF1}), U({0x01B0, 0x0323})},
+        Case{U({0x0301}), std::nullopt},
+        Case{U({0x03B1}), std::nullopt},
+        Case{U({0xAC00}), std::nullopt},
+        Case{U({0x1F600}), std::nullopt},
+        Case{U({0x00AD}), ""},
+        Case{U({0x00BD}), " 1/2 "},
+        Case{U({0x00DF}), "ss"},
+        Case{U({0x0140}), U({'l', 0x00B7})},
+        Case{U({0x1E9A}), U({'a', 0x02BC})},
+        Case{U({0x2014}), "--"},
+        Case{U({0x201E}), "\""},
+        Case{U({0x2026}), "..."},
+        Case{U({0x2122}), "[TM]"},
+        Case{U({0x0099}), "[TM]"},
+        Case{U({0x01C2}), std::nullopt},
+        Case{U({0xE930}), U({0x4E99})},
+        Case{U({0xE9AD}), U({0x82D3})},
+        Case{U({0xE9D7}), U({0x7962})},
+        Case{U({0xE8B1}), U({0x318D})},
+        Case{U({0xE9C7}), std::nullopt},
+        Case{U({0xEA00}), U({0x212C4})},
+        Case{U({0xEA02}), U({0x2251B})},
+        Case{U({0xEA03}), U({0x22C4D})},
+        Case{U({0x00E9, 'x'}), U({'e', 0x0301})},
+        Case{U({0xE930, 'x'}), std::nullopt},
+        Case{U({'x', 0x00E9}), std::nullopt}}) {
+        SCOPED_TRACE(testing::PrintToString(param));
+        CheckSubstitute(param);
+    }
+}
 
 TEST(SubstitutionTable, HoldsTheLettersAndFixedCharacters) {
     int latin = 0;

@@ -130,5 +130,58 @@ TEST(RecordTextTest, VernacularAndLinkTestsOfTheCurrentField) {
     EXPECT_FALSE(r.FldContainsVernacularData());
 }
 
+// An authority record (leader/06 "z") for the $w tests.
+void MakeAuthority(Utf8MarcRecordClass& r) { r.Leader("00000nz  a2200000n  4500"); }
+
+TEST(RecordTextTest, ControlSubfieldTestsOfAuthorityReferences) {
+    struct Case { const char* tag; std::string w; bool former; bool isFormer; bool suppressed; };
+    const Case cases[] = {
+        {"400", "nne", true, true, false},  {"400", "nnnb", false, false, true}, {"400", "a", false, false, false},
+        {"400", "", false, false, false},   {"100", "nne", true, false, false},
+    };
+    for (const auto& c : cases) {
+        Utf8MarcRecordClass r;
+        MakeAuthority(r);
+        r.FldAdd(c.tag, "1 ", D + "w" + c.w + D + "aDoe, Jane");
+        ASSERT_GE(r.FldPointer(), 0);
+        r.SfdPointer(1);
+        const int before = r.SfdPointer();
+        EXPECT_EQ(r.FldFormerHeading(), c.former) << c.tag << " " << c.w;
+        EXPECT_EQ(r.FldIsFormerHeading(), c.isFormer) << c.tag << " " << c.w;
+        EXPECT_EQ(r.FldIsSuppressedReference(), c.suppressed) << c.tag << " " << c.w;
+        EXPECT_EQ(r.SfdPointer(), before);
+    }
+    Utf8MarcRecordClass bib;
+    bib.FldAdd("400", "1 ", D + "wnne" + D + "aDoe");
+    EXPECT_FALSE(bib.FldFormerHeading());
+    EXPECT_FALSE(bib.FldIsFormerHeading());
+    EXPECT_FALSE(bib.FldIsSuppressedReference());
+}
+
+TEST(RecordTextTest, DeletedSubfieldsHoldNoVernacularDataOfTheField) {
+    Utf8MarcRecordClass r;
+    r.FldAdd("245", "10", D + "aLatin" + D + "b\xD0\x96");
+    ASSERT_TRUE(r.SfdFindFirst("b"));
+    EXPECT_TRUE(r.SfdContainsVernacularData());
+    r.SfdDelete(false);
+    std::string scripts;
+    EXPECT_FALSE(r.FldContainsVernacularData());
+    EXPECT_FALSE(r.FldCharacterizeVernacularData(scripts));
+    EXPECT_EQ(scripts, "");
+}
+
+TEST(RecordTextTest, AuthorityHeadingFormsWithTheRealTables) {
+    Utf8MarcRecordClass r;
+    MakeAuthority(r);
+    r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1950.");
+    EXPECT_EQ(r.FldNorm(), "SMITH JOHN 1900 1950");
+    EXPECT_EQ(r.FldNormNaco(), D + "aSMITH, JOHN" + D + "d1900 1950");
+    EXPECT_EQ(r.NormalizationScheme(), "V");
+    EXPECT_EQ(r.GenerateNacoFormFromRaw("100", D + "aSmith, John" + D + "d1900-"), D + "aSMITH, JOHN" + D + "d1900-");
+    std::string t = "The  End";
+    EXPECT_TRUE(r.RemoveTextFromFront("the", t, false));
+    EXPECT_EQ(t, "End");
+}
+
 }  // namespace
 }  // namespace quillmark
