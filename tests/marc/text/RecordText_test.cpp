@@ -11,6 +11,7 @@ namespace quillmark {
 namespace {
 
 const std::string D(1, '\x1F');
+constexpr int kNoValue = -99;
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
 
 TEST(RecordTextTest, SpecialCharactersFollowTheRecordsEncoding) {
@@ -181,6 +182,29 @@ TEST(RecordTextTest, AuthorityHeadingFormsWithTheRealTables) {
     std::string t = "The  End";
     EXPECT_TRUE(r.RemoveTextFromFront("the", t, false));
     EXPECT_EQ(t, "End");
+}
+
+TEST(RecordTextTest, PredicatesAndMarksWithTheRealTables) {
+    Utf8MarcRecordClass r;
+    EXPECT_TRUE(r.CharIsLower("\xC3\x9F"));
+    EXPECT_FALSE(r.CharIsLower("\xC3\x89"));
+    EXPECT_TRUE(r.CharIsUpper("\xC3\x89"));
+    EXPECT_FALSE(r.CharIsAlpha("\xCC\x81"));
+    int v = kNoValue;
+    EXPECT_FALSE(r.CharIsNumeric("\xC2\xB2", v));
+    EXPECT_FALSE(r.CharIsNumeric("\xE2\x85\xA3", v));
+    EXPECT_TRUE(r.CharIsNumeric("7", v));
+    EXPECT_EQ(v, kNoValue);
+    EXPECT_TRUE(r.StringIsNumeric("\xD9\xA1\xD9\xA9", ""));
+    EXPECT_EQ(r.CharCategory("\xF0\x90\x90\x80"), "");
+    EXPECT_EQ(r.LastNondiacriticCharacter("a\xE2\x83\x9D"), "\xE2\x83\x9D");
+    EXPECT_EQ(r.LastNondiacriticCharacter("\xCC\x81\xCC\x82"), "");
+    EXPECT_EQ(r.RemoveDiacritics("a\xCA\xBC" "b\xCA\xB9"), "ab\xCA\xB9");
+    EXPECT_EQ(r.CLCL("a\xC3\xA9", "a\xC3\xA8"), 2);
+    r.CharacterSetOut("M");
+    EXPECT_EQ(r.CLCL("a\xC3\xA9", "a\xC3\xA8"), 3);
+    EXPECT_TRUE(r.CharIsUpper("\xA2"));
+    EXPECT_EQ(r.LastNondiacriticCharacter("\xE2" "e"), "e");
 }
 
 }  // namespace
