@@ -2,8 +2,6 @@
 // options file and its initial order tables.
 #include "marc/Utf8MarcRecordClass.h"
 
-#include "marc/detail/InterimNormString.h"
-
 namespace quillmark {
 
 namespace {
@@ -16,9 +14,10 @@ constexpr const char* kDefaultNationalAuthorityInstitutions = "DLC DNLM CMalG-V"
 Utf8MarcRecordClass::Utf8MarcRecordClass() {
     // A bare name: the options file of the system-wide settings folder.
     ReadOptionsFile(kOptionsFileName);
+    NormalizationScheme("V");
     // Held in the comparison form the loader compares it with, as an assignment
     // would store it, so that every code of the default list can match.
-    nationalAuthorityInstitutions_ = detail::InterimNormString(kDefaultNationalAuthorityInstitutions);
+    nationalAuthorityInstitutions_ = NormString(kDefaultNationalAuthorityInstitutions, true, "V");
     CharacterSetIn("U");
     CharacterSetOut("U");
     // Until configuration files are read, every field keeps its order of arrival.
