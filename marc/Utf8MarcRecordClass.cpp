@@ -14,12 +14,12 @@ constexpr const char* kDefaultNationalAuthorityInstitutions = "DLC DNLM CMalG-V"
 Utf8MarcRecordClass::Utf8MarcRecordClass() {
     // A bare name: the options file of the system-wide settings folder.
     ReadOptionsFile(kOptionsFileName);
+    CharacterSetIn("U");
+    CharacterSetOut("U");
     NormalizationScheme("V");
     // Held in the comparison form the loader compares it with, as an assignment
     // would store it, so that every code of the default list can match.
     nationalAuthorityInstitutions_ = NormString(kDefaultNationalAuthorityInstitutions, true, "V");
-    CharacterSetIn("U");
-    CharacterSetOut("U");
     // Until configuration files are read, every field keeps its order of arrival.
     for (const char* format : {"A", "B", "H"}) {
         ClearFldOrder(format);

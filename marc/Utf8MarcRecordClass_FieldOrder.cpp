@@ -80,16 +80,6 @@ std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::s
     return quillmark::BuildFieldOrderKey(context, tag, indicators, fieldText);
 }
 
-bool Utf8MarcRecordClass::PairLinkedFieldsOf(std::string_view format) const {
-    return fieldOrder_.Pairing(FormatGroupOf(format)).PairLinkedFields;
-}
-
-int Utf8MarcRecordClass::AuthorityRuleMethod(std::string_view sortKey) const {
-    // Keys begin with the rule number in three digits; "*" reads as 0.
-    const double number = vb::Val(vb::Left(sortKey, 3));
-    return fieldOrder_.MethodOfRule(FormatGroup::Authority, static_cast<long>(number));
-}
-
 std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string_view sType) const {
     if (sType == "A") return fieldOrder_.Summary(FormatGroup::Authority);
     if (sType == "B") return fieldOrder_.Summary(FormatGroup::Bibliographic);
