@@ -1,11 +1,11 @@
 // Loads and writes every record of an ISO 2709 file, as a conversion run does, and
 // prints how many records a second that takes and how much memory it held.
-//   quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--keep-composition]
+//   quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]
 // With --out the records written are kept in OUT (the last pass only); --repeat
 // reads the file N times in one record object, to show that memory does not grow
 // with the number of records; --set gives the record object that character set
-// for input and output (the default is the object's own, UTF-8); --keep-composition
-// leaves UTF-8 input as it came instead of decomposing it at the load.
+// for input and output (the default is the object's own, UTF-8);
+// --no-decomposition keeps UTF-8 input composed (DisableUtf8Decomposition).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -35,21 +35,21 @@ int main(int argc, char** argv) {
     std::string in, out;
     long repeat = 1;
     std::string set;
-    bool keepComposition = false;
+    bool noDecomposition = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--set" && i + 1 < argc) set = argv[++i];
-        else if (a == "--keep-composition") keepComposition = true;
+        else if (a == "--no-decomposition") noDecomposition = true;
         else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1L, std::atol(argv[++i]));
         else if (in.empty()) in = std::string(a);
         else {
-            std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--keep-composition]\n";
+            std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]\n";
             return 2;
         }
     }
     if (in.empty()) {
-        std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--keep-composition]\n";
+        std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]\n";
         return 2;
     }
     std::ifstream file(in, std::ios::binary);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
 
     quillmark::Utf8MarcRecordClass record;
-    record.DisableUtf8Decomposition(keepComposition);
+    record.DisableUtf8Decomposition(noDecomposition);
     if (!set.empty()) {
         record.CharacterSetIn(set);
         record.CharacterSetOut(set);

@@ -1,6 +1,4 @@
-// The record services the cursors and adding members reach.  Where a service of
-// another part of the record is not in this tree yet, a small stand-in here keeps
-// the callers' behaviour for plain ASCII text.
+// The record services the cursors and adding members reach.
 #include "marc/RecordCursorHooks.h"
 
 #include "platform/VbString.h"
@@ -9,21 +7,22 @@ namespace quillmark {
 
 namespace {
 
-// Stand-in for the comparison form: ASCII letters in capitals, digits kept,
-// other ASCII marks as blanks, runs of blanks collapsed.
-std::string AsciiComparisonForm(std::string_view text, bool trim) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        char mapped = ' ';
-        if (c >= 0x80 || (c >= '0' && c <= '9')) mapped = ch;
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) mapped = vb::UCaseChar(ch);
-        if (mapped == ' ' && !out.empty() && out.back() == ' ') continue;
-        out.push_back(mapped);
+// Sets the record's normalization scheme for one call and puts the old one back.
+class SchemeForCall {
+public:
+    SchemeForCall(Utf8MarcRecordClass& r, std::string_view scheme) : r_(r), saved_(r.NormalizationScheme()) {
+        if (scheme != saved_) r_.NormalizationScheme(scheme);
     }
-    return trim ? vb::Trim(out) : out;
-}
+    ~SchemeForCall() {
+        if (r_.NormalizationScheme() != saved_) r_.NormalizationScheme(saved_);
+    }
+    SchemeForCall(const SchemeForCall&) = delete;
+    SchemeForCall& operator=(const SchemeForCall&) = delete;
+
+private:
+    Utf8MarcRecordClass& r_;
+    std::string saved_;
+};
 
 }  // namespace
 
@@ -31,49 +30,26 @@ void RecordCursorHooks::FieldBecameCurrent(const FieldRecord& field) {
     r_.LoadSubfieldOrderRuleForField(field.Tag);
 }
 
-std::string RecordCursorHooks::CurrentFieldNorm() {
-    // The subfields that count for normalization, from the first $a on, each in
-    // comparison form, joined by blanks.
-    const FieldRecord* f = RecordCursor(r_.fields_, r_.cursor_, *this).CurrentField();
-    if (f == nullptr) return {};
-    const std::string codes = ListSubfieldsForNormalization(r_, f->Tag);
-    std::string out;
-    bool fromA = false;
-    int guard = 0;
-    for (int i = f->FirstSubfield; IsSubfieldSlot(*f, i) && guard <= f->SubfieldCount; ++guard) {
-        const SubfieldRecord& sf = f->Subfields[static_cast<std::size_t>(i)];
-        i = sf.NextSubfield;
-        if (sf.Deleted) continue;
-        if (sf.Code == "a") fromA = true;
-        if (!fromA || vb::InStr(codes, sf.Code) == 0) continue;
-        const std::string norm = NormString(r_, sf.Text, true, "V");
-        if (norm.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += norm;
-    }
-    return out;
-}
+std::string RecordCursorHooks::CurrentFieldNorm() { return r_.FldNorm(); }
 
 std::string RecordCursorHooks::ComparisonForm(std::string_view text) { return NormString(r_, text, true, "V"); }
 
 std::string RecordCursorHooks::NormString(Utf8MarcRecordClass& r, std::string_view text, bool trim,
                                           std::string_view scheme) {
-    (void)r;
-    (void)scheme;
-    return AsciiComparisonForm(text, trim);
+    // The comparison form follows the record's scheme; it is set for the call so
+    // that a cached form is the same whichever road its subfield came by.
+    SchemeForCall scope(r, scheme);
+    return r.NormString(text, trim, scheme);
 }
 
 std::string RecordCursorHooks::NormStringNaco(Utf8MarcRecordClass& r, std::string_view text,
                                               std::string_view tag, std::string_view code) {
-    (void)tag;
-    (void)code;
-    return NormString(r, text, true, "P");
+    SchemeForCall scope(r, "P");
+    return r.NormStringNaco(text, true, "P", r.marcRecordFormat_, tag, code);
 }
 
 std::string RecordCursorHooks::ListSubfieldsForNormalization(Utf8MarcRecordClass& r, std::string_view tag) {
-    (void)r;
-    (void)tag;
-    return "abcdefghijklmnopqrstuvwxyz";
+    return r.ListSubfieldsForNormalization(r.marcRecordFormat_, tag);
 }
 
 void RecordCursorHooks::AssignCharacterSetOut(Utf8MarcRecordClass& r, const std::string& value) {
@@ -155,11 +131,7 @@ std::string RecordCursorHooks::NucSearchText(Utf8MarcRecordClass& r) { return r.
 std::string RecordCursorHooks::RemoveNonfilingCharacters(Utf8MarcRecordClass& r, const std::string& format,
                                                          const std::string& tag, std::string indicators,
                                                          const std::string& text) {
-    (void)r;
-    (void)format;
-    (void)tag;
-    (void)indicators;
-    return text;
+    return r.RemoveNonfilingCharacters(format, tag, indicators, text, true);
 }
 
 }  // namespace quillmark

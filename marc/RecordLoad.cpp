@@ -96,8 +96,12 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     BuildFieldsFromDirectory();
     FinishLoadCharacterSets(outputSet);
     CheckStoredSequence();
-    FldMoveFirst(true);
-    FldChangedClearAll();
+    // Every live field's changed mark cleared, and no current field: what a walk
+    // with FldChangedClearAll leaves, without making each field current in turn.
+    for (int i = 0; i < fields_.FieldCount; ++i) {
+        if (!fields_[i].Deleted) fields_[i].Changed = false;
+    }
+    FldPointer(kNoIndex);
 }
 
 void Utf8MarcRecordClass::BuildFieldsFromDirectory() {

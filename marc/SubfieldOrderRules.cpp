@@ -359,7 +359,10 @@ void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g) {
 SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag) {
     if (table.empty()) return catchAllRule();
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
-        if (table[i].Tag == tag) return table[i];
+        // Looked up for every field a record loads: a first-character test spares
+        // most full comparisons.
+        const std::string& t = table[i].Tag;
+        if (t.size() == tag.size() && (t.empty() || t[0] == tag[0]) && t == tag) return table[i];
     }
     return table.back();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chars/Utf8CharClass.h"
+#include "marc/text/TextContext.h"
 #include "marc/CursorState.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
@@ -329,6 +330,90 @@ public:
     // Truth words of stored settings; the same answer in every character set.
     bool IsTrue(std::string_view sInput) const;
 
+    // String helpers that count characters in a UTF-8 record and octets otherwise.
+    long LengthInCharacters(std::string_view sString) const;
+    long SafeLen(std::string_view sString) const;
+    std::string SafeMid(std::string_view sSourceString, long lStart, long lLengthInCharacters = -1,
+                        bool bStartIsGivenInUtf8CharactersNotOctets = false) const;
+    std::string SafeRight(std::string_view sSourceString, long lLengthInCharacters) const;
+    long CLCL(std::string_view sString1, std::string_view sString2, long lMaximumLength = 5000) const;
+
+    // Character predicates in the record's encoding.  iReturnValue -99 asks for no value.
+    bool CharIsNumeric(std::string_view sInChar, int& iReturnValue);
+    bool CharIsAlpha(std::string_view sInChar);
+    bool CharIsUpper(std::string_view sInChar);
+    bool CharIsLower(std::string_view sInChar);
+    bool StringIsNumeric(std::string_view sInString, std::string_view sAdditionalAllowedCharacters);
+    std::string CharCategory(std::string_view sChar);
+    std::string LastNondiacriticCharacter(std::string_view sMarcString);
+
+    // Special characters in the record's encoding.
+#define QM_SPECIAL(name, marc8, ucs) std::string Marc##name() const;
+#define QM_SPECIAL_SET(name, marc8, v, o, ucs) std::string Marc##name() const;
+#define QM_SCRIPT(name, c, supV, subV, supUcs, subUcs) \
+    std::string MarcSuperscript##name() const;          \
+    std::string MarcSubscript##name() const;
+#include "chars/SpecialCharacters.def"
+#define QM_RECORD_UTF8_ONLY(name) std::string Marc##name() const;
+#include "marc/text/RecordMarks.def"
+    std::string MarcTverdiiZnak() const;
+    std::string MarcNonSortBegin() const;
+    std::string MarcNonSortEnd() const;
+    std::string MarcDelimiter() const;
+    std::string MarcEndOfField() const;
+    std::string MarcEndOfRecord() const;
+    std::string MarcFill() const;
+    std::string MarcEscape() const;
+
+    // Comparison forms of one text.
+    std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme = "V");
+    std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                               std::string_view sRecordFormat, std::string_view sTag, std::string_view sSfdCode);
+    std::string RemoveDiacritics(std::string_view sIn);
+
+    // Field comparison forms and nonfiling characters.  The scheme is "P" or "V";
+    // any other letter throws error 380 and leaves the stored letter as it was.
+    std::string NormalizationScheme() const { return normalizationScheme_; }
+    void NormalizationScheme(std::string_view vNewValue);
+    std::string NormalizeWholeField(std::string_view sNormalizationScheme, std::string_view sMarcFormat,
+                                    std::string_view sTag, std::string_view sIndicators, std::string_view sInputText,
+                                    std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+    std::string FldNorm();
+    std::string FldNormNaco();
+    std::string FldNormNacoAlmost();
+    std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
+    std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                          std::string& sIndicators, std::string_view sField,
+                                          bool bUppercaseFirstWord);
+    bool RemoveNonfilingZone(std::string& sTextIn);
+    std::string GenerateNacoFormFromRaw(std::string_view sTag, std::string_view sField);
+    bool RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
+                             bool bRemoveAdditionalNulls);
+
+    // Vernacular scripts, right-to-left text, 880 links and $w tests.
+    bool VernacularDataCharacterize(std::string_view sIn, std::string& sCharacterSetsPresent) const;
+    bool VernacularDataPresent(std::string_view sIn) const;
+    bool FldContainsVernacularData() const;
+    bool FldCharacterizeVernacularData(std::string& sCharacterSetsContained) const;
+    bool SfdContainsVernacularData() const;
+    bool ContainsRightToLeftCharacters(std::string_view sIn) const;
+    std::string FldTagTrue() const;
+    bool FldFormerHeading() const;
+    bool FldIsFormerHeading();
+    bool FldIsSuppressedReference();
+
+    // Plain letters for uncommon ones, and place-name abbreviations.
+    std::string SubstituteRegularCharacters(std::string_view sIn) const;
+    std::string AbbreviatePlaceName(std::string_view sIn, bool bOnlyReturnAbbreviations);
+
+    // Case changing; delimiters and subfield codes keep their case.
+    std::string SafeUCase(std::string_view sSourceString);
+    std::string SafeLCase(std::string_view sSourceString);
+    std::string UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens = false);
+    std::string LCaseFirstWord(std::string_view sString);
+    std::string SafeTitleCase(std::string_view sSourceString, std::string_view sWordsNotToBeUppercased);
+    std::string SafeSentenceCase(std::string_view sSourceString);
+
     // ===== end of text services =====
 
     // ===== Character sets of the record and their translation.
@@ -466,12 +551,7 @@ private:
     // and the key of one method.
     std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
     std::string FieldSortKey(int ruleNumber, int method, std::string_view tag, std::string_view indicators,
-                             std::string_view fieldText) const;
-    // The PairLinkedFields flag of the format's group.
-    bool PairLinkedFieldsOf(std::string_view format) const;
-    // The sort method of the authority rule numbered by the key's first three
-    // characters; 0 when the key names no rule.
-    int AuthorityRuleMethod(std::string_view sortKey) const;
+                             std::string_view fieldText);
 
     void SetAllDefaultSfdOrders();
     void SetDefaultSfdOrderAuth();
@@ -528,6 +608,9 @@ private:
                              const std::string& sNewFieldText);
 
     // ----- state of the text services -----
+    // What the text services read of the record at each call.
+    text::TextContext TextContext() const;
+    std::string normalizationScheme_ = "V";  // "P" or "V"
 
     // ----- state of the character sets -----
     // Stores the set letter of a CharacterSetOut assignment and the flags that go

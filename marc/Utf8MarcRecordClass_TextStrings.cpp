@@ -73,4 +73,32 @@ long Utf8MarcRecordClass::ExtractSubfield(std::string_view sOriginalField, std::
 
 bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) const { return text::IsTrue(sInput); }
 
+text::TextContext Utf8MarcRecordClass::TextContext() const {
+    const std::string out = CharacterSetOut();
+    const std::string in = CharacterSetIn();
+    return {Utf8Mode(), out.empty() ? 'U' : out.front(), in.empty() ? 'U' : in.front()};
+}
+
+long Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const {
+    return text::LengthInCharacters(sString, Utf8Mode());
+}
+
+long Utf8MarcRecordClass::SafeLen(std::string_view sString) const {
+    return text::LengthInCharacters(sString, Utf8Mode());
+}
+
+std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, long lStart, long lLengthInCharacters,
+                                         bool bStartIsGivenInUtf8CharactersNotOctets) const {
+    return text::SafeMid(sSourceString, lStart, lLengthInCharacters, bStartIsGivenInUtf8CharactersNotOctets,
+                         Utf8Mode());
+}
+
+std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString, long lLengthInCharacters) const {
+    return text::SafeRight(sSourceString, lLengthInCharacters, Utf8Mode());
+}
+
+long Utf8MarcRecordClass::CLCL(std::string_view sString1, std::string_view sString2, long /*lMaximumLength*/) const {
+    return text::CLCL(sString1, sString2, Utf8Mode());
+}
+
 }  // namespace quillmark

@@ -66,7 +66,7 @@ bool CharIsNumeric(std::string_view c, int& value, const TextContext& ctx, Chars
     if (!ctx.utf8Mode) return Marc8CharIsNumeric(c, value, ctx.characterSetOut);
     chars.Utf8Char(c);
     if (c.empty() || chars.Utf8CharCategory() != "Nd") return false;
-    if (value != kNoValueWanted) value = static_cast<int>(chars.Utf8CharVal());
+    if (value != kNoValueWanted) value = static_cast<int>(chars.Utf8CharVal(std::string(chars.Utf8Char())));
     return true;
 }
 

@@ -6,7 +6,9 @@
 # field the subfields may stand in another order only where the subfield-order
 # rules moved them (compared as sorted lists).
 #   yaz_roundtrip.sh BENCH FILE [strict]
-# With "strict" the subfields must also keep their order.  Exit 77 (skipped) when
+# With "strict" the subfields must also keep their order; with "translated" the
+# record object keeps its defaults (records held and written in UTF-8) and only
+# yaz's reading of what it wrote is checked.  Exit 77 (skipped) when
 # the file or yaz-marcdump is absent.
 set -euo pipefail
 bench=$1
@@ -18,13 +20,16 @@ if ! command -v yaz-marcdump >/dev/null; then echo "skipped: yaz-marcdump is mis
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The record object keeps the file's own character set on both sides, so that the
-# bytes of every subfield can be compared.
+# The record object keeps the file's own character set on both sides and leaves
+# UTF-8 characters composed, so that the text of every subfield can be compared;
+# the character-set services have tests of their own.
 set=U
 if [ "$(head -c 10 "$file" | tail -c 1)" != "a" ]; then set=M; fi
-# UTF-8 input is kept as it came (no decomposition at the load), so that its bytes
-# can be compared with yaz's.
-"$bench" "$file" --out "$tmp/out.mrc" --set "$set" --keep-composition >"$tmp/bench.log" 2>"$tmp/bench.err"
+if [ "$mode" = translated ]; then
+  "$bench" "$file" --out "$tmp/out.mrc" >"$tmp/bench.log" 2>"$tmp/bench.err"
+else
+  "$bench" "$file" --out "$tmp/out.mrc" --set "$set" --no-decomposition >"$tmp/bench.log" 2>"$tmp/bench.err"
+fi
 if [ -s "$tmp/bench.err" ]; then
   echo "the project refused records of $file:"; head -20 "$tmp/bench.err"; exit 1
 fi
@@ -33,11 +38,11 @@ yaz-marcdump -o line "$tmp/out.mrc" >"$tmp/out.line" 2>"$tmp/out.err"
 if [ -s "$tmp/out.err" ] || grep -n -m 5 -E '^(\(|<!--)' "$tmp/out.line"; then
   echo "yaz-marcdump warns about the records the project wrote from $file:"; cat "$tmp/out.err"; exit 1
 fi
+if [ "$mode" = translated ]; then cat "$tmp/bench.log"; exit 0; fi
 yaz-marcdump -o line "$file" >"$tmp/in.line" 2>/dev/null
 
-# Leader: leave out the record length (00-04), leader/09 (a record whose leader/09
-# is blank is taken for MARC-8 and held in UTF-8, leader/09 "a"), base address
-# (12-16) and 22-23.
+# Leader: leave out the record length (00-04), base address (12-16) and 22-23, and
+# unless strict leader/09 (a record found to be UTF-8 is written as one).
 # Unless strict, fields are compared as the loading rules keep them: a field whose
 # tag is not three digits is not loaded, subfield texts from tag 011 on lose their
 # edge blanks, an empty subfield after the first is dropped, and the subfields may
@@ -47,7 +52,9 @@ yaz-marcdump -o line "$file" >"$tmp/in.line" 2>/dev/null
 # yaz and the loading rules take apart differently.
 normalize() {
   awk -v strict="$mode" '
-    /^[0-9][0-9][0-9][0-9][0-9]/ && length($0) == 24 { print substr($0, 6, 4) substr($0, 11, 2) substr($0, 18, 5); next }
+    /^[0-9][0-9][0-9][0-9][0-9]/ && length($0) == 24 {
+      print substr($0, 6, 4) (strict == "strict" ? substr($0, 10, 1) : "") substr($0, 11, 2) substr($0, 18, 5); next
+    }
     strict == "strict" { print; next }
     !/^[0-9][0-9][0-9] / || /^9/ { next }
     !/ \$/ { print; next }
@@ -73,11 +80,11 @@ normalize() {
       delete sorted
     }'
 }
-# The load holds a ligature or double tilde over two letters as two half marks
-# (the record's UseDoubleWidthDiacritics is off): both forms compare as one.
-halves() { sed -e 's/\xef\xb8\xa1//g; s/\xef\xb8\xa3//g; s/\xef\xb8\xa0/\xcd\xa1/g; s/\xef\xb8\xa2/\xcd\xa0/g'; }
-halves <"$tmp/in.line" | normalize >"$tmp/in.norm"
-halves <"$tmp/out.line" | normalize >"$tmp/out.norm"
+# UTF-8 records are loaded with their double marks in halves: compare canonically
+# (see canonical.py).
+canonical() { python3 "$(dirname "$0")/canonical.py"; }
+normalize <"$tmp/in.line" | canonical >"$tmp/in.norm"
+normalize <"$tmp/out.line" | canonical >"$tmp/out.norm"
 if ! diff -u "$tmp/in.norm" "$tmp/out.norm" >"$tmp/diff"; then
   echo "records of $file changed on the way through the project:"; head -40 "$tmp/diff"; exit 1
 fi

@@ -29,11 +29,13 @@ TEST(RecordAccessTest, NothingCurrentAnswersEmptyOrFalse) {
 TEST(RecordAccessTest, FieldTextLeavesOutDeletedSubfields) {
     Utf8MarcRecordClass r;
     r.FldAdd("245", "10", Marc("$aOne$bTwo$cThree"));
-    r.SfdPointer(1);
-    // Deleting a subfield is editing; here the mark is set by undoing an undelete.
     r.SfdMoveFirst(true);
     r.SfdMoveNext(true);
     EXPECT_EQ(r.SfdCode(), "b");
+    r.SfdDelete(false);
+    EXPECT_TRUE(r.SfdDeleted());
+    EXPECT_EQ(Shown(r.FldText()), "$aOne$cThree");
+    r.SfdUndelete();
     EXPECT_FALSE(r.SfdDeleted());
     EXPECT_EQ(Shown(r.FldText()), "$aOne$bTwo$cThree");
     EXPECT_EQ(r.FldInd1(), "1");
@@ -41,7 +43,8 @@ TEST(RecordAccessTest, FieldTextLeavesOutDeletedSubfields) {
     std::string t, i, x;
     r.FldLoadInfo(t, i, x);
     EXPECT_EQ(t + "|" + i + "|" + Shown(x), "245|10|$aOne$bTwo$cThree");
-    EXPECT_EQ(Shown(r.FldTextNormalizable()), "$aOne$bTwo$cThree");
+    // Only the subfields that count for normalization.
+    EXPECT_EQ(Shown(r.FldTextNormalizable()), "$aOne$bTwo");
     EXPECT_EQ(r.FldDirectory(), "");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 
 namespace quillmark {
 namespace {
@@ -172,6 +173,31 @@ TEST(CompareSubfieldOrder, CatchAllAcceptsAnyOrder) {
     CompleteSubfieldOrderRules(table);
     const auto field = FieldWithCodes("zya");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(CompareSubfieldOrder(table[0], field, i), 0);
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(SubfieldOrderPattern, AnyTextParsesAndAnswersSafely) {
+    std::mt19937 rng(11);
+    const std::string alphabet = "{}#!^@abt46dx";
+    for (int round = 0; round < 300; ++round) {
+        std::string pattern;
+        const int length = static_cast<int>(rng() % 20);
+        for (int i = 0; i < length; ++i) pattern.push_back(alphabet[rng() % alphabet.size()]);
+        SubfieldOrderTable table{ParseSubfieldOrderPattern("100", pattern)};
+        CompleteSubfieldOrderRules(table);
+        std::string codes;
+        for (int i = 0; i < 5; ++i) codes.push_back(alphabet[4 + rng() % (alphabet.size() - 4)]);
+        const auto field = FieldWithCodes(codes);
+        for (int i = 0; i < 5; ++i) {
+            const int order = CompareSubfieldOrder(table[0], field, i);
+            ASSERT_TRUE(order >= -1 && order <= 1) << pattern;
+        }
+    }
 }
 
 }  // namespace

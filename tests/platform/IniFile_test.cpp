@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/SettingsFolder.h"
@@ -195,6 +196,38 @@ TEST_F(IniFileTest, SectionLinesInFileOrder) {
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(*lines, (std::vector<std::string>{"DSN=VoyagerDB", "; indented comment", "UID = reader"}));
     EXPECT_FALSE(IniReadSection(file, "Nothing").has_value());
+}
+
+TEST_F(IniFileTest, AnyFileTakesAWriteAndReadsItBack) {
+    std::mt19937 rng(5);
+    const std::string alphabet = "[]=; \t\r\nabAB";
+    const fs::path file = dir_ / "random.ini";
+    for (int round = 0; round < 100; ++round) {
+        std::string data;
+        const int length = static_cast<int>(rng() % 60);
+        for (int i = 0; i < length; ++i) data.push_back(alphabet[rng() % alphabet.size()]);
+        spit(file, data);
+        ASSERT_TRUE(IniWriteValue(file.string(), "S", "Key", "value " + std::to_string(round)));
+        EXPECT_EQ(IniReadValue(file.string(), "s", "KEY").value_or("?"), "value " + std::to_string(round)) << data;
+        // Every line of the old file is still there, in order.
+        const std::string after = slurp(file);
+        std::size_t from = 0;
+        for (std::size_t at = 0; at <= data.size();) {
+            const auto end = data.find('\n', at);
+            std::string line = data.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto key = line.find('=');
+            const bool replaced = key != std::string::npos &&
+                                  (line.substr(0, key).find_first_not_of(" \t") != std::string::npos);
+            if (!replaced && !line.empty()) {
+                const auto found = after.find(line, from);
+                ASSERT_NE(found, std::string::npos) << data;
+                from = found + line.size();
+            }
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+    }
 }
 
 TEST(IsIniKeyLine, Cases) {

@@ -28,7 +28,7 @@ TEST(ThesisNoteRecast, EveryNoteTheAnalysisTakesIsRecastOnWrite) {
     InstallThesisNoteRecast();
     Utf8MarcRecordClass r;
     r.IgnoreSfdOrder(true);
-    r.DisableUtf8Decomposition(true);  // the record's bytes are compared as they came
+    r.DisableUtf8Decomposition(true);  // compare the accented letters as written
     const std::string rec = Record("Thesis (M.A.)--University of Chicago.");
     r.MarcRecordIn(rec);
     EXPECT_EQ(r.MarcRecordOut(), rec);  // the option is off

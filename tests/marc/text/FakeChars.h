@@ -42,7 +42,7 @@ public:
     std::string Utf8CharCategory() const { return Info().category; }
     std::string Utf8CharUCase() const { return Info().upper; }
     std::string Utf8CharLCase() const { return Info().lower; }
-    int Utf8CharVal() const { return Info().value; }
+    int Utf8CharVal(std::string_view) const { return Info().value; }
     std::string Utf8CharNorm(std::string_view scheme) const {
         if (scheme == "P" && (current_ == "@" || current_ == "\x1F")) return current_;
         return Info().norm;

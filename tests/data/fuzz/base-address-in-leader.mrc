@@ -1,0 +1,1 @@
+00050nam   00010   4500xxxxxxxxxxxxxxxxxxxxxxxx
