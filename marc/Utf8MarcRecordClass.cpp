@@ -2,8 +2,6 @@
 // options file and its initial order tables.
 #include "marc/Utf8MarcRecordClass.h"
 
-#include "marc/detail/InterimNormString.h"
-
 namespace quillmark {
 
 namespace {
@@ -16,11 +14,12 @@ constexpr const char* kDefaultNationalAuthorityInstitutions = "DLC DNLM CMalG-V"
 Utf8MarcRecordClass::Utf8MarcRecordClass() {
     // A bare name: the options file of the system-wide settings folder.
     ReadOptionsFile(kOptionsFileName);
-    // Held in the comparison form the loader compares it with, as an assignment
-    // would store it, so that every code of the default list can match.
-    nationalAuthorityInstitutions_ = detail::InterimNormString(kDefaultNationalAuthorityInstitutions);
     CharacterSetIn("U");
     CharacterSetOut("U");
+    NormalizationScheme("V");
+    // Held in the comparison form the loader compares it with, as an assignment
+    // would store it, so that every code of the default list can match.
+    nationalAuthorityInstitutions_ = NormString(kDefaultNationalAuthorityInstitutions, true, "V");
     // Until configuration files are read, every field keeps its order of arrival.
     for (const char* format : {"A", "B", "H"}) {
         ClearFldOrder(format);

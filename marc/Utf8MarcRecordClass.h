@@ -540,12 +540,7 @@ private:
     // and the key of one method.
     std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
     std::string FieldSortKey(int ruleNumber, int method, std::string_view tag, std::string_view indicators,
-                             std::string_view fieldText) const;
-    // The PairLinkedFields flag of the format's group.
-    bool PairLinkedFieldsOf(std::string_view format) const;
-    // The sort method of the authority rule numbered by the key's first three
-    // characters; 0 when the key names no rule.
-    int AuthorityRuleMethod(std::string_view sortKey) const;
+                             std::string_view fieldText);
 
     void SetAllDefaultSfdOrders();
     void SetDefaultSfdOrderAuth();

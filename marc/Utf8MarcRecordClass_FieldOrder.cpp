@@ -1,7 +1,6 @@
 // The record's field-order rules and sort keys, forwarded to the rule tables.
 #include "marc/FieldSortKey.h"
 #include "marc/Utf8MarcRecordClass.h"
-#include "marc/detail/InterimNormString.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -67,9 +66,9 @@ void Utf8MarcRecordClass::PrepareFieldOrderTable(FormatGroup group) {
 }
 
 std::string Utf8MarcRecordClass::FieldSortKey(int ruleNumber, int method, std::string_view tag,
-                                              std::string_view indicators, std::string_view fieldText) const {
+                                              std::string_view indicators, std::string_view fieldText) {
     const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
-                                 [](std::string_view text) { return detail::InterimNormString(text); }};
+                                 [this](std::string_view text) { return NormString(text, true, "V"); }};
     return quillmark::FieldSortKey(context, ruleNumber, method, tag, indicators, fieldText);
 }
 
@@ -77,18 +76,8 @@ std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::s
                                                     std::string_view fieldText) {
     LoadSubfieldOrderRuleForField(tag);
     const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
-                                 [](std::string_view text) { return detail::InterimNormString(text); }};
+                                 [this](std::string_view text) { return NormString(text, true, "V"); }};
     return quillmark::BuildFieldOrderKey(context, tag, indicators, fieldText);
-}
-
-bool Utf8MarcRecordClass::PairLinkedFieldsOf(std::string_view format) const {
-    return fieldOrder_.Pairing(FormatGroupOf(format)).PairLinkedFields;
-}
-
-int Utf8MarcRecordClass::AuthorityRuleMethod(std::string_view sortKey) const {
-    // Keys begin with the rule number in three digits; "*" reads as 0.
-    const double number = vb::Val(vb::Left(sortKey, 3));
-    return fieldOrder_.MethodOfRule(FormatGroup::Authority, static_cast<long>(number));
 }
 
 std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string_view sType) const {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "marc/Utf8MarcRecordClass.h"
-#include "marc/detail/InterimNormString.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
@@ -89,7 +88,7 @@ void Utf8MarcRecordClass::Nuc(std::string_view value) {
 }
 
 void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view value) {
-    nationalAuthorityInstitutions_ = detail::InterimNormString(value);
+    nationalAuthorityInstitutions_ = NormString(value, true, "V");
 }
 
 void Utf8MarcRecordClass::DumpArray(std::string_view, bool) const {}

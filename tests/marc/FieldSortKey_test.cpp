@@ -5,10 +5,24 @@
 
 #include <algorithm>
 
-#include "marc/detail/InterimNormString.h"
 
 namespace quillmark {
 namespace {
+
+// A comparison form for ASCII text, enough for the keys tested here: letters in
+// capitals, digits kept, other signs as blanks, runs of blanks as one, trimmed.
+std::string AsciiComparisonForm(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        char mapped = c;
+        if (c >= 'a' && c <= 'z') mapped = static_cast<char>(c - 32);
+        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) mapped = ' ';
+        if (mapped == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(mapped);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
 
 const std::string kCfg = std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/";
 
@@ -18,7 +32,7 @@ class FieldSortKeyTest : public ::testing::Test {
 protected:
     SortKeyContext Context(FormatGroup g) {
         return SortKeyContext{tables_, g, indicator653_, nuc_, nucSearch_,
-                              [](std::string_view t) { return detail::InterimNormString(t); }};
+                              [](std::string_view t) { return AsciiComparisonForm(t); }};
     }
     std::string Key(FormatGroup g, std::string_view tag, std::string_view ind, std::string_view text) {
         return BuildFieldOrderKey(Context(g), tag, ind, text);
