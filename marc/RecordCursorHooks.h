@@ -1,6 +1,6 @@
 // What the record's cursor, access and adding members need of the record's other
-// services (normalization, order rules, options), gathered in one place so those
-// members stay thin and the services can be swapped in as they come.
+// services (normalization, order rules and their reports, options, character
+// sets), gathered in one place so those members stay thin.
 #pragma once
 
 #include <string>

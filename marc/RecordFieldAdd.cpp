@@ -349,7 +349,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
             if (sf.Deleted) continue;
             if (sf.Code > "9") break;
             const std::string pair = std::string(1, kSubfieldDelimiter) + sf.Code;
-            if (sf.Code >= "0" && vb::InStr(sText, pair) == 0) carried += pair + sf.Text;
+            if (sf.Code >= "0" && vb::InStr(text, pair) == 0) carried += pair + sf.Text;
         }
         text = carried + text;
     }

@@ -59,7 +59,10 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition, const std::st
             RecordCursorHooks::AssignCharacterSetOut(*this, outputSetForBlankLeader09_);
         }
     }
-    if (iStartingPosition == 6 || iStartingPosition == 7) marcRecordFormat_ = SetFormatCode();
+    // Any change that reaches leader/06 or /07 names the format again, so that the
+    // leader and the format code never disagree.
+    const int end = iStartingPosition + static_cast<int>(sNewLeaderValue.size());
+    if (iStartingPosition <= 7 && end > 6) marcRecordFormat_ = SetFormatCode();
 }
 
 std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Length) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "marc/text/Marc8Normalize.h"
 #include "marc/text/StringHelpers.h"

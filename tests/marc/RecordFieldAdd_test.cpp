@@ -151,6 +151,15 @@ TEST(RecordFieldAddTest, NacoFormOfSubfieldAIsTheSameOnEveryRoad) {
     EXPECT_EQ(r.SfdNormNaco(), plain);
     r.SfdInsertAfter("a", "Smith,");  // comma last: the plain form
     EXPECT_EQ(r.SfdNormNaco(), plain);
+
+    // A text whose subfield-level NACO form differs from its plain form.
+    r.FldAdd("110", "2 ", Marc("$aA@B"));
+    r.SfdMoveFirst(true);
+    const std::string byFirst = r.SfdNormNaco();
+    r.SfdInsertBefore("a", "A@B");
+    EXPECT_EQ(r.SfdNormNaco(), byFirst);
+    r.SfdInsertAfter("a", "A@B");
+    EXPECT_EQ(r.SfdNormNaco(), byFirst);
 }
 
 TEST(RecordFieldAddTest, FirstSubfieldAFilesWithoutItsNonfilingCharacters) {
@@ -217,6 +226,17 @@ TEST(RecordFieldAddTest, EmptyTagRewritesTheFieldAsItIs) {
     r.SfdDeleted();
     RecordCursorHooks::ReplaceCurrentField(r, "", "", "");
     EXPECT_EQ(Fields(r), (Lines{"245 10 $aTitle$bSub"}));
+}
+
+TEST(RecordFieldAddTest, RewriteCanKeepLeadingNumericSubfields) {
+    Utf8MarcRecordClass r;
+    r.IgnoreSfdOrder(true);
+    r.PreserveLeadingNumericSubfields(true);
+    r.FldAdd("650", " 0", Marc("$6880-01$3Part$aOld$0(id)"));
+    RecordCursorHooks::ReplaceCurrentField(r, "650", " 0", Marc("$3Other$aNew"));
+    EXPECT_EQ(Shown(r.FldText()), "$6880-01$3Other$aNew");
+    RecordCursorHooks::ReplaceCurrentField(r, "", "", "");
+    EXPECT_EQ(Shown(r.FldText()), "$6880-01$3Other$aNew");
 }
 
 TEST(RecordFieldAddTest, OclcNumbersAreRecognised) {

@@ -54,6 +54,20 @@ TEST_F(RecordLeaderTest, LeaderAndFormatAgreeWhenTheGuardRefuses) {
     EXPECT_EQ(r.FldText().size(), 40u);
 }
 
+TEST_F(RecordLeaderTest, ChangeSpanningTypeAndLevelNamesTheFormatAgain) {
+    r.Leader("00000nam a2200000 a 4500");
+    r.ChangeLeaderValue(5, "cas");
+    EXPECT_EQ(r.GetLeaderValue(5, 3), "cas");
+    EXPECT_EQ(r.FldTag(), "");
+    r.FldAdd("008", "", "x");
+    EXPECT_EQ(r.FldText().size(), 40u);
+    Utf8MarcRecordClass h;
+    h.Leader("00000nam a2200000 a 4500");
+    h.ChangeLeaderValue(4, "nnx");  // passes no family guard, as a change from 05 does
+    h.FldAdd("008", "", "x");
+    EXPECT_EQ(h.FldText().size(), 32u);  // the format follows the leader: holdings
+}
+
 TEST_F(RecordLeaderTest, CodingSchemeOtherThanUnicodeIsBlank) {
     r.Leader("00000nam  2200000 a 4500");
     EXPECT_EQ(r.CharacterSetOut(), "U");

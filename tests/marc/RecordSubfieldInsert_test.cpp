@@ -116,6 +116,20 @@ TEST(RecordSubfieldInsertTest, ShiftsExchangeNeighbours) {
     EXPECT_EQ(r.SfdText(), "Three");
 }
 
+TEST(RecordSubfieldInsertTest, ShiftThatBreaksTheRuleIsUndone) {
+    Utf8MarcRecordClass r;
+    r.FldAdd("245", "10", Marc("$aTitle$bSub$cBy"));
+    r.SfdMoveFirst(true);
+    r.SfdShiftRight();
+    EXPECT_EQ(Shown(r.FldText()), "$aTitle$bSub$cBy");
+    EXPECT_EQ(r.SfdText(), "Title");
+    EXPECT_FALSE(RecordCursorHooks::SubfieldShiftNested(r));
+    r.SfdMoveLast(true);
+    r.SfdShiftLeft();  // $b and $c may stand in any order
+    EXPECT_EQ(Shown(r.FldText()), "$aTitle$cBy$bSub");
+    EXPECT_FALSE(RecordCursorHooks::SubfieldShiftNested(r));
+}
+
 TEST(RecordSubfieldInsertTest, SubfieldsOutOfOrderAreMovedAndReported) {
     Utf8MarcRecordClass r;
     r.FldAdd("245", "10", Marc("$bSub$cBy$aTitle"));
