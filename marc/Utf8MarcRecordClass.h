@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chars/Utf8CharClass.h"
 #include "marc/text/TextContext.h"
@@ -472,6 +473,12 @@ public:
     // Windows-1252 bytes; bChanged is cleared first.
     std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
 
+    // A whole MARC-8 text in the convention of CharacterSetIn to UTF-8 (the XML
+    // output); the text is replaced only when bChanged ends True.
+    void AnselTextToUtf8(std::string& sText, bool& bChanged);
+    void MoveCombiningMarksAfterBase(std::string& sText, bool& bChanged) const;
+    void Marc8CombiningMarksToUcs(std::string& sText, bool& bChanged) const;
+
     // ===== end of character sets =====
 
 private:
@@ -641,6 +648,9 @@ private:
     void TranslateRecordByTable(std::string_view direction);
     void TranslateAllFieldsByTable();
     void DeleteAll066Fields();
+    // The indexes of the live fields in list order, those below `limit` only
+    // (fields a pass adds are not handled again).
+    std::vector<int> LiveFieldsInOrder(int limit) const;
 };
 
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 // when the set it is held in changes, with the character-set steps of its load.
 #include <string>
 
+#include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/Decomposition.h"
 #include "marc/translation/Utf8ToMarc8.h"
@@ -44,8 +45,10 @@ bool Utf8MarcRecordClass::RecordPresentForTranslation() const {
 
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
     // The serialisation is not used: its own preparation of the record is what
-    // counts.  A record it refuses to write is refused again when it is written.
-    if (RecordPresentForTranslation() && fields_.FieldCount > 0) {
+    // counts, and the only preparation that changes the record is the recast of
+    // the 502 fields, so the record is serialised here only when that is on.  A
+    // record it refuses to write is refused again when it is written.
+    if (RdaReCast502Fields() && RecordPresentForTranslation() && fields_.FieldCount > 0) {
         try {
             (void)MarcRecordOut();
         } catch (const Error&) {
@@ -112,28 +115,43 @@ void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
 }
 
 void Utf8MarcRecordClass::DeleteAll066Fields() {
+    bool any = false;
+    for (int i = 0; i < fields_.FieldCount && !any; ++i) {
+        any = fields_[i].Tag == "066" && !fields_[i].Deleted;
+    }
+    if (!any) return;  // the search through the cursor is the costly part of a load
     while (FldFindFirst("066")) FldDelete();
+}
+
+std::vector<int> Utf8MarcRecordClass::LiveFieldsInOrder(int limit) const {
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(fields_.FieldCount));
+    int i = fields_.FirstFieldIndex;
+    for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
+        if (!fields_[i].Deleted && i < limit) order.push_back(i);
+        i = fields_[i].NextField;
+    }
+    return order;
 }
 
 void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
     const bool savedMode = utf8Mode_;
     const int savedCursor = FldPointer();
     utf8Mode_ = true;
-    const int count = fields_.FieldCount;
     const std::string format = MarcRecordFormat();
-    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
-        const int index = FldPointer();
-        if (index >= count) continue;
-        std::string tag, indicators, text;
-        FldLoadInfo(tag, indicators, text);
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        if (fields_[index].Deleted) continue;
+        std::string tag = fields_[index].Tag;
         if (IsFixedLengthTag(tag)) continue;
+        std::string indicators = fields_[index].Indicators;
+        std::string text = FieldText(fields_[index]);
         bool changed = false, error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
         if (changed) {
+            FldPointer(index);
             FldChange(tag, indicators, text);
             marcRecordTranslated_ = true;
         }
-        FldPointer(index);
     }
     DeleteAll066Fields();
     if (leader_.size() > 9) leader_[9] = 'a';
@@ -143,23 +161,21 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     const int savedCursor = FldPointer();
-    const int count = fields_.FieldCount;
     std::string codes;
-    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
-        const int index = FldPointer();
-        if (index >= count) continue;
-        const std::string tag = FldTag();
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        if (fields_[index].Deleted) continue;
+        const std::string tag = fields_[index].Tag;
         // The fields the opposite direction translates: all but 005-008, so that a
         // record going to MARC-8 and back keeps its control fields whole.
         if (IsFixedLengthTag(tag)) continue;
-        std::string text = FldText();
+        std::string text = FieldText(fields_[index]);
         bool changed = false, error = false;
         TranslateUtf82MarcOneField(codes, tag, text, changed, error);
         if (changed) {
+            FldPointer(index);
             FldText(text);
             marcRecordTranslated_ = true;
         }
-        FldPointer(index);
     }
     DeleteAll066Fields();
     codes = RemoveRepeatedCharacters(vb::Trim(codes), " ");
@@ -214,31 +230,31 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         }
     }
     const int savedCursor = FldPointer();
-    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
-        const int index = FldPointer();
-        if (!IsVariableTag(FldTag())) continue;
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
+        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
         if (changed) {
             charactersDecomposed_ = true;
+            FldPointer(index);
             FldText(text);
         }
-        FldPointer(index);
     }
     FldPointer(savedCursor);
 }
 
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
-    for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
-        const int index = FldPointer();
-        if (vb::Left(FldTag(), 2) == "00") continue;
-        const std::string text = FldText();
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        if (fields_[index].Deleted || vb::Left(fields_[index].Tag, 2) == "00") continue;
+        const std::string text = FieldText(fields_[index]);
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move
         // the field through the order rules for nothing.
-        if (adjusted != text) FldText(adjusted);
-        FldPointer(index);
+        if (adjusted != text) {
+            FldPointer(index);
+            FldText(adjusted);
+        }
     }
     FldPointer(savedCursor);
 }

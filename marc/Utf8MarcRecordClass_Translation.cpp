@@ -4,6 +4,7 @@
 
 #include "chars/marc8/Marc8OneChar.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/AnselText.h"
 #include "marc/translation/ByteConventions.h"
 #include "marc/translation/CharacterSets.h"
 #include "marc/translation/CombiningMarks.h"
@@ -12,6 +13,7 @@
 #include "marc/translation/Marc8ToUtf8.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsText.h"
+#include "platform/VbString.h"
 
 namespace quillmark {
 
@@ -163,6 +165,19 @@ void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
         }
         FldPointer(index);
     }
+}
+
+void Utf8MarcRecordClass::AnselTextToUtf8(std::string& sText, bool& bChanged) {
+    translation::AnselTextToUtf8(translation::Marc8Tables(), vb::Left(CharacterSetIn(), 1), sText,
+                                 bChanged);
+}
+
+void Utf8MarcRecordClass::MoveCombiningMarksAfterBase(std::string& sText, bool& bChanged) const {
+    translation::MoveCombiningMarksAfterBase(sText, bChanged);
+}
+
+void Utf8MarcRecordClass::Marc8CombiningMarksToUcs(std::string& sText, bool& bChanged) const {
+    translation::Marc8CombiningMarksToUcs(sText, bChanged);
 }
 
 }  // namespace quillmark

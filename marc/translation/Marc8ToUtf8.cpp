@@ -178,6 +178,7 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
         in = in.substr(0, in.size() - in.size() % 3);
     }
     const bool is880 = tag == "880";
+    const bool asciiG0 = !eastAsian && (g0 == "s" || g0 == "(B");
     MarkBuffer marks;
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -204,6 +205,19 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
             // A reference shifted the three-byte grid: the rest cannot be read.
             leftover = in.substr(i);
             break;
+        }
+        if (asciiG0 && b >= 0x1D && b <= 0x7E && b != '&') {
+            // Printable ASCII and the structural characters stand for themselves in
+            // the default G0 set: no lookup, and nothing to report.
+            if (b == kDelimiter) {
+                out += marks.Flush();  // marks without a base stay in their subfield
+                out.push_back(kDelimiter);
+            } else {
+                out.push_back(static_cast<char>(b));
+                out += marks.Flush();
+            }
+            ++i;
+            continue;
         }
         const std::string_view ch = in.substr(i, width);
         const std::string& code = (eastAsian || b < 0x80) ? g0 : g1;
