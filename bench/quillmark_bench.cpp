@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--set" && i + 1 < argc) set = argv[++i];
-        else if (a == "--no-decomposition") noDecomposition = true;
+        else if (a == "--no-decomposition" || a == "--keep-composition") noDecomposition = true;
         else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1L, std::atol(argv[++i]));
         else if (in.empty()) in = std::string(a);
         else {

@@ -7,7 +7,6 @@
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
 #include "marc/RecordCursorHooks.h"
-#include "marc/RecordIoServices.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
@@ -79,7 +78,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     if (characterEncodingScheme_ == "a") {
         loadedCharacterSet_ = "U";
     } else if (loadedCharacterSet_ == "U") {
-        loadedCharacterSet_ = vb::Left(io::CharacterizeCharacterSet(*this, marcRecordIn_), 1);
+        loadedCharacterSet_ = vb::Left(CharacterizeCharacterSet(marcRecordIn_), 1);
         if (loadedCharacterSet_ == "X") loadedCharacterSet_ = "V";
         if (loadedCharacterSet_ == "Y") loadedCharacterSet_ = "M";
     }
