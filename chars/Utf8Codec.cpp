@@ -62,12 +62,6 @@ std::string UcsOfCodePoint(std::int64_t cp) {
 
 }  // namespace
 
-int OctetCount(unsigned char lead) {
-    if ((lead & 0xC0) != 0xC0) return 1;
-    if ((lead & 0x20) == 0) return 2;
-    return (lead & 0x10) ? 4 : 3;
-}
-
 std::string Encode(std::int64_t cp) {
     if (!IsScalarValue(cp)) cp = kReplacementCharacter;
     std::string out;
@@ -106,25 +100,14 @@ std::string OctetsOfInteger(std::int64_t n) {
 }
 
 std::string Utf8ToUcs(std::string_view octets) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(octets[i])); };
-    switch (octets.size()) {
-    case 0:
-        return {};
-    case 1:
-        return UcsOfCodePoint(at(0));
-    case 2:
-        return UcsOfCodePoint(((at(0) & 0x1F) << 6) | (at(1) & 0x3F));
-    case 3:
-        // A surrogate code point written as three octets is not a character.
-        return UcsOfCodePoint(((at(0) & 0x0F) << 12) | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F));
-    case 4: {
-        // An overlong form (below U+10000) or a value above U+10FFFF has no surrogate pair.
-        const std::int64_t cp = ((at(0) & 0x07) << 18) | ((at(1) & 0x3F) << 12) | ((at(2) & 0x3F) << 6) | (at(3) & 0x3F);
-        return UcsOfCodePoint(cp >= 0x10000 ? cp : kReplacementCharacter);
-    }
-    default:
-        return std::string(octets.substr(0, 1));
-    }
+    if (octets.empty()) return {};
+    if (octets.size() > 4) return std::string(octets.substr(0, 1));
+    const char32_t cp = DecodeByBitPosition(octets);
+    // A surrogate written as three octets and a value above U+10FFFF are not
+    // characters (UcsOfCodePoint gives U+FFFD for them); nor is a four-octet
+    // overlong form, which would otherwise pass as a character below U+10000.
+    if (octets.size() == 4 && cp < 0x10000) return UcsOfCodePoint(kReplacementCharacter);
+    return UcsOfCodePoint(cp);
 }
 
 std::string UcsToUtf8(std::string_view ucs) {
