@@ -32,8 +32,9 @@ constexpr std::int64_t IntegerOf(char32_t cp) {
            ((0x80 | ((cp >> 6) & 0x3F)) << 8) | (0x80 | (cp & 0x3F));
 }
 
-// The octet at a 1-based position; the caller keeps pos within 1..size.
+// The octet at a 1-based position, as an unsigned value (0 past either end).
 inline unsigned char OctetAt(std::string_view s, long pos) {
+    if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
     return static_cast<unsigned char>(s[static_cast<std::size_t>(pos) - 1]);
 }
 

@@ -1,7 +1,8 @@
 // Octet-level facts about UTF-8 text that the text services step by, at 1-based
-// positions that may lie past either end of the text: the octet there, the
-// character that begins there, continuation octets.  How many octets a lead octet
-// announces and the code point of a character's octets come from chars/Utf8Codec.h.
+// positions that may lie past either end of the text: the character that begins
+// there, continuation octets.  The octet at a position, how many octets a lead
+// octet announces and the code point of a character's octets come from
+// chars/Utf8Codec.h.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +15,7 @@ namespace quillmark::text {
 
 constexpr bool IsContinuationOctet(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// The octet at 1-based position pos, as an unsigned value (0 past either end).
-inline unsigned char OctetAt(std::string_view s, long pos) {
-    if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
-    return static_cast<unsigned char>(s[static_cast<std::size_t>(pos) - 1]);
-}
+using utf8::OctetAt;
 
 // The octet count of the character that begins at 1-based position pos: the
 // announced count, or 0 past the end.

@@ -37,7 +37,7 @@ public:
         if (s.empty()) return 0;
         if (p <= 1) return 1;
         if (p > static_cast<long>(s.size())) p = static_cast<long>(s.size());
-        while (p >= 2 && IsContinuationOctet(static_cast<unsigned char>(s[static_cast<std::size_t>(p) - 1]))) --p;
+        while (p >= 2 && IsContinuationOctet(OctetAt(s, p))) --p;
         return p;
     }
     std::string Utf8CharCategory() const { return Info().category; }
