@@ -132,7 +132,7 @@ long FindFirstOctet(std::string_view text, long pos) {
     if (pos == 0 || pos == 1) return 1;
     if (pos < 0) return pos;
     pos = std::min(pos, static_cast<long>(text.size()));
-    while (pos >= 2 && (OctetAt(text, pos) & 0xC0) == 0x80) --pos;
+    while (pos >= 2 && IsContinuationOctet(OctetAt(text, pos))) --pos;
     return pos;
 }
 

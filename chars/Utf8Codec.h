@@ -46,6 +46,8 @@ constexpr int OctetCount(unsigned char lead) {
     return (lead & 0x10) ? 4 : 3;
 }
 
+constexpr bool IsContinuationOctet(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // The code point of one character's octets decoded by bit position alone: the
 // marker bits are not checked, one octet reads as its own value, the empty text
 // as 0, and octets after the fourth are not read.

@@ -33,7 +33,7 @@ std::optional<DecodedChar> DecodeUtf8(std::string_view text) {
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
+        if (!utf8::IsContinuationOctet(next)) {
             return std::nullopt;
         }
         cp = (cp << 6) | (next & 0x3F);

@@ -1,8 +1,7 @@
 // Octet-level facts about UTF-8 text that the text services step by, at 1-based
-// positions that may lie past either end of the text: the character that begins
-// there, continuation octets.  The octet at a position, how many octets a lead
-// octet announces and the code point of a character's octets come from
-// chars/Utf8Codec.h.
+// positions that may lie past either end of the text.  The octet at a position,
+// continuation octets, how many octets a lead octet announces and the code point
+// of a character's octets come from chars/Utf8Codec.h.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +12,7 @@
 
 namespace quillmark::text {
 
-constexpr bool IsContinuationOctet(unsigned char b) { return (b & 0xC0) == 0x80; }
-
+using utf8::IsContinuationOctet;
 using utf8::OctetAt;
 
 // The octet count of the character that begins at 1-based position pos: the
