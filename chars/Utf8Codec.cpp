@@ -3,39 +3,13 @@
 
 #include <algorithm>
 
+#include "platform/Utilities.h"
+
 namespace quillmark::utf8 {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool AllHex(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return HexValue(c) >= 0; });
-}
-
-// Pairs of hexadecimal digits to octets, each pair read only as far as its leading
-// digits go ("G4" gives 0x00, "1G" gives 0x01); a last single digit is read alone.
-// The record's utilities own the public form of this; the character model needs it
-// only to build UCS forms from hexadecimal text.
-std::string HexToText(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        const std::string_view pair = s.substr(i, 2);
-        int value = 0;
-        for (char c : pair) {
-            const int v = HexValue(c);
-            if (v < 0) break;
-            value = value * 16 + v;
-        }
-        out.push_back(static_cast<char>(value));
-    }
-    return out;
+    return std::all_of(s.begin(), s.end(), [](char c) { return HexDigitValue(c) >= 0; });
 }
 
 unsigned Unit(std::string_view ucs, std::size_t at) {
@@ -61,12 +35,6 @@ std::string UcsOfCodePoint(std::int64_t cp) {
 }
 
 }  // namespace
-
-int OctetCount(unsigned char lead) {
-    if ((lead & 0xC0) != 0xC0) return 1;
-    if ((lead & 0x20) == 0) return 2;
-    return (lead & 0x10) ? 4 : 3;
-}
 
 std::string Encode(std::int64_t cp) {
     if (!IsScalarValue(cp)) cp = kReplacementCharacter;
@@ -106,25 +74,14 @@ std::string OctetsOfInteger(std::int64_t n) {
 }
 
 std::string Utf8ToUcs(std::string_view octets) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(octets[i])); };
-    switch (octets.size()) {
-    case 0:
-        return {};
-    case 1:
-        return UcsOfCodePoint(at(0));
-    case 2:
-        return UcsOfCodePoint(((at(0) & 0x1F) << 6) | (at(1) & 0x3F));
-    case 3:
-        // A surrogate code point written as three octets is not a character.
-        return UcsOfCodePoint(((at(0) & 0x0F) << 12) | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F));
-    case 4: {
-        // An overlong form (below U+10000) or a value above U+10FFFF has no surrogate pair.
-        const std::int64_t cp = ((at(0) & 0x07) << 18) | ((at(1) & 0x3F) << 12) | ((at(2) & 0x3F) << 6) | (at(3) & 0x3F);
-        return UcsOfCodePoint(cp >= 0x10000 ? cp : kReplacementCharacter);
-    }
-    default:
-        return std::string(octets.substr(0, 1));
-    }
+    if (octets.empty()) return {};
+    if (octets.size() > 4) return std::string(octets.substr(0, 1));
+    const char32_t cp = DecodeByBitPosition(octets);
+    // A surrogate written as three octets and a value above U+10FFFF are not
+    // characters (UcsOfCodePoint gives U+FFFD for them); nor is a four-octet
+    // overlong form, which would otherwise pass as a character below U+10000.
+    if (octets.size() == 4 && cp < 0x10000) return UcsOfCodePoint(kReplacementCharacter);
+    return UcsOfCodePoint(cp);
 }
 
 std::string UcsToUtf8(std::string_view ucs) {
@@ -164,27 +121,18 @@ std::string HexToUtf8(std::string_view digits) {
     if (first == std::string_view::npos) return Encode(0);
     if (n - first > 6) return Encode(kReplacementCharacter);
     std::int64_t cp = 0;
-    for (char c : digits.substr(first)) cp = cp * 16 + HexValue(c);
+    for (char c : digits.substr(first)) cp = cp * 16 + HexDigitValue(c);
     return Encode(cp);
 }
 
-std::string HexOfOctets(std::string_view octets) {
-    std::string out;
-    out.reserve(octets.size() * 2);
-    for (char c : octets) {
-        const auto b = static_cast<unsigned char>(c);
-        out.push_back(kHexDigits[b >> 4]);
-        out.push_back(kHexDigits[b & 0x0F]);
-    }
-    return out;
-}
+std::string HexOfOctets(std::string_view octets) { return TextToHex(octets); }
 
 long FindFirstOctet(std::string_view text, long pos) {
     if (text.empty()) return 0;
     if (pos == 0 || pos == 1) return 1;
     if (pos < 0) return pos;
     pos = std::min(pos, static_cast<long>(text.size()));
-    while (pos >= 2 && (OctetAt(text, pos) & 0xC0) == 0x80) --pos;
+    while (pos >= 2 && IsContinuationOctet(OctetAt(text, pos))) --pos;
     return pos;
 }
 
@@ -198,7 +146,7 @@ std::string Hex2Char(std::string_view s) {
     const std::string_view last2 = s.size() == 1 ? s : s.substr(s.size() - 2);
     // Anything that is not a hexadecimal digit reads as F.
     const auto digit = [](char c) {
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         return v < 0 ? 15 : v;
     };
     const int high = last2.size() == 1 ? 0 : digit(last2[0]);

@@ -8,6 +8,7 @@
 // ill-formed UTF-8 that no peer reads back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,14 +32,40 @@ constexpr std::int64_t IntegerOf(char32_t cp) {
            ((0x80 | ((cp >> 6) & 0x3F)) << 8) | (0x80 | (cp & 0x3F));
 }
 
-// The octet at a 1-based position; the caller keeps pos within 1..size.
+// The octet at a 1-based position, as an unsigned value (0 past either end).
 inline unsigned char OctetAt(std::string_view s, long pos) {
+    if (pos < 1 || static_cast<std::size_t>(pos) > s.size()) return 0;
     return static_cast<unsigned char>(s[static_cast<std::size_t>(pos) - 1]);
 }
 
 // Octets announced by a lead octet: 0xC0-0xDF give 2, 0xE0-0xEF 3, 0xF0-0xFF 4,
 // every other octet (continuation octets included) 1.
-int OctetCount(unsigned char lead);
+constexpr int OctetCount(unsigned char lead) {
+    if ((lead & 0xC0) != 0xC0) return 1;
+    if ((lead & 0x20) == 0) return 2;
+    return (lead & 0x10) ? 4 : 3;
+}
+
+constexpr bool IsContinuationOctet(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The code point of one character's octets decoded by bit position alone: the
+// marker bits are not checked, one octet reads as its own value, the empty text
+// as 0, and octets after the fourth are not read.
+constexpr char32_t DecodeByBitPosition(std::string_view c) {
+    const auto o = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(c[i])); };
+    switch (c.size()) {
+    case 0:
+        return 0;
+    case 1:
+        return o(0);
+    case 2:
+        return ((o(0) & 0x1F) << 6) | (o(1) & 0x3F);
+    case 3:
+        return ((o(0) & 0x0F) << 12) | ((o(1) & 0x3F) << 6) | (o(2) & 0x3F);
+    default:
+        return ((o(0) & 0x07) << 18) | ((o(1) & 0x3F) << 12) | ((o(2) & 0x3F) << 6) | (o(3) & 0x3F);
+    }
+}
 
 // The UTF-8 octets of a scalar value; U+FFFD for a surrogate or a value out of range.
 std::string Encode(std::int64_t cp);

@@ -15,6 +15,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SettingsFolder.h"
+#include "platform/VbString.h"
 
 namespace quillmark {
 
@@ -45,15 +46,6 @@ std::string_view trimBlanksAndTabs(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // Editors may open a file with the UTF-8 byte order mark; it is not part of the
@@ -95,7 +87,7 @@ struct SectionSpan {
 std::optional<SectionSpan> findSection(const std::vector<Line>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i].text);
-        if (!name || !equalsIgnoringCase(*name, section)) continue;
+        if (!name || !vb::EqualsIgnoringCase(*name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !sectionName(lines[end].text)) ++end;
         return SectionSpan{i, end};
@@ -156,7 +148,7 @@ std::optional<std::string> IniReadValue(std::string_view fileName, std::string_v
     if (!span) return std::nullopt;
     for (std::size_t i = span->begin + 1; i < span->end; ++i) {
         const auto kv = keyLine(lines[i].text);
-        if (kv && equalsIgnoringCase(kv->key, key)) return std::string(kv->value);
+        if (kv && vb::EqualsIgnoringCase(kv->key, key)) return std::string(kv->value);
     }
     return std::nullopt;
 }
@@ -207,7 +199,7 @@ bool IniWriteValue(std::string_view fileName, std::string_view section, std::str
         bool replaced = false;
         for (std::size_t i = span->begin + 1; i < span->end && !replaced; ++i) {
             const auto kv = keyLine(lines[i].text);
-            if (kv && equalsIgnoringCase(kv->key, key)) {
+            if (kv && vb::EqualsIgnoringCase(kv->key, key)) {
                 lines[i].text = newLine;
                 replaced = true;
             }

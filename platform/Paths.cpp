@@ -10,20 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/VbString.h"
+
 namespace quillmark {
-
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool HasFolderPart(std::string_view path) {
     return std::any_of(path.begin(), path.end(), IsPathSeparator);
@@ -61,7 +50,7 @@ std::string FindPathIgnoringCase(std::string_view path) {
     std::vector<std::string> matches;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (equalsIgnoringCase(candidate, name)) matches.push_back(candidate);
+        if (vb::EqualsIgnoringCase(candidate, name)) matches.push_back(candidate);
     }
     if (matches.empty()) return native;
     // Several spellings of one name: take the same one every time.

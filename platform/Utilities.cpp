@@ -5,16 +5,12 @@
 
 namespace quillmark {
 
-namespace {
-
-int hexDigit(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 void SplitAtDelimiter(std::string& text, std::string& piece, std::string_view delimiter) {
     const long p = delimiter.empty() ? 0 : vb::InStr(text, delimiter);
@@ -33,7 +29,7 @@ std::string HexToText(std::string_view hex) {
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         int value = 0;
         for (std::size_t j = i; j < i + 2 && j < hex.size(); ++j) {
-            const int d = hexDigit(hex[j]);
+            const int d = HexDigitValue(hex[j]);
             if (d < 0) break;
             value = value * 16 + d;
         }

@@ -13,6 +13,9 @@ namespace quillmark {
 // runs until text is empty always ends.
 void SplitAtDelimiter(std::string& text, std::string& piece, std::string_view delimiter);
 
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // Each pair of hexadecimal digits (either case) becomes the octet of that code;
 // a pair that is not valid hex gives the value of its valid leading digit (0 when
 // none); a last single digit is read alone.

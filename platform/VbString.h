@@ -23,6 +23,7 @@
 //   Space(n), String(n, c)   n <= 0 gives "".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 inline char UCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char LCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// Whether a and b are the same text when ASCII letters are taken without regard to case.
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LCaseChar(x) == LCaseChar(y); });
+}
 
 double Val(std::string_view s);
 

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+from tablegen import SKIP
 
 
 def main() -> int:

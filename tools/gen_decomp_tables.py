@@ -14,20 +14,15 @@ the count of rows it is known to hold.
 
 Exits 1 when the data no longer gives those counts.
 """
-import argparse
-import os
 import sys
 import unicodedata
 
-SKIP = 77
+from tablegen import DataError, octets, rng, run_unicode_generator
+
 # The Unicode version the committed tables were made from. Another version is a
 # different input: the tables are then not compared (exit 77) unless asked for.
 UCD_VERSION = "14.0.0"
 GENERATOR = "tools/gen_decomp_tables.py"
-
-
-def rng(a, b):
-    return list(range(a, b + 1))
 
 
 # Bands of code points, the rows each holds and the tagged characters it leaves alone.
@@ -58,10 +53,6 @@ LATIN_ADDITIONS = {
 }
 # Eth is a small letter: it is written "d", and the capital Eth "D".
 ETH_CASE = {0x00F0: "d", 0x00D0: "D"}
-
-
-class DataError(Exception):
-    pass
 
 
 def tagged(cp):
@@ -97,10 +88,6 @@ def build():
     return rows
 
 
-def octets(text):
-    return "".join(f"\\x{b:02X}" for b in text.encode("utf-8"))
-
-
 def write(rows):
     out = [
         "// CompatibilityTable.inc: the compatibility decomposition of one character.\n",
@@ -121,26 +108,9 @@ def write(rows):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output-dir", required=True)
-    parser.add_argument("--any-unicode-version", action="store_true",
-                        help="generate from this Python's Unicode data whatever its version")
-    args = parser.parse_args()
-    if unicodedata.unidata_version != UCD_VERSION and not args.any_unicode_version:
-        print(f"{GENERATOR}: Unicode {unicodedata.unidata_version} here, tables made from "
-              f"{UCD_VERSION}; not generated", file=sys.stderr)
-        return SKIP
-    try:
-        text = write(build())
-    except DataError as e:
-        print(f"{GENERATOR}: {e}", file=sys.stderr)
-        return 1
-    folder = os.path.join(args.output_dir, "chars", "marc8", "generated")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "CompatibilityTable.inc"), "w", encoding="utf-8",
-              newline="\n") as f:
-        f.write(text)
-    return 0
+    return run_unicode_generator(
+        __doc__, GENERATOR, UCD_VERSION,
+        lambda: {"chars/marc8/generated/CompatibilityTable.inc": write(build())})
 
 
 if __name__ == "__main__":

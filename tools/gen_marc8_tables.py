@@ -25,7 +25,8 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
-SKIP = 77
+from tablegen import SKIP, DataError, rng, write_file
+
 GENERATOR = "tools/gen_marc8_tables.py"
 DEFAULT_INPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                              "shared", "data", "codetables.xml")
@@ -37,10 +38,6 @@ SETS = [
     ("4E", "Cyrillic"), ("51", "ExtendedCyrillic"), ("33", "Arabic"),
     ("34", "ExtendedArabic"), ("53", "Greek"), ("31", "Eacc"),
 ]
-
-
-def rng(a, b):
-    return list(range(a, b + 1))
 
 
 # Bytes each table holds after the system's differences are applied.
@@ -171,10 +168,6 @@ CODE_TABLE = {"1": "Latin", "3": "Subscripts", "4": "Superscripts", "5": "Hebrew
               "8": "Greek"}
 TABLE_ORDER = ["Latin", "GreekSymbols", "Subscripts", "Superscripts", "Hebrew", "Cyrillic",
                "ExtendedCyrillic", "Arabic", "ExtendedArabic", "Greek"]
-
-
-class DataError(Exception):
-    pass
 
 
 def parse_runs(text):
@@ -369,12 +362,9 @@ def main():
     except DataError as e:
         print(f"codetables.xml: {e}", file=sys.stderr)
         return 1
-    folder = os.path.join(args.output_dir, "chars", "marc8", "generated")
-    os.makedirs(folder, exist_ok=True)
-    for name, text in (("Marc8SetTables.inc", write_set_tables(tables, write_rows, variants, digest)),
-                       ("EaccTable.inc", write_eacc(eacc, digest))):
-        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
+    write_file(args.output_dir, "chars/marc8/generated/Marc8SetTables.inc",
+               write_set_tables(tables, write_rows, variants, digest))
+    write_file(args.output_dir, "chars/marc8/generated/EaccTable.inc", write_eacc(eacc, digest))
     return 0
 
 

@@ -20,13 +20,12 @@ a second mark as the precomposed horn letter (which MARC-8 holds) and that mark.
 
 Exits 1 when the data no longer gives the counts the tables are known to have.
 """
-import argparse
 import html.entities
-import os
 import sys
 import unicodedata
 
-SKIP = 77
+from tablegen import DataError, octets, run_unicode_generator
+
 # The Unicode version the committed tables were made from. Another version is a
 # different input: the tables are then not compared (exit 77) unless asked for.
 UCD_VERSION = "14.0.0"
@@ -152,10 +151,6 @@ KIND3 = [
 ]
 
 
-class DataError(Exception):
-    pass
-
-
 def letters():
     rows = {}
     for cp in list(range(0x00C0, 0x0250)) + list(range(0x1E00, 0x1F00)):
@@ -227,10 +222,6 @@ def entities():
     return rows
 
 
-def octets(text):
-    return "".join(f"\\x{b:02X}" for b in text.encode("utf-8"))
-
-
 def label(text):
     names = []
     for c in text:
@@ -289,27 +280,14 @@ def write(letter_rows, pua_rows, entity_rows):
     return subst, "".join(out)
 
 
+def produce():
+    subst, entity = write(letters(), private_use(), entities())
+    return {"chars/marc8/generated/SubstitutionTables.inc": subst,
+            "chars/marc8/generated/EntityTable.inc": entity}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output-dir", required=True)
-    parser.add_argument("--any-unicode-version", action="store_true",
-                        help="generate from this Python's Unicode data whatever its version")
-    args = parser.parse_args()
-    if unicodedata.unidata_version != UCD_VERSION and not args.any_unicode_version:
-        print(f"{GENERATOR}: Unicode {unicodedata.unidata_version} here, tables made from "
-              f"{UCD_VERSION}; not generated", file=sys.stderr)
-        return SKIP
-    try:
-        subst, entity = write(letters(), private_use(), entities())
-    except DataError as e:
-        print(f"{GENERATOR}: {e}", file=sys.stderr)
-        return 1
-    folder = os.path.join(args.output_dir, "chars", "marc8", "generated")
-    os.makedirs(folder, exist_ok=True)
-    for name, text in (("SubstitutionTables.inc", subst), ("EntityTable.inc", entity)):
-        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    return 0
+    return run_unicode_generator(__doc__, GENERATOR, UCD_VERSION, produce)
 
 
 if __name__ == "__main__":

@@ -13,12 +13,13 @@ the current unicodedata (the machine's Unicode version) for case mappings and th
 canonical decompositions of the comparison forms.
 Usage: python3 tools/gen_unicode_tables.py --output-dir DIR
 Writes the files at their repository-relative paths under DIR, and fails when the
-tables do not have the sizes the character model is specified with.
+tables do not have the sizes the character model expects.
 """
 import argparse
-import os
 import sys
 import unicodedata
+
+from tablegen import write_file
 
 UCD32 = unicodedata.ucd_3_2_0
 COMMAND = "python3 tools/gen_unicode_tables.py --output-dir ."
@@ -382,26 +383,19 @@ def digit_table():
     return "".join(lines)
 
 
-def write(out_dir, rel, text):
-    path = os.path.join(out_dir, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--output-dir", required=True)
     args = parser.parse_args()
-    write(args.output_dir, "chars/generated/unicode_categories.inc", category_table())
-    write(args.output_dir, "chars/generated/unicode_digits.inc", digit_table())
-    write(args.output_dir, "chars/generated/unicode_lower.inc",
+    write_file(args.output_dir, "chars/generated/unicode_categories.inc", category_table())
+    write_file(args.output_dir, "chars/generated/unicode_digits.inc", digit_table())
+    write_file(args.output_dir, "chars/generated/unicode_lower.inc",
           case_table(LOWER_SOURCES, simple_lower, {}, 696, "Lower-case mapping"))
-    write(args.output_dir, "chars/generated/unicode_upper.inc",
+    write_file(args.output_dir, "chars/generated/unicode_upper.inc",
           case_table(UPPER_SOURCES, simple_upper, UPPER_EXCEPTIONS, 706, "Upper-case mapping"))
     ll, lu = norm_tables()
-    write(args.output_dir, "chars/generated/unicode_norm_ll.inc", ll)
-    write(args.output_dir, "chars/generated/unicode_norm_lu.inc", lu)
+    write_file(args.output_dir, "chars/generated/unicode_norm_ll.inc", ll)
+    write_file(args.output_dir, "chars/generated/unicode_norm_lu.inc", lu)
     return 0
 
 

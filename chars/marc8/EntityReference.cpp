@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chars/marc8/Utf8Octets.h"
+#include "platform/Utilities.h"
 
 namespace quillmark::marc8 {
 
@@ -32,17 +33,11 @@ std::optional<std::string> FromDigits(std::string_view digits, unsigned base) {
     }
     char32_t value = 0;
     for (const char c : digits) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else {
+        const int digit = HexDigitValue(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) {
             return std::nullopt;
         }
-        value = value * base + digit;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > kMaxCodePoint) {
             return std::nullopt;
         }

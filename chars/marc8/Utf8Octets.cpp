@@ -1,30 +1,7 @@
-// UTF-8 encoding and strict decoding of one code point.
+// Strict decoding of one UTF-8 character.
 #include "chars/marc8/Utf8Octets.h"
 
 namespace quillmark::marc8 {
-
-std::string EncodeUtf8(char32_t cp) {
-    std::string out;
-    if (!IsScalarValue(cp)) {
-        return out;
-    }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 std::optional<DecodedChar> DecodeUtf8(std::string_view text) {
     if (text.empty()) {
@@ -56,7 +33,7 @@ std::optional<DecodedChar> DecodeUtf8(std::string_view text) {
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
+        if (!utf8::IsContinuationOctet(next)) {
             return std::nullopt;
         }
         cp = (cp << 6) | (next & 0x3F);

@@ -1,5 +1,7 @@
 // UTF-8 encoding and strict decoding of one code point, for the MARC-8 tables,
 // which are keyed by code point while record text is held as UTF-8 octets.
+// Unlike the character model's codec (chars/Utf8Codec.h), which reads malformed
+// text by fixed rules, the decoder here refuses it.
 #pragma once
 
 #include <cstddef>
@@ -7,17 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "chars/Utf8Codec.h"
+
 namespace quillmark::marc8 {
 
-inline constexpr char32_t kMaxCodePoint = 0x10FFFF;
+using utf8::IsScalarValue;
+using utf8::kMaxCodePoint;
 
-// True for U+0000-U+10FFFF outside the surrogates.
-constexpr bool IsScalarValue(char32_t cp) {
-    return cp <= kMaxCodePoint && (cp < 0xD800 || cp > 0xDFFF);
-}
-
-// The octets of cp; the empty text for a surrogate or a value above U+10FFFF.
-std::string EncodeUtf8(char32_t cp);
+// The octets of cp; the empty text for a surrogate or a value above U+10FFFF
+// (where utf8::Encode would give U+FFFD).
+inline std::string EncodeUtf8(char32_t cp) { return IsScalarValue(cp) ? utf8::Encode(cp) : std::string(); }
 
 struct DecodedChar {
     char32_t codePoint;

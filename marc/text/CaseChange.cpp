@@ -2,14 +2,11 @@
 #include "marc/text/CaseChange.h"
 
 #include "marc/text/Marc8Escape.h"
+#include "marc/text/Marc8Letters.h"
 
 namespace quillmark::text {
 namespace {
 
-constexpr std::string_view kSmall = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kCapital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kSpecialCapitals = "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD";
-constexpr std::string_view kSpecialSmalls = "\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD";
 constexpr std::string_view kStops = "0123456789$\xB9+-=\xAB";  // digits, currency and math signs
 
 // Octets of the letter lists stand for those letters only while G0 holds ASCII
@@ -43,15 +40,15 @@ void WalkMarc8(std::string_view s, Visit visit) {
 
 std::string Marc8ChangeCase(std::string_view s, CaseChange to) {
     std::string t(s);
-    const std::string_view from1 = to == CaseChange::Upper ? kSmall : kCapital;
-    const std::string_view to1 = to == CaseChange::Upper ? kCapital : kSmall;
-    const std::string_view from2 = to == CaseChange::Upper ? kSpecialSmalls : kSpecialCapitals;
-    const std::string_view to2 = to == CaseChange::Upper ? kSpecialCapitals : kSpecialSmalls;
+    const std::string_view from1 = to == CaseChange::Upper ? kMarc8Small : kMarc8Capital;
+    const std::string_view to1 = to == CaseChange::Upper ? kMarc8Capital : kMarc8Small;
+    const std::string_view from2 = to == CaseChange::Upper ? kMarc8SpecialSmalls : kMarc8SpecialCapitals;
+    const std::string_view to2 = to == CaseChange::Upper ? kMarc8SpecialCapitals : kMarc8SpecialSmalls;
     WalkMarc8(s, [&](long p, const Marc8Sets& sets) {
-        const char c = t[static_cast<std::size_t>(p) - 1];
+        char& c = t[static_cast<std::size_t>(p) - 1];
         if (!IsLatinOctet(static_cast<unsigned char>(c), sets)) return true;
-        if (auto k = from1.find(c); k != std::string_view::npos) t[static_cast<std::size_t>(p) - 1] = to1[k];
-        else if (auto j = from2.find(c); j != std::string_view::npos) t[static_cast<std::size_t>(p) - 1] = to2[j];
+        if (auto k = from1.find(c); k != std::string_view::npos) c = to1[k];
+        else if (auto j = from2.find(c); j != std::string_view::npos) c = to2[j];
         return true;
     });
     return t;
@@ -63,21 +60,21 @@ std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to) {
     WalkMarc8(rest, [&](long p, const Marc8Sets& sets) {
         char& c = t[static_cast<std::size_t>(p) - 1];
         if (!IsLatinOctet(static_cast<unsigned char>(c), sets)) return true;
-        if (auto k = kSmall.find(c); k != std::string_view::npos) {
-            if (upper) c = kCapital[k];
+        if (auto k = kMarc8Small.find(c); k != std::string_view::npos) {
+            if (upper) c = kMarc8Capital[k];
             return false;
         }
-        if (auto k = kCapital.find(c); k != std::string_view::npos) {
-            if (!upper) c = kSmall[k];
+        if (auto k = kMarc8Capital.find(c); k != std::string_view::npos) {
+            if (!upper) c = kMarc8Small[k];
             return false;
         }
         if (kStops.find(c) != std::string_view::npos) return false;
-        if (auto k = kSpecialCapitals.find(c); k != std::string_view::npos) {
-            if (!upper) c = kSpecialSmalls[k];
+        if (auto k = kMarc8SpecialCapitals.find(c); k != std::string_view::npos) {
+            if (!upper) c = kMarc8SpecialSmalls[k];
             return false;
         }
-        if (auto k = kSpecialSmalls.find(c); k != std::string_view::npos) {
-            if (upper) c = kSpecialCapitals[k];
+        if (auto k = kMarc8SpecialSmalls.find(c); k != std::string_view::npos) {
+            if (upper) c = kMarc8SpecialCapitals[k];
             return false;
         }
         return true;

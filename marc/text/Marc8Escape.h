@@ -19,9 +19,6 @@ struct Marc8Sets {
     Marc8G1 g1 = Marc8G1::Ansel;
     // Whether octets 0x21-0x7E are ASCII letters and signs.
     bool G0IsAscii() const { return g0 == Marc8G0::Ascii; }
-    // Whether octets 0x21-0x7E are text that Latin rules may read (ASCII, the
-    // extended Latin set, or the superscript and subscript digits and signs).
-    bool G0IsLatin() const { return g0 != Marc8G0::Other && g0 != Marc8G0::GreekSymbols; }
     bool G1IsLatin() const { return g1 == Marc8G1::Ansel; }
 };
 

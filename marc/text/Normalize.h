@@ -11,6 +11,7 @@
 #include "marc/text/Marc8Normalize.h"
 #include "marc/text/StringHelpers.h"
 #include "marc/text/TextContext.h"
+#include "chars/Utf8Codec.h"
 #include "marc/text/Utf8Octets.h"
 #include "platform/VbString.h"
 
@@ -21,7 +22,7 @@ template <class Chars>
 std::string NormUtf8Characters(std::string_view s, std::string_view scheme, Chars& chars) {
     std::string out;
     for (long p = 1; p <= vb::Len(s);) {
-        const long n = LeadOctetCount(OctetAt(s, p));
+        const long n = utf8::OctetCount(OctetAt(s, p));
         chars.Utf8Char(vb::Mid(s, p, n));
         out += chars.Utf8CharNorm(scheme);
         p += n;
@@ -63,7 +64,7 @@ std::string NormStringNaco(std::string_view s, bool trim, std::string_view schem
     const NacoRules rules = NacoRulesFor(scheme, recordFormat, tag, sfdCode);
     std::string out;
     for (long p = 1; p <= vb::Len(s);) {
-        const long n = LeadOctetCount(OctetAt(s, p));
+        const long n = utf8::OctetCount(OctetAt(s, p));
         const unsigned char b = OctetAt(s, p);
         if (b == ',' && rules.keepComma) {
             out += ',';

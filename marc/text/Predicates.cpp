@@ -2,14 +2,11 @@
 #include "marc/text/Predicates.h"
 
 #include "marc/text/Marc8Escape.h"
+#include "marc/text/Marc8Letters.h"
 
 namespace quillmark::text {
 namespace {
 
-constexpr std::string_view kSmall = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kCapital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kSpecialCapitals = "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD";
-constexpr std::string_view kSpecialSmalls = "\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD";
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kVoyagerSuperscripts = "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD";
 constexpr std::string_view kVoyagerSubscripts = "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD";
@@ -32,13 +29,11 @@ bool In(unsigned char b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; 
 
 }  // namespace
 
-bool Marc8CharIsAlpha(std::string_view c) {
-    return FirstIn(c, kCapital) || FirstIn(c, kSmall) || FirstIn(c, kSpecialCapitals) || FirstIn(c, kSpecialSmalls);
-}
+bool Marc8CharIsAlpha(std::string_view c) { return Marc8CharIsUpper(c) || Marc8CharIsLower(c); }
 
-bool Marc8CharIsUpper(std::string_view c) { return FirstIn(c, kCapital) || FirstIn(c, kSpecialCapitals); }
+bool Marc8CharIsUpper(std::string_view c) { return FirstIn(c, kMarc8Capital) || FirstIn(c, kMarc8SpecialCapitals); }
 
-bool Marc8CharIsLower(std::string_view c) { return FirstIn(c, kSmall) || FirstIn(c, kSpecialSmalls); }
+bool Marc8CharIsLower(std::string_view c) { return FirstIn(c, kMarc8Small) || FirstIn(c, kMarc8SpecialSmalls); }
 
 bool Marc8CharIsNumeric(std::string_view c, int& value, char characterSet) {
     if (c.empty()) return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "chars/Utf8Codec.h"
 #include "marc/text/Utf8Octets.h"
 #include "platform/VbString.h"
 
@@ -346,8 +347,8 @@ std::string SubstituteRegularCharacters(std::string_view in, const TextContext& 
         while (p >= 2 && IsContinuationOctet(OctetAt(t, p))) --p;
         const std::string_view c = CharAt(t, p);
         // Characters beyond U+FFFF have no four-digit key and never match.
-        if (c.size() == 4 || vb::Len(c) < LeadOctetCount(OctetAt(t, p))) continue;
-        const std::string_view plain = RegularSubstitute(DecodeCodePoint(c));
+        if (c.size() == 4 || vb::Len(c) < utf8::OctetCount(OctetAt(t, p))) continue;
+        const std::string_view plain = RegularSubstitute(utf8::DecodeByBitPosition(c));
         if (!plain.empty()) t = SafeStuff(t, p, vb::Len(c), plain);
     }
     return t;

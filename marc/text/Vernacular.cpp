@@ -1,6 +1,7 @@
 // The byte scans for vernacular scripts and right-to-left characters.
 #include "marc/text/Vernacular.h"
 
+#include "chars/Utf8Codec.h"
 #include "marc/text/Utf8Octets.h"
 #include "platform/VbString.h"
 
@@ -26,7 +27,7 @@ constexpr ScriptRange kScripts[] = {
 bool IsExamined(std::string_view s, long p, long n) {
     if (p + n - 1 > vb::Len(s)) return false;  // cut off by the end of the text
     const unsigned char b = OctetAt(s, p);
-    const unsigned cp = DecodeCodePoint(s.substr(static_cast<std::size_t>(p) - 1, static_cast<std::size_t>(n)));
+    const unsigned cp = utf8::DecodeByBitPosition(vb::Mid(s, p, n));
     if (b < 0xCD) return false;
     if (b == 0xCD) return OctetAt(s, p + 1) > 0xAF;
     if (b <= 0xDF) return true;
@@ -50,11 +51,11 @@ bool VernacularDataCharacterize(std::string_view in, std::string& scripts) {
     bool found = false;
     for (long i = 1; i <= vb::Len(in);) {
         const unsigned char b = OctetAt(in, i);
-        const long step = b < 0xC0 ? 1 : LeadOctetCount(b);
+        const long step = b < 0xC0 ? 1 : utf8::OctetCount(b);
         if (step > 1 && IsExamined(in, i, step)) {
             found = true;
             const char letter = VernacularScriptLetter(
-                DecodeCodePoint(in.substr(static_cast<std::size_t>(i) - 1, static_cast<std::size_t>(step))));
+                utf8::DecodeByBitPosition(vb::Mid(in, i, step)));
             if (scripts.find(letter) == std::string::npos) scripts += letter;
         }
         i += step;
@@ -71,10 +72,10 @@ bool ContainsRightToLeftCharacters(std::string_view in) {
     for (long i = 1; i <= vb::Len(in); ++i) {
         const unsigned char b = OctetAt(in, i);
         if (b >= 0xD6 && b <= 0xDB && i + 1 <= vb::Len(in)) {
-            const unsigned cp = DecodeCodePoint(in.substr(static_cast<std::size_t>(i) - 1, 2));
+            const unsigned cp = utf8::DecodeByBitPosition(vb::Mid(in, i, 2));
             if (cp >= 0x0590 && cp <= 0x06FF) return true;
         } else if (b == 0xE2 && i + 2 <= vb::Len(in)) {
-            const unsigned cp = DecodeCodePoint(in.substr(static_cast<std::size_t>(i) - 1, 3));
+            const unsigned cp = utf8::DecodeByBitPosition(vb::Mid(in, i, 3));
             if (cp == 0x202A || cp == 0x202B || cp == 0x200E || cp == 0x200F || cp == 0x202D || cp == 0x202E) {
                 return true;
             }

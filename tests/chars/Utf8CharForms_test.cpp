@@ -7,29 +7,12 @@
 
 #include <string>
 
+#include "support/Utf8Text.h"
+
 namespace quillmark {
 namespace {
 
-// Test-local encoder, written from the Unicode standard's table of bit patterns.
-std::string Utf8Of(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 + cp / 64);
-        s += static_cast<char>(0x80 + cp % 64);
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 + cp / 4096);
-        s += static_cast<char>(0x80 + cp / 64 % 64);
-        s += static_cast<char>(0x80 + cp % 64);
-    } else {
-        s += static_cast<char>(0xF0 + cp / 262144);
-        s += static_cast<char>(0x80 + cp / 4096 % 64);
-        s += static_cast<char>(0x80 + cp / 64 % 64);
-        s += static_cast<char>(0x80 + cp % 64);
-    }
-    return s;
-}
+using testing_support::Utf8Of;
 
 std::string Utf16BeOf(char32_t cp) {
     std::string s;

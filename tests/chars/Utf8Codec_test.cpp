@@ -88,6 +88,14 @@ TEST(Utf8CodecTest, Utf8OctetsDecodeByBitPosition) {
     for (const auto& k : cases) EXPECT_EQ(Utf8CharClass::Utf82Ucs(k.utf8), k.ucs) << k.utf8;
 }
 
+TEST(Utf8CodecTest, CodePointByBitPositionReadsAtMostFourOctets) {
+    EXPECT_EQ(utf8::DecodeByBitPosition(""), 0u);
+    EXPECT_EQ(utf8::DecodeByBitPosition("\xC3"), 0xC3u);
+    EXPECT_EQ(utf8::DecodeByBitPosition("\xC3\x41"), 0xC1u);  // marker bits are not checked
+    EXPECT_EQ(utf8::DecodeByBitPosition("\xE2\x82\xAC"), 0x20ACu);
+    EXPECT_EQ(utf8::DecodeByBitPosition("\xF0\x9F\x98\x80\x41"), 0x1F600u);
+}
+
 TEST(Utf8CodecTest, UcsFormsEncodeAsUtf8) {
     struct Case {
         std::string ucs, utf8;

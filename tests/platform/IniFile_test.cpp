@@ -7,48 +7,27 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "platform/SettingsFolder.h"
+#include "support/ConfigDir.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
-void spit(const fs::path& p, const std::string& data) {
-    std::ofstream out(p, std::ios::binary);
-    out << data;
-}
-
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public testing_support::ConfigDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qm-ini-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "config");
-        ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("QUILLMARK_CONFIG_DIR");
-        fs::remove_all(dir_);
-    }
     std::string copyFixture() {
         const fs::path target = dir_ / "other.ini";
         fs::copy_file(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/ini/other-program.ini", target);
         return target.string();
     }
-    fs::path dir_;
 };
 
 TEST_F(IniFileTest, ReadsFileWrittenByAnotherProgram) {
@@ -82,9 +61,9 @@ TEST_F(IniFileTest, ReadsFileWrittenByAnotherProgram) {
 
 TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsOtherLinesByteForByte) {
     const std::string file = copyFixture();
-    const std::string before = slurp(file);
+    const std::string before = ReadFile(file);
     ASSERT_TRUE(IniWriteValue(file, "profiles", "PROFILE1", "Renamed"));
-    const std::string after = slurp(file);
+    const std::string after = ReadFile(file);
     std::string expected = before;
     expected.replace(expected.find("profile1=Second"), 15, "PROFILE1=Renamed");
     EXPECT_EQ(after, expected);
@@ -94,7 +73,7 @@ TEST_F(IniFileTest, WriteAddsKeyAfterLastLineOfSectionAndNewSectionAtEnd) {
     const std::string file = copyFixture();
     ASSERT_TRUE(IniWriteValue(file, "ODBC", "PWD", "x"));
     ASSERT_TRUE(IniWriteValue(file, "Debug", "DebugOn", "False"));
-    const std::string after = slurp(file);
+    const std::string after = ReadFile(file);
     EXPECT_NE(after.find("UID = reader\r\nPWD=x\r\n\r\n[profiles]"), std::string::npos) << after;
     EXPECT_EQ(after.substr(after.size() - 24), "[Debug]\r\nDebugOn=False\r\n");
     EXPECT_EQ(IniReadValue(file, "debug", "debugon").value_or("?"), "False");
@@ -103,7 +82,7 @@ TEST_F(IniFileTest, WriteAddsKeyAfterLastLineOfSectionAndNewSectionAtEnd) {
 TEST_F(IniFileTest, WriteCreatesFileOwnerOnlyAndKeepsExistingMode) {
     const std::string file = (dir_ / "new.ini").string();
     ASSERT_TRUE(IniWriteValue(file, "Booleans", "A", "True"));
-    EXPECT_EQ(slurp(file), "[Booleans]\r\nA=True\r\n");
+    EXPECT_EQ(ReadFile(file), "[Booleans]\r\nA=True\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -118,17 +97,17 @@ TEST_F(IniFileTest, WriteCreatesFileOwnerOnlyAndKeepsExistingMode) {
 
 TEST_F(IniFileTest, KeepsLineFeedFilesInLineFeedForm) {
     const fs::path file = dir_ / "lf.ini";
-    spit(file, "[A]\nx=1\n[B]\ny=2");
+    WriteFile(file, "[A]\nx=1\n[B]\ny=2");
     ASSERT_TRUE(IniWriteValue(file.string(), "B", "z", "3"));
-    EXPECT_EQ(slurp(file), "[A]\nx=1\n[B]\ny=2\nz=3\n");
+    EXPECT_EQ(ReadFile(file), "[A]\nx=1\n[B]\ny=2\nz=3\n");
 }
 
 TEST_F(IniFileTest, ByteOrderMarkDoesNotHideFirstSection) {
     const fs::path file = dir_ / "bom.ini";
-    spit(file, "\xEF\xBB\xBF[Booleans]\r\nA=True\r\n");
+    WriteFile(file, "\xEF\xBB\xBF[Booleans]\r\nA=True\r\n");
     EXPECT_EQ(IniReadValue(file.string(), "Booleans", "A").value_or("?"), "True");
     ASSERT_TRUE(IniWriteValue(file.string(), "Booleans", "B", "x"));
-    EXPECT_EQ(slurp(file), "\xEF\xBB\xBF[Booleans]\r\nA=True\r\nB=x\r\n");
+    EXPECT_EQ(ReadFile(file), "\xEF\xBB\xBF[Booleans]\r\nA=True\r\nB=x\r\n");
 }
 
 TEST_F(IniFileTest, RefusesLineBreaksInValues) {
@@ -140,8 +119,8 @@ TEST_F(IniFileTest, RefusesLineBreaksInValues) {
 TEST_F(IniFileTest, BareNameLivesInSettingsFolderNotWorkingFolder) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
-    spit(dir_ / "Bare.INI", "[S]\nk=working folder\n");
-    spit(dir_ / "config" / "bare.ini", "[S]\nk=settings folder\n");
+    WriteFile(dir_ / "Bare.INI", "[S]\nk=working folder\n");
+    WriteFile(dir_ / "config" / "bare.ini", "[S]\nk=settings folder\n");
     EXPECT_EQ(ReadIniString("Bare.INI", "S", "k", "", 100), "settings folder");
     ASSERT_TRUE(WriteIniString("Written.INI", "S", "k", "v"));
     EXPECT_TRUE(fs::exists(dir_ / "config" / "Written.INI"));
@@ -160,14 +139,14 @@ TEST_F(IniFileTest, SettingsFolderMadeOnFirstWriteForOwnerOnly) {
 
 TEST_F(IniFileTest, BackslashFoldersAndNamesInOtherCase) {
     fs::create_directories(dir_ / "Cfg");
-    spit(dir_ / "Cfg" / "MARCRECORDCLASS.ini", "[Booleans]\nX=yes\n");
+    WriteFile(dir_ / "Cfg" / "MARCRECORDCLASS.ini", "[Booleans]\nX=yes\n");
     const std::string windowsStyle = dir_.string() + "\\Cfg\\MarcRecordClass.INI";
     EXPECT_EQ(ReadIniString(windowsStyle, "Booleans", "X", "", 15), "yes");
 }
 
 TEST_F(IniFileTest, ProfileStringReadsCutAtSizeAndTellAbsentFromEmpty) {
     const fs::path file = dir_ / "p.ini";
-    spit(file, "[S]\nlong=ABCDEFGHIJKLMNOPQRSTUVWXY\nempty=\nsentinel=NO9!9!9!9NE\n");
+    WriteFile(file, "[S]\nlong=ABCDEFGHIJKLMNOPQRSTUVWXY\nempty=\nsentinel=NO9!9!9!9NE\n");
     const std::string f = file.string();
     EXPECT_EQ(ReadIniString(f, "S", "absent", "AAA0000", 100), "AAA0000");
     EXPECT_EQ(ReadIniStringOrEmpty(f, "S", "absent", 100), "");
@@ -206,11 +185,11 @@ TEST_F(IniFileTest, AnyFileTakesAWriteAndReadsItBack) {
         std::string data;
         const int length = static_cast<int>(rng() % 60);
         for (int i = 0; i < length; ++i) data.push_back(alphabet[rng() % alphabet.size()]);
-        spit(file, data);
+        WriteFile(file, data);
         ASSERT_TRUE(IniWriteValue(file.string(), "S", "Key", "value " + std::to_string(round)));
         EXPECT_EQ(IniReadValue(file.string(), "s", "KEY").value_or("?"), "value " + std::to_string(round)) << data;
         // Every line of the old file is still there, in order.
-        const std::string after = slurp(file);
+        const std::string after = ReadFile(file);
         std::size_t from = 0;
         for (std::size_t at = 0; at <= data.size();) {
             const auto end = data.find('\n', at);

@@ -41,6 +41,14 @@ TEST(SplitAtDelimiter, LoopOverListEndsForEveryDelimiter) {
     }
 }
 
+TEST(HexText, DigitValuesInEitherCase) {
+    EXPECT_EQ(HexDigitValue('0'), 0);
+    EXPECT_EQ(HexDigitValue('9'), 9);
+    EXPECT_EQ(HexDigitValue('a'), 10);
+    EXPECT_EQ(HexDigitValue('F'), 15);
+    for (char c : {'G', 'g', '/', ':', '@', '`', ' '}) EXPECT_EQ(HexDigitValue(c), -1) << c;
+}
+
 TEST(HexText, BothWays) {
     EXPECT_EQ(HexToText("414243"), "ABC");
     EXPECT_EQ(HexToText("4a"), "J");

@@ -80,6 +80,13 @@ TEST(VbStringTest, CaseChangesAsciiLettersOnly) {
     EXPECT_EQ(LCase("ABC\xC3\x89Z1"), "abc\xC3\x89z1");
 }
 
+TEST(VbStringTest, EqualsIgnoringCaseFoldsAsciiLettersOnly) {
+    EXPECT_TRUE(EqualsIgnoringCase("Booleans", "bOOLEANS"));
+    EXPECT_FALSE(EqualsIgnoringCase("\xC3\xA9", "\xC3\x89"));
+    EXPECT_FALSE(EqualsIgnoringCase("key", "keys"));
+    EXPECT_FALSE(EqualsIgnoringCase("@", "`"));  // 0x40 and 0x60 differ by the case bit but are no letters
+}
+
 TEST(VbStringTest, ValReadsTheLeadingNumber) {
     const struct {
         const char* s;

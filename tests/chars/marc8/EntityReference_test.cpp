@@ -12,17 +12,12 @@
 #include "chars/Utf8CharClass.h"
 #include "chars/marc8/Substitution.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "support/Utf8Text.h"
 
 namespace quillmark::marc8 {
 namespace {
 
-std::string U(std::initializer_list<char32_t> cps) {
-    std::string out;
-    for (char32_t cp : cps) {
-        out += EncodeUtf8(cp);
-    }
-    return out;
-}
+std::string U(std::initializer_list<char32_t> cps) { return testing_support::Utf8Of(cps); }
 
 struct Case {
     std::string candidate;

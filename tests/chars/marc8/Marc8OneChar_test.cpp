@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "chars/marc8/Marc8Sets.h"
-#include "chars/marc8/Utf8Octets.h"
+#include "support/Utf8Text.h"
 
 namespace quillmark::marc8 {
 namespace {
 
-std::string U(char32_t cp) { return EncodeUtf8(cp); }
+std::string U(char32_t cp) { return testing_support::Utf8Of(cp); }
 std::string B(int byte) { return std::string(1, static_cast<char>(byte)); }
 
 struct ReadCase {
@@ -26,9 +26,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << '"' << c.letter << "\" \"" << c.designation << "\" ";
-    for (unsigned char ch : c.marc8) {
-        *os << std::hex << static_cast<int>(ch) << ' ';
-    }
+    testing_support::PrintOctets(c.marc8, os);
 }
 
 void CheckReadOneCharacter(const ReadCase& param) {
@@ -148,9 +146,7 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* os) {
     *os << '"' << c.letter << "\" ";
-    for (unsigned char ch : c.utf8) {
-        *os << std::hex << static_cast<int>(ch) << ' ';
-    }
+    testing_support::PrintOctets(c.utf8, os);
 }
 
 void CheckWriteOneCharacter(const WriteCase& param) {

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "chars/Utf8CharClass.h"
-#include "chars/marc8/Utf8Octets.h"
+#include "support/Utf8Text.h"
 
 namespace quillmark::marc8 {
 namespace {
 
-std::string U(std::initializer_list<char32_t> cps) {
-    std::string out;
-    for (char32_t cp : cps) {
-        out += EncodeUtf8(cp);
-    }
-    return out;
-}
+std::string U(std::initializer_list<char32_t> cps) { return testing_support::Utf8Of(cps); }
 
 struct Case {
     std::string letter;
@@ -28,9 +22,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << '"' << c.letter << "\" ";
-    for (unsigned char ch : c.marc8) {
-        *os << std::hex << static_cast<int>(ch) << ' ';
-    }
+    testing_support::PrintOctets(c.marc8, os);
 }
 
 void CheckSimpleConversion(const Case& param) {

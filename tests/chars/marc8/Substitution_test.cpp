@@ -12,17 +12,12 @@
 #include "chars/marc8/Marc8OneChar.h"
 #include "chars/marc8/Marc8Tables.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "support/Utf8Text.h"
 
 namespace quillmark::marc8 {
 namespace {
 
-std::string U(std::initializer_list<char32_t> cps) {
-    std::string out;
-    for (char32_t cp : cps) {
-        out += EncodeUtf8(cp);
-    }
-    return out;
-}
+std::string U(std::initializer_list<char32_t> cps) { return testing_support::Utf8Of(cps); }
 
 struct Case {
     std::string input;
@@ -30,9 +25,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    for (unsigned char ch : c.input) {
-        *os << std::hex << static_cast<int>(ch) << ' ';
-    }
+    testing_support::PrintOctets(c.input, os);
 }
 
 void CheckSubstitute(const Case& param) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "chars/Utf8Codec.h"
 #include "marc/text/Utf8Octets.h"
 
 namespace quillmark::text::testing {
@@ -25,18 +26,18 @@ public:
             current_.clear();
             return;
         }
-        octets_ = static_cast<int>(LeadOctetCount(static_cast<unsigned char>(v.front())));
+        octets_ = utf8::OctetCount(static_cast<unsigned char>(v.front()));
         current_ = std::string(v.substr(0, static_cast<std::size_t>(octets_)));
     }
     const std::string& Utf8Char() const { return current_; }
     int Utf8CharOctets(std::string_view c = {}) const {
-        return c.empty() ? octets_ : static_cast<int>(LeadOctetCount(static_cast<unsigned char>(c.front())));
+        return c.empty() ? octets_ : utf8::OctetCount(static_cast<unsigned char>(c.front()));
     }
     static long Utf8CharFindFirstOctet(std::string_view s, long p) {
         if (s.empty()) return 0;
         if (p <= 1) return 1;
         if (p > static_cast<long>(s.size())) p = static_cast<long>(s.size());
-        while (p >= 2 && IsContinuationOctet(static_cast<unsigned char>(s[static_cast<std::size_t>(p) - 1]))) --p;
+        while (p >= 2 && IsContinuationOctet(OctetAt(s, p))) --p;
         return p;
     }
     std::string Utf8CharCategory() const { return Info().category; }

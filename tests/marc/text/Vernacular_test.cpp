@@ -5,29 +5,12 @@
 
 #include <string>
 
+#include "support/Utf8Text.h"
+
 namespace quillmark::text {
 namespace {
 
-// The UTF-8 octets of one code point.
-std::string U(unsigned cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
+std::string U(char32_t cp) { return testing_support::Utf8Of(cp); }
 
 TEST(VernacularTest, LatinPunctuationAndMarcSymbolsAreNotVernacular) {
     for (unsigned cp : {0x41u, 0xE9u, 0x0301u, 0x036Fu, 0x2013u, 0x20ACu, 0x2113u, 0x2117u, 0x266Du, 0x266Fu,
