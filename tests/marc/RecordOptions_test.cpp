@@ -2,44 +2,22 @@
 // institution codes and character-set settings.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/ConfigDir.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecordOptionsTest : public ::testing::Test {
+class RecordOptionsTest : public testing_support::ConfigDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qm-record-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "config");
-        ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("QUILLMARK_CONFIG_DIR");
-        fs::remove_all(dir_);
-    }
-    void Write(const fs::path& p, const std::string& text) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir_;
+    void Write(const fs::path& p, const std::string& text) { testing_support::WriteFile(p, text); }
+    std::string Read(const fs::path& p) { return testing_support::ReadFile(p); }
 };
 
 TEST_F(RecordOptionsTest, DefaultsWithoutOptionsFile) {

@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/ConfigDir.h"
 
 namespace quillmark {
 namespace {
@@ -19,21 +18,7 @@ namespace fs = std::filesystem;
 
 const std::string kCfg = std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/";
 
-class RecordOrderRulesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qm-order-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "config");
-        ::setenv("QUILLMARK_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("QUILLMARK_CONFIG_DIR");
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-};
+class RecordOrderRulesTest : public testing_support::ConfigDirTest {};
 
 TEST_F(RecordOrderRulesTest, NewObjectKeepsArrivalOrderAndBuiltInSubfieldRules) {
     Utf8MarcRecordClass r;
@@ -129,12 +114,11 @@ TEST_F(RecordOrderRulesTest, SubfieldOrderDumpsNumberedInDebugFolder) {
         EXPECT_TRUE(fs::exists(dir_ / "dumps" / (std::string("MarcRecordDebug.SetSfdOrderFromFile.") + n + ".txt")))
             << n;
     }
-    std::ifstream in(dir_ / "dumps" / "MarcRecordDebug.SetSfdOrderFromFile.001.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str().substr(0, 30), std::string(28, '*') + "\r\n");
-    EXPECT_NE(text.str().find("Read section SubfieldOrder from "), std::string::npos);
-    EXPECT_NE(text.str().find("BibSup.CFG\r\nReceived:\r\n245=6a{#bcfghknps}\r\n24=6ab\r\n"), std::string::npos);
+    const std::string text =
+        testing_support::ReadFile(dir_ / "dumps" / "MarcRecordDebug.SetSfdOrderFromFile.001.txt");
+    EXPECT_EQ(text.substr(0, 30), std::string(28, '*') + "\r\n");
+    EXPECT_NE(text.find("Read section SubfieldOrder from "), std::string::npos);
+    EXPECT_NE(text.find("BibSup.CFG\r\nReceived:\r\n245=6a{#bcfghknps}\r\n24=6ab\r\n"), std::string::npos);
     EXPECT_TRUE(r.DebugOn());
 }
 
