@@ -483,6 +483,18 @@ public:
     // UTF-8 with precomposed Latin-1 letters (flavour 2 of a UTF-8 record).
     std::string Marc2MsoftAscii(std::string_view sIn, const long& sFlavor) const;
 
+    // One field text between CharacterSetOut and the OCLC screen font; a UTF-8 or
+    // Windows text is not converted to the screen font. Each leaves the byte table
+    // of the direction it used as the record's current one.
+    std::string Marc2OclcScreenFont(std::string_view sField);
+    std::string OclcScreenFont2Marc(std::string_view sField);
+
+    // Whole-record byte-table passes by the current direction: the fields that hold
+    // an escape byte only, and every field with an error in one field not ending
+    // the pass.
+    void TranslateEscapedFields();
+    void TranslateAllFieldsResumingOnError();
+
     // ===== end of character sets =====
 
 private:

@@ -1,5 +1,7 @@
 // The record's field translations between MARC-8, UTF-8, the other MARC-8 byte
 // conventions and typed Windows text; the work is done in marc/translation/.
+#include <exception>
+#include <limits>
 #include <string>
 
 #include "chars/marc8/Marc8OneChar.h"
@@ -11,6 +13,7 @@
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/Marc8TablesLookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
+#include "marc/translation/ScreenFont.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsDisplay.h"
 #include "marc/translation/WindowsText.h"
@@ -168,6 +171,66 @@ void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
     }
 }
 
+void Utf8MarcRecordClass::TranslateEscapedFields() {
+    const translation::ByteTranslationTable& table = Translation().table;
+    const int savedCursor = FldPointer();
+    // The fields are taken before the pass: a rewritten field can move further down
+    // the list, and a second translation of an already translated text would
+    // change it again.
+    for (const int index : LiveFieldsInOrder(std::numeric_limits<int>::max())) {
+        if (!fields_.IsField(index) || fields_[index].Deleted) continue;
+        FldPointer(index);
+        if (FldIsControl()) continue;
+        std::string text = FldText();
+        if (text.find('\x1B') == std::string::npos) continue;
+        const std::string tag = FldTag();
+        bool changed = false;
+        if (tag == "880") {
+            table.Translate880FieldBySegments(text, changed);
+        } else {
+            table.TranslateTextByTable(text, changed, characterSetOut_);
+        }
+        if (changed) {
+            FldChange(tag, FldInd(), text);
+            marcRecordTranslated_ = true;
+        }
+    }
+    FldPointer(savedCursor);
+}
+
+void Utf8MarcRecordClass::TranslateAllFieldsResumingOnError() {
+    const translation::ByteTranslationTable& table = Translation().table;
+    const int savedCursor = FldPointer();
+    // Deleted fields are passed over: they are never written out, and rewriting
+    // one through the field cursor would bring it back. As above, the fields are
+    // taken before the pass so that none is translated twice.
+    for (const int index : LiveFieldsInOrder(std::numeric_limits<int>::max())) {
+        // A field that cannot be translated keeps its text and the pass goes on
+        // with the next one: one bad field must not leave the rest of the record
+        // in the old convention.
+        try {
+            if (!fields_.IsField(index) || fields_[index].Deleted) continue;
+            FldPointer(index);
+            if (FldIsControl()) continue;
+            const std::string tag = FldTag();
+            std::string text = FldText();
+            bool changed = false;
+            if (tag == "880") {
+                table.Translate880FieldBySegments(text, changed);
+            } else {
+                table.TranslateTextByTable(text, changed, characterSetOut_);
+            }
+            if (changed) {
+                FldChange(tag, FldInd(), text);
+                marcRecordTranslated_ = true;
+            }
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    FldPointer(savedCursor);
+}
+
 void Utf8MarcRecordClass::AnselTextToUtf8(std::string& sText, bool& bChanged) {
     translation::AnselTextToUtf8(translation::Marc8Tables(), vb::Left(CharacterSetIn(), 1), sText,
                                  bChanged);
@@ -183,6 +246,29 @@ void Utf8MarcRecordClass::Marc8CombiningMarksToUcs(std::string& sText, bool& bCh
 
 std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, const long& sFlavor) const {
     return translation::Marc2MsoftAscii(sIn, static_cast<int>(sFlavor), utf8Mode_, characterSetOut_);
+}
+
+// The screen font is drawn from the "V" convention: the byte table of the
+// record's set brings a text there and back.
+std::string Utf8MarcRecordClass::Marc2OclcScreenFont(std::string_view sField) {
+    std::string text(sField);
+    if (characterSetOut_ == "U" || characterSetOut_ == "L") return text;
+    if (characterSetOut_ == "M" || characterSetOut_ == "O") {
+        Translation().table.SetUp(characterSetOut_ == "M" ? "M2V" : "O2V");
+        bool changed = false;
+        Translation().table.TranslateTextByTable(text, changed, characterSetOut_);
+    }
+    return translation::VToOclcScreenFont(std::move(text));
+}
+
+std::string Utf8MarcRecordClass::OclcScreenFont2Marc(std::string_view sField) {
+    std::string text = translation::OclcScreenFontToV(std::string(sField));
+    if (characterSetOut_ == "M" || characterSetOut_ == "O") {
+        Translation().table.SetUp(characterSetOut_ == "M" ? "V2M" : "V2O");
+        bool changed = false;
+        Translation().table.TranslateTextByTable(text, changed, characterSetOut_);
+    }
+    return text;
 }
 
 }  // namespace quillmark
