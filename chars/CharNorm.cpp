@@ -1,10 +1,12 @@
 // The comparison form of one character, chosen by its category.
 #include "chars/CharNorm.h"
 
-#include "chars/Utf8Codec.h"
-
 #include <algorithm>
+#include <array>
 #include <optional>
+
+#include "chars/CharCategory.h"
+#include "chars/Utf8Codec.h"
 
 namespace quillmark::chars {
 namespace {
@@ -126,6 +128,28 @@ std::string ComparisonForm(const NormInput& in) {
     }
     if (c == "ZZ") return Compatibility(in);
     return {};  // no code: unassigned, stray octets, beyond U+FFFF
+}
+
+namespace {
+
+struct AsciiForms {
+    std::array<std::string, 128 * 4> forms;
+    AsciiForms() {
+        for (int b = 0; b < 128; ++b) {
+            const std::string octets(1, static_cast<char>(b));
+            for (int combo = 0; combo < 4; ++combo) {
+                forms[static_cast<std::size_t>(b * 4 + combo)] =
+                    ComparisonForm({CategoryOf(b), b, octets, (combo & 2) != 0, (combo & 1) != 0});
+            }
+        }
+    }
+};
+
+}  // namespace
+
+const std::string& AsciiComparisonForm(unsigned char b, bool keepDelimiter, bool keepCommercialAt) {
+    static const AsciiForms table;
+    return table.forms[static_cast<std::size_t>((b & 0x7F) * 4 + (keepDelimiter ? 2 : 0) + (keepCommercialAt ? 1 : 0))];
 }
 
 }  // namespace quillmark::chars

@@ -28,4 +28,9 @@ struct NormInput {
 // Empty (dropped), one blank, the octets themselves, or a replacement.
 std::string ComparisonForm(const NormInput& in);
 
+// The comparison form of an ASCII character (b < 0x80), the same as ComparisonForm
+// gives, looked up in a table worked out once: field text is mostly ASCII and the
+// forms of every subfield are made as a record loads.
+const std::string& AsciiComparisonForm(unsigned char b, bool keepDelimiter, bool keepCommercialAt);
+
 }  // namespace quillmark::chars

@@ -6,7 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+
+#include "chars/CharNorm.h"
+#include "chars/Utf8CharClass.h"
 
 #include "marc/text/Marc8Normalize.h"
 #include "marc/text/StringHelpers.h"
@@ -17,16 +21,43 @@
 
 namespace quillmark::text {
 
+// Appends the comparison form of the character of n octets at p.  The real
+// character object answers ASCII characters from its table without taking them
+// as its current character; lastAscii keeps where the last such character was,
+// so that the caller can leave the object holding the last character examined.
+template <class Chars>
+void AppendCharacterNorm(std::string& out, std::string_view s, long p, long n, std::string_view scheme,
+                         Chars& chars, long& lastAscii) {
+    if constexpr (std::is_same_v<Chars, Utf8CharClass>) {
+        const unsigned char b = OctetAt(s, p);
+        if (b < 0x80) {
+            out += chars::AsciiComparisonForm(b, chars.NormalizationScheme() == "P", scheme == "P");
+            lastAscii = p;
+            return;
+        }
+    }
+    chars.Utf8Char(vb::Mid(s, p, n));
+    out += chars.Utf8CharNorm(scheme);
+    lastAscii = 0;
+}
+
+template <class Chars>
+void HoldLastAscii(std::string_view s, long lastAscii, Chars& chars) {
+    if (lastAscii > 0) chars.Utf8Char(vb::Mid(s, lastAscii, 1));
+}
+
 // The comparison forms of the characters of UTF-8 text under one scheme, joined.
 template <class Chars>
 std::string NormUtf8Characters(std::string_view s, std::string_view scheme, Chars& chars) {
     std::string out;
+    out.reserve(s.size());
+    long lastAscii = 0;
     for (long p = 1; p <= vb::Len(s);) {
         const long n = utf8::OctetCount(OctetAt(s, p));
-        chars.Utf8Char(vb::Mid(s, p, n));
-        out += chars.Utf8CharNorm(scheme);
+        AppendCharacterNorm(out, s, p, n, scheme, chars, lastAscii);
         p += n;
     }
+    HoldLastAscii(s, lastAscii, chars);
     return out;
 }
 
@@ -63,6 +94,8 @@ std::string NormStringNaco(std::string_view s, bool trim, std::string_view schem
     if (!ctx.utf8Mode) return FinishNacoForm(NormString(s, true, scheme, ctx, chars), trim, {});
     const NacoRules rules = NacoRulesFor(scheme, recordFormat, tag, sfdCode);
     std::string out;
+    out.reserve(s.size());
+    long lastAscii = 0;
     for (long p = 1; p <= vb::Len(s);) {
         const long n = utf8::OctetCount(OctetAt(s, p));
         const unsigned char b = OctetAt(s, p);
@@ -71,11 +104,11 @@ std::string NormStringNaco(std::string_view s, bool trim, std::string_view schem
         } else if (b == '-' && rules.keepHyphen) {
             out += '-';
         } else {
-            chars.Utf8Char(vb::Mid(s, p, n));
-            out += chars.Utf8CharNorm(scheme);
+            AppendCharacterNorm(out, s, p, n, scheme, chars, lastAscii);
         }
         p += n;
     }
+    HoldLastAscii(s, lastAscii, chars);
     return FinishNacoForm(std::move(out), trim, rules);
 }
 
