@@ -60,6 +60,8 @@ template <class Chars>
 bool RemoveNonfilingZone(std::string& text, const TextContext& ctx, Chars& chars) {
     const std::string begin = ctx.utf8Mode ? std::string("\xC2\x98") : std::string("\x88");
     const std::string end = ctx.utf8Mode ? std::string("\xC2\x9C") : std::string("\x89");
+    // Most texts hold no mark at all; the backward scan below only acts at one.
+    if (text.find(begin) == std::string::npos && text.find(end) == std::string::npos) return false;
     const long nb = vb::Len(begin);
     const long ne = vb::Len(end);
     auto startsAt = [&](long p, const std::string& mark) { return vb::Mid(text, p, vb::Len(mark)) == mark; };
