@@ -67,7 +67,7 @@ public:
     static std::string Marc8Subscript##name(std::string_view sCharacterSet = {});   \
     static std::string Utf8Subscript##name();
 #define QM_UTF8_ONLY(name, ucs) static std::string Utf8##name();
-#include "chars/SpecialCharacters.def"
+#include "chars/MarcCharacters.def"
 
     // The general category code of the current character ("ZZ" for a compatibility
     // character, "" for a code point the system's table does not hold); cached

@@ -353,7 +353,7 @@ public:
 #define QM_SCRIPT(name, c, supV, subV, supUcs, subUcs) \
     std::string MarcSuperscript##name() const;          \
     std::string MarcSubscript##name() const;
-#include "chars/SpecialCharacters.def"
+#include "chars/MarcCharacters.def"
 #define QM_RECORD_UTF8_ONLY(name) std::string Marc##name() const;
 #include "marc/text/RecordMarks.def"
     std::string MarcTverdiiZnak() const;
@@ -663,6 +663,10 @@ private:
     // The byte-table record translations: the direction, then every field.
     void TranslateRecordByTable(std::string_view direction);
     void TranslateAllFieldsByTable();
+    // Translates the current field by the current byte table and writes it back when
+    // it changed; an 880 goes by its script segments when it holds an escape, or
+    // always with segmentsWithoutEscape.
+    void TranslateCurrentFieldByTable(bool segmentsWithoutEscape);
     void DeleteAll066Fields();
     // The indexes of the live fields in list order, those below `limit` only
     // (fields a pass adds are not handled again).

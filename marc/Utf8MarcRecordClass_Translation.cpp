@@ -149,30 +149,33 @@ void Utf8MarcRecordClass::TranslateRecordByTable(std::string_view direction) {
     TranslateAllFieldsByTable();
 }
 
-void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
+void Utf8MarcRecordClass::TranslateCurrentFieldByTable(bool segmentsWithoutEscape) {
     const translation::ByteTranslationTable& table = Translation().table;
+    const std::string tag = FldTag();
+    std::string text = FldText();
+    bool changed = false;
+    if (tag == "880" && (segmentsWithoutEscape || text.find('\x1B') != std::string::npos)) {
+        table.Translate880FieldBySegments(text, changed);
+    } else {
+        table.TranslateTextByTable(text, changed, characterSetOut_);
+    }
+    if (changed) {
+        FldChange(tag, FldInd(), text);
+        marcRecordTranslated_ = true;
+    }
+}
+
+void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
     const int count = fields_.FieldCount;
     for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
         const int index = FldPointer();
         if (index >= count || FldIsControl() || FldDeleted()) continue;
-        const std::string tag = FldTag();
-        std::string text = FldText();
-        bool changed = false;
-        if (tag == "880" && text.find('\x1B') != std::string::npos) {
-            table.Translate880FieldBySegments(text, changed);
-        } else {
-            table.TranslateTextByTable(text, changed, characterSetOut_);
-        }
-        if (changed) {
-            FldChange(tag, FldInd(), text);
-            marcRecordTranslated_ = true;
-        }
+        TranslateCurrentFieldByTable(false);
         FldPointer(index);
     }
 }
 
 void Utf8MarcRecordClass::TranslateEscapedFields() {
-    const translation::ByteTranslationTable& table = Translation().table;
     const int savedCursor = FldPointer();
     // The fields are taken before the pass: a rewritten field can move further down
     // the list, and a second translation of an already translated text would
@@ -180,26 +183,13 @@ void Utf8MarcRecordClass::TranslateEscapedFields() {
     for (const int index : LiveFieldsInOrder(std::numeric_limits<int>::max())) {
         if (!fields_.IsField(index) || fields_[index].Deleted) continue;
         FldPointer(index);
-        if (FldIsControl()) continue;
-        std::string text = FldText();
-        if (text.find('\x1B') == std::string::npos) continue;
-        const std::string tag = FldTag();
-        bool changed = false;
-        if (tag == "880") {
-            table.Translate880FieldBySegments(text, changed);
-        } else {
-            table.TranslateTextByTable(text, changed, characterSetOut_);
-        }
-        if (changed) {
-            FldChange(tag, FldInd(), text);
-            marcRecordTranslated_ = true;
-        }
+        if (FldIsControl() || FldText().find('\x1B') == std::string::npos) continue;
+        TranslateCurrentFieldByTable(false);
     }
     FldPointer(savedCursor);
 }
 
 void Utf8MarcRecordClass::TranslateAllFieldsResumingOnError() {
-    const translation::ByteTranslationTable& table = Translation().table;
     const int savedCursor = FldPointer();
     // Deleted fields are passed over: they are never written out, and rewriting
     // one through the field cursor would bring it back. As above, the fields are
@@ -212,18 +202,7 @@ void Utf8MarcRecordClass::TranslateAllFieldsResumingOnError() {
             if (!fields_.IsField(index) || fields_[index].Deleted) continue;
             FldPointer(index);
             if (FldIsControl()) continue;
-            const std::string tag = FldTag();
-            std::string text = FldText();
-            bool changed = false;
-            if (tag == "880") {
-                table.Translate880FieldBySegments(text, changed);
-            } else {
-                table.TranslateTextByTable(text, changed, characterSetOut_);
-            }
-            if (changed) {
-                FldChange(tag, FldInd(), text);
-                marcRecordTranslated_ = true;
-            }
+            TranslateCurrentFieldByTable(true);
         } catch (const std::exception&) {
             continue;
         }

@@ -53,12 +53,12 @@ TEST(RecordInvariantsTest, RandomEditsKeepListsWhole) {
     const char* tags[] = {"001", "008", "020", "035", "100", "245", "500", "650", "700", "880"};
     const char* texts[] = {"$aOne", "$aTwo$bThree", "$6880-01$aLinked", "$bB$aA", "$a(OCoLC)123", "x", ""};
     const char* codes[] = {"a", "b", "c", "6", "w", "9", "", "x"};
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        std::mt19937 rng(seed);
+    for (unsigned trial = 1; trial <= 20; ++trial) {
+        std::mt19937 rng(trial);
         auto pick = [&](auto& array) { return array[rng() % std::size(array)]; };
         Utf8MarcRecordClass r;
         r.SetDefaultFldOrderBib();
-        r.RemoveDuplicateOclcNumbers(seed % 2 == 0);
+        r.RemoveDuplicateOclcNumbers(trial % 2 == 0);
         for (int step = 0; step < 120; ++step) {
             switch (rng() % 9) {
                 case 0: case 1: r.FldAdd(pick(tags), "1 ", Marc(pick(texts)), rng() % 4 == 0); break;
@@ -74,7 +74,7 @@ TEST(RecordInvariantsTest, RandomEditsKeepListsWhole) {
                     break;
             }
             CheckInvariants(r);
-            if (::testing::Test::HasFailure()) FAIL() << "seed " << seed << " step " << step;
+            if (::testing::Test::HasFailure()) FAIL() << "trial " << trial << " step " << step;
         }
     }
 }

@@ -16,8 +16,8 @@ namespace {
 std::vector<std::string> Samples() {
     static const unsigned char kSpecial[] = {0x1F, 0x1B, 0x88, 0x89, 0xC2, 0x98, 0x9C, 0xCD, 0xE2, 0xEF, 0xF0, 0x80,
                                              0xBF, ' ', ',', '-', '.', '\'', 'a', 'A', '(', 'p', 's', 'g', '$', '6'};
-    std::uint32_t seed = 12345;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u; };
     std::vector<std::string> out;
     for (int n = 0; n < 200; ++n) {
         std::string s;

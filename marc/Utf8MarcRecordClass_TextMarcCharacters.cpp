@@ -22,7 +22,7 @@ namespace quillmark {
         return Utf8Mode() ? Utf8CharClass::Utf8Subscript##name()                           \
                           : Utf8CharClass::Marc8Subscript##name(CharacterSetOut());        \
     }
-#include "chars/SpecialCharacters.def"
+#include "chars/MarcCharacters.def"
 
 // MARC-8 has no form of these, so a record in MARC-8 has nothing to insert.
 #define QM_RECORD_UTF8_ONLY(name) \

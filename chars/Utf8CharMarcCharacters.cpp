@@ -42,6 +42,6 @@ std::string Escaped(char setFinal, char c) { return {kEsc, setFinal, c, kEsc, 's
     std::string Utf8CharClass::Utf8Subscript##name() { return utf8::Encode(subUcs); }
 #define QM_UTF8_ONLY(name, ucs) \
     std::string Utf8CharClass::Utf8##name() { return utf8::Encode(ucs); }
-#include "chars/SpecialCharacters.def"
+#include "chars/MarcCharacters.def"
 
 }  // namespace quillmark

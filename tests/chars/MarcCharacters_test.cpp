@@ -17,7 +17,7 @@ namespace {
 
 using C = Utf8CharClass;
 
-TEST(SpecialCharactersTest, StructuralCharactersInBothEncodings) {
+TEST(MarcCharactersTest, StructuralCharactersInBothEncodings) {
     EXPECT_EQ(C::MarcDelimiter(), "\x1F");
     EXPECT_EQ(C::Utf8Delimiter(), "\x1F");
     EXPECT_EQ(C::MarcEndOfField(), "\x1E");
@@ -32,7 +32,7 @@ TEST(SpecialCharactersTest, StructuralCharactersInBothEncodings) {
     EXPECT_EQ(C::Utf8NonSortEnd(), "\xC2\x9C");
 }
 
-TEST(SpecialCharactersTest, SetDependentFormsFollowTheExactSetLetter) {
+TEST(MarcCharactersTest, SetDependentFormsFollowTheExactSetLetter) {
     struct Case {
         std::string (*member)(std::string_view);
         const char* set;
@@ -65,7 +65,7 @@ TEST(SpecialCharactersTest, SetDependentFormsFollowTheExactSetLetter) {
     EXPECT_EQ(C::Marc8Degree(), "\xC0");
 }
 
-TEST(SpecialCharactersTest, Utf8FormsOfSelectedCharacters) {
+TEST(MarcCharactersTest, Utf8FormsOfSelectedCharacters) {
     EXPECT_EQ(C::Utf8Superscript1(), "\xC2\xB9");
     EXPECT_EQ(C::Utf8Superscript4(), "\xE2\x81\xB4");
     EXPECT_EQ(C::Utf8SubscriptParensLeft(), "\xE2\x82\x8D");
@@ -96,11 +96,11 @@ std::vector<Entry> Catalogue() {
     all.push_back({"Superscript" #name, C::Marc8Superscript##name(), C::Marc8Superscript##name("V"),          \
                    C::Utf8Superscript##name()});                                                                 \
     all.push_back({"Subscript" #name, C::Marc8Subscript##name(), C::Marc8Subscript##name("V"), C::Utf8Subscript##name()});
-#include "chars/SpecialCharacters.def"
+#include "chars/MarcCharacters.def"
     return all;
 }
 
-TEST(SpecialCharactersTest, EveryFormIsDistinctAndEveryUtf8FormOneCharacter) {
+TEST(MarcCharactersTest, EveryFormIsDistinctAndEveryUtf8FormOneCharacter) {
     std::set<std::string> marc8, v;
     for (const auto& e : Catalogue()) {
         EXPECT_TRUE(marc8.insert(e.marc8).second) << e.name;
@@ -137,7 +137,7 @@ std::map<std::string, std::set<std::string>> CodeTable(const std::string& xml, c
     return table;
 }
 
-TEST(SpecialCharactersTest, FormsAgreeWithTheMarcCodeTables) {
+TEST(MarcCharactersTest, FormsAgreeWithTheMarcCodeTables) {
     std::ifstream in(QUILLMARK_SHARED_DATA_DIR "/codetables.xml");
     if (!in) GTEST_SKIP() << "../shared/data/codetables.xml is absent";
     std::stringstream buffer;
