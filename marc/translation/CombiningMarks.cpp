@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "chars/marc8/Utf8Octets.h"
+
 namespace quillmark::translation {
 namespace {
 
@@ -72,26 +74,7 @@ const CombiningMarkInfo* Utf8Mark(std::string_view utf8) {
     return nullptr;
 }
 
-std::string CodePointToUtf8(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) return {};
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp <= 0x10FFFF) {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    return out;
-}
+std::string CodePointToUtf8(char32_t cp) { return marc8::EncodeUtf8(cp); }
 
 char32_t DecodeUtf8(std::string_view s) {
     if (s.empty()) return 0xFFFD;
