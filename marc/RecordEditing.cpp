@@ -86,7 +86,7 @@ void Utf8MarcRecordClass::FldInd(const std::string& vNewValue) {
     ReplaceCurrentField(FldTag(), f->IsControlField ? std::string() : vNewValue, FldText());
 }
 
-void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) {
+void Utf8MarcRecordClass::ReplaceIndicator(int position, const std::string& vNewValue) {
     const FieldRecord* f = CurrentField(*this);
     if (f == nullptr) return;
     if (f->IsControlField) {
@@ -94,19 +94,14 @@ void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) {
         return;
     }
     const std::string c = vNewValue.empty() ? std::string(" ") : vNewValue.substr(0, 1);
-    ReplaceCurrentField(FldTag(), c + vb::Mid(f->Indicators, 2, 1), FldText());
+    const std::string indicators =
+        position == 1 ? c + vb::Mid(f->Indicators, 2, 1) : vb::Mid(f->Indicators, 1, 1) + c;
+    ReplaceCurrentField(FldTag(), indicators, FldText());
 }
 
-void Utf8MarcRecordClass::FldInd2(const std::string& vNewValue) {
-    const FieldRecord* f = CurrentField(*this);
-    if (f == nullptr) return;
-    if (f->IsControlField) {
-        ReplaceCurrentField(FldTag(), {}, FldText());
-        return;
-    }
-    const std::string c = vNewValue.empty() ? std::string(" ") : vNewValue.substr(0, 1);
-    ReplaceCurrentField(FldTag(), vb::Mid(f->Indicators, 1, 1) + c, FldText());
-}
+void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) { ReplaceIndicator(1, vNewValue); }
+
+void Utf8MarcRecordClass::FldInd2(const std::string& vNewValue) { ReplaceIndicator(2, vNewValue); }
 
 void Utf8MarcRecordClass::FldChange(const std::string& sTag, const std::string& sIndicators,
                                     const std::string& sField) {

@@ -618,6 +618,8 @@ private:
     // Inserting beside the cursor: `after` for FldInsertAfter.
     void InsertBesideCurrent(bool after, const std::string& sNewTag, const std::string& sNewInd,
                              const std::string& sNewFieldText);
+    // One indicator of the current field (position 1 or 2) replaced; blank when empty.
+    void ReplaceIndicator(int position, const std::string& vNewValue);
 
     // ----- state of the text services -----
     // What the text services read of the record at each call.

@@ -1,6 +1,8 @@
 // A whole MARC-8 text to UTF-8 in one pass.
 #include "marc/translation/AnselText.h"
 
+#include <optional>
+
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/Marc8ToUtf8.h"
 
@@ -110,6 +112,16 @@ std::size_t FirstCharLength(std::string_view s) {
     return std::min(s.size(), static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(s[0]))));
 }
 
+// In MARC-8 the marks come before the character they belong to: appends the base
+// character (none at the end of the text), then the marks held for it.
+void PlaceAfterBase(std::string& out, std::string& run, std::optional<char> base, bool& changed) {
+    if (base) out.push_back(*base);
+    if (run.empty()) return;
+    out += run;
+    run.clear();
+    changed = true;
+}
+
 }  // namespace
 
 void AnselTextToUtf8(const Marc8CharacterLookup& lookup, std::string_view convention,
@@ -189,17 +201,9 @@ void MoveCombiningMarksAfterBase(std::string& text, bool& changed) {
             run.push_back(c);
             continue;
         }
-        out.push_back(c);
-        if (!run.empty()) {
-            out += run;
-            run.clear();
-            changed = true;
-        }
+        PlaceAfterBase(out, run, c, changed);
     }
-    if (!run.empty()) {
-        out += run;
-        changed = true;
-    }
+    PlaceAfterBase(out, run, std::nullopt, changed);
     if (changed) text = std::move(out);
 }
 
@@ -212,17 +216,9 @@ void Marc8CombiningMarksToUcs(std::string& text, bool& changed) {
             continue;
         }
         if (b == 0xFC || b == 0xFD || b == 0xFF) continue;
-        out.push_back(c);
-        if (!run.empty()) {
-            out += run;
-            run.clear();
-            changed = true;
-        }
+        PlaceAfterBase(out, run, c, changed);
     }
-    if (!run.empty()) {
-        out += run;
-        changed = true;
-    }
+    PlaceAfterBase(out, run, std::nullopt, changed);
     if (changed) text = std::move(out);
 }
 
