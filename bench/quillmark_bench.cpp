@@ -1,19 +1,27 @@
 // Loads and writes every record of an ISO 2709 file, as a conversion run does, and
 // prints how many records a second that takes and how much memory it held.
 //   quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]
+//                   [--marc8-to-utf8 | --utf8-to-marc8]
 // With --out the records written are kept in OUT (the last pass only); --repeat
 // reads the file N times in one record object, to show that memory does not grow
 // with the number of records; --set gives the record object that character set
 // for input and output (the default is the object's own, UTF-8);
 // --no-decomposition keeps UTF-8 input composed (DisableUtf8Decomposition).
+// --marc8-to-utf8 loads MARC-8 records and writes them in UTF-8 (the object's own
+// way: the census finds MARC-8); --utf8-to-marc8 loads UTF-8 records and writes
+// them in MARC-8.
+// The file is read in pieces, so memory stays flat whatever its size.  Each load
+// warning is printed on standard output; records refused on load or on write go to
+// standard error.  The last line accounts for every record:
+// records read = written + rejected + not written.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,11 +31,61 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition] "
+    "[--marc8-to-utf8 | --utf8-to-marc8]\n";
+
 long MaxRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+// The records of a file, one at a time, read in pieces of a fixed size: what is
+// held is one piece and the record that straddles it.
+class RecordStream {
+public:
+    explicit RecordStream(const std::string& path) : file_(path, std::ios::binary) {}
+    bool IsOpen() const { return static_cast<bool>(file_); }
+
+    // The next record (through its terminator, or the rest of the file), or an
+    // empty view at the end.  The view lasts until the next call.
+    std::string_view Next() {
+        for (;;) {
+            std::string_view rest(buffer_.data() + at_, buffer_.size() - at_);
+            while (!rest.empty() && (rest.front() == '\n' || rest.front() == '\r')) {
+                rest.remove_prefix(1);
+                ++at_;
+            }
+            const std::size_t end = rest.find(quillmark::iso2709::kRecordTerminator);
+            if (end != std::string_view::npos || eof_) {
+                if (rest.empty()) return {};
+                const std::size_t take = end == std::string_view::npos ? rest.size() : end + 1;
+                at_ += take;
+                return rest.substr(0, take);
+            }
+            Fill();
+        }
+    }
+
+private:
+    void Fill() {
+        buffer_.erase(0, at_);
+        at_ = 0;
+        const std::size_t had = buffer_.size();
+        buffer_.resize(had + kPiece);
+        file_.read(buffer_.data() + had, static_cast<std::streamsize>(kPiece));
+        const auto got = static_cast<std::size_t>(file_.gcount());
+        buffer_.resize(had + got);
+        if (got == 0 || !file_) eof_ = true;
+    }
+
+    static constexpr std::size_t kPiece = 1 << 20;
+    std::ifstream file_;
+    std::string buffer_;
+    std::size_t at_ = 0;
+    bool eof_ = false;
+};
 
 }  // namespace
 
@@ -36,28 +94,25 @@ int main(int argc, char** argv) {
     long repeat = 1;
     std::string set;
     bool noDecomposition = false;
+    bool marc8ToUtf8 = false, utf8ToMarc8 = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--set" && i + 1 < argc) set = argv[++i];
         else if (a == "--no-decomposition" || a == "--keep-composition") noDecomposition = true;
+        else if (a == "--marc8-to-utf8") marc8ToUtf8 = true;
+        else if (a == "--utf8-to-marc8") utf8ToMarc8 = true;
         else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1L, std::atol(argv[++i]));
         else if (in.empty()) in = std::string(a);
         else {
-            std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
-    if (in.empty()) {
-        std::cerr << "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]\n";
+    if (in.empty() || (marc8ToUtf8 && utf8ToMarc8) || (!set.empty() && (marc8ToUtf8 || utf8ToMarc8))) {
+        std::cerr << kUsage;
         return 2;
     }
-    std::ifstream file(in, std::ios::binary);
-    if (!file) {
-        std::cerr << "cannot read " << in << "\n";
-        return 1;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::ofstream sink;
     if (!out.empty()) {
         sink.open(out, std::ios::binary | std::ios::trunc);
@@ -72,24 +127,43 @@ int main(int argc, char** argv) {
     if (!set.empty()) {
         record.CharacterSetIn(set);
         record.CharacterSetOut(set);
+    } else if (marc8ToUtf8) {
+        record.CharacterSetIn("U");  // the census finds MARC-8
+        record.CharacterSetOut("U");
+    } else if (utf8ToMarc8) {
+        record.CharacterSetIn("U");
+        record.CharacterSetOut("M");
     }
-    long records = 0, rejected = 0, refused = 0;
+    long records = 0, written = 0, rejected = 0, refused = 0, warnings = 0;
     long rssAfterFirstPass = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long pass = 0; pass < repeat; ++pass) {
-        std::string_view rest = bytes;
-        for (std::string_view text = quillmark::iso2709::NextRecord(rest); !text.empty();
-             text = quillmark::iso2709::NextRecord(rest)) {
+        RecordStream stream(in);
+        if (!stream.IsOpen()) {
+            std::cerr << "cannot read " << in << "\n";
+            return 1;
+        }
+        for (std::string_view text = stream.Next(); !text.empty(); text = stream.Next()) {
             ++records;
-            record.MarcRecordIn(std::string(text));
+            record.MarcRecordIn(text);
             if (record.MarcRecordIn().empty()) {
                 ++rejected;
                 std::cerr << "record " << records << " rejected: " << record.IsMarcErrorText() << "\n";
                 continue;
             }
+            for (const std::string& w : record.LoadWarnings()) {
+                ++warnings;
+                std::cout << "record " << records << ": " << w << "\n";
+            }
             try {
-                const std::string written = record.MarcRecordOut();
-                if (sink.is_open() && pass + 1 == repeat) sink << written;
+                const std::string bytes = record.MarcRecordOut();
+                if (bytes.empty()) {
+                    ++refused;
+                    std::cerr << "record " << records << " not written: no field left to write\n";
+                    continue;
+                }
+                ++written;
+                if (sink.is_open() && pass + 1 == repeat) sink.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             } catch (const quillmark::Error& e) {
                 ++refused;
                 std::cerr << "record " << records << " not written: " << e.what() << "\n";
@@ -97,9 +171,18 @@ int main(int argc, char** argv) {
         }
         if (pass == 0) rssAfterFirstPass = MaxRssKb();
     }
+    if (sink.is_open()) {
+        sink.flush();
+        if (!sink) {
+            std::cerr << "cannot write " << out << "\n";
+            return 1;
+        }
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("records %ld, rejected %ld, not written %ld, %.3f s, %.0f records/s, max RSS %ld kB after the first pass, %ld kB at the end\n",
-                records, rejected, refused, seconds, seconds > 0 ? records / seconds : 0.0, rssAfterFirstPass,
-                MaxRssKb());
+    std::cout.flush();
+    std::printf("records %ld, written %ld, rejected %ld, not written %ld, load warnings %ld, %.3f s, %.0f records/s, "
+                "max RSS %ld kB after the first pass, %ld kB at the end\n",
+                records, written, rejected, refused, warnings, seconds, seconds > 0 ? records / seconds : 0.0,
+                rssAfterFirstPass, MaxRssKb());
     return 0;
 }

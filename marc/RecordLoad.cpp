@@ -2,6 +2,7 @@
 // fields made from the directory; and the national-authority test of a loaded
 // authority record.
 #include <string>
+#include <vector>
 
 #include "marc/FieldText.h"
 #include "marc/Iso2709.h"
@@ -26,6 +27,23 @@ void ReplaceRightHalfRings(std::string& text) {
     }
 }
 
+// Whether the comparison form holds the code as a whole, not inside a longer word
+// ("V" is not found in "VIAF 123").
+bool ContainsWholeCode(std::string_view norm, std::string_view code) {
+    if (code.empty()) return false;
+    auto isWordChar = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (std::size_t at = norm.find(code); at != std::string_view::npos; at = norm.find(code, at + 1)) {
+        const std::size_t end = at + code.size();
+        const bool startsWord = at == 0 || !isWordChar(norm[at - 1]) || !isWordChar(code.front());
+        const bool endsWord = end == norm.size() || !isWordChar(norm[end]) || !isWordChar(code.back());
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
@@ -40,8 +58,9 @@ bool Utf8MarcRecordClass::IsMarc(const std::string& sSuspect) {
     return isMarcErrorText_.empty();
 }
 
-void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
+void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     marcRecordIn_.clear();
+    loadWarnings_.clear();
     leader_.clear();
     directory_.clear();
     recordData_.clear();
@@ -68,6 +87,10 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
     }
     isMarcErrorText_.clear();
     cursor_.FieldTagList.clear();
+    if (accepted.text.size() != sMarcRecord.size()) {
+        loadWarnings_.push_back("the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
+                                " characters before leader/20; blanks were put in to repair it");
+    }
     marcRecordIn_ = std::move(accepted.text);
     leader_ = vb::Left(marcRecordIn_, iso2709::kLeaderLength);
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
@@ -106,14 +129,39 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string& sMarcRecord) {
 void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     fields_.Reset();
     std::string remembered001;
-    for (const iso2709::DirectoryEntry& e : iso2709::ParseDirectory(directory_)) {
-        if (e.length < 1) continue;
+    const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(directory_);
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        const iso2709::DirectoryEntry& e = entries[n];
+        const std::string tag(e.tag);
+        const std::string where = "field " + tag + " (directory entry " + std::to_string(n + 1) + ")";
+        if (e.entry.size() < iso2709::kEntryLength) {
+            loadWarnings_.push_back(where + ": the directory ends inside this entry; the field is left out");
+            continue;
+        }
+        if (e.length < 1) {
+            loadWarnings_.push_back(where + ": its directory length is 0; the field is left out");
+            continue;
+        }
+        if (e.length == 1) {
+            loadWarnings_.push_back(where + ": the field is empty; it is left out");
+            continue;
+        }
         // An entry whose field would reach past the data points at nothing of this
         // record: reading it would take the next fields' bytes as its own.
-        if (!iso2709::FieldInsideData(e, recordData_)) continue;
-        const std::string tag(e.tag);
+        if (!iso2709::FieldInsideData(e, recordData_)) {
+            loadWarnings_.push_back(where + ": the field reaches past the end of the data; it is left out");
+            continue;
+        }
         const std::string text(iso2709::FieldText(e, recordData_));
+        // A true length ends the field just before its terminator and holds none.
+        const auto end = static_cast<std::size_t>(e.start + e.length - 1);
+        if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
+            text.find(iso2709::kFieldTerminator) != std::string::npos) {
+            loadWarnings_.push_back(where + ": its directory length or start does not match the field terminators; "
+                                    "the field is read as the directory gives it");
+        }
         const int before = cursor_.FldPointer;
+        const int countBefore = fields_.FieldCount;
         if (!IsControlTag(tag)) {
             if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) continue;
             FldAdd(tag, vb::Left(text, 2), vb::Mid(text, 3), false);
@@ -126,6 +174,12 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             FldAdd(tag, {}, iso2709::Positional007(text), false);
         }
         if (tag == "008") fld008Length_ = static_cast<int>(text.size());
+        if (fields_.FieldCount == countBefore && tag != "008") {
+            loadWarnings_.push_back(where + ": the tag is not three digits (or the record holds too many fields); "
+                                    "the field is left out");
+        } else if (fields_.FieldCount != countBefore && FieldText(fields_[fields_.FieldCount - 1]).empty()) {
+            loadWarnings_.push_back(where + ": the field holds no data; it is not written");
+        }
         if (cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
             fields_[cursor_.FldPointer].DirectoryEntry = std::string(e.entry);
         }
@@ -164,11 +218,8 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
         while (!national && FldFindNext("035", "")) {
             if (!SfdFindFirst("a", "")) continue;
             const std::string norm = SfdNorm();
-            std::string institutions = NationalAuthorityInstitutions();
-            while (!institutions.empty() && !national) {
-                std::string code;
-                SplitAtDelimiter(institutions, code, " ");
-                if (!code.empty() && vb::InStr(norm, code) > 0) national = true;
+            for (const std::string& code : nationalAuthorityCodes_) {
+                if (ContainsWholeCode(norm, code)) national = true;
             }
             // The prefixes of the national name and subject authority files.
             const std::string prefix = vb::Left(norm, 2);

@@ -48,7 +48,10 @@ public:
     bool ReferringToVoyagerIsOK() const { return referringToVoyagerIsOK_; }
     void ReferringToVoyagerIsOK(bool value) { referringToVoyagerIsOK_ = value; }
 
-    // Folder of the options file; every assignment re-reads the five options.
+    // Folder of the options file, or a prefix that "MarcRecordClass.INI" follows
+    // directly; every assignment re-reads the five options.  Assigning one of the
+    // four options above throws quillmark::Error (OptionNotWritten) when the file
+    // cannot be written.
     std::string IniFilePath() const { return iniFilePath_; }
     void IniFilePath(std::string_view value);
     bool DebugOn() const { return debugOn_; }
@@ -259,7 +262,11 @@ public:
 
     // Loading and validating an ISO 2709 record.
     std::string MarcRecordIn() const;
-    void MarcRecordIn(const std::string& sMarcRecord);
+    void MarcRecordIn(std::string_view sMarcRecord);
+    // What the last load dropped or changed beyond its stated clean-ups (fields
+    // refused for their tag, directory entries past the data, fields cut short,
+    // a repaired leader), one line each; empty when nothing was.
+    const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
     bool IsMarc(const std::string& sSuspect);
     std::string IsMarcErrorText() const;
     std::string Directory() const;
@@ -502,6 +509,10 @@ private:
     // The options file and its five keys.
     void ReadOptionsFile(const std::string& fileName);
     void WriteOption(std::string_view key, bool value) const;
+    std::string OptionsFileName() const;
+    // The codes of a list of national institutions, each in its comparison form.
+    void StoreNationalAuthorityCodes(std::string_view value);
+    std::vector<std::string> nationalAuthorityCodes_;
 
     bool removeDuplicateOclcNumbers_ = false;
     bool removeDuplicative035Fields_ = true;
@@ -533,6 +544,7 @@ private:
     std::string marcRecordFormat_ = "B";   // one-letter format code
     bool isAuthority_ = false;             // leader/06 of the loaded record is "z"
     std::string isMarcErrorText_;          // why the last validation rejected a record
+    std::vector<std::string> loadWarnings_;  // what the last load dropped or changed
     int fld008Length_ = 0;                 // 008 length as it stood in the loaded record
     std::string characterEncodingScheme_;  // leader/09 of the loaded record
     std::string loadedCharacterSet_;       // character set found for the record being loaded
@@ -658,6 +670,8 @@ private:
     void FinishLoadCharacterSets(const std::string& outputSet);
     void TranslateRecordBetweenSets();
     void TranslateRecordMarc8ToUtf8();
+    // 005-008 of a record going to UTF-8 keep ASCII only (a load warning says what changed).
+    void KeepFixedFieldsAscii();
     void TranslateRecordUtf8ToMarc8();
     void ConvertAnsiRecordToUtf8();
     void DecomposeRecordAfterInput();
