@@ -168,7 +168,8 @@ std::vector<std::string> ConfiguredSectionLines(const std::optional<std::vector<
 
 void FieldOrderTables::ReadFromFile(FormatGroup g, std::string_view file) {
     Clear(g);
-    const auto extended = ConfiguredSectionLines(IniReadSection(file, "ExtendedFieldOrder"));
+    // The lines as the file holds them: a keyword's blanks are part of it.
+    const auto extended = ConfiguredSectionLines(IniReadSection(file, "ExtendedFieldOrder", true));
     if (!extended.empty()) {
         for (const auto& line : extended) {
             int eq = 0;
@@ -182,7 +183,7 @@ void FieldOrderTables::ReadFromFile(FormatGroup g, std::string_view file) {
             Add(g, begin, end, FieldOrderMethodCode(value));
         }
     } else {
-        for (const auto& line : ConfiguredSectionLines(IniReadSection(file, "FieldOrder"))) {
+        for (const auto& line : ConfiguredSectionLines(IniReadSection(file, "FieldOrder", true))) {
             int eq = 0;
             if (!IsIniKeyLine(line, eq)) continue;
             const char digit = line.front();

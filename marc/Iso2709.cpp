@@ -65,9 +65,11 @@ Acceptance Accept(std::string_view record) {
         return result;
     }
     std::string repaired = RepairShortLeader(record);
-    if (repaired.size() != record.size() && CheckStructure(repaired).empty()) {
+    if (repaired.size() == record.size()) return result;
+    // Both fail: the reason is that of the repaired text, the one a load checks.
+    result.message = CheckStructure(repaired);
+    if (result.message.empty()) {
         result.accepted = true;
-        result.message = {};
         result.text = std::move(repaired);
     }
     return result;

@@ -59,7 +59,8 @@ std::string RepairShortLeader(std::string_view record);
 
 // The text a load accepts: the record itself when it passes the check, else its
 // repaired form when that passes.  `accepted` is false and `message` says why when
-// neither passes (the message of the record as received).
+// neither passes (the message of the repaired text when a repair was made, else of
+// the record as received).
 struct Acceptance {
     bool accepted = false;
     std::string text;

@@ -54,6 +54,9 @@ void Utf8MarcRecordClass::FldText(const std::string& vNewValue) {
             ResetSubfields(*f);
             f->Changed = true;
             cursor_.SfdPointer = kNoIndex;
+            // An emptied 008 is no longer the record's 008: the next one added must
+            // become a field of its own rather than change this one.
+            if (fields_.Field008Index == cursor_.FldPointer) fields_.Field008Index = kNoIndex;
             return;
         }
         SfdMoveFirst(true);

@@ -170,22 +170,31 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
 
     const int idx = fields_.NewSlot();
     if (idx == kNoIndex) return;
-    FieldRecord& f = fields_[idx];
-    f.Tag = tag;
-    f.Indicators = indicators;
-    f.IsControlField = control;
-    f.Changed = true;
-    f.Deleted = false;
-    SplitKey(key, f.SortKey, f.SortSubKey);
+    {
+        FieldRecord& f = fields_[idx];
+        f.Tag = tag;
+        f.Indicators = indicators;
+        f.IsControlField = control;
+        f.Changed = true;
+        f.Deleted = false;
+        SplitKey(key, f.SortKey, f.SortSubKey);
+    }
 
     FldPointer(idx);
     if (tag == "008") fields_.Field008Index = idx;
 
     const bool alone = fields_.FirstFieldIndex == kNoIndex;
     fields_.LinkAtEnd(idx);
-    if (!alone) PlaceNewField(*this, fields_, idx, pairNoted, bForceToFirstPosition);
-
     if (!text.empty()) SplitFieldIntoSubfields(idx, text);
+
+    // The field is placed by the key of what it holds once its subfields stand in
+    // their order, so that loading what was written puts it in the same place.
+    const std::string stored = FieldText(fields_[idx]);
+    if (stored != sNewFieldText || indicators != sNewIndicators) {
+        FieldRecord& f = fields_[idx];
+        SplitKey(Hooks::BuildFieldOrderKey(*this, tag, indicators, stored), f.SortKey, f.SortSubKey);
+    }
+    if (!alone) PlaceNewField(*this, fields_, idx, pairNoted, bForceToFirstPosition);
 }
 
 void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText) {
@@ -212,22 +221,29 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
     auto clean = [&](std::string s) { return trim ? vb::Trim(s) : s; };
     std::string code = sText.substr(first + 1, 1);
     std::string rest = clean(first + 2 <= sText.size() ? sText.substr(first + 2) : std::string());
-    while (!rest.empty()) {
+    // Every subfield is kept, an empty one too (wherever it stands, the last one
+    // included), so that what is written loads again as the same subfields.  Only a
+    // delimiter with neither code nor data makes no subfield.
+    for (;;) {
         std::string piece;
         std::string next;
         const auto d = rest.find(kSubfieldDelimiter);
-        if (d == std::string::npos) {
+        const bool last = d == std::string::npos;
+        if (last) {
             piece = rest;
-            rest.clear();
         } else {
             piece = rest.substr(0, d);
             next = clean(rest.substr(d + 1, 1));
             rest = clean(d + 2 <= rest.size() ? rest.substr(d + 2) : std::string());
         }
-        splitting = true;
-        SfdAdd(code, clean(piece));
-        splitting = false;
-        if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
+        piece = clean(piece);
+        if (!code.empty() || !piece.empty()) {
+            splitting = true;
+            SfdAdd(code, piece);
+            splitting = false;
+            if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
+        }
+        if (last) break;
         code = next;
     }
 }
@@ -381,7 +397,29 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
         f.Indicators = f.IsControlField ? std::string() : vb::Left(indicators + "  ", 2);
         SplitFieldIntoSubfields(self, text);
         if (tag == "008") fields_.Field008Index = self;
+        // An 008 retagged is no longer the record's 008: a later one is added anew.
+        else if (fields_.Field008Index == self) fields_.Field008Index = kNoIndex;
         FldPointer(self);
+        // The key of what the field holds once its subfields stand in their order.
+        FieldRecord& g = fields_[self];
+        const std::string stored = FieldText(g);
+        if (stored != text) {
+            std::string storedKey, storedSubKey;
+            SplitKey(Hooks::BuildFieldOrderKey(*this, tag, g.Indicators, stored), storedKey, storedSubKey);
+            g.SortKey = storedKey;
+            if (stored.find(kSubfield6Marker) != std::string::npos || storedSubKey == g.SortSubKey) {
+                g.SortSubKey = storedSubKey;
+            }
+            const bool prevOk = !fields_.IsField(g.PrevField) || !(fields_[g.PrevField].SortKey > storedKey);
+            const bool nextOk = !fields_.IsField(g.NextField) || !(fields_[g.NextField].SortKey < storedKey);
+            if (!prevOk || !nextOk) {
+                // Added anew, so that it moves to the place its key asks for.
+                const std::string keptTag = g.Tag, keptIndicators = g.Indicators;
+                FldDelete();
+                FldAdd(keptTag, keptIndicators, stored, false);
+                FldPointer(fields_.FieldCount - 1);
+            }
+        }
     } else {
         const bool wasControl = IsControlTag(f.Tag);
         FldDelete();

@@ -36,7 +36,10 @@ bool TPrecedes(Utf8MarcRecordClass& r, int anchor, Side side) {
 void Insert(Utf8MarcRecordClass& r, const std::string& code, const std::string& text, Side side) {
     FieldRecord* f = Current(r);
     if (f == nullptr || f->IsControlField || code.empty()) return;
-    if (text.empty() && !(side == Side::After && code == "a" && f->Tag == "853")) return;
+    // A field text split into subfields keeps its empty ones.
+    if (text.empty() && !(side == Side::After && code == "a" && f->Tag == "853") && !Hooks::SplittingField(r)) {
+        return;
+    }
     if (f->SubfieldCount + 1 >= kMaxSubfieldSlots) return;
 
     const int anchor = IsSubfieldSlot(*f, r.SfdPointer()) ? r.SfdPointer() : kNoIndex;

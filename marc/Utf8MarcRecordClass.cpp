@@ -20,6 +20,7 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
     // Held in the comparison form the loader compares it with, as an assignment
     // would store it, so that every code of the default list can match.
     nationalAuthorityInstitutions_ = NormString(kDefaultNationalAuthorityInstitutions, true, "V");
+    StoreNationalAuthorityCodes(kDefaultNationalAuthorityInstitutions);
     // Until configuration files are read, every field keeps its order of arrival.
     for (const char* format : {"A", "B", "H"}) {
         ClearFldOrder(format);

@@ -154,9 +154,34 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         }
     }
     DeleteAll066Fields();
+    KeepFixedFieldsAscii();
     if (leader_.size() > 9) leader_[9] = 'a';
     FldPointer(savedCursor);
     utf8Mode_ = savedMode;
+}
+
+void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
+    // The coded fields 005-008 are not translated: each position is one character.
+    // An octet of another set there would make the UTF-8 record invalid, so it
+    // becomes the fill character and the change is reported.
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        const std::string tag = fields_[index].Tag;
+        if (!IsFixedLengthTag(tag)) continue;
+        std::string text = FieldText(fields_[index]);
+        int replaced = 0;
+        for (char& c : text) {
+            const auto octet = static_cast<unsigned char>(c);
+            if (octet >= 0x80 || octet == 0x1B) {
+                c = '|';
+                ++replaced;
+            }
+        }
+        if (replaced == 0) continue;
+        FldPointer(index);
+        FldText(text);
+        loadWarnings_.push_back("field " + tag + ": " + std::to_string(replaced) +
+                                " octets outside ASCII became the fill character \"|\"");
+    }
 }
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
@@ -204,6 +229,7 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
         FldPointer(index);
     }
     DeleteAll066Fields();
+    KeepFixedFieldsAscii();
     if (leader_.size() > 9) leader_[9] = 'a';
     FldPointer(savedCursor);
     utf8Mode_ = savedMode;

@@ -1,10 +1,14 @@
 // The record's options: the record options file, institution codes and the
 // folders of the options file and of the debugging dumps.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Utilities.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -43,9 +47,24 @@ void Utf8MarcRecordClass::ReadOptionsFile(const std::string& fileName) {
     rdaReCast502Fields_ = read(kKeyRdaReCast502Fields, "False");
 }
 
+std::string Utf8MarcRecordClass::OptionsFileName() const {
+    // A folder gets the file inside it; any other value is a prefix that the file
+    // name follows directly.
+    std::error_code ignored;
+    if (!iniFilePath_.empty() &&
+        (IsPathSeparator(iniFilePath_.back()) || std::filesystem::is_directory(iniFilePath_, ignored))) {
+        return JoinPath(iniFilePath_, kOptionsFileName);
+    }
+    return iniFilePath_ + std::string(kOptionsFileName);
+}
+
 void Utf8MarcRecordClass::WriteOption(std::string_view key, bool value) const {
     if (iniFilePath_.empty()) return;
-    WriteIniString(JoinPath(iniFilePath_, kOptionsFileName), kOptionsSection, key, value ? "True" : "False");
+    const std::string file = OptionsFileName();
+    if (!WriteIniString(file, kOptionsSection, key, value ? "True" : "False")) {
+        throw Error(ErrorCode::OptionNotWritten, "MarcClass",
+                    "The option " + std::string(key) + " could not be written to " + file);
+    }
 }
 
 void Utf8MarcRecordClass::RemoveDuplicateOclcNumbers(bool value) {
@@ -70,9 +89,7 @@ void Utf8MarcRecordClass::RdaReCast502Fields(bool value) {
 
 void Utf8MarcRecordClass::IniFilePath(std::string_view value) {
     iniFilePath_ = std::string(value);
-    // The folder and the file name are joined with a separator: a folder given
-    // without one at its end still names the file inside it.
-    ReadOptionsFile(JoinPath(iniFilePath_, kOptionsFileName));
+    ReadOptionsFile(OptionsFileName());
 }
 
 void Utf8MarcRecordClass::DebugFilePath(std::string_view value) {
@@ -89,6 +106,18 @@ void Utf8MarcRecordClass::Nuc(std::string_view value) {
 
 void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view value) {
     nationalAuthorityInstitutions_ = NormString(value, true, "V");
+    StoreNationalAuthorityCodes(value);
+}
+
+void Utf8MarcRecordClass::StoreNationalAuthorityCodes(std::string_view value) {
+    // Each code is put in its comparison form whole: "CMalG-V" is one code.
+    nationalAuthorityCodes_.clear();
+    std::string rest = vb::Trim(value);
+    while (!rest.empty()) {
+        std::string code;
+        SplitAtDelimiter(rest, code, " ");
+        if (!vb::Trim(code).empty()) nationalAuthorityCodes_.push_back(NormString(code, true, "V"));
+    }
 }
 
 void Utf8MarcRecordClass::DumpArray(std::string_view, bool) const {}

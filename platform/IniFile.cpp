@@ -153,7 +153,8 @@ std::optional<std::string> IniReadValue(std::string_view fileName, std::string_v
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName, std::string_view section) {
+std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName, std::string_view section,
+                                                       bool keepBlanks) {
     const auto data = readFile(ResolveSettingsFile(fileName));
     if (!data) return std::nullopt;
     const auto lines = splitLines(*data);
@@ -162,7 +163,7 @@ std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName
     std::vector<std::string> out;
     for (std::size_t i = span->begin + 1; i < span->end; ++i) {
         const auto text = trimBlanksAndTabs(lines[i].text);
-        if (!text.empty()) out.emplace_back(text);
+        if (!text.empty()) out.emplace_back(keepBlanks ? std::string(lines[i].text) : std::string(text));
     }
     return out;
 }

@@ -35,9 +35,10 @@ std::optional<std::string> IniReadValue(std::string_view fileName, std::string_v
                                         std::string_view key);
 
 // The non-blank lines of a section in file order, each without its line end and
-// without blanks and tabs around it (comments included), or nothing when the
-// file or the section is absent.
-std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName, std::string_view section);
+// (unless keepBlanks) without blanks and tabs around it (comments included), or
+// nothing when the file or the section is absent.
+std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName, std::string_view section,
+                                                       bool keepBlanks = false);
 
 // Stores value under key in section; true on success.
 bool IniWriteValue(std::string_view fileName, std::string_view section, std::string_view key,

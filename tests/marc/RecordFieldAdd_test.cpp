@@ -76,7 +76,15 @@ TEST(RecordFieldAddTest, IndicatorsAndTextArePrepared) {
 
 TEST(RecordFieldAddTest, SplittingFieldText) {
     Utf8MarcRecordClass r;
+    // Empty subfields are kept wherever they stand, so that a field written and
+    // loaded again keeps the same subfields.
     r.FldAdd("245", "10", Marc("$aOne$b"));
+    EXPECT_EQ(Shown(r.FldText()), "$aOne$b");
+    r.FldAdd("245", "10", Marc("$a$bTwo$c$dFour"));
+    EXPECT_EQ(Shown(r.FldText()), "$a$bTwo$c$dFour");
+    r.FldAdd("500", "  ", Marc("$a"));
+    EXPECT_EQ(Shown(r.FldText()), "$a");
+    r.FldAdd("500", "  ", Marc("$aOne\x1F"));  // a delimiter with neither code nor data
     EXPECT_EQ(Shown(r.FldText()), "$aOne");
     r.FldAdd("245", "10", Marc("$a One $b Two "));
     EXPECT_EQ(Shown(r.FldText()), "$aOne$bTwo");

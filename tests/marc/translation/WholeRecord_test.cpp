@@ -46,7 +46,7 @@ TEST(WholeRecordTest, Marc8RecordLoadsAsUtf8) {
     EXPECT_EQ(r.Leader()[9], 'a');
     const std::vector<std::string> want = {
         "001  ocm1\xCC\x81",
-        "005  20200101\xE2",
+        "005  20200101|",  // 005-008 are kept ASCII: the record is valid UTF-8
         "008  200101s2020    xx            000 0 eng d",
         "245 12 $aL'e\xCC\x81" "cole \xD0\xB0\xD0\xB1 /$cby me.",
         "500    $aae\xCC\x80\xCC\x81 \xC2\xA3 1990",
@@ -125,7 +125,7 @@ TEST(WholeRecordTest, WindowsTextToUtf8) {
                               ' '));
     EXPECT_EQ(r.CharacterSetIn(), "L");
     EXPECT_EQ(r.Leader()[9], 'a');
-    const std::vector<std::string> want = {"001  xe\xCC\x81", "005  2020\xE9",
+    const std::vector<std::string> want = {"001  xe\xCC\x81", "005  2020|",
                                            "500    $acafe\xCC\x81 'quoted'"};
     EXPECT_EQ(Fields(r), want);
 }

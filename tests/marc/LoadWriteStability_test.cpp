@@ -1,0 +1,118 @@
+// Writing a loaded record and loading it again changes nothing: the second write
+// gives the bytes of the first, on the fixtures, the kept fuzz inputs and real
+// records, under the character sets and options that steer a load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/LoadWriteStability.h"
+#include "marc/Iso2709.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using stability::Settings;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The records of a file, at most `limit` of them.
+std::vector<std::string> Records(const fs::path& path, std::size_t limit) {
+    const std::string bytes = ReadFile(path);
+    std::vector<std::string> out;
+    std::string_view rest = bytes;
+    for (std::string_view r = iso2709::NextRecord(rest); !r.empty() && out.size() < limit;
+         r = iso2709::NextRecord(rest)) {
+        out.emplace_back(r);
+    }
+    return out;
+}
+
+constexpr unsigned kDefaultOrders = 1u << 10;
+
+// Sets in and out (indexes into kSetsIn, kSetsOut) and options.
+const std::vector<Settings> kSettings = {
+    {0, 0, 0},                    // UTF-8 as found, written UTF-8
+    {0, 0, kDefaultOrders},       // with the default field-order tables
+    {0, 0, kDefaultOrders | 1u},  // ... ignoring subfield order
+    {0, 0, kDefaultOrders | (1u << 4) | (1u << 9)},
+    {0, 0, (1u << 1) | (1u << 2)},  // order only reported
+    {0, 0, 1u << 3},                // make no change
+    {0, 0, 1u << 5},                // UTF-8 kept composed
+    {1, 0, kDefaultOrders},         // MARC-8 in, UTF-8 out
+    {0, 1, kDefaultOrders},         // UTF-8 in, MARC-8 out
+    {3, 3, 0},                      // "V" both ways
+    {2, 2, 1u << 8},                // "O" both ways, double-width marks
+    {0, 5, 0},                      // "ULC" out
+};
+
+void ExpectStable(const std::vector<std::string>& records, const std::string& where, bool toMarc8 = true) {
+    for (const Settings& s : kSettings) {
+        if (!toMarc8 && s.setOut == 1) continue;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string fault = stability::Check(records[i], s);
+            EXPECT_EQ(fault, "") << where << " record " << i + 1 << " (" << s.Describe() << ")";
+        }
+    }
+}
+
+TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
+    const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
+    for (const char* name : {"bib_utf8.mrc", "auth_utf8.mrc", "bib_marc8.mrc"}) {
+        ExpectStable(Records(data / name, 100), name);
+    }
+    for (const auto& entry : fs::directory_iterator(data / "fuzz")) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        ExpectStable({ReadFile(entry.path())}, entry.path().filename().string());
+    }
+}
+
+TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer w;
+    w.AddField("001", "n 123");
+    w.AddField("008", "850101n| azannaabn          |a aaa      ");
+    w.AddField("100", "1 " + d + "aSmith, John," + d + "d1900-1990");
+    // Two 500s whose subfields the order rules put in another order than they came.
+    w.AddField("500", "1 " + d + "wa" + d + "aZeta" + d + "iSee also:");
+    w.AddField("500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb");
+    // A 500 whose key, taken from the text as it came, sorts it after the one before;
+    // once its $i stands after its $a it sorts before it.
+    w.AddField("500", "1 " + d + "aMid");
+    w.AddField("500", "1 " + d + "iSee:" + d + "aAlpha");
+    // An empty first subfield that the rules move behind the next one, and a field
+    // with a code and no data.
+    w.AddField("670", "  " + d + "b" + d + "aSource");
+    w.AddField("675", "  " + d + "a");
+    const std::string auth = w.Finish("00000nz  a2200000n  4500");
+    ExpectStable({auth}, "authority");
+
+    iso2709::Writer b;
+    b.AddField("001", "1");
+    b.AddField("008", "200101s2020    xxu           000 0 eng d");
+    b.AddField("100", "1 " + d + "d" + d + "aSmith, John.");
+    b.AddField("245", "10" + d + "cBy me." + d + "aTitle /");
+    for (const char* text : {"  \x1F" "bB2\x1F" "aA1", "  \x1F" "aA2\x1F" "bB1", "  \x1F" "b\x1F" "aA3"}) {
+        b.AddField("952", text);
+    }
+    ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
+}
+
+TEST(LoadWriteStability, RealRecords) {
+    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no real records at " << dir;
+    for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
+        if (!fs::exists(dir / name)) continue;
+        ExpectStable(Records(dir / name, 60), name, false);
+    }
+}
+
+}  // namespace
+}  // namespace quillmark
