@@ -507,6 +507,25 @@ public:
 
     // ===== end of character sets =====
 
+    // ===== Roman numerals, date phrases and the sort keys of dates and
+    // ===== chronological subdivisions.  They read only their text.
+
+    long RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral) const;
+    bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral);
+    // The era flags: before Christ, and crossing into the common era.
+    void FindEraMarkers(std::string& sText, bool& bBeforeChrist, bool& bAnnoDomini) const;
+    std::string RemoveDateQualifiers(std::string_view sText) const;
+    bool IsYearAfterTo(std::string_view sText, long iPosition) const;
+    bool IsThisAMonthName(std::string_view sText, std::string& sMonthNumber);
+    std::string FindDateInString(std::string_view sText) const;
+    std::string SfdSortingFormD(std::string_view sSfdText);
+    std::string SfdSortingFormDExtension(std::string_view sMonthAndDay);
+    std::string SfdSortingFormY(std::string_view sSfdText);
+    // The sort key of the current subfield; "" without one.
+    std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+
+    // ===== end of Roman numerals and date sort keys =====
+
     // ===== Cataloguing rules: standard numbers, call numbers, place names, $6
     // ===== linkage and final full stops, series treatment, reproduction data,
     // ===== field sorting forms.
@@ -713,6 +732,16 @@ private:
     // The indexes of the live fields in list order, those below `limit` only
     // (fields a pass adds are not handled again).
     std::vector<int> LiveFieldsInOrder(int limit) const;
+
+    // ----- Roman numerals and date sort keys -----
+    std::string RomanThousands(long lValue) const;
+    std::string RomanHundreds(long lValue) const;
+    std::string RomanHundredsAdditive(long lValue) const;
+    std::string RomanTens(long lValue) const;
+    std::string RomanTensAdditive(long lValue) const;
+    std::string RomanUnits(long lValue) const;
+    std::string RomanUnitsAdditive(long lValue) const;
+    int ReducePeriodToYearSpan(std::string& sText, long lLastBlank, bool& bBeforeChrist, bool& bAnnoDomini);
 
     // ----- state of the cataloguing rules -----
     // Removes from the text every octet that the allowed set does not hold.
