@@ -514,6 +514,48 @@ public:
 
     // ===== end of character sets =====
 
+    // ===== Roman numerals, date phrases and the sort keys of dates and
+    // ===== chronological subdivisions.  They read only their text.
+
+    long RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral) const;
+    bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral);
+    // The era flags: before Christ, and crossing into the common era.
+    void FindEraMarkers(std::string& sText, bool& bBeforeChrist, bool& bAnnoDomini) const;
+    std::string RemoveDateQualifiers(std::string_view sText) const;
+    bool IsYearAfterTo(std::string_view sText, long iPosition) const;
+    bool IsThisAMonthName(std::string_view sText, std::string& sMonthNumber);
+    std::string FindDateInString(std::string_view sText) const;
+    std::string SfdSortingFormD(std::string_view sSfdText);
+    std::string SfdSortingFormDExtension(std::string_view sMonthAndDay);
+    std::string SfdSortingFormY(std::string_view sSfdText);
+    // The sort key of the current subfield; "" without one.
+    std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+
+    // ===== end of Roman numerals and date sort keys =====
+
+    // ===== Series numbering: patterns and the caption vocabulary.
+
+    // The shape of a numbering with its numbers taken out: from its comparison
+    // form (1), or as written with stand-alone capitals as "A" (2); "R" for a
+    // roman numeral.
+    std::string ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering);
+    std::string ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering);
+    // The character sets and caption words of numberings, built once in the
+    // record's encoding of the time.
+    void BuildSeriesNumberLists();
+    bool SeriesListsBuilt() const { return seriesListsBuilt_; }
+    std::string SeriesBracketCharacters() const;
+    std::string SeriesPunctuationCharacters() const;
+    std::string SeriesLeadingCharacters() const;
+    const std::string& SeriesCaptionWords() const { return seriesCaptionWords_; }
+    const std::string& SeriesBreakMarker() const { return seriesBreakMarker_; }
+    const std::string& SuperscriptDigits() const { return superscriptDigits_; }
+    const std::string& SubscriptDigits() const { return subscriptDigits_; }
+    // Caption words as the numbering key names them ("tome" -> "T").
+    std::string NormalizeCaptionWords(std::string_view sText, bool bPlainOnly);
+
+    // ===== end of series numbering =====
+
     // ===== Cataloguing rules: standard numbers, call numbers, place names, $6
     // ===== linkage and final full stops, series treatment, reproduction data,
     // ===== field sorting forms.
@@ -727,6 +769,23 @@ private:
     // The indexes of the live fields in list order, those below `limit` only
     // (fields a pass adds are not handled again).
     std::vector<int> LiveFieldsInOrder(int limit) const;
+
+    // ----- Roman numerals and date sort keys -----
+    std::string RomanThousands(long lValue) const;
+    std::string RomanHundreds(long lValue) const;
+    std::string RomanHundredsAdditive(long lValue) const;
+    std::string RomanTens(long lValue) const;
+    std::string RomanTensAdditive(long lValue) const;
+    std::string RomanUnits(long lValue) const;
+    std::string RomanUnitsAdditive(long lValue) const;
+    int ReducePeriodToYearSpan(std::string& sText, long lLastBlank, bool& bBeforeChrist, bool& bAnnoDomini);
+
+    // ----- series numbering -----
+    bool seriesListsBuilt_ = false;
+    std::string seriesCaptionWords_;
+    std::string seriesBreakMarker_;
+    std::string superscriptDigits_;
+    std::string subscriptDigits_;
 
     // ----- state of the cataloguing rules -----
     // Removes from the text every octet that the allowed set does not hold.
