@@ -510,6 +510,11 @@ public:
     std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
 
 
+    // Call numbers in the fixed-column form the Voyager database stores (empty
+    // when normalization fails), and whether an 852 holds a real call number.
+    std::string NormalizeCallNumber(const std::string& sCallNumber, const std::string& sCallNumbertype);
+    bool TestForCallNumber(const std::string& sIndicators, const std::string& sField, const std::string& sTnp);
+
     // Place names: "X (Abbrev.)" as $z larger place $z place.
     std::string IndirectSubdivisionForm(const std::string& sHeading);
     void ExpandPlaceAbbreviation(std::string& sZ2, const std::string& sOldField, std::string& sField);
