@@ -530,6 +530,30 @@ public:
                                  std::string& sReturnSequence, std::string& sReturnSuffix) const;
     int IsTheFullStopAtTheEndProbablyIntegral(const std::string& sHeadingOrWordToTest);
 
+    // Series treatment (642, 644, 645, 646) for the Library of Congress, DPCC and
+    // the institution's own codes (Nuc): the practice, with the index of the field
+    // that gave it written into lReturnFieldPointer.  The cursors are put back.
+    std::string SeriesNumberingPatternDlc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternDpcc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternLocal(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyLocal(long& lReturnFieldPointer);
+    // Whether a $5 names one of the institution's own codes (Nuc), or another one.
+    bool IsOwnSeriesCode(const std::string& sSubfield5Text) const;
+    bool IsOtherInstitutionCode(const std::string& sSubfield5Text) const;
+
+    // Reproduction data: a 533 $7 as 539 subfields, and 539 subfields as the
+    // fifteen-position 533 $7.
+    std::string Convert533Sfd7To539(const std::string& s533Subfield7) const;
+    std::string Convert539To533Sfd7(const std::string& sWhole539Field) const;
+
     // ===== end of cataloguing rules =====
 
 private:
@@ -713,6 +737,12 @@ private:
     // Removes from the text every octet that the allowed set does not hold.
     void KeepOnlyCharacters(std::string& sText, std::string_view sAllowedCharacters) const;
     bool australianSubdivisionPractice_ = false;
+    // The 008/12 and 010 test of a series authority.
+    bool PassesSeriesTest();
+    // The first field of the tag, in record order, with a $5 that satisfies the rule.
+    std::string SeriesPracticeForParty(const std::string& sTag, bool bSeriesTest,
+                                       bool (*rule)(const Utf8MarcRecordClass&, const std::string&),
+                                       long& lReturnFieldPointer);
 };
 
 }  // namespace quillmark
