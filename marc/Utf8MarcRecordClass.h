@@ -566,6 +566,25 @@ public:
 
     // ===== end of cataloguing rules =====
 
+    // ===== Record XML: the record as MARCXML (0), MODS or MADS (1, 3, 5), RDF
+    // ===== (2) or OAI (4) Dublin Core; MARCXML in; character references.
+    // Every document is UTF-8 and valid against the schema it names; the cursors
+    // and CharacterSetOut read the same on return.  A form the record's format
+    // does not take, or an unknown code, gives "".
+    std::string XMLRecordOut(const long& sForm);
+    std::string AddQuotes(const std::string& sInputString) const;
+    std::string XmlTags(const std::string& sTag, const std::string& sText) const;
+    std::string XmlConditionText(const std::string& sText) const;
+    // Replaces the record with the first record of a MARCXML text.
+    void XmlRecordIn(const std::string& vNewValue);
+    // Repairs diacritics that arrived as Windows-1252 spacing marks (1) or as
+    // MARC-8 octets (2) before loading the text.
+    void XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle);
+    // XML and HTML character references decoded (UTF-8 records only).
+    std::string XmlUnconditionText(const std::string& sText, bool bTranslateUnknownAmpsersandNotations);
+
+    // ===== end of record XML =====
+
 private:
     // ----- state of the data model -----
     // The options file and its five keys.
@@ -747,6 +766,15 @@ private:
     // Removes from the text every octet that the allowed set does not hold.
     void KeepOnlyCharacters(std::string& sText, std::string_view sAllowedCharacters) const;
     bool australianSubdivisionPractice_ = false;
+
+    // ----- state of the record XML -----
+    // One element from the subfields of the current field from the current one on.
+    std::string XmlElementFromSubfields(std::string sPath, int iNonfilingCount, const std::string& sCodesToTake,
+                                        const std::string& sStopCodes, const std::string& sSeparators,
+                                        bool bTitleCleanUp, bool bNoDisplayLabel);
+    void AppendMarcXmlBody(std::string& doc);
+    void AppendDublinCoreBody(std::string& doc, bool rdf);
+    bool bDisplayLabels_ = false;  // form 5: display labels in MODS
     // The 008/12 and 010 test of a series authority.
     bool PassesSeriesTest();
     // The first field of the tag, in record order, with a $5 that satisfies the rule.
