@@ -569,6 +569,11 @@ public:
     std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
 
 
+    // Call numbers in the fixed-column form the Voyager database stores (empty
+    // when normalization fails), and whether an 852 holds a real call number.
+    std::string NormalizeCallNumber(const std::string& sCallNumber, const std::string& sCallNumbertype);
+    bool TestForCallNumber(const std::string& sIndicators, const std::string& sField, const std::string& sTnp);
+
     // Place names: "X (Abbrev.)" as $z larger place $z place.
     std::string IndirectSubdivisionForm(const std::string& sHeading);
     void ExpandPlaceAbbreviation(std::string& sZ2, const std::string& sOldField, std::string& sField);
@@ -584,7 +589,50 @@ public:
                                  std::string& sReturnSequence, std::string& sReturnSuffix) const;
     int IsTheFullStopAtTheEndProbablyIntegral(const std::string& sHeadingOrWordToTest);
 
+    // Series treatment (642, 644, 645, 646) for the Library of Congress, DPCC and
+    // the institution's own codes (Nuc): the practice, with the index of the field
+    // that gave it written into lReturnFieldPointer.  The cursors are put back.
+    std::string SeriesNumberingPatternDlc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternDpcc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternLocal(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyLocal(long& lReturnFieldPointer);
+    // Whether a $5 names one of the institution's own codes (Nuc), or another one.
+    bool IsOwnSeriesCode(const std::string& sSubfield5Text) const;
+    bool IsOtherInstitutionCode(const std::string& sSubfield5Text) const;
+
+    // Reproduction data: a 533 $7 as 539 subfields, and 539 subfields as the
+    // fifteen-position 533 $7.
+    std::string Convert533Sfd7To539(const std::string& s533Subfield7) const;
+    std::string Convert539To533Sfd7(const std::string& sWhole539Field) const;
+
     // ===== end of cataloguing rules =====
+
+    // ===== Record XML: the record as MARCXML (0), MODS or MADS (1, 3, 5), RDF
+    // ===== (2) or OAI (4) Dublin Core; MARCXML in; character references.
+    // Every document is UTF-8 and valid against the schema it names; the cursors
+    // and CharacterSetOut read the same on return.  A form the record's format
+    // does not take, or an unknown code, gives "".
+    std::string XMLRecordOut(const long& sForm);
+    std::string AddQuotes(const std::string& sInputString) const;
+    std::string XmlTags(const std::string& sTag, const std::string& sText) const;
+    std::string XmlConditionText(const std::string& sText) const;
+    // Replaces the record with the first record of a MARCXML text.
+    void XmlRecordIn(const std::string& vNewValue);
+    // Repairs diacritics that arrived as Windows-1252 spacing marks (1) or as
+    // MARC-8 octets (2) before loading the text.
+    void XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle);
+    // XML and HTML character references decoded (UTF-8 records only).
+    std::string XmlUnconditionText(const std::string& sText, bool bTranslateUnknownAmpsersandNotations);
+
+    // ===== end of record XML =====
 
 private:
     // ----- state of the data model -----
@@ -791,6 +839,21 @@ private:
     // Removes from the text every octet that the allowed set does not hold.
     void KeepOnlyCharacters(std::string& sText, std::string_view sAllowedCharacters) const;
     bool australianSubdivisionPractice_ = false;
+
+    // ----- state of the record XML -----
+    // One element from the subfields of the current field from the current one on.
+    std::string XmlElementFromSubfields(std::string sPath, int iNonfilingCount, const std::string& sCodesToTake,
+                                        const std::string& sStopCodes, const std::string& sSeparators,
+                                        bool bTitleCleanUp, bool bNoDisplayLabel);
+    void AppendMarcXmlBody(std::string& doc);
+    void AppendDublinCoreBody(std::string& doc, bool rdf);
+    bool bDisplayLabels_ = false;  // form 5: display labels in MODS
+    // The 008/12 and 010 test of a series authority.
+    bool PassesSeriesTest();
+    // The first field of the tag, in record order, with a $5 that satisfies the rule.
+    std::string SeriesPracticeForParty(const std::string& sTag, bool bSeriesTest,
+                                       bool (*rule)(const Utf8MarcRecordClass&, const std::string&),
+                                       long& lReturnFieldPointer);
 };
 
 }  // namespace quillmark
