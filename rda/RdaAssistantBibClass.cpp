@@ -14,6 +14,9 @@
 #include "rda/Rda33xDerivation.h"
 #include "rda/Rda33xVocabularies.h"
 #include "rda/ThesisNote.h"
+#include "rda/abbrev/Expand300.h"
+#include "rda/abbrev/ExpandNotes.h"
+#include "rda/abbrev/ExpandPublication.h"
 
 namespace quillmark::rda {
 
@@ -147,9 +150,7 @@ void RdaAssistantBibClass::ReadRecord040(Utf8MarcRecordClass& LocalMarc) {
 
 void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL,
                                                   bool& has856) {
-    // The abbreviation expansion of each field is called at the one place marked
-    // for its tag; its result replaces the text only when it differs.
-    (void)scriptL;
+    // Each field's abbreviation expansion; its result replaces the text only when it differs.
     LocalMarc.FldMoveTop();
     while (LocalMarc.FldMoveNext(true)) {
         const std::string tag = LocalMarc.FldTag();
@@ -163,7 +164,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 const std::string code = LocalMarc.SfdCode();
                 if (code != "a" && code != "b" && code != "c") continue;
                 const std::string text = LocalMarc.SfdText();
-                const std::string expanded = text;  // ABBREVIATIONS 245: Expand245Subfield
+                const std::string expanded = Expand245Subfield("", text, LocalMarc, -1, scriptL, "");
                 if (expanded != text) {
                     LocalMarc.SfdText(expanded);
                     was245Expanded_ = true;
@@ -175,7 +176,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            const std::string expanded = text;  // ABBREVIATIONS 255: Expand255Field
+            const std::string expanded = Expand255Field("", "", text, LocalMarc, -1, scriptL, "");
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was255Expanded_ = true;
@@ -190,8 +191,9 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 const std::string code = LocalMarc.SfdCode();
                 if (code != "a" && code != "b" && code != "c") continue;
                 const std::string text = LocalMarc.SfdText();
-                // ABBREVIATIONS 260: $a ExpandPlaceOfPublication, $b ExpandPublisherName, $c Expand260Date
-                const std::string expanded = text;
+                const std::string expanded = code == "a"   ? ExpandPlaceOfPublication("", text, LocalMarc, -1, scriptL, "")
+                                             : code == "b" ? ExpandPublisherName("", text, LocalMarc, -1, scriptL, "")
+                                                           : Expand260Date("", text, LocalMarc, scriptL);
                 if (expanded != text) {
                     LocalMarc.SfdText(expanded);
                     was260Expanded_ = true;
@@ -203,8 +205,8 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            // ABBREVIATIONS 300: Expand300Field with replaceBracketedNumbers_ and combineUnnumberedSequences_
-            const std::string expanded = text;
+            const std::string expanded = Expand300Field("", "", text, LocalMarc, -1, scriptL, "",
+                                                        replaceBracketedNumbers_, combineUnnumberedSequences_);
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was300Expanded_ = true;
@@ -215,7 +217,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            const std::string expanded = text;  // ABBREVIATIONS 5XX: Expand5xxField with the tag
+            const std::string expanded = Expand5xxField("", tag, text, LocalMarc, -1, scriptL, "");
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was5xxExpanded_ = true;
