@@ -8,9 +8,16 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 #include "platform/MessagePump.h"
+#include "platform/Paths.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
+#include "rda/Consolidate856.h"
+#include "rda/MusicMedium.h"
+#include "rda/RdaConfigFile.h"
+#include "rda/RdaOnline300.h"
+#include "rda/RdaSubfieldH.h"
+#include "rda/RelatorTerms.h"
 #include "rda/Rda33xDerivation.h"
 #include "rda/Rda33xVocabularies.h"
 #include "rda/ThesisNote.h"
@@ -26,7 +33,6 @@ bool IsBibliographicFormat(const std::string& format) {
     return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
 }
 
-bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '\\' || s.back() == '/'); }
 
 }  // namespace
 
@@ -57,6 +63,7 @@ RdaAssistantBibClass::RdaAssistantBibClass() {
     BibDeleteHElsewhere040e("");
     replaceBracketedNumbers_ = false;
     combineUnnumberedSequences_ = false;
+    homeLibraryAccessStatement_ = kHomeLibraryAccessStatement;
     Build33xDictionaries();
     // The 502 step asks the record to analyse its note.
     InstallThesisNoteRecast();
@@ -65,9 +72,7 @@ RdaAssistantBibClass::RdaAssistantBibClass() {
 std::string RdaAssistantBibClass::FilterValue(const std::string& stored) { return vb::Trim(stored); }
 
 void RdaAssistantBibClass::ConfigurationFileFolder(const std::string& v) {
-    std::string folder = vb::Trim(v);
-    if (!folder.empty() && !EndsWithSeparator(folder)) folder += "\\";
-    configurationFileFolder_ = folder;
+    configurationFileFolder_ = EnsureTrailingSeparator(vb::Trim(v));
 }
 
 long RdaAssistantBibClass::BibliographicAddFieldsErrorCount() const { return TheAddFieldsErrorList().Count(); }
@@ -262,11 +267,61 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
         }
     }
 
+    if (translateMusicMedium_ && TranslateMusicMedium(LocalMarc)) {
+        marcRecordChanged_ = true;
+        musicMediumTranslated_ = true;
+    }
+
     onlineLocation_ = false;
     microformLocation_ = false;
 
+    RemoveSubfieldsH(LocalMarc);
     Recast502(LocalMarc);
-    (void)has856;
+
+    if (RecordQualifiesFor040(recastOnline300a_, filterBibRecastOnline300a040b_, filterBibRecastOnline300a040e_)) {
+        bool useNumeral = useNumeral_;
+        RecastOnline300a(LocalMarc, useNumeral);
+    }
+    if (has856 && consolidate856_) {
+        Consolidate856Notes(LocalMarc, homeLibraryWebServer_, homeLibraryAccessStatement_);
+    }
+    if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_);
+}
+
+std::string RdaAssistantBibClass::ListOfHValues(Utf8MarcRecordClass& LocalMarc) {
+    if (listOfHValuesBuilt_) return listOfHValues_;
+    listOfHValuesBuilt_ = true;
+    std::vector<std::string> lines;
+    if (ReadConfigurationLines(configurationFileFolder_, "RdaSubfieldH.txt", lines)) {
+        listOfHValues_ = DesignationListFromLines(LocalMarc, &lines);
+        return listOfHValues_;
+    }
+    if (!configurationFileFolder_.empty()) {
+        AppendToErrorList("", "", "The list of designations RdaSubfieldH.txt could not be read in the configuration "
+                                  "folder \"" + configurationFileFolder_ + "\"; the built-in list is used");
+    }
+    listOfHValues_ = DesignationListFromLines(LocalMarc, nullptr);
+    return listOfHValues_;
+}
+
+void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
+    const std::string& b = filterBibRemove245SubfieldH040b_;
+    const std::string& e = filterBibRemove245SubfieldH040e_;
+    if (RecordQualifiesFor040(remove245h_, b, e)) {
+        const int result = Remove245SubfieldH(ListOfHValues(LocalMarc), LocalMarc);
+        if (result < 0) subfieldHProblem_ = true;
+        if (result == 1) was245HRemoved_ = true;
+    }
+    // "Delete $h elsewhere" stands for every heading removal.
+    const struct {
+        bool on;
+        const char* pattern;
+    } headings[] = {{remove240h_, "240"}, {removeX00h_, "X00"}, {removeX10h_, "X10"},
+                    {removeX11h_, "X11"}, {removeX30h_, "X30"}};
+    for (const auto& h : headings) {
+        if (!RecordQualifiesFor040(h.on || deleteHElsewhere_, b, e)) continue;
+        if (RemoveSubfieldHFromHeadings(h.pattern, ListOfHValues(LocalMarc), LocalMarc) < 0) subfieldHProblem_ = true;
+    }
 }
 
 void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
