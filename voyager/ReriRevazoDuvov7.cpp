@@ -618,9 +618,10 @@ void ReriRevazoDuvov7::RowsPerFetch(std::int32_t value) {
 
 // ----- Internal queries -----
 
-std::vector<std::string> ReriRevazoDuvov7::RetrieveOneRow(const std::string& sql, std::int16_t columns) {
+std::vector<std::string> ReriRevazoDuvov7::RetrieveOneRow(const std::string& sql, std::int16_t columns,
+                                                         const std::vector<std::string>& values) {
     ZedeDivideDllClass6& z = *zedeDivideDll_;
-    z.MyExecuteSQL(sql, z.RetrieveStatement(), false);
+    z.MyExecuteSQLWithValues(sql, z.RetrieveStatement(), values);
     z.ResultSetColumns(columns);
     z.RealNextRow(z.RetrieveStatement());
     std::vector<std::string> row;
@@ -628,9 +629,10 @@ std::vector<std::string> ReriRevazoDuvov7::RetrieveOneRow(const std::string& sql
     return row;
 }
 
-std::vector<std::vector<std::string>> ReriRevazoDuvov7::RetrieveAllRows(const std::string& sql, std::int16_t columns) {
+std::vector<std::vector<std::string>> ReriRevazoDuvov7::RetrieveAllRows(const std::string& sql, std::int16_t columns,
+                                                                       const std::vector<std::string>& values) {
     ZedeDivideDllClass6& z = *zedeDivideDll_;
-    z.MyExecuteSQL(sql, z.RetrieveStatement(), false);
+    z.MyExecuteSQLWithValues(sql, z.RetrieveStatement(), values);
     z.ResultSetColumns(columns);
     std::vector<std::vector<std::string>> rows;
     for (;;) {
@@ -641,6 +643,20 @@ std::vector<std::vector<std::string>> ReriRevazoDuvov7::RetrieveAllRows(const st
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void ReriRevazoDuvov7::RunSearch(const std::string& sql, std::int16_t searchType,
+                                 const std::vector<std::string>& values) {
+    CheckConnection();
+    MyCheckVoyagerConnection();
+    if (!databaseTested_) TestDatabaseForUnicode();
+    ZedeDivideDllClass6& z = *zedeDivideDll_;
+    z.AssignStatementHandle();
+    z.ResultSetSearchType(searchType);
+    z.FreeStatement(z.ResultSetStatement());
+    z.MyExecuteSQLWithValues(sql, z.ResultSetStatement(), values);
+    z.DisplayResultHeaders();
+    currentResultSet_ = z.ResultSet();
 }
 
 }  // namespace quillmark

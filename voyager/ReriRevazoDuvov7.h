@@ -186,6 +186,78 @@ public:
     std::int32_t SqlStatementsSubmitted();
     void ResetCounters();
 
+    // ----- Standard numbers -----
+    void SearchStandardNumber(std::string_view sRecordType, std::string_view sStandardNumberTag,
+                              std::string_view sStandardNumberSubfieldCode, std::string_view sStandardNumber,
+                              std::int16_t& iResultSet, bool bStandardNumberIsTruncated,
+                              bool bDoNotNormalizeStandardNumber = false);
+    void SearchAuthStandardNumber(std::string_view sStandardNumberTag, std::string_view sStandardNumberSubfieldCode,
+                                  std::string_view sStandardNumber, std::int16_t& iResultSet,
+                                  bool bStandardNumberIsTruncated, bool bDoNotNormalizeStandardNumber = false);
+    void SearchBibStandardNumber(std::string_view sStandardNumberTag, std::string_view sStandardNumberSubfieldCode,
+                                 std::string_view sStandardNumber, std::int16_t& iResultSet,
+                                 bool bStandardNumberIsTruncated, bool bDoNotNormalizeStandardNumber = false);
+    std::string StandardNumber() const { return standardNumber_; }
+    void StandardNumber(std::string_view value) { standardNumber_ = value; }
+    std::string StandardNumberTag() const { return standardNumberTag_; }
+    void StandardNumberTag(std::string_view value);
+    std::string StandardNumberSubfieldCode() const { return standardNumberSubfieldCode_; }
+    void StandardNumberSubfieldCode(std::string_view value);
+    bool StandardNumberIsTruncated() const { return standardNumberIsTruncated_; }
+    void StandardNumberIsTruncated(bool value) { standardNumberIsTruncated_ = value; }
+    bool DoNotNormalizeStandardNumber() const { return doNotNormalizeStandardNumber_; }
+    void DoNotNormalizeStandardNumber(bool value) { doNotNormalizeStandardNumber_ = value; }
+    std::string StandardNumberNormalized() const { return standardNumberNormalized_; }
+
+    // ----- Operators -----
+    bool OperatorAuthAdd() const { return operatorAuthAdd_; }
+    bool OperatorAuthUpdate() const { return operatorAuthUpdate_; }
+    bool OperatorAuthDelete() const { return operatorAuthDelete_; }
+    bool OperatorBibAdd() const { return operatorBibAdd_; }
+    bool OperatorBibUpdate() const { return operatorBibUpdate_; }
+    bool OperatorBibDelete() const { return operatorBibDelete_; }
+    bool OperatorHoldAdd() const { return operatorHoldAdd_; }
+    bool OperatorHoldUpdate() const { return operatorHoldUpdate_; }
+    bool OperatorHoldDelete() const { return operatorHoldDelete_; }
+    bool OperatorItemAdd() const { return operatorItemAdd_; }
+    bool OperatorItemUpdate() const { return operatorItemUpdate_; }
+    bool OperatorItemDelete() const { return operatorItemDelete_; }
+    std::string OperatorId() const { return operatorId_; }
+    void OperatorId(std::string_view value) { operatorId_ = value; }
+    void RetrieveOperatorPermissions(std::string_view sOperatorID);
+    std::string RetrieveOperatorCatLocations(std::string_view sOperatorID);
+    std::string RetrieveOperatorCatHappeningLocations(std::string_view sOperatorID);
+
+    // ----- Headings, subdivisions, URLs -----
+    std::string BibHeadingNormalized() const { return bibHeadingNormalized_; }
+    std::string BibHeading() const { return bibHeading_; }
+    void BibHeading(std::string_view value);
+    bool BibHeadingIsTruncated() const { return bibHeadingIsTruncated_; }
+    void BibHeadingIsTruncated(bool value) { bibHeadingIsTruncated_ = value; }
+    std::string IndexCodeList() const { return indexCodeList_; }
+    void SearchBibHeading(std::string_view sBibliographicTagOrCategory, std::string_view sBibliographicIndicators,
+                          std::string_view sBibliographicHeading, std::int16_t& iResultSet,
+                          bool bBibHeadingIsTruncated = true);
+    void SearchHeading(std::string_view sHeading, std::int16_t& iResultSet, bool bHeadingIsTruncated = true,
+                       bool bIncludeBibsToo = true, std::string_view sIndexTypeCodes = "*",
+                       std::string_view sHeadingTypeCodes = "*");
+    void SearchHeadingIDAuth(std::string_view sHeadingID, std::int16_t& iResultSet);
+    void SearchHeadingIDBib(std::string_view sHeadingID, std::int16_t& iResultSet);
+    void SearchSubdiv(std::string_view sSubjectSystemCode, std::string_view sSubdivision, std::int16_t& iResultSet,
+                      bool bHeadingIsTruncated = true, bool bIncludeBibsToo = true,
+                      std::string_view sSubdivisionTypeCodes = "*");
+    void SearchSubdivIDAuth(std::string_view sSubdivisionID, std::int16_t& iResultSet);
+    void SearchSubdivIDBib(std::string_view sSubdivisionID, std::int16_t& iResultSet);
+    void SearchSubdivIDHeading(std::string_view sSubdivisionID, std::int16_t& iResultSet, bool bIncludeBibsToo = true);
+    void SearchUrl(std::string_view sURL, std::int16_t& iResultSet, bool bIsTruncated = true);
+    void SearchHeadingBlock(std::string_view sHeading, std::int16_t& iResultSet, bool bHeadingIsTruncated = true,
+                            bool bIncludeBibsToo = true, std::string_view sIndexTypeCodes = "*",
+                            std::string_view sHeadingTypeCodes = "*", std::int16_t iRowsPerBlock = 25);
+
+    // ----- Dumps -----
+    void DumpTable(std::string_view sTableName, std::string_view sOutputFileName, std::int32_t lDumpTableLimit = 0);
+    void DumpDatabaseStructure(std::string_view sOutputFile, bool bIncludeViews = false);
+
     // ----- Inspection (tests, the options dialog) -----
     bool DebuggingOn() const { return debuggingOn_; }
     std::string DebuggingFile() const { return debuggingFile_; }
@@ -227,10 +299,29 @@ private:
     static double DateValueOrZero(const std::string& text);
     static double LastModified(const std::string& update, const std::string& create);
 
+    // Standard numbers, operators, headings.
+    std::string StandardNumberIndexCodes(char recordType, const std::string& tag, const std::string& subfieldCode);
+    void SearchStandardNumberIndex(const std::string& number, const std::string& indexCodes,
+                                   const std::string& indexTable);
+    void StartOperatorRetrieval(std::string_view sOperatorID);
+    std::string OperatorLocations(std::string_view sOperatorID, bool catalogingOnly);
+    void HeadingKindIndexCodes(std::string_view kind);
+    std::string NormalizedHeading(std::string_view format, std::string_view tag, std::string_view indicators,
+                                  std::string_view text);
+    std::string HeadingSearchSql(std::string_view sHeading, bool bHeadingIsTruncated, bool bIncludeBibsToo,
+                                 std::string_view sIndexTypeCodes, std::string_view sHeadingTypeCodes,
+                                 std::vector<std::string>& values);
+    // The search frame: the statement in the current set (a new one for set 0),
+    // its search type set, its "?" markers given the values.
+    void RunSearch(const std::string& sql, std::int16_t searchType, const std::vector<std::string>& values);
+    void FinishSearch(std::int16_t asked, std::int16_t& iResultSet, bool writeBackAlways);
+
     // One row of an internal query on the retrieval statement (columns 1..n; "" for NULL or no row).
-    std::vector<std::string> RetrieveOneRow(const std::string& sql, std::int16_t columns);
+    std::vector<std::string> RetrieveOneRow(const std::string& sql, std::int16_t columns,
+                                            const std::vector<std::string>& values = {});
     // Every row of an internal query, until column 1 is empty.
-    std::vector<std::vector<std::string>> RetrieveAllRows(const std::string& sql, std::int16_t columns);
+    std::vector<std::vector<std::string>> RetrieveAllRows(const std::string& sql, std::int16_t columns,
+                                                          const std::vector<std::string>& values = {});
     void StoreLocation(const LocationCacheEntry& entry);
 
     [[noreturn]] void Raise(int number, const std::string& message) const;
@@ -268,6 +359,16 @@ private:
     std::string holdLocationCode_, holdLocationName_, holdLocationDisplay_, holdLocationSpine_;
     std::string dodaVersion_;
     std::string pendingSettingsError_;  // why the settings file was not read whole at construction
+    std::string standardNumber_, standardNumberTag_, standardNumberSubfieldCode_, standardNumberNormalized_;
+    std::string standardNumberIndexCodes_;
+    bool standardNumberIsTruncated_ = false, doNotNormalizeStandardNumber_ = false;
+    std::string operatorId_;
+    bool operatorAuthAdd_ = false, operatorAuthUpdate_ = false, operatorAuthDelete_ = false;
+    bool operatorBibAdd_ = false, operatorBibUpdate_ = false, operatorBibDelete_ = false;
+    bool operatorHoldAdd_ = false, operatorHoldUpdate_ = false, operatorHoldDelete_ = false;
+    bool operatorItemAdd_ = false, operatorItemUpdate_ = false, operatorItemDelete_ = false;
+    std::string bibHeading_, bibHeadingNormalized_, indexCodeList_;
+    bool bibHeadingIsTruncated_ = true;
     std::int16_t currentResultSet_ = 0;
     std::int16_t dodaMajorVersion_ = 2000;
 

@@ -357,6 +357,41 @@ void ZedeDivideDllClass6::MyExecuteSQL(std::string_view sSQL, OdbcHandle lStmt, 
         rc = SQLExecDirect(lStmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()));
     }
     ++sqlStatementsSubmitted_;
+    FinishExecution(rc, sql, lStmt);
+}
+
+void ZedeDivideDllClass6::MyExecuteSQLWithValues(std::string_view sSQL, OdbcHandle lStmt,
+                                                 const std::vector<std::string>& values) {
+    if (values.empty()) {
+        MyExecuteSQL(sSQL, lStmt, false);
+        return;
+    }
+    if (sSQL.empty()) Raise(vbObjectError + 1008, "No SQLString supplied");
+    blockRowIndex_ = 0;
+    SQLFreeStmt(lStmt, SQL_CLOSE);
+    SQLFreeStmt(lStmt, SQL_RESET_PARAMS);
+    ResultSetRecord& set = CurrentSet();
+    std::string sql(sSQL);
+    // Not run again for scrolling: its values are not kept.
+    if (lStmt == set.Statement) set.ExecutedText.clear();
+    std::vector<std::string> buffers(values);
+    std::vector<SQLLEN> lengths(buffers.size());
+    SQLRETURN rc = SQLPrepare(lStmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()));
+    for (std::size_t i = 0; Succeeded(rc) && i < buffers.size(); ++i) {
+        lengths[i] = static_cast<SQLLEN>(buffers[i].size());
+        rc = SQLBindParameter(lStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                              std::max<SQLULEN>(buffers[i].size(), 1), 0, buffers[i].data(),
+                              static_cast<SQLLEN>(buffers[i].size() + 1), &lengths[i]);
+    }
+    if (Succeeded(rc)) rc = SQLExecute(lStmt);
+    // The values live only for this call: the statement keeps no pointer to them.
+    SQLFreeStmt(lStmt, SQL_RESET_PARAMS);
+    ++sqlStatementsSubmitted_;
+    FinishExecution(rc, sql, lStmt);
+}
+
+void ZedeDivideDllClass6::FinishExecution(short rc, const std::string& sql, OdbcHandle lStmt) {
+    ResultSetRecord& set = CurrentSet();
     // A statement that touched no row (SQL_NO_DATA) ran all the same.
     if (Succeeded(rc) || rc == SQL_NEED_DATA || rc == SQL_NO_DATA) {
         set.ColumnValue.clear();

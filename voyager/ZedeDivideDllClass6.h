@@ -96,6 +96,10 @@ public:
     std::string ColumnHeaders(std::int16_t ixSet);
 
     void MyExecuteSQL(std::string_view sSQL, OdbcHandle lStmt, bool bCameHereFromInternalExecuteSql);
+    // MyExecuteSQL for a statement whose "?" markers take the texts of values, in
+    // order, as input values (never as SQL text).  The statement's previous cursor
+    // is closed first.
+    void MyExecuteSQLWithValues(std::string_view sSQL, OdbcHandle lStmt, const std::vector<std::string>& values);
     void PopResultSet();
     void PushResultSet();
     void RealNextRow(OdbcHandle lStmt);
@@ -164,6 +168,7 @@ private:
     // (the current set's when none is given) into LastErrorText.
     void CollectOdbcErrorText(OdbcHandle statement = nullptr);
     void CountResultColumns();
+    void FinishExecution(short rc, const std::string& sql, OdbcHandle lStmt);
     void FetchInto(ResultSetRecord& set, OdbcHandle lStmt);
     void ReadColumns(ResultSetRecord& set, OdbcHandle lStmt, bool setLengths);
     void ReadOutputParametersBack(ResultSetRecord& set, OdbcHandle lStmt);
