@@ -546,6 +546,36 @@ public:
 
     // ===== end of record display =====
 
+    // ===== Cataloguing rules: standard numbers, call numbers, place names, $6
+    // ===== linkage and final full stops, series treatment, reproduction data,
+    // ===== field sorting forms.
+
+    // Standard numbers.  The index form must stay exactly what the Voyager
+    // database indexes; a tag other than 010, 020, 022 or 035 only trims.
+    std::string NormalizeStandardNumber(const std::string& sStandardNumberTag,
+                                        const std::string& sStandardNumberText);
+    bool CheckISXN(std::string_view sIsbnOrIssn);
+    std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
+    std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
+
+
+    // Place names: "X (Abbrev.)" as $z larger place $z place.
+    std::string IndirectSubdivisionForm(const std::string& sHeading);
+    void ExpandPlaceAbbreviation(std::string& sZ2, const std::string& sOldField, std::string& sField);
+    bool IndirectSubdivisionFormIsJurisdiction(const std::string& sIn) const;
+    // Places in Australian states subdivided through the state rather than Australia.
+    bool AustralianSubdivisionPractice() const { return australianSubdivisionPractice_; }
+    void AustralianSubdivisionPractice(bool vNewValue) { australianSubdivisionPractice_ = vNewValue; }
+
+    // $6 linkage pieces, and whether a final full stop belongs to the data:
+    // 1 yes (or no full stop), 2 punctuation, 3 cannot tell.  The cursors are
+    // put back before it returns.
+    void IdentifySubfield6Pieces(const std::string& sIncomingSubfield6Text, std::string& sReturnTag,
+                                 std::string& sReturnSequence, std::string& sReturnSuffix) const;
+    int IsTheFullStopAtTheEndProbablyIntegral(const std::string& sHeadingOrWordToTest);
+
+    // ===== end of cataloguing rules =====
+
 private:
     // ----- state of the data model -----
     // The options file and its five keys.
@@ -730,6 +760,11 @@ private:
     bool ffdEditConfigRead_ = false;
     std::string rtfColorTableExtension_;
     bool fixedFieldsContainOnlyNacoValues_ = false;
+
+    // ----- state of the cataloguing rules -----
+    // Removes from the text every octet that the allowed set does not hold.
+    void KeepOnlyCharacters(std::string& sText, std::string_view sAllowedCharacters) const;
+    bool australianSubdivisionPractice_ = false;
 };
 
 }  // namespace quillmark
