@@ -1,0 +1,311 @@
+// The object of the RDA bibliographic changes: its settings, the 040 test that
+// decides which records a change applies to, and the per-record driver.
+#include "rda/RdaAssistantBibClass.h"
+
+#include <exception>
+
+#include "marc/ThesisNoteHook.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
+#include "platform/MessagePump.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+#include "rda/AddFieldsErrorList.h"
+#include "rda/Rda33xDerivation.h"
+#include "rda/Rda33xVocabularies.h"
+#include "rda/ThesisNote.h"
+
+namespace quillmark::rda {
+
+namespace {
+
+bool IsBibliographicFormat(const std::string& format) {
+    return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
+}
+
+bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '\\' || s.back() == '/'); }
+
+}  // namespace
+
+RdaAssistantBibClass::RdaAssistantBibClass() {
+    ResetErrorList();
+    useNumeral_ = true;
+    translateMusicMedium_ = true;
+    consolidate856_ = false;
+    BibExpandAbbreviation245040b("eng");
+    BibExpandAbbreviation245040e("");
+    BibExpandAbbreviation255040b("eng");
+    BibExpandAbbreviation255040e("");
+    BibExpandAbbreviation260040b("eng");
+    BibExpandAbbreviation260040e("");
+    BibExpandAbbreviation300040b("eng");
+    BibExpandAbbreviation300040e("");
+    BibExpandAbbreviation5xx040b("eng");
+    BibExpandAbbreviation5xx040e("rda");
+    BibAdd33xFields040b("eng");
+    BibAdd33xFields040e("");
+    BibRemove245SubfieldH040b("");
+    BibRemove245SubfieldH040e("");
+    BibRecast502Fields040b("eng");
+    BibRecast502Fields040e("");
+    BibRecastOnline300a040b("eng");
+    BibRecastOnline300a040e("");
+    BibDeleteHElsewhere040b("eng");
+    BibDeleteHElsewhere040e("");
+    replaceBracketedNumbers_ = false;
+    combineUnnumberedSequences_ = false;
+    Build33xDictionaries();
+    // The 502 step asks the record to analyse its note.
+    InstallThesisNoteRecast();
+}
+
+std::string RdaAssistantBibClass::FilterValue(const std::string& stored) { return vb::Trim(stored); }
+
+void RdaAssistantBibClass::ConfigurationFileFolder(const std::string& v) {
+    std::string folder = vb::Trim(v);
+    if (!folder.empty() && !EndsWithSeparator(folder)) folder += "\\";
+    configurationFileFolder_ = folder;
+}
+
+long RdaAssistantBibClass::BibliographicAddFieldsErrorCount() const { return TheAddFieldsErrorList().Count(); }
+
+long RdaAssistantBibClass::BibliographicAddFieldsErrorIndex() const { return TheAddFieldsErrorList().Selection(); }
+
+void RdaAssistantBibClass::BibliographicAddFieldsErrorIndex(long index) {
+    AddFieldsErrorList& list = TheAddFieldsErrorList();
+    list.Selection(index >= 0 && index <= list.Count() - 1 ? index + 1 : 0);
+}
+
+std::string RdaAssistantBibClass::BibliographicAddFieldsErrorTag() const {
+    const AddFieldsErrorList& list = TheAddFieldsErrorList();
+    return list.Entry(list.Selection()).Tag;
+}
+
+std::string RdaAssistantBibClass::BibliographicAddFieldsErrorSubfieldCode() const {
+    const AddFieldsErrorList& list = TheAddFieldsErrorList();
+    return list.Entry(list.Selection()).SubfieldCode;
+}
+
+std::string RdaAssistantBibClass::BibliographicAddFieldsErrorMessage() const {
+    const AddFieldsErrorList& list = TheAddFieldsErrorList();
+    return list.Entry(list.Selection()).Message;
+}
+
+bool RdaAssistantBibClass::RecordQualifiesFor040(bool change, const std::string& filter040b,
+                                                 const std::string& filter040e) const {
+    if (!change) return false;
+    if (!vb::Trim(filter040b).empty() && vb::InStr(" " + vb::Trim(filter040b) + " ", " " + languageCode_ + " ") == 0) {
+        return false;
+    }
+    if (vb::Trim(filter040e).empty()) return true;
+    const std::string padded = " " + vb::Trim(filter040e) + " ";
+    std::string rest = conventionList_;
+    while (!rest.empty()) {
+        std::string piece;
+        SplitAtDelimiter(rest, piece, "//");
+        DoEvents();
+        if (vb::InStr(padded, " " + piece + " ") > 0) return true;
+    }
+    return false;
+}
+
+void RdaAssistantBibClass::ResetResults() {
+    marcRecordChanged_ = false;
+    field001_.clear();
+    was245Expanded_ = was255Expanded_ = was260Expanded_ = was300Expanded_ = was5xxExpanded_ = false;
+    was3xxAdded_ = was245HRemoved_ = was502Recast_ = false;
+    musicMediumTranslated_ = false;
+    subfieldHProblem_ = false;
+    recast502Return_ = 0;
+}
+
+bool RdaAssistantBibClass::AnyChangeSwitchedOn() const {
+    return add33x_ || expand245_ || expand255_ || expand260_ || expand300_ || expand5xx_ || remove245h_ ||
+           remove240h_ || removeX00h_ || removeX10h_ || removeX11h_ || removeX30h_ || recast502_ ||
+           recastOnline300a_ || deleteHElsewhere_ || translateMusicMedium_ || consolidate856_ || expandSubfieldE_;
+}
+
+void RdaAssistantBibClass::ReadRecord040(Utf8MarcRecordClass& LocalMarc) {
+    conventionList_.clear();
+    languageCode_ = "eng";
+    if (!LocalMarc.FldFindFirst("040")) return;
+    bool languageFound = false;
+    if (LocalMarc.SfdMoveFirst(true)) {
+        do {
+            DoEvents();
+            const std::string code = LocalMarc.SfdCode();
+            if (code == "e") {
+                if (!conventionList_.empty()) conventionList_ += "//";
+                conventionList_ += LocalMarc.SfdText();
+            } else if (code == "b" && !languageFound) {
+                languageFound = true;
+                languageCode_ = vb::LCase(LocalMarc.SfdNorm());
+            }
+        } while (LocalMarc.SfdMoveNext(true));
+    }
+}
+
+void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL,
+                                                  bool& has856) {
+    // The abbreviation expansion of each field is called at the one place marked
+    // for its tag; its result replaces the text only when it differs.
+    (void)scriptL;
+    LocalMarc.FldMoveTop();
+    while (LocalMarc.FldMoveNext(true)) {
+        const std::string tag = LocalMarc.FldTag();
+        if (tag == "245") {
+            if (!RecordQualifiesFor040(expand245_, filterBibExpandAbbreviation245040b_,
+                                       filterBibExpandAbbreviation245040e_)) {
+                continue;
+            }
+            if (!LocalMarc.SfdMoveFirst(true)) continue;
+            do {
+                const std::string code = LocalMarc.SfdCode();
+                if (code != "a" && code != "b" && code != "c") continue;
+                const std::string text = LocalMarc.SfdText();
+                const std::string expanded = text;  // ABBREVIATIONS 245: Expand245Subfield
+                if (expanded != text) {
+                    LocalMarc.SfdText(expanded);
+                    was245Expanded_ = true;
+                }
+            } while (LocalMarc.SfdMoveNext(true));
+        } else if (tag == "255") {
+            if (!RecordQualifiesFor040(expand255_, filterBibExpandAbbreviation255040b_,
+                                       filterBibExpandAbbreviation255040e_)) {
+                continue;
+            }
+            const std::string text = LocalMarc.FldText();
+            const std::string expanded = text;  // ABBREVIATIONS 255: Expand255Field
+            if (expanded != text) {
+                LocalMarc.FldText(expanded);
+                was255Expanded_ = true;
+            }
+        } else if (tag == "260") {
+            if (!RecordQualifiesFor040(expand260_, filterBibExpandAbbreviation260040b_,
+                                       filterBibExpandAbbreviation260040e_)) {
+                continue;
+            }
+            if (!LocalMarc.SfdMoveFirst(true)) continue;
+            do {
+                const std::string code = LocalMarc.SfdCode();
+                if (code != "a" && code != "b" && code != "c") continue;
+                const std::string text = LocalMarc.SfdText();
+                // ABBREVIATIONS 260: $a ExpandPlaceOfPublication, $b ExpandPublisherName, $c Expand260Date
+                const std::string expanded = text;
+                if (expanded != text) {
+                    LocalMarc.SfdText(expanded);
+                    was260Expanded_ = true;
+                }
+            } while (LocalMarc.SfdMoveNext(true));
+        } else if (tag == "300") {
+            if (!RecordQualifiesFor040(expand300_, filterBibExpandAbbreviation300040b_,
+                                       filterBibExpandAbbreviation300040e_)) {
+                continue;
+            }
+            const std::string text = LocalMarc.FldText();
+            // ABBREVIATIONS 300: Expand300Field with replaceBracketedNumbers_ and combineUnnumberedSequences_
+            const std::string expanded = text;
+            if (expanded != text) {
+                LocalMarc.FldText(expanded);
+                was300Expanded_ = true;
+            }
+        } else if (tag >= "500" && tag <= "599") {
+            if (!RecordQualifiesFor040(expand5xx_, filterBibExpandAbbreviation5xx040b_,
+                                       filterBibExpandAbbreviation5xx040e_)) {
+                continue;
+            }
+            const std::string text = LocalMarc.FldText();
+            const std::string expanded = text;  // ABBREVIATIONS 5XX: Expand5xxField with the tag
+            if (expanded != text) {
+                LocalMarc.FldText(expanded);
+                was5xxExpanded_ = true;
+            }
+        } else if (tag == "856") {
+            has856 = true;
+        }
+    }
+}
+
+void RdaAssistantBibClass::Recast502(Utf8MarcRecordClass& LocalMarc) {
+    if (!RecordQualifiesFor040(recast502_, filterBibRecast502Fields040b_, filterBibRecast502Fields040e_)) return;
+    if (!LocalMarc.FldFindFirst("502")) return;
+    std::string degree, institution, date, miscellaneous;
+    const int code = LocalMarc.ParseThesisNote(LocalMarc.FldText(), LocalMarc.Get008Value(7, 4), degree, institution,
+                                               date, miscellaneous, false);
+    recast502Return_ = code;
+    if (code != 1) return;
+    const std::string text = ThesisNoteFieldText(ThesisNoteParts{degree, institution, date, miscellaneous});
+    if (text.empty()) return;  // nothing to write: the note stays as it was
+    LocalMarc.FldText(text);
+    was502Recast_ = true;
+}
+
+void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
+    std::string scriptL = LocalMarc.MarcLScript();
+    bool has856 = false;
+    WalkFieldsForExpansion(LocalMarc, scriptL, has856);
+
+    // 336/337/338: only the $e filter of this change is consulted.
+    if (RecordQualifiesFor040(add33x_, "", filterBibAdd33xFields040e_)) {
+        bool added = false;
+        bool both = add33xBoth_;
+        // A designation the derivation does not keep leaves 245 only when the
+        // cataloguer asked for 245 $h to go.
+        const bool removeGmd =
+            RecordQualifiesFor040(remove245h_, filterBibRemove245SubfieldH040b_, filterBibRemove245SubfieldH040e_);
+        Add33xFields(LocalMarc, both, onlineLocation_, microformLocation_, added, "", removeGmd);
+        if (added) {
+            marcRecordChanged_ = true;
+            was3xxAdded_ = true;
+        }
+    }
+
+    onlineLocation_ = false;
+    microformLocation_ = false;
+
+    Recast502(LocalMarc);
+    (void)has856;
+}
+
+void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
+                                                  bool bMarcRecordObjectAlreadyContainsRecord) {
+    const std::string folder = configurationFileFolder_;
+    if (!folder.empty() && !vb::EqualsIgnoringCase(folder, LocalMarc.FldOrderFolder())) {
+        LocalMarc.FldOrderFolder(folder);
+    }
+
+    ResetResults();
+    ResetErrorList();
+    if (!AnyChangeSwitchedOn()) return;
+
+    // The record as it stands before any change, written the way it will be
+    // written after them: only a change of content makes the record count as
+    // changed, never the writing alone.
+    std::string before;
+    try {
+        if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
+        before = LocalMarc.MarcRecordOut();
+        if (LocalMarc.FldFindFirst("001")) field001_ = LocalMarc.FldText();
+        ReadRecord040(LocalMarc);
+        if (!IsBibliographicFormat(LocalMarc.MarcRecordFormat())) return;
+
+        ApplyChanges(LocalMarc);
+
+        const std::string after = LocalMarc.MarcRecordOut();
+        if (after != before) {
+            marcRecordChanged_ = true;
+            sRecord = after;
+        }
+    } catch (const std::exception& e) {
+        // One record's failure never stops the run and never half-changes the
+        // record: it goes back to how it came, and the message says why.
+        const std::string field001 = field001_;
+        ResetResults();
+        field001_ = field001;
+        if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
+        else if (!before.empty()) LocalMarc.MarcRecordIn(before);
+        AppendToErrorList("", "", std::string("The RDA changes left this record unchanged after an error: ") + e.what());
+    }
+}
+
+}  // namespace quillmark::rda

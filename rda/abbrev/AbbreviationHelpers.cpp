@@ -1,0 +1,176 @@
+// The shared helpers of the abbreviation expansion: replacing without regard to
+// case, inserting missing blanks, counts and roman numerals, parentheses.
+#include "rda/abbrev/AbbreviationHelpers.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/VbString.h"
+#include "rda/AddFieldsErrorList.h"
+
+namespace quillmark::rda {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The character at a 1-based position; 0 past either end.
+char At(std::string_view s, long p) {
+    return (p >= 1 && p <= vb::Len(s)) ? s[static_cast<std::size_t>(p - 1)] : '\0';
+}
+
+// Letters that, after the digits of a number, make it an ordinal ("1st", "22nd").
+bool IsOrdinalSuffixAt(std::string_view s, long p) {
+    const std::string two = vb::LCase(vb::Mid(s, p, 2));
+    if (two != "st" && two != "nd" && two != "rd" && two != "th") return false;
+    return !IsAsciiLetter(At(s, p + 2));
+}
+
+}  // namespace
+
+void ReportChannel::Report(std::string_view tag, std::string_view subfieldCode, std::string_view message,
+                           std::string_view fileLine) const {
+    if (ToList()) {
+        AppendToErrorList(std::string(tag), std::string(subfieldCode), std::string(message));
+    } else if (std::ostream* f = File()) {
+        *f << fileLine << '\n';
+    }
+}
+
+void ReplaceAllText(std::string& text, std::string_view search, std::string_view replacement,
+                    const Utf8MarcRecordClass& record) {
+    if (search.empty()) return;
+    const std::string key = vb::UCase(search);
+    // Searching from the front again after a replacement that holds the search
+    // text would find that replacement for ever; such a pair goes left to right.
+    const bool selfContaining = vb::InStr(vb::UCase(replacement), key) > 0;
+    long from = 1;
+    for (;;) {
+        const long p = vb::InStr(from, vb::UCase(text), key);
+        if (p == 0) return;
+        text = record.SafeStuff(text, p, vb::Len(search), replacement);
+        from = selfContaining ? p + vb::Len(replacement) : 1;
+    }
+}
+
+std::string InsertMissingSpaces(std::string_view text, const Utf8MarcRecordClass& record) {
+    std::string t(text);
+    const long L = vb::Len(text);
+    for (long p = L; p >= 1; --p) {
+        const char c = At(t, p);
+        const bool hasNext = p < L;
+        const char n = hasNext ? At(t, p + 1) : '\0';
+        if (IsDigit(c) || c == ')' || c == ']') {
+            const char u = vb::UCaseChar(n);
+            if (hasNext && u >= 'A' && u <= 'Z') {
+                if (IsDigit(c) && IsOrdinalSuffixAt(t, p + 1)) continue;
+                t = record.SafeStuff(t, p + 1, 0, " ");
+            }
+        } else if (c == '.') {
+            if (hasNext && n != ' ' && n != ')' && n != ';' && n != ':') {
+                // A decimal point ("6.5 cm") is part of its number.
+                if (IsDigit(At(t, p - 1)) && IsDigit(n)) continue;
+                t = record.SafeStuff(t, p + 1, 0, " ");
+            }
+        } else if (c == ';' || c == ':') {
+            if (hasNext && n != ' ') {
+                // A time or a ratio ("40:00", "1:24000") is one number.
+                if (c == ':' && IsDigit(At(t, p - 1)) && IsDigit(n)) continue;
+                t = record.SafeStuff(t, p + 1, 0, " ");
+            }
+        } else if (c == '(') {
+            if (p > 1 && At(t, p - 1) != ' ') t = record.SafeStuff(t, p, 0, " ");
+        }
+    }
+    return t;
+}
+
+void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std::string_view word,
+                              const Utf8MarcRecordClass& /*record*/) {
+    // Step 1: the leading number of the word, halves to even.
+    const double v = std::nearbyint(vb::Val(word));
+    long n;
+    if (!(v >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
+          v <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
+        n = 17;
+    } else {
+        n = static_cast<long>(v);
+    }
+    if (n > 0) {
+        result = n;
+        if (n == 1) {
+            for (long p = vb::Len(precedingText); p >= 1; --p) {
+                const char c = At(precedingText, p);
+                if (IsDigit(c)) {
+                    result = 2;
+                    return;
+                }
+                if (c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c') {
+                    const std::string before = vb::Left(precedingText, p - 1);
+                    if (before.find_first_of(" ,[(") != std::string::npos) {
+                        result = 2;
+                        return;
+                    }
+                    continue;
+                }
+                if (IsAsciiLetter(c)) return;
+            }
+        }
+        return;
+    }
+    if (IsRomanNumeral(word)) {
+        result = vb::UCase(word) == "I" ? 1 : 2;
+        return;
+    }
+    std::string t = vb::Trim(precedingText);
+    if (!t.empty() && t.back() == ',' && IsDigit(At(t, vb::Len(t) - 1))) {
+        result = 2;
+        return;
+    }
+    if (!t.empty() && IsDigit(t.back())) {
+        result = 2;
+        return;
+    }
+    if (const long h = vb::InStr(word, "-"); h > 0) t = vb::Trim(vb::Mid(word, h + 1));
+    std::string kept;
+    for (const char c : t) {
+        if (std::string_view("(){}[]<>.,").find(c) == std::string_view::npos) kept.push_back(c);
+    }
+    if (IsRomanNumeral(kept)) result = kept == "i" ? 1 : 2;
+}
+
+bool IsRomanNumeral(std::string_view text) {
+    const std::string t = vb::Trim(vb::UCase(text));
+    bool letter = false;
+    for (const char c : t) {
+        if (c == '.') continue;
+        if (std::string_view("IVXLCDM").find(c) == std::string_view::npos) return false;
+        letter = true;
+    }
+    return letter;
+}
+
+long FirstFoundPosition(long first, long second) {
+    if (first == 0) return second;
+    if (second == 0) return first;
+    return first < second ? first : second;
+}
+
+bool IsOutsideParentheses(std::string_view text, long position) {
+    for (long p = position - 1; p >= 1; --p) {
+        const char c = At(text, p);
+        if (c == '(') return false;
+        if (c == ')') break;
+    }
+    for (long p = position + 1; p <= vb::Len(text); ++p) {
+        const char c = At(text, p);
+        if (c == ')') return false;
+        if (c == '(') break;
+    }
+    return true;
+}
+
+}  // namespace quillmark::rda

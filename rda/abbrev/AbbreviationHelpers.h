@@ -1,0 +1,68 @@
+// What every entry of the abbreviation expansion shares: where reports of text it
+// cannot account for go, and the small text helpers for words, counts and marks.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace quillmark {
+class Utf8MarcRecordClass;
+}
+
+namespace quillmark::rda {
+
+// Where an entry sends a report {tag, subfield code, message}: a negative channel
+// appends it to the record's error list (AddFieldsErrorList), 0 drops it, and a
+// report file receives one tab-separated line instead.
+class ReportChannel {
+public:
+    // -1 (the list) is what the bibliographic changes pass; 0 makes no report.
+    // A positive number names a report file only through the stream form.
+    ReportChannel(int channel = -1) : channel_(channel) {}  // NOLINT: a channel is a number
+    explicit ReportChannel(std::ostream& file) : channel_(1), file_(&file) {}
+
+    bool ToList() const { return channel_ < 0; }
+    std::ostream* File() const { return channel_ > 0 ? file_ : nullptr; }
+
+    // Appends {tag, code, message} to the list when the channel is the list, and
+    // writes fileLine (without its line end) when it is a file.
+    void Report(std::string_view tag, std::string_view subfieldCode, std::string_view message,
+                std::string_view fileLine) const;
+
+private:
+    int channel_;
+    std::ostream* file_ = nullptr;
+};
+
+// Whether a language of cataloguing lets an entry expand: empty or exactly "eng".
+inline bool ExpandsLanguage(std::string_view language) { return language.empty() || language == "eng"; }
+
+// Replaces every occurrence of search (ASCII letters without regard to case) by
+// replacement, searching again from the first character after each replacement.
+// An empty search changes nothing; a replacement that itself holds the search
+// text is put in once per occurrence, left to right, so the call always ends.
+void ReplaceAllText(std::string& text, std::string_view search, std::string_view replacement,
+                    const Utf8MarcRecordClass& record);
+
+// Puts the blanks that catalogue punctuation wants where the text has none
+// ("23cm" -> "23 cm", "p.1-5" -> "p. 1-5", "xii p.(col.)" -> "xii p. (col.)").
+// A number is never split: "6.5", "40:00" and ordinals such as "2nd" stay whole.
+std::string InsertMissingSpaces(std::string_view text, const Utf8MarcRecordClass& record);
+
+// Whether word is a count, and whether singular (result 1) or plural (any other
+// non-zero result).  The caller sets result to 0 first; a word that is no count
+// leaves it as it was.
+void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std::string_view word,
+                              const Utf8MarcRecordClass& record);
+
+// Letters I, V, X, L, C, D, M (either case) and full stops only, at least one letter.
+bool IsRomanNumeral(std::string_view text);
+
+// The earlier of two search results, where 0 means not found.
+long FirstFoundPosition(long first, long second);
+
+// Whether a 1-based position stands outside a pair of parentheses.
+bool IsOutsideParentheses(std::string_view text, long position);
+
+}  // namespace quillmark::rda

@@ -1,0 +1,331 @@
+// One subfield of a physical description: mis-encoded characters mended, fixed
+// phrases replaced, the word table applied with the count in force, music
+// extents recast and what cannot be accounted for reported.
+#include <string>
+#include <string_view>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+#include "rda/abbrev/Abbreviations300.h"
+#include "rda/abbrev/Expand300.h"
+
+namespace quillmark::rda {
+
+namespace {
+
+bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
+char First(std::string_view s) { return s.empty() ? '\0' : s.front(); }
+char Last(std::string_view s) { return s.empty() ? '\0' : s.back(); }
+bool EndsWith(std::string_view s, std::string_view e) { return s.size() >= e.size() && s.substr(s.size() - e.size()) == e; }
+bool StartsWith(std::string_view s, std::string_view b) { return s.substr(0, b.size()) == b; }
+
+// The whole-text forms, compared with the ASCII upper case of the text.
+struct WholeText {
+    std::string_view upper;
+    std::string_view becomes;
+};
+constexpr WholeText kWholeTexts[] = {
+    {"N. P.", "1 volume (unpaged)"},
+    {"N.P.", "1 volume (unpaged)"},
+    {"P. N. CH.", "1 volume (unpaged)"},
+    {"VAR. PAGED.", "1 volume (various pagings)."},
+    {"VAR. PAGED. :", "1 volume (various pagings) :"},
+    {"BD.", "volumes"},
+    {"2 LEA.", "2 leaves"},
+    {"3 LEA.", "3 leaves"},
+    {"4 LEA.", "4 leaves"},
+};
+
+// One physical-description subfield as it goes through the word walk.
+class SubfieldExpansion {
+public:
+    SubfieldExpansion(std::string_view code, Utf8MarcRecordClass& record, ReportChannel channel,
+                      std::string_view recordIdentifier)
+        : code_(code), record_(record), channel_(channel), recordIdentifier_(recordIdentifier) {}
+
+    void Report(std::string_view message, std::string_view fileLine) const {
+        channel_.Report("300", code_, message, fileLine);
+    }
+
+    void ReportSpaced(std::string_view prefix, std::string_view spaced) const {
+        Report(std::string(prefix) + std::string(spaced), "OTHERSFD\t" + std::string(spaced));
+    }
+
+    // The report step of the word walk: only a word with a full stop is reported.
+    void ReportUnrecognized(const std::string& w) const {
+        if (vb::InStr(w, ".") == 0) return;
+        Report("unrecognized abbreviation: " + w, std::string(recordIdentifier_) + "\tUNREC\t" + w + "\t" +
+                                                      TextToHex(w) + "\t" + spaced_);
+    }
+
+    std::string Walk(std::string x);
+
+    std::string spaced_;
+
+private:
+    void PlainAppend(std::string& q, const std::string& l, const std::string& w, const std::string& z) const;
+    void DefaultPath(std::string& q, long& count, const std::string& o, const std::string& l, std::string w,
+                     const std::string& z);
+
+    std::string code_;
+    Utf8MarcRecordClass& record_;
+    ReportChannel channel_;
+    std::string_view recordIdentifier_;
+};
+
+void SubfieldExpansion::PlainAppend(std::string& q, const std::string& l, const std::string& w,
+                                    const std::string& z) const {
+    if (q == "page" && vb::InStr(w, "-") > 0) {
+        q = vb::Trim("pages " + l + w + z);
+        return;
+    }
+    if (l.empty()) {
+        q = q + " " + w + z;
+    } else {
+        const bool opensClosed = OneOf(First(l), ")]");
+        const bool endsOpen = OneOf(Last(l), "[(");
+        if (opensClosed && endsOpen) q = q + l + w + z;
+        else if (opensClosed) q = q + l + " " + w + z;
+        else if (endsOpen) q = q + " " + l + w + z;
+        else q = q + " " + l + " " + w + z;
+    }
+    q = vb::Trim(q);
+}
+
+void SubfieldExpansion::DefaultPath(std::string& q, long& count, const std::string& o, const std::string& l,
+                                    std::string w, const std::string& z) {
+    GrammaticalNumberOfCount(count, o, w, record_);
+    if (count == 0) {
+        bool roman = false;
+        if (EndsWith(w, "p.")) {
+            const std::string s = vb::Left(w, vb::Len(w) - 2);
+            if (!s.empty() && record_.SafeLCase(s) == s && IsRomanNumeral(s)) {
+                w = s + " p.";
+                roman = true;
+            }
+        }
+        if (!roman) ReportUnrecognized(w);
+    }
+    PlainAppend(q, l, w, z);
+}
+
+std::string SubfieldExpansion::Walk(std::string x) {
+    std::string o;
+    while (!x.empty()) {
+        std::string part;
+        SplitAtDelimiter(x, part, ",");
+        const bool beganBlank = First(part) == ' ';
+        const bool endedBlank = Last(part) == ' ';
+        part = vb::Trim(part);
+        std::string q;
+        long count = 0;
+        while (!part.empty()) {
+            std::string word;
+            SplitAtDelimiter(part, word, " ");
+            std::string l;
+            std::string z;
+            std::size_t lead = 0;
+            while (lead < word.size() && OneOf(word[lead], "<>'([{)]}.: ")) ++lead;
+            l = word.substr(0, lead);
+            word.erase(0, lead);
+            while (!word.empty()) {
+                if (OneOf(word.back(), "([{)}]:;<>")) {
+                    z.insert(0, 1, word.back());
+                    word.pop_back();
+                } else if (EndsWith(word, ").")) {
+                    z.insert(0, ").");
+                    word.resize(word.size() - 2);
+                } else {
+                    break;
+                }
+            }
+            const std::string& w = word;
+            const Abbreviation300* row = FindAbbreviation300(record_.SafeUCase(w));
+            auto expand = [&](std::string_view e) { q = vb::Trim(q + " " + l + std::string(e) + z); };
+            auto byCount = [&](std::string_view none, std::string_view one, std::string_view many) {
+                expand(count == 0 ? none : count == 1 ? one : many);
+            };
+            auto reported = [&] {
+                ReportUnrecognized(w);
+                PlainAppend(q, l, w, z);
+            };
+            if (row == nullptr) {
+                DefaultPath(q, count, o, l, w, z);
+                continue;
+            }
+            switch (row->outcome) {
+            case Outcome300::kKept:
+                expand(w);
+                break;
+            case Outcome300::kStopDropped:
+                expand(vb::Left(w, vb::Len(w) - 1));
+                break;
+            case Outcome300::kStopDroppedIn:
+                if (code_.size() == 1 && code_[0] == row->code) expand(vb::Left(w, vb::Len(w) - 1));
+                else reported();
+                break;
+            case Outcome300::kExpansion:
+                expand(row->none);
+                break;
+            case Outcome300::kByCount:
+                byCount(row->none, row->one, row->many);
+                break;
+            case Outcome300::kSpecial:
+                if (row->key == "ED.") {
+                    if (code_ == "e") expand("edition");
+                    else reported();
+                } else if (row->key == "COLS.") {
+                    expand(code_ == "a" ? "columns" : "colors");
+                } else if (row->key == "FASC.") {
+                    if (code_ == "a") byCount("fascicule", "fascicule", "fascicules");
+                    else byCount("facsimile", "facsimile", "facsimiles");
+                } else if (row->key == "PT.") {
+                    if (code_ == "a") byCount("parts", "part", "parts");
+                    else expand("partially");
+                } else if (row->key == "SUM.") {
+                    if (code_ == "e") expand(count == 0 || count == 1 ? "summary" : "summaries");
+                    else reported();
+                } else if (row->key == "CO.") {
+                    if (EndsWith(q, " (some")) expand("color");
+                    else DefaultPath(q, count, o, l, w, z);
+                } else if (row->key == "S.") {
+                    if (w == "s.") byCount("sides", "side", "sides");
+                    else reported();
+                }
+                break;
+            }
+        }
+        if (!o.empty()) o += ", ";
+        o += (beganBlank ? " " : "") + q + (endedBlank ? " " : "");
+    }
+    return o;
+}
+
+// "24 pages of music" -> "1 score (24 pages)"; only in subfield `a`.
+std::string RecastMusicExtent(std::string o, const std::string& suffix, Utf8MarcRecordClass& record) {
+    if (o == "1 page of music" + suffix) return "1 score (1 page)" + suffix;
+    if (o == "1 leaf of music" + suffix) return "1 score (1 leaf)" + suffix;
+    std::string_view unit = "pages";
+    long length = 14;
+    long p = vb::InStr(vb::LCase(o), "pages of music");
+    if (p == 0) {
+        p = vb::InStr(vb::LCase(o), "leaves of music");
+        unit = "leaves";
+        length = 15;
+    }
+    if (p == 0) return o;
+    const std::string n = record.NormString(vb::Left(o, p - 1), true, "V");
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return o;
+    return "1 score (" + n + " " + std::string(unit) + ")" + vb::Mid(o, p + length);
+}
+
+}  // namespace
+
+std::string Expand300Subfield(std::string_view subfieldCode, std::string_view subfieldText,
+                              Utf8MarcRecordClass& record, ReportChannel reportChannel,
+                              const std::string& scriptSmallL, std::string_view recordIdentifier,
+                              bool replaceBracketedNumbers, bool combineUnnumberedSequences) {
+    // Preparation.
+    const std::string t = vb::Trim(subfieldText);
+    const bool finalStop = Last(t) == '.';
+    const std::string code(subfieldCode);
+    if (code.empty() || (code.size() == 1 && OneOf(code[0], "0123456789"))) return t;
+    std::string x = t;
+    while (!x.empty() && OneOf(x.front(), ".,:; ")) x = vb::Trim(vb::Mid(x, 2));
+    if (x.empty()) return t;
+
+    // Every script small l becomes "l." with one full stop.
+    if (const long n = vb::Len(scriptSmallL); n > 0) {
+        for (long p = vb::Len(x) - n + 1; p >= 1; --p) {
+            if (vb::Mid(x, p, n) == scriptSmallL) {
+                x = record.SafeStuff(x, p, n, vb::Mid(x, p + n, 1) == "." ? "l" : "l.");
+            }
+        }
+    }
+    // "lv." alone must end as "1 volume.", not with a blank before its stop.
+    if (StartsWith(x, "lv.")) x = vb::Trim("1 v. " + vb::Mid(x, 4));
+    for (const WholeText& w : kWholeTexts) {
+        if (vb::UCase(x) == w.upper) {
+            x = std::string(w.becomes);
+            break;
+        }
+    }
+
+    // Fixed phrases, in this order.
+    const std::string beta = HexToText("CEB2");
+    const std::string replacementCharacter = HexToText("EFBFBD");
+    const std::string sup1 = record.MarcSuperscript1();
+    const std::string acute = record.MarcAcute();
+    auto replace = [&](std::string_view search, std::string_view with) { ReplaceAllText(x, search, with, record); };
+    replace(" " + beta + ".", " l.");
+    if (code == "a") {
+        replace("p. " + replacementCharacter + ".", "p. l.");
+        replace(replacementCharacter + ".", "l.");
+    }
+    replace("1 p. lea.", "1 preliminary leaf");
+    for (char n = '2'; n <= '6'; ++n) {
+        replace(std::string(1, n) + " p. lea.", std::string(1, n) + " preliminary leaves");
+    }
+    replace("1 p. " + sup1 + ".", "1 preliminary leaf");
+    replace("1 p. " + sup1, "1 preliminary leaf");
+    replace("p. " + sup1 + ".", "preliminary leaves");
+    replace(" A" + acute + ".", " l.");
+    replace("1 p.l.", "1 preliminary leaf");
+    replace("p.l.", "preliminary leaves");
+    replace("1 p. l.", "1 preliminary leaf");
+    replace("p. l.", "preliminary leaves");
+    replace("p. " + sup1 + ".", "preliminary leaves");
+    replace("i. e.", "that is, ");
+    replace("i.e.", "that is, ");
+    replace(" ie.", " that is, ");
+    replace("i. e ", "that is, ");
+    replace("i.e ", "that is, ");
+    replace("[ie.", "[that is, ");
+    replace(" b&w.", " black and white");
+    for (std::string_view bw : {"b. & w.", "b. &w.", "b.&w.", "b&w.", "b&w"}) replace(bw, "black and white");
+    replace("h.t.-", "hors-texte,");
+    replace("h.-t.", "hors-texte,");
+    replace("fac.-sim.", "facsimile");
+
+    x = InsertMissingSpaces(x, record);
+    if (vb::Len(x) < 2) return t;
+    SubfieldExpansion expansion(code, record, reportChannel, recordIdentifier);
+    expansion.spaced_ = x;
+
+    if (code != "e") {
+        auto followedByText = [&](std::string_view mark) {
+            const long p = vb::InStr(x, mark);
+            return p > 0 && !vb::Trim(vb::Mid(x, p + 2)).empty();
+        };
+        if (followedByText(" ;")) expansion.ReportSpaced("text follows semicolon: ", x);
+        if (followedByText(" :")) expansion.ReportSpaced("text follows colon: ", x);
+        if (followedByText(" +")) {
+            const std::string type = record.GetLeaderValue(6, 1);
+            const bool printedMusic = type.empty() || type == "c" || type == "d";
+            if (!(code == "a" && printedMusic)) expansion.ReportSpaced("text follows plus: ", x);
+        }
+    }
+
+    std::string suffix;
+    while (!x.empty() && OneOf(x.back(), ";:= ,")) {
+        suffix.insert(0, 1, x.back());
+        x.pop_back();
+    }
+    if (x.empty()) return t;
+
+    std::string o = expansion.Walk(x);
+    o += suffix;
+    o = record.ReplaceCharacters(o, "( ", "(", false);
+    o = record.ReplaceCharacters(o, " ,", ",", false);
+    o = record.RemoveRepeatedCharacters(o, " ");
+
+    if (code == "a") {
+        o = RecastMusicExtent(o, suffix, record);
+        o = RecastBracketedPagination("a", o, record, replaceBracketedNumbers, combineUnnumberedSequences);
+    }
+    if (finalStop && Last(o) != '.') o += ".";
+    return o;
+}
+
+}  // namespace quillmark::rda
