@@ -445,6 +445,16 @@ public:
     void TranslateMarc2Utf8HexNotation(std::string& sOut) const;
     std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut) const;
     std::string Hex2CharString(std::string_view sIn) const;
+    // The code of the escape sequence at the 1-based position lEscPosition of
+    // sRemaining brought to the form the translation reads ("(B" -> "s", "$,1" ->
+    // "$1"), and the sequence removed from sRemaining.
+    void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& sCode, long lEscPosition,
+                                                       std::string& sRemaining) const;
+    // Kept for callers of an earlier interface; they do nothing.
+    void ZZZ_TranslateMarc2Utf8OneField_Save(std::string_view, std::string_view, std::string&,
+                                             std::string&, bool&, bool&) const {}
+    void ZZZ_TranslateMarc2Utf8OneFieldFindBreak_Save(std::string&, std::string&, std::string&,
+                                                      std::string&) const {}
     // The record's mark buffer: marks given as UTF-8 or as one MARC-8 byte come
     // back ordered by class, marks of one class in the order they were pushed.
     void PushCombiningMark(std::string_view sCharacter);

@@ -72,7 +72,8 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
     std::string previous = characterSetOut_;
     characterSetOut_ = letter;
     utf8Mode_ = letter == "U";
-    if (letter == "U") ulcFlag_ = vNewValue == "ULC";
+    // The 880 pattern belongs to "ULC" alone: any other set clears it.
+    ulcFlag_ = vNewValue == "ULC";
     return previous;
 }
 

@@ -76,7 +76,7 @@ bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) const { return text::I
 text::TextContext Utf8MarcRecordClass::TextContext() const {
     const std::string out = CharacterSetOut();
     const std::string in = CharacterSetIn();
-    return {Utf8Mode(), out.empty() ? 'U' : out.front(), in.empty() ? 'U' : in.front()};
+    return {Utf8Mode(), out.empty() ? 'U' : out.front(), in.empty() ? 'U' : in.front(), {}};
 }
 
 long Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const {

@@ -83,6 +83,11 @@ std::string Utf8MarcRecordClass::Hex2CharString(std::string_view sIn) const {
     return translation::Hex2CharString(sIn);
 }
 
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(
+    std::string& sCode, long lEscPosition, std::string& sRemaining) const {
+    translation::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(sCode, lEscPosition, sRemaining);
+}
+
 void Utf8MarcRecordClass::PushCombiningMark(std::string_view sCharacter) {
     if (sCharacter.size() == 1) {
         Translation().marks.PushMarc8(static_cast<unsigned char>(sCharacter[0]));

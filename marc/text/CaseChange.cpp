@@ -17,8 +17,8 @@ bool IsLatinOctet(unsigned char b, const Marc8Sets& sets) { return b < 0x80 ? se
 // sets in force) and each delimiter with its code; visit(p, sets) sees the rest
 // and returns false to stop.
 template <class Visit>
-void WalkMarc8(std::string_view s, Visit visit) {
-    Marc8Sets sets;
+void WalkMarc8(std::string_view s, const Marc8Sets& start, Visit visit) {
+    Marc8Sets sets = start;
     for (long p = 1; p <= vb::Len(s);) {
         const unsigned char b = OctetAt(s, p);
         if (b == kEscape) {
@@ -38,13 +38,13 @@ void WalkMarc8(std::string_view s, Visit visit) {
 
 }  // namespace
 
-std::string Marc8ChangeCase(std::string_view s, CaseChange to) {
+std::string Marc8ChangeCase(std::string_view s, CaseChange to, const Marc8Sets& start) {
     std::string t(s);
     const std::string_view from1 = to == CaseChange::Upper ? kMarc8Small : kMarc8Capital;
     const std::string_view to1 = to == CaseChange::Upper ? kMarc8Capital : kMarc8Small;
     const std::string_view from2 = to == CaseChange::Upper ? kMarc8SpecialSmalls : kMarc8SpecialCapitals;
     const std::string_view to2 = to == CaseChange::Upper ? kMarc8SpecialCapitals : kMarc8SpecialSmalls;
-    WalkMarc8(s, [&](long p, const Marc8Sets& sets) {
+    WalkMarc8(s, start, [&](long p, const Marc8Sets& sets) {
         char& c = t[static_cast<std::size_t>(p) - 1];
         if (!IsLatinOctet(static_cast<unsigned char>(c), sets)) return true;
         if (auto k = from1.find(c); k != std::string_view::npos) c = to1[k];
@@ -54,10 +54,10 @@ std::string Marc8ChangeCase(std::string_view s, CaseChange to) {
     return t;
 }
 
-std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to) {
+std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to, const Marc8Sets& start) {
     std::string t(rest);
     const bool upper = to == CaseChange::Upper;
-    WalkMarc8(rest, [&](long p, const Marc8Sets& sets) {
+    WalkMarc8(rest, start, [&](long p, const Marc8Sets& sets) {
         char& c = t[static_cast<std::size_t>(p) - 1];
         if (!IsLatinOctet(static_cast<unsigned char>(c), sets)) return true;
         if (auto k = kMarc8Small.find(c); k != std::string_view::npos) {

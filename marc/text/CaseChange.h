@@ -18,10 +18,11 @@ namespace quillmark::text {
 
 enum class CaseChange { Lower, Upper };
 
-// MARC-8 whole-text case change (special small letters become capitals too).
-std::string Marc8ChangeCase(std::string_view s, CaseChange to);
+// MARC-8 whole-text case change (special small letters become capitals too),
+// the text beginning in the sets `start`.
+std::string Marc8ChangeCase(std::string_view s, CaseChange to, const Marc8Sets& start = {});
 // MARC-8 first-letter scan of the part after the set-aside prefix.
-std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to);
+std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to, const Marc8Sets& start = {});
 
 // The part of a text that the first-word members set aside: a leading delimiter
 // and code, and for upper-casing behind a $6 also its text, the next delimiter
@@ -51,12 +52,14 @@ std::string ChangeCaseUtf8(std::string_view s, CaseChange to, Chars& chars) {
 
 template <class Chars>
 std::string SafeUCase(std::string_view s, const TextContext& ctx, Chars& chars) {
-    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Upper, chars) : Marc8ChangeCase(s, CaseChange::Upper);
+    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Upper, chars)
+                        : Marc8ChangeCase(s, CaseChange::Upper, ctx.marc8Start);
 }
 
 template <class Chars>
 std::string SafeLCase(std::string_view s, const TextContext& ctx, Chars& chars) {
-    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Lower, chars) : Marc8ChangeCase(s, CaseChange::Lower);
+    return ctx.utf8Mode ? ChangeCaseUtf8(s, CaseChange::Lower, chars)
+                        : Marc8ChangeCase(s, CaseChange::Lower, ctx.marc8Start);
 }
 
 // The first letter of UTF-8 text in the case asked for; the scan passes over
@@ -91,7 +94,10 @@ template <class Chars>
 std::string UCaseFirstWord(std::string_view s, bool uppercaseAtHyphens, const TextContext& ctx, Chars& chars) {
     if (s.empty()) return {};
     FirstWordSplit split = SplitFirstWordPrefix(s, true);
-    if (!ctx.utf8Mode) return split.prefix + Marc8ChangeFirstLetter(split.rest, CaseChange::Upper);
+    if (!ctx.utf8Mode) {
+        return split.prefix +
+               Marc8ChangeFirstLetter(split.rest, CaseChange::Upper, ContextAfter(ctx, split.prefix).marc8Start);
+    }
     std::string rest = ChangeFirstLetterUtf8(split.rest, CaseChange::Upper, chars);
     if (uppercaseAtHyphens) {
         const long d = vb::InStr(rest, std::string(1, kDelimiter));
@@ -112,7 +118,10 @@ template <class Chars>
 std::string LCaseFirstWord(std::string_view s, const TextContext& ctx, Chars& chars) {
     if (s.empty()) return {};
     FirstWordSplit split = SplitFirstWordPrefix(s, false);
-    if (!ctx.utf8Mode) return split.prefix + Marc8ChangeFirstLetter(split.rest, CaseChange::Lower);
+    if (!ctx.utf8Mode) {
+        return split.prefix +
+               Marc8ChangeFirstLetter(split.rest, CaseChange::Lower, ContextAfter(ctx, split.prefix).marc8Start);
+    }
     return split.prefix + ChangeFirstLetterUtf8(split.rest, CaseChange::Lower, chars);
 }
 
@@ -128,25 +137,34 @@ std::string SafeTitleCase(std::string_view s, std::string_view exceptions, const
     const bool addedBack = t.back() != ' ';
     if (addedBack) t.push_back(' ');
 
-    auto decidePart = [&](const std::string& part) {
+    // Each word is read in the MARC-8 sets in force where it begins, so that a
+    // word inside a run of another script keeps its octets.
+    TextContext wordCtx = ctx;
+    long setsRead = 1;  // the sets of wordCtx are those before this position of t
+    auto decidePart = [&](const std::string& part, const TextContext& partCtx) {
         if (part.empty()) return part;
-        const std::string key = "*" + NormString(part, true, "V", ctx, chars) + "*";
+        const std::string key = "*" + NormString(part, true, "V", partCtx, chars) + "*";
         if (vb::InStr(exceptions, key) > 0) return part;
-        return UCaseFirstWord(part, false, ctx, chars);
+        return UCaseFirstWord(part, false, partCtx, chars);
     };
     for (long pos = 1; pos <= vb::Len(t);) {
         const long next = vb::InStr(pos + 1, t, " ");
         if (next == 0) break;
         const std::string word = vb::Mid(t, pos + 1, next - pos - 1);
+        if (!ctx.utf8Mode) {
+            wordCtx = ContextAfter(wordCtx, vb::Mid(t, setsRead, pos + 1 - setsRead));
+            setsRead = pos + 1;
+        }
         if (word.empty() || word.front() == kDelimiter) {
             pos = next;
             continue;
         }
         std::string decided;
         if (vb::InStr(word, "'") == 2) {
-            decided = decidePart(vb::Left(word, 2)) + decidePart(vb::Mid(word, 3));
+            const std::string first = vb::Left(word, 2);
+            decided = decidePart(first, wordCtx) + decidePart(vb::Mid(word, 3), ContextAfter(wordCtx, first));
         } else {
-            decided = decidePart(word);
+            decided = decidePart(word, wordCtx);
         }
         t = SafeStuff(t, pos + 1, vb::Len(word), decided);
         pos = pos + 1 + vb::Len(decided);
@@ -162,7 +180,9 @@ std::string SafeSentenceCase(std::string_view s, const TextContext& ctx, Chars& 
     const bool trailing = !s.empty() && s.back() == ' ';
     std::string t = UCaseFirstWord(SafeLCase(vb::Trim(s), ctx, chars), false, ctx, chars);
     for (long p = vb::InStr(t, ". "); p > 0; p = vb::InStr(p + 2, t, ". ")) {
-        t = vb::Left(t, p + 1) + UCaseFirstWord(vb::Trim(vb::Mid(t, p + 2)), false, ctx, chars);
+        // A sentence begins in the MARC-8 sets in force after the one before it.
+        const std::string head = vb::Left(t, p + 1);
+        t = head + UCaseFirstWord(vb::Trim(vb::Mid(t, p + 2)), false, ContextAfter(ctx, head), chars);
     }
     if (leading && (t.empty() || t.front() != ' ')) t.insert(t.begin(), ' ');
     if (trailing && (t.empty() || t.back() != ' ')) t.push_back(' ');

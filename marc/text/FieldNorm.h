@@ -49,7 +49,7 @@ std::string NormNameAtComma(std::string_view a, bool split, const TextContext& c
     const long comma = vb::InStr(a, ",");
     if (split && comma > 0 && comma < vb::Len(a)) {
         return NormString(vb::Left(a, comma - 1), true, "V", ctx, chars) + ", " +
-               NormString(vb::Mid(a, comma + 1), true, "V", ctx, chars);
+               NormString(vb::Mid(a, comma + 1), true, "V", ContextAfter(ctx, vb::Left(a, comma)), chars);
     }
     return NormString(a, true, "V", ctx, chars);
 }
@@ -126,10 +126,34 @@ std::string RemoveNonfilingCharacters(std::string_view recordType, std::string_v
     const long count = static_cast<long>(vb::Val(vb::Mid(indicators, which, 1)));
     indicators = SafeStuff(indicators, which, 1, "0");
     if (count <= 0) return std::string(field);
+    const TextContext restCtx = ContextAfter(ctx, prefix);
     long p = 1;
-    for (long i = 0; i < count && p <= vb::Len(rest); ++i) p += ctx.utf8Mode ? CharOctetsAt(rest, p) : 1;
-    rest = vb::Mid(rest, p);
-    return prefix + (uppercaseFirstWord ? UCaseFirstWord(rest, false, ctx, chars) : rest);
+    if (ctx.utf8Mode) {
+        for (long i = 0; i < count && p <= vb::Len(rest); ++i) p += CharOctetsAt(rest, p);
+        rest = vb::Mid(rest, p);
+    } else {
+        // MARC-8 characters are counted, not octets: an escape sequence is no
+        // character and stays, so that the text after the count is read in the
+        // sets it was written in; an EACC character is one character of three
+        // octets.
+        std::string escapes;
+        Marc8Sets sets = restCtx.marc8Start;
+        for (long i = 0; p <= vb::Len(rest);) {
+            if (OctetAt(rest, p) == kEscape) {
+                const long n = Marc8EscapeLength(rest, p);
+                const std::string seq = vb::Mid(rest, p, n);
+                ApplyMarc8Escape(seq, sets);
+                escapes += seq;
+                p += n;
+                continue;
+            }
+            if (i == count) break;
+            p += Marc8CharacterOctets(rest, p, sets);
+            ++i;
+        }
+        rest = escapes + vb::Mid(rest, p);
+    }
+    return prefix + (uppercaseFirstWord ? UCaseFirstWord(rest, false, restCtx, chars) : rest);
 }
 
 // The comparison form of a field text under "V", "P" or "Q"; returned gets the
@@ -158,13 +182,19 @@ std::string NormalizeWholeField(std::string_view scheme, std::string_view format
     returned.clear();
     std::string form;
     std::string remaining(input);
-    if (const long at = vb::InStr(remaining, delimiter + "a")) remaining = vb::Trim(vb::Mid(remaining, at + 2));
+    // Each subfield is read in the MARC-8 sets in force where it begins.
+    TextContext subCtx = ctx;
+    if (const long at = vb::InStr(remaining, delimiter + "a")) {
+        subCtx = ContextAfter(ctx, vb::Left(remaining, at + 1));
+        remaining = vb::Trim(vb::Mid(remaining, at + 2));
+    }
     std::string code = "a";
     do {
         const long d = vb::InStr(remaining, delimiter);
         std::string next;
         std::string sub;
         bool handle = true;
+        const TextContext ctx = subCtx;  // the sets of this subfield's text
         if (d == 0) {
             sub = vb::Trim(remaining);
             remaining.clear();
@@ -175,6 +205,7 @@ std::string NormalizeWholeField(std::string_view scheme, std::string_view format
         } else {
             sub = vb::Trim(vb::Left(remaining, d - 1));
             next = vb::Mid(remaining, d + 1, 1);
+            subCtx = ContextAfter(subCtx, vb::Left(remaining, d + 1));
             remaining = vb::Mid(remaining, d + 2);
         }
         if (handle && !code.empty() && vb::InStr(codes, code) > 0) {
@@ -211,15 +242,19 @@ std::string GenerateNacoFormFromRaw(std::string_view tag, std::string_view field
         text = vb::Mid(field, 3);
     }
     std::string form;
+    // Each subfield is read in the MARC-8 sets in force where it begins.
+    TextContext subCtx = ContextAfter(ctx, vb::Left(field, vb::Len(field) - vb::Len(text)));
     while (!text.empty()) {
         const long d = vb::InStr(text, delimiter);
         const std::string sub = d ? vb::Left(text, d - 1) : text;
         const std::string next = d ? vb::Mid(text, d + 1, 1) : std::string();
+        const TextContext subfieldCtx = subCtx;
+        if (d) subCtx = ContextAfter(subCtx, vb::Left(text, d + 1));
         text = d ? vb::Mid(text, d + 2) : std::string();
         if (code == "a") {
-            form = delimiter + "a" + NormNameAtComma(vb::Trim(sub), true, ctx, chars);
+            form = delimiter + "a" + NormNameAtComma(vb::Trim(sub), true, subfieldCtx, chars);
         } else if (!code.empty() && code != "w" && !(code[0] >= '0' && code[0] <= '9')) {
-            form += delimiter + code + NormStringNaco(sub, true, "P", "A", tag, code, ctx, chars);
+            form += delimiter + code + NormStringNaco(sub, true, "P", "A", tag, code, subfieldCtx, chars);
         }
         code = next;
     }

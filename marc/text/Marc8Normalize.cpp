@@ -80,15 +80,17 @@ std::string FoldNormalizedCharacter(unsigned char b) {
     }
 }
 
-std::string ScanMarc8ForComparison(std::string_view text, char characterSet) {
+std::string ScanMarc8ForComparison(std::string_view text, char characterSet, const Marc8Sets& start) {
     const bool voyager = characterSet == 'V';
     if (!voyager && characterSet != 'M' && characterSet != 'O') return {};
     std::string out;
     auto fold = [&](const std::string& mapped) {
         for (unsigned char m : mapped) out += FoldNormalizedCharacter(m);
     };
-    Marc8Sets sets;
+    Marc8Sets sets = start;
     auto foreign = [&] { return sets.g0 == Marc8G0::Other || sets.g1 == Marc8G1::Other; };
+    if (sets.g0 == Marc8G0::Other) out += sets.g0Escape;
+    if (sets.g1 == Marc8G1::Other) out += sets.g1Escape;
     const long len = vb::Len(text);
     for (long p = 1; p <= len;) {
         unsigned char b = OctetAt(text, p);
@@ -133,8 +135,8 @@ std::string CollapseBlanks(std::string_view text, bool trim) {
     return trim ? vb::Trim(t) : t;
 }
 
-std::string NormStringMarc8(std::string_view text, bool trim, char characterSet) {
-    return CollapseBlanks(ScanMarc8ForComparison(text, characterSet), trim);
+std::string NormStringMarc8(std::string_view text, bool trim, char characterSet, const Marc8Sets& start) {
+    return CollapseBlanks(ScanMarc8ForComparison(text, characterSet, start), trim);
 }
 
 bool IsTrue(std::string_view input) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "marc/text/Marc8Escape.h"
+
 namespace quillmark::text {
 
 // The map of the "V" convention: 0 to 2 octets for one octet.
@@ -20,13 +22,15 @@ std::string FoldNormalizedCharacter(unsigned char b);
 // 'M' or 'O'; any other letter gives ""), before blanks are collapsed.  Runs in a
 // non-Latin set are kept octet for octet, behind the escape sequence that opened
 // them, so that they neither vanish nor pass for Latin letters.
-std::string ScanMarc8ForComparison(std::string_view text, char characterSet);
+// The text begins in the sets `start` (the defaults unless it was cut from a
+// longer text); a run it begins in is marked as one that an escape opened.
+std::string ScanMarc8ForComparison(std::string_view text, char characterSet, const Marc8Sets& start = {});
 
 // Runs of blanks become one blank, and with trim the ends lose theirs.
 std::string CollapseBlanks(std::string_view text, bool trim);
 
 // The comparison form of MARC-8 text: the scan, then collapsed blanks.
-std::string NormStringMarc8(std::string_view text, bool trim, char characterSet);
+std::string NormStringMarc8(std::string_view text, bool trim, char characterSet, const Marc8Sets& start = {});
 
 // Whether a stored setting is a truth word (TRUE, YES, Y, T, 1, -1) in its
 // comparison form.  The words are ASCII, so the answer is the same whatever the

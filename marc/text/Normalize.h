@@ -72,7 +72,7 @@ std::string NormString(std::string_view s, bool trim, std::string_view /*scheme*
                        Chars& chars) {
     if (ctx.utf8Mode) return CollapseBlanks(NormUtf8Characters(s, "V", chars), trim);
     if (ctx.characterSetOut == 'L') return CollapseBlanks(NormUtf8Characters(Windows1252ToUtf8(s), "V", chars), trim);
-    return NormStringMarc8(s, trim, ctx.characterSetOut);
+    return NormStringMarc8(s, trim, ctx.characterSetOut, ctx.marc8Start);
 }
 
 // Whether the NACO comma rule (subfield a of a name) and the NACO hyphen rule

@@ -1,6 +1,7 @@
 // The byte tables between the MARC-8 conventions.
 #include "marc/translation/ByteConventions.h"
 
+#include "marc/text/Marc8Escape.h"
 #include "marc/translation/WindowsText.h"
 
 namespace quillmark::translation {
@@ -69,22 +70,7 @@ void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed
             changed = true;
         }
     } else if (direction_ == "V2M" || direction_ == "V2O") {
-        std::string out;
-        out.reserve(text.size() + text.size() / 4);
-        bool any = false;
-        for (char c : text) {
-            const auto& e = entries_[static_cast<unsigned char>(c)];
-            if (e.Translate) {
-                out += e.Replacement;
-                any = true;
-            } else {
-                out.push_back(c);
-            }
-        }
-        if (any) {
-            text = std::move(out);
-            changed = true;
-        }
+        TranslateDefaultSetBytes(text, changed);
     } else if (direction_ == "M2V" || direction_ == "O2V") {
         TranslateSegments(text, changed, true);
     } else if (direction_ == "M2O" || direction_ == "O2M") {
@@ -92,10 +78,66 @@ void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed
     }
 }
 
+namespace {
+
+// Whether the graphic sets in force hold the bytes of a byte convention: ASCII
+// (with the Greek-symbol, subscript and superscript sets) in G0 and ANSEL in G1.
+// The tables hold only bytes of the high half, so they apply where G1 is ANSEL
+// and G0 is no other script's set.
+bool HighHalfIsAnsel(const text::Marc8Sets& sets) {
+    return sets.G1IsLatin() && sets.g0 != text::Marc8G0::Other && sets.g0 != text::Marc8G0::Ansel;
+}
+
+// The escape sequence at `i` (the escape byte, its intermediates, its final).
+std::string_view EscapeAt(std::string_view text, std::size_t i) {
+    const long n = text::Marc8EscapeLength(text, static_cast<long>(i) + 1);
+    return text.substr(i, static_cast<std::size_t>(n));
+}
+
+bool DesignatesG1(std::string_view seq) {
+    return seq.find_first_of(")-") != std::string_view::npos;
+}
+
+}  // namespace
+
+void ByteTranslationTable::TranslateDefaultSetBytes(std::string& text, bool& changed) const {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    bool any = false;
+    text::Marc8Sets sets;
+    std::string_view g0Escape;  // the sequence that put the G0 set in force
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == kEsc) {
+            const std::string_view seq = EscapeAt(text, i);
+            text::ApplyMarc8Escape(seq, sets);
+            if (!DesignatesG1(seq)) g0Escape = seq;
+            out += seq;
+            i += seq.size();
+            continue;
+        }
+        ++i;
+        if (c == kDelimiter) sets = {};
+        const auto& e = entries_[static_cast<unsigned char>(c)];
+        if (!e.Translate || !HighHalfIsAnsel(sets)) {
+            out.push_back(c);
+            continue;
+        }
+        out += e.Replacement;
+        // An escaped replacement ends in the default set: the set it interrupted
+        // is designated again.
+        if (e.Replacement.front() == kEsc && sets.g0 != text::Marc8G0::Ascii) out += g0Escape;
+        any = true;
+    }
+    if (any) {
+        text = std::move(out);
+        changed = true;
+    }
+}
+
 void ByteTranslationTable::TranslateSegments(std::string& text, bool& changed,
                                              bool convertSpecialSets) const {
-    enum class Mode { Default, Greek, Subscript, Superscript, Other };
-    Mode mode = Mode::Default;
+    text::Marc8Sets sets;
     std::string out;
     out.reserve(text.size());
     bool any = false;
@@ -103,31 +145,39 @@ void ByteTranslationTable::TranslateSegments(std::string& text, bool& changed,
     while (i < text.size()) {
         const char c = text[i];
         if (c == kEsc) {
-            std::size_t length = 2;
-            if (i + 1 < text.size() && text[i + 1] == '(') length = 3;
-            length = std::min(length, text.size() - i);
-            const std::string_view seq(text.data() + i, length);
-            i += length;
+            const std::string_view seq = EscapeAt(text, i);
+            i += seq.size();
+            const text::Marc8G0 before = sets.g0;
             if (seq == "\x1Bs" || seq == "\x1B(B") {
-                mode = Mode::Default;
-                if (!convertSpecialSets) out += seq;  // dropped when all becomes single bytes
+                sets.g0 = text::Marc8G0::Ascii;
+                // Only the escape that ends a Greek-symbol, subscript or
+                // superscript run goes, with the run that the single bytes
+                // replace; the one that ends another script's run stays.
+                const bool endsReplacedRun = before != text::Marc8G0::Other &&
+                                             before != text::Marc8G0::Ansel;
+                if (!convertSpecialSets || !endsReplacedRun) out += seq;
                 continue;
             }
-            if (convertSpecialSets && (seq == "\x1Bg" || seq == "\x1B" "b" || seq == "\x1Bp")) {
-                mode = seq[1] == 'g' ? Mode::Greek : seq[1] == 'b' ? Mode::Subscript : Mode::Superscript;
+            const bool special = seq == "\x1Bg" || seq == "\x1B" "b" || seq == "\x1Bp";
+            if (convertSpecialSets && special) {
+                text::ApplyMarc8Escape(seq, sets);
                 any = true;
                 continue;
             }
-            mode = Mode::Other;
+            if (special) {
+                sets.g0 = text::Marc8G0::Other;  // kept as it is, like any script's set
+            } else {
+                text::ApplyMarc8Escape(seq, sets);
+            }
             out += seq;
             continue;
         }
-        if (c == kDelimiter && mode != Mode::Default) mode = Mode::Default;
         ++i;
-        switch (mode) {
-            case Mode::Default: {
+        if (c == kDelimiter) sets = {};
+        switch (sets.g0) {
+            case text::Marc8G0::Ascii: {
                 const auto& e = entries_[static_cast<unsigned char>(c)];
-                if (e.Translate) {
+                if (e.Translate && HighHalfIsAnsel(sets)) {
                     out += e.Replacement;
                     any = true;
                 } else {
@@ -135,19 +185,20 @@ void ByteTranslationTable::TranslateSegments(std::string& text, bool& changed,
                 }
                 break;
             }
-            case Mode::Greek: {
+            case text::Marc8G0::GreekSymbols: {
                 const auto at = std::string_view("abc").find(c);
                 if (at != std::string_view::npos) out.push_back(kVGreekBytes[at]);
                 break;
             }
-            case Mode::Subscript:
-            case Mode::Superscript: {
+            case text::Marc8G0::Subscripts:
+            case text::Marc8G0::Superscripts: {
                 const auto at = kSpecialSetCharacters.find(c);
                 if (at != std::string_view::npos)
-                    out.push_back((mode == Mode::Subscript ? kVSubscriptBytes : kVSuperscriptBytes)[at]);
+                    out.push_back((sets.g0 == text::Marc8G0::Subscripts ? kVSubscriptBytes
+                                                                        : kVSuperscriptBytes)[at]);
                 break;
             }
-            case Mode::Other:
+            default:
                 out.push_back(c);
                 break;
         }
@@ -169,20 +220,38 @@ void ByteTranslationTable::Translate880FieldBySegments(std::string& text, bool& 
     std::string piece = text.substr(0, first);
     TranslateTextByTable(piece, pieceChanged);
     std::string out = piece;
+    text::Marc8Sets sets;
+    // Translates a piece of Latin text; while G1 holds another script's set its
+    // high bytes are that script's, up to the next subfield.
+    auto translateLatin = [&](std::string& latin) {
+        if (sets.G1IsLatin()) {
+            TranslateTextByTable(latin, pieceChanged);
+            return;
+        }
+        const std::size_t delimiter = latin.find(kDelimiter);
+        if (delimiter == std::string::npos) return;
+        std::string rest = latin.substr(delimiter);
+        TranslateTextByTable(rest, pieceChanged);
+        latin = latin.substr(0, delimiter) + rest;
+        sets = {};
+    };
     for (std::size_t at = first; at < text.size();) {
         std::size_t next = text.find(kEsc, at + 1);
         if (next == std::string::npos) next = text.size();
         const std::size_t pieceStart = std::min(at + 2, next);
         out.append(text, at, pieceStart - at);  // the escape and the character after it
+        text::ApplyMarc8Escape(EscapeAt(std::string_view(text).substr(0, next), at), sets);
         piece = text.substr(pieceStart, next - pieceStart);
         const char after = pieceStart > at + 1 ? text[at + 1] : '\0';
         if (after == 'p' || after == 's' || after == 'g' || after == 'b') {
-            TranslateTextByTable(piece, pieceChanged);
+            translateLatin(piece);
         } else if (after == '(' && !piece.empty() && piece[0] == 'B') {
             // Latin text after ESC "(B" holds the same specials as after ESC "s".
             std::string rest = piece.substr(1);
-            TranslateTextByTable(rest, pieceChanged);
+            translateLatin(rest);
             piece = "B" + rest;
+        } else if (piece.find(kDelimiter) != std::string::npos) {
+            sets = {};  // a new subfield starts in the default sets
         }
         out += piece;
         at = next;

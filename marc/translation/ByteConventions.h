@@ -41,6 +41,8 @@ public:
 
 private:
     void TranslateSegments(std::string& text, bool& changed, bool convertSpecialSets) const;
+    // "V2M" and "V2O": the bytes of the default sets, each by its entry.
+    void TranslateDefaultSetBytes(std::string& text, bool& changed) const;
     std::string direction_;
     std::array<ByteTranslationEntry, 256> entries_{};
     int builds_ = 0;

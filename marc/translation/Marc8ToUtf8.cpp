@@ -63,7 +63,7 @@ std::size_t ReadHexDigits(std::string_view s, std::size_t i, char32_t& value) {
 }
 
 std::string AdjustCode(std::string code) {
-    if (code == "(B" || code == ")B") return "s";
+    AdjustDesignationCode(code, '\0');
     return code;
 }
 
@@ -79,6 +79,25 @@ std::size_t FirstCharLength(std::string_view s) {
 }
 
 }  // namespace
+
+std::size_t AdjustDesignationCode(std::string& code, char c3) {
+    if (code == "$," || code == "$-" || code == "$)") {
+        code = (code == "$," ? std::string("$") : std::string("$)"));
+        if (c3 != '\0') code.push_back(c3);
+        return 4;
+    }
+    if (code == "(B" || code == ")B") code = "s";
+    return 3;
+}
+
+void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPosition,
+                                                   std::string& remaining) {
+    if (escPosition < 1 || static_cast<std::size_t>(escPosition) > remaining.size()) return;
+    const std::size_t at = static_cast<std::size_t>(escPosition) - 1;
+    const char c3 = at + 3 < remaining.size() ? remaining[at + 3] : '\0';
+    const std::size_t length = AdjustDesignationCode(code, c3);
+    remaining.erase(at, std::min(length, remaining.size() - at));
+}
 
 void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
@@ -319,7 +338,10 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
         if (out.compare(p + 1, 4, "6260") != 0) continue;
         const std::size_t c = out.find("\x1F" "c");
         if (c == std::string::npos) continue;
-        const std::size_t lreAt = std::min(out.size(), c + 2 + rlm.size());
+        // Just after the code, and after the RLM there when the $c has one yet (a
+        // $c before the $6 gets its RLM later, in front of the LRE).
+        std::size_t lreAt = c + 2;
+        if (has(lreAt, rlm)) lreAt += rlm.size();
         if (!has(lreAt, kLre)) out.insert(lreAt, kLre);
         // The $c text, from after its code to the next delimiter or the end.
         const std::size_t begin = c + 2;
@@ -351,12 +373,8 @@ std::string Hex2CharString(std::string_view in) {
     if (digits.size() % 2 != 0) digits.insert(0, 1, '0');
     std::string out;
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        // Digits 0-9 and A-E read as such, anything else as F.
-        auto nibble = [](char c) {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'A' && c <= 'E') return c - 'A' + 10;
-            return 15;
-        };
+        // Hexadecimal digits of either case; anything else reads as F.
+        auto nibble = [](char c) { return IsHexDigit(c) ? HexValue(c) : 15; };
         out.push_back(static_cast<char>(nibble(digits[i]) * 16 + nibble(digits[i + 1])));
     }
     return out;

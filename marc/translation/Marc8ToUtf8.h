@@ -28,6 +28,18 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
                              std::string& nextG0, std::string& nextG1);
 
+// Brings the two-character code of an escape sequence to the form the
+// translation reads, given the character after it (`c3`, 0 when there is none):
+// "$," becomes "$" and c3, "$-" and "$)" become "$)" and c3, "(B" and ")B"
+// become "s".  Returns the octets the sequence takes, escape included: 4 for
+// the forms with c3, else 3.
+std::size_t AdjustDesignationCode(std::string& code, char c3);
+
+// The code adjusted as above for the escape sequence at the 1-based position
+// `escPosition` of `remaining`, and that sequence removed from `remaining`.
+void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPosition,
+                                                   std::string& remaining);
+
 // One segment read in the given G0 and G1 codes.
 void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
                             const std::string& g0, const std::string& g1, std::string_view tag,

@@ -50,6 +50,10 @@ bool OnlyCodes32To63(std::string_view r) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The tables of the extended Cyrillic and Arabic sets, whose bytes lie in the
+// high half and which this writer designates into G0.
+bool IsG1TableInG0(const std::string& code) { return code == ":" || code == ";"; }
+
 // Length of the designation after the ESC at `at` (ESC excluded).
 std::size_t DesignationLength(std::string_view s, std::size_t at) {
     if (at + 1 >= s.size()) return 0;
@@ -74,8 +78,11 @@ std::string TranslateUtf82MarcShortCodeToLong(std::string_view shortCode) {
     if (shortCode == "7") return "(3";
     if (shortCode == "8") return "(S";
     if (shortCode == "9") return "$1";
-    if (shortCode == ":") return ")Q";
-    if (shortCode == ";") return ")4";
+    // The extended Cyrillic and Arabic sets are written in G0, as other MARC-8
+    // writers do: a G1 designation would stay in force for the ANSEL bytes
+    // (marks, signs) that follow, which an escape to ASCII does not undo.
+    if (shortCode == ":") return "(Q";
+    if (shortCode == ";") return "(4";
     return std::string(shortCode);
 }
 
@@ -111,7 +118,7 @@ void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, 
     }
 }
 
-void AdjustMarc8ScriptEscapes(std::string& marc8) {
+void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8) {
     if (marc8.find(kEsc) == std::string::npos) return;
     if (marc8.find("\x1B(3") == std::string::npos && marc8.find("\x1B(N") == std::string::npos &&
         marc8.find("\x1B(2") == std::string::npos)
@@ -134,6 +141,19 @@ void AdjustMarc8ScriptEscapes(std::string& marc8) {
     auto isSinglePause = [](const std::string& r) {
         return r.size() == 1 && std::string_view(",;?%").find(r[0]) != std::string_view::npos;
     };
+    // A pause moves into a script run only when each of its characters reads back
+    // as itself in that script's set: the Arabic set has its own comma, question
+    // mark and digits at the ASCII positions.
+    auto readsSame = [&lookup](const std::string& designation, std::string_view pause) {
+        std::string utf8;
+        for (const char c : pause) {
+            bool changed = false, error = false;
+            lookup.TranslateMarc2Utf8OneCharacter("M", designation, std::string_view(&c, 1), utf8,
+                                                  changed, error);
+            if (error || utf8 != std::string_view(&c, 1)) return false;
+        }
+        return true;
+    };
     std::string previous;
     std::string carriedTrail;
     for (std::size_t k = 0; k < runs.size(); ++k) {
@@ -144,60 +164,63 @@ void AdjustMarc8ScriptEscapes(std::string& marc8) {
         ClassifyEscapeSequenceCharacters(r, punctuation, digits, other);
         const bool pauseCandidate = d == "(B" && !previous.empty() && OnlyCodes32To63(r);
         const bool hasNext = k + 1 < runs.size();
+        const bool arabic = previous == "(3";
+        const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
+        // Where the digits of a pause inside Arabic text begin and end.
+        const auto digit = std::find_if(r.begin(), r.end(), IsDigit);
+        const std::size_t firstDigit = static_cast<std::size_t>(digit - r.begin());
+        const std::size_t lastDigit =
+            digit == r.end() ? r.size()
+                             : r.size() - 1 -
+                                   static_cast<std::size_t>(
+                                       std::find_if(r.rbegin(), r.rend(), IsDigit) - r.rbegin());
+        const bool arabicPause = arabic && !(isSinglePause(r) || !punctuation);
         if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
-            const bool arabic = previous == "(3";
-            const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
             bool mergeAsScript = false;
             if (hebrewOrCyrillic) {
-                mergeAsScript = !r.empty();
-            } else if (arabic && !(isSinglePause(r) || !punctuation)) {
-                if (!digits) {
-                    mergeAsScript = true;
-                } else if (std::any_of(r.begin(), r.end(), IsDigit)) {
-                    const std::size_t firstDigit =
-                        static_cast<std::size_t>(std::find_if(r.begin(), r.end(), IsDigit) - r.begin());
-                    const std::size_t lastDigit = r.size() - 1 -
-                        static_cast<std::size_t>(std::find_if(r.rbegin(), r.rend(), IsDigit) - r.rbegin());
-                    out += r.substr(0, firstDigit);
-                    out += "\x1B(B";
-                    out += r.substr(firstDigit, lastDigit - firstDigit + 1);
-                    carriedTrail = r.substr(lastDigit + 1);
-                    previous = d;
-                    continue;
-                } else {
-                    mergeAsScript = true;
-                }
+                mergeAsScript = !r.empty() && readsSame(previous, r);
+            } else if (arabicPause && digits && digit != r.end()) {
+                // Digits stay Latin; the pause around them joins the Arabic runs
+                // where it reads back the same there.
+                const std::string lead = r.substr(0, firstDigit);
+                const std::string trail = r.substr(lastDigit + 1);
+                const bool leadMoves = readsSame(previous, lead);
+                if (leadMoves) out += lead;
+                out += "\x1B(B";
+                if (!leadMoves) out += lead;
+                out += r.substr(firstDigit, lastDigit - firstDigit + 1);
+                if (readsSame(previous, trail)) carriedTrail = trail;
+                else out += trail;
+                previous = d;
+                continue;
+            } else if (arabicPause) {
+                mergeAsScript = readsSame(previous, r);
             }
             if (mergeAsScript) {
-                // The pause stays in the script's set, whose tables hold the same
-                // punctuation and digits; the escape back is dropped with it.
+                // The pause stays in the script's set; the escape back is dropped
+                // with it.
                 out += r;
                 out += runs[k + 1].text;
                 ++k;
                 continue;
             }
         } else if (pauseCandidate && !hasNext) {
-            const bool arabic = previous == "(3";
-            const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
-            if (hebrewOrCyrillic && !r.empty()) {
+            if (hebrewOrCyrillic && !r.empty() && readsSame(previous, r)) {
                 out += r;
                 out += "\x1B(B";
                 previous = d;
                 continue;
             }
-            if (arabic && !(isSinglePause(r) || !punctuation)) {
-                const auto digit = std::find_if(r.begin(), r.end(), IsDigit);
-                if (digits && digit != r.end()) {
-                    const std::size_t firstDigit = static_cast<std::size_t>(digit - r.begin());
-                    out += r.substr(0, firstDigit);
+            if (arabicPause) {
+                const std::size_t keep = (digits && digit != r.end()) ? firstDigit : r.size();
+                const std::string lead = r.substr(0, keep);
+                if (readsSame(previous, lead)) {
+                    out += lead;
                     out += "\x1B(B";
-                    out += r.substr(firstDigit);
-                } else {
-                    out += r;
-                    out += "\x1B(B";
+                    out += r.substr(keep);
+                    previous = d;
+                    continue;
                 }
-                previous = d;
-                continue;
             }
         }
         out.push_back(kEsc);
@@ -208,10 +231,14 @@ void AdjustMarc8ScriptEscapes(std::string& marc8) {
     marc8 = std::move(out);
 }
 
-void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
-                            std::string_view tag, std::string_view utf8, std::string& marc8,
-                            bool& changed, bool& error, std::string& recordCodes,
-                            std::string& fieldCodes) {
+namespace {
+
+// Text without its delimiter and code: read from its end, so that each
+// translation is put in front of what follows it.
+void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
+                        std::string_view tag, std::string_view utf8, std::string& marc8,
+                        bool& changed, bool& error, std::string& recordCodes,
+                        std::string& fieldCodes) {
     const bool is880 = tag == "880";
     FrontBuilder out;
     MarkBuffer marks;
@@ -246,6 +273,11 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
         bool charChanged = false, charError = !wellFormed;
         if (wellFormed) {
             lookup.TranslateUtf82MarcOneCharacter(convention, code, ch, form, charChanged, charError);
+            if (!charError && IsG1TableInG0(code) && form.size() == 1 &&
+                static_cast<unsigned char>(form[0]) >= 0x80) {
+                // Written in G0 (ESC "(Q", ESC "(4"): the byte moves to the low half.
+                form[0] = static_cast<char>(static_cast<unsigned char>(form[0]) - 0x80);
+            }
         }
         bool isReference = false;
         if (charError) {
@@ -305,6 +337,38 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     }
 }
 
+}  // namespace
+
+void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
+                            std::string_view tag, std::string_view utf8, std::string& marc8,
+                            bool& changed, bool& error, std::string& recordCodes,
+                            std::string& fieldCodes) {
+    // The delimiter and its code stand apart from the subfield's text: a mark at
+    // the start of the text has no base before it and stays after the code, never
+    // in front of it, where its byte would become the code.
+    if (utf8.size() < 2 || utf8[0] != kDelimiter || utf8[1] == kDelimiter) {
+        ConvertTextToMarc8(lookup, convention, tag, utf8, marc8, changed, error, recordCodes,
+                           fieldCodes);
+        return;
+    }
+    const std::size_t codeLength = std::min(
+        static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[1]))),
+        utf8.size() - 1);
+    const std::string_view code = utf8.substr(1, codeLength);
+    std::string head(1, kDelimiter);
+    if (static_cast<unsigned char>(code[0]) < 0x80) {
+        head += code;
+    } else {
+        // A code that is no ASCII character is translated on its own.
+        std::string codeOut, noCodes;
+        ConvertTextToMarc8(lookup, convention, "", code, codeOut, changed, error, noCodes, noCodes);
+        head += codeOut;
+    }
+    ConvertTextToMarc8(lookup, convention, tag, utf8.substr(1 + codeLength), marc8, changed, error,
+                       recordCodes, fieldCodes);
+    marc8.insert(0, head);
+}
+
 void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_view convention,
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error) {
@@ -330,7 +394,7 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
         const std::string_view utf8 = std::string_view(text).substr(at, next - at);
         ConvertUtf8TextToMarc8(lookup, convention, tag, utf8, piece, changed, error, recordCodes,
                                fieldCodes);
-        if (tag == "880") AdjustMarc8ScriptEscapes(piece);
+        if (tag == "880") AdjustMarc8ScriptEscapes(lookup, piece);
         out += piece;
         at = next;
     }

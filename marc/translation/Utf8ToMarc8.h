@@ -22,8 +22,9 @@ std::string CharacterSetCodesToEscapes(std::string_view codes, std::string_view 
 void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, bool& digits,
                                       bool& other);
 
-// The 880 pass that keeps blanks, punctuation and digits inside script runs.
-void AdjustMarc8ScriptEscapes(std::string& marc8);
+// The 880 pass that keeps blanks, punctuation and digits inside script runs
+// where they read back the same in the script's set.
+void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8);
 
 // One piece of a field (a subfield with its delimiter and code).
 void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,

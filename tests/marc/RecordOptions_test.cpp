@@ -154,7 +154,8 @@ TEST_F(RecordOptionsTest, CharacterSetSettings) {
     r.CharacterSetOut("ULC");
     EXPECT_TRUE(r.UlcFlag());
     r.CharacterSetOut("M");
-    EXPECT_TRUE(r.UlcFlag());
+    EXPECT_FALSE(r.UlcFlag());  // the 880 pattern belongs to "ULC" alone
+    r.CharacterSetOut("ULC");
     r.CharacterSetOut("U");
     EXPECT_FALSE(r.UlcFlag());
     try {

@@ -13,8 +13,8 @@ namespace {
 const std::string D(1, '\x1F');
 const std::string E(1, '\x1B');
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
-const TextContext kUtf8{true, 'U', 'U'};
-const TextContext kMarc8{false, 'M', 'M'};
+const TextContext kUtf8{true, 'U', 'U', {}};
+const TextContext kMarc8{false, 'M', 'M', {}};
 
 TEST(CaseChangeTest, WholeTextKeepsSubfieldCodes) {
     testing::FakeChars chars;

@@ -11,8 +11,8 @@ namespace quillmark::text {
 namespace {
 
 const std::string D(1, '\x1F');
-const TextContext kUtf8{true, 'U', 'U'};
-const TextContext kMarc8{false, 'M', 'M'};
+const TextContext kUtf8{true, 'U', 'U', {}};
+const TextContext kMarc8{false, 'M', 'M', {}};
 
 std::string Norm(const char* scheme, const char* format, const char* tag, const std::string& ind,
                  const std::string& text, const TextContext& ctx = kUtf8) {

@@ -11,8 +11,8 @@
 namespace quillmark::text {
 namespace {
 
-const TextContext kUtf8{true, 'U', 'U'};
-const TextContext kMarc8{false, 'M', 'M'};
+const TextContext kUtf8{true, 'U', 'U', {}};
+const TextContext kMarc8{false, 'M', 'M', {}};
 
 TEST(NormalizeTest, NormStringWalksUtf8Characters) {
     testing::FakeChars chars;
@@ -26,7 +26,7 @@ TEST(NormalizeTest, NormStringWalksUtf8Characters) {
 
 TEST(NormalizeTest, Windows1252TextHasAComparisonForm) {
     testing::FakeChars chars;
-    const TextContext latin{false, 'L', 'L'};
+    const TextContext latin{false, 'L', 'L', {}};
     EXPECT_EQ(NormString("Jos\xE9, Ana", true, "V", latin, chars), "JOSE ANA");
     EXPECT_EQ(Windows1252ToUtf8("\x80\xE9\x81"), "\xE2\x82\xAC\xC3\xA9\xEF\xBF\xBD");
 }

@@ -11,9 +11,9 @@ namespace quillmark::text {
 namespace {
 
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
-const TextContext kUtf8{true, 'U', 'U'};
-const TextContext kMarc8{false, 'M', 'M'};
-const TextContext kVoyager{false, 'V', 'V'};
+const TextContext kUtf8{true, 'U', 'U', {}};
+const TextContext kMarc8{false, 'M', 'M', {}};
+const TextContext kVoyager{false, 'V', 'V', {}};
 
 TEST(PredicatesTest, LettersByCategoryOrOctetLists) {
     testing::FakeChars chars;
@@ -79,7 +79,7 @@ TEST(PredicatesTest, StringIsNumericAllowsListedCharacters) {
 TEST(PredicatesTest, CharCategoryByEncoding) {
     testing::FakeChars chars;
     struct Case { std::string c; const TextContext* ctx; const char* want; };
-    const TextContext marc8FromVoyager{false, 'M', 'V'};
+    const TextContext marc8FromVoyager{false, 'M', 'V', {}};
     const Case cases[] = {
         {"A", &kMarc8, "Lu"}, {" ", &kMarc8, "Zs"}, {"(", &kMarc8, "Ps"}, {B(0xE4), &kMarc8, "Mn"},
         {B(0xC3), &marc8FromVoyager, "Nd"}, {B(0xC3), &kMarc8, "Po"}, {B(0xC8), &kMarc8, "Nd"},

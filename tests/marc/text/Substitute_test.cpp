@@ -10,8 +10,8 @@
 namespace quillmark::text {
 namespace {
 
-const TextContext kUtf8{true, 'U', 'U'};
-const TextContext kMarc8{false, 'M', 'M'};
+const TextContext kUtf8{true, 'U', 'U', {}};
+const TextContext kMarc8{false, 'M', 'M', {}};
 
 TEST(SubstituteTest, UncommonLettersBecomePlainOnes) {
     struct Case { std::string in; std::string want; };

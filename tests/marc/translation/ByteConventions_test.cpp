@@ -46,7 +46,7 @@ TEST(ByteConventionsTest, MToV) {
         {"inverted question mark", "abc\xC5", "abc\x95", true},
         {"superscripts become single bytes", ESC "p12" ESC "sx", "\xC1\xC2x", true},
         {"leading degree too", "\xC0" ESC "p1" ESC "s", "\x90\xC1", true},
-        {"cyrillic kept byte for byte", "a" ESC "(NAB" ESC "(Bc\xC1", "a" ESC "(NABc\xA0", true},
+        {"cyrillic kept byte for byte", "a" ESC "(NAB" ESC "(Bc\xC1", "a" ESC "(NAB" ESC "(Bc\xA0", true},
         {"greek letter without a V byte is lost", ESC "gad", "\xAF", true},
         {"script l", "x\xC1", "x\xA0", true},
         {"dropped escape alone is no change", "ab" ESC "s", "ab" ESC "s", false},

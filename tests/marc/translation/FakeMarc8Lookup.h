@@ -18,7 +18,7 @@ struct FakeEntry {
     char32_t cp;
 };
 
-inline constexpr std::array<FakeEntry, 30> kFakeEntries{{
+inline constexpr std::array<FakeEntry, 39> kFakeEntries{{
     {"s", "1", "\xA5", 0x00C6},    // AE
     {"s", "1", "\xB5", 0x00E6},    // ae
     {"s", "1", "\xC3", 0x00A9},    // copyright (M, O)
@@ -49,6 +49,15 @@ inline constexpr std::array<FakeEntry, 30> kFakeEntries{{
     {"(2", "5", "1", 0x0031},      // digits and blank of the script sets
     {"(3", "7", " ", 0x0020},
     {"(2", "5", " ", 0x0020},
+    {"(2", "5", ",", 0x002C},
+    {"(2", "5", ".", 0x002E},
+    {"(N", "6", " ", 0x0020},
+    {"(3", "7", ",", 0x060C},      // the Arabic set's own comma, question mark, digits
+    {"(3", "7", "?", 0x061F},
+    {"(3", "7", "1", 0x0661},
+    {"(3", "7", "9", 0x0669},
+    {"(Q", ":", "A", 0x0457},      // extended Cyrillic yi read from G0
+    {"(4", ";", "t", 0x067E},      // extended Arabic peh read from G0
 }};
 
 class FakeMarc8Lookup : public Marc8CharacterLookup {

@@ -60,7 +60,7 @@ TEST(TranslateUtf82MarcOneFieldTest, TranslatesByRule) {
         {"subscript at end", D "aH\xE2\x82\x82", D "aH" ESC "b2" ESC "s"},
         {"greek", D "a\xCE\x91", D "a" ESC "(SA" ESC "(B"},
         {"cyrillic", D "a" + kCyrA + kCyrB, D "a" ESC "(NAB" ESC "(B"},
-        {"extended cyrillic uses G1", D "a" + kCyrA + "\xD1\x97", D "a" ESC "(NA" ESC ")Q\xC1" ESC "(B"},
+        {"extended cyrillic goes in G0", D "a" + kCyrA + "\xD1\x97", D "a" ESC "(NA" ESC "(QA" ESC "(B"},
         {"eacc", D "a\xE4\xB8\x80", D "a" ESC "$1!0!" ESC "(B"},
         {"unmappable becomes reference", D "a\xE2\x86\x92", D "a&#x2192;"},
         {"reference above the basic plane", D "a\xF0\x9F\x98\x80", D "a&#x1f600;"},
@@ -103,19 +103,19 @@ TEST(TranslateUtf82MarcOneFieldTest, ScriptCodeOf880IsRewritten) {
 
 TEST(AdjustMarc8ScriptEscapesTest, DigitsStayLatinInArabic) {
     std::string s = D "a" ESC "(3G" ESC "(B 19 " ESC "(3H" ESC "(B";
-    AdjustMarc8ScriptEscapes(s);
+    AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
     EXPECT_EQ(s, D "a" ESC "(3G " ESC "(B19" ESC "(3 H" ESC "(B");
 }
 
 TEST(AdjustMarc8ScriptEscapesTest, SingleCommaAfterArabicStaysLatin) {
     std::string s = D "a" ESC "(3G" ESC "(B,";
-    AdjustMarc8ScriptEscapes(s);
+    AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
     EXPECT_EQ(s, D "a" ESC "(3G" ESC "(B,");
 }
 
 TEST(AdjustMarc8ScriptEscapesTest, PunctuationStaysInHebrew) {
     std::string s = D "a" ESC "(2`" ESC "(B , " ESC "(2a" ESC "(B.";
-    AdjustMarc8ScriptEscapes(s);
+    AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
     EXPECT_EQ(s, D "a" ESC "(2` , a." ESC "(B");
 }
 
@@ -127,7 +127,8 @@ TEST(CharacterSetCodesToEscapesTest, OnlyNonLatinSets) {
 
 TEST(TranslateUtf82MarcShortCodeToLongTest, Table) {
     EXPECT_EQ(TranslateUtf82MarcShortCodeToLong("1"), "(B");
-    EXPECT_EQ(TranslateUtf82MarcShortCodeToLong(":"), ")Q");
+    EXPECT_EQ(TranslateUtf82MarcShortCodeToLong(":"), "(Q");
+    EXPECT_EQ(TranslateUtf82MarcShortCodeToLong(";"), "(4");
     EXPECT_EQ(TranslateUtf82MarcShortCodeToLong("9"), "$1");
     EXPECT_EQ(TranslateUtf82MarcShortCodeToLong("x"), "x");
 }

@@ -1,0 +1,236 @@
+// MARC-8 written from UTF-8 reads back as the same characters, through our
+// reader and through yaz-iconv: sets designated for one run are undone before
+// Latin text goes on, marks stay inside their subfield, the byte conventions
+// touch only default-set text, and the 880 passes keep characters whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/ByteConventions.h"
+#include "marc/translation/Marc8TablesLookup.h"
+#include "marc/translation/Marc8ToUtf8.h"
+#include "marc/translation/Utf8ToMarc8.h"
+
+namespace quillmark::translation {
+namespace {
+
+#define D "\x1F"
+#define ESC "\x1B"
+
+const std::string kAcute = "\xCC\x81";
+const std::string kYo = "\xD1\x91";          // CYRILLIC SMALL LETTER IO (extended Cyrillic)
+const std::string kUkrI = "\xD1\x96";        // CYRILLIC SMALL LETTER BYELORUSSIAN-UKRAINIAN I
+const std::string kCyrZhe = "\xD0\xB6";      // basic Cyrillic
+const std::string kPeh = "\xD9\xBE";         // ARABIC LETTER PEH (extended Arabic)
+const std::string kArAlef = "\xD8\xA7", kArBeh = "\xD8\xA8";
+const std::string kAlef = "\xD7\x90";
+const std::string kCopyright = "\xC2\xA9", kPound = "\xC2\xA3", kDegree = "\xC2\xB0";
+
+std::string ToMarc8(std::string text, std::string_view tag = "245", std::string_view convention = "M") {
+    std::string codes;
+    bool changed = false, error = false;
+    TranslateUtf82MarcOneField(Marc8Tables(), convention, codes, tag, text, changed, error);
+    return text;
+}
+
+std::string ToUtf8(std::string text, std::string_view tag = "245") {
+    Marc8ToUtf8Settings settings;
+    std::string indicators = "  ";
+    bool changed = false, error = false;
+    TranslateMarc2Utf8OneField(Marc8Tables(), settings, "a", tag, indicators, text, changed, error);
+    return text;
+}
+
+// Text read back by yaz-iconv, or nullopt-like "skip" when yaz is not installed.
+bool YazAvailable() { return std::system("command -v yaz-iconv >/dev/null 2>&1") == 0; }
+
+std::string YazToUtf8(const std::string& marc8) {
+    const std::string in = ::testing::TempDir() + "/m8out_in.bin";
+    const std::string out = ::testing::TempDir() + "/m8out_out.bin";
+    {
+        std::ofstream f(in, std::ios::binary);
+        f << marc8;
+    }
+    const std::string command = "yaz-iconv -f marc8 -t utf-8 '" + in + "' > '" + out + "'";
+    if (std::system(command.c_str()) != 0) return "(yaz-iconv failed)";
+    std::ifstream f(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Texts that mix every script with ANSEL marks and signs inside one subfield.
+const std::string kMixed[] = {
+    D "a" + kYo + " Cafe" + kAcute,                                  // extended Cyrillic, then a mark
+    D "a" + kYo + kUkrI + " x" + kCopyright,                         // two extended Cyrillic letters
+    D "a" + kCyrZhe + kYo + kCyrZhe + " e" + kAcute + kPound,        // basic and extended Cyrillic
+    D "a" + kArAlef + kPeh + kArBeh + " " + kCopyright + "2010",     // basic and extended Arabic
+    D "a" + kPeh + " " + kDegree + " e" + kAcute,
+    D "a" + kAlef + " e" + kAcute + " \xCE\x91 \xE2\x82\x82 \xC2\xB2 \xE4\xB8\x80 e" + kAcute,
+};
+
+TEST(Marc8OutputTest, ExtendedCyrillicAndArabicLeaveG1ToAnsel) {
+    for (const std::string& text : kMixed) {
+        const std::string marc8 = ToMarc8(text);
+        // Nothing but ANSEL is ever designated into G1.
+        EXPECT_EQ(marc8.find(ESC ")"), std::string::npos) << marc8;
+        EXPECT_EQ(ToUtf8(marc8), text) << marc8;
+    }
+    EXPECT_EQ(ToMarc8(D "a" + kYo + " Cafe" + kAcute), D "a" ESC "(QD" ESC "(B Caf\xE2" "e");
+}
+
+TEST(Marc8OutputTest, Field880EndingInCopyrightReadsBack) {
+    const std::string text = D "6245-01/(3/r" D "a" + kArAlef + kPeh + " " + kCopyright + "2010";
+    EXPECT_EQ(ToUtf8(ToMarc8(text, "880"), "880"), text);
+}
+
+TEST(Marc8OutputTest, YazReadsBackWhatWeWrite) {
+    if (!YazAvailable()) GTEST_SKIP() << "yaz-iconv is not installed";
+    for (const std::string& text : kMixed) {
+        const std::string marc8 = ToMarc8(text);
+        // yaz reads the subfield text; the delimiter and code are ASCII either way.
+        EXPECT_EQ(YazToUtf8(marc8), text) << marc8;
+    }
+}
+
+TEST(Marc8OutputTest, MarkAtSubfieldStartStaysAfterTheCode) {
+    EXPECT_EQ(ToMarc8(D "a" + kAcute + "bc"), D "a\xE2" "bc");
+    EXPECT_EQ(ToMarc8(D "ax" D "b" + kAcute + "y"), D "ax" D "b\xE2y");
+    EXPECT_EQ(ToMarc8(D "a" + kAcute + kCyrZhe), D "a\xE2" ESC "(NV" ESC "(B");
+    // Marks after their base still go in front of it, inside the subfield.
+    EXPECT_EQ(ToUtf8(ToMarc8(D "ab" + kAcute + "c")), D "ab" + kAcute + "c");
+}
+
+// A pause between two Arabic runs joins them only when each of its characters
+// reads back as itself in the Arabic set.
+TEST(Marc8OutputTest, ArabicPauseReadsBackUnchanged) {
+    const std::string texts[] = {
+        D "6245-01" D "a" + kArAlef + " ?" + kArBeh,
+        D "6245-01" D "a" + kArAlef + " ," + kArBeh,
+        D "6245-01" D "a" + kArAlef + " % " + kArBeh,
+        D "6245-01" D "a" + kArAlef + " 19, " + kArBeh,
+        D "6245-01" D "a" + kArAlef + " ?",
+        D "6245-01" D "a" + kArAlef + " 12?",
+        D "6245-01" D "a" + kArAlef + " - " + kArBeh,
+    };
+    for (const std::string& text : texts) {
+        const std::string marc8 = ToMarc8(text, "880");
+        const std::string back = ToUtf8(marc8, "880");
+        EXPECT_EQ(back.substr(back.find(D "a")), text.substr(text.find(D "a"))) << marc8;
+    }
+    // A blank and a hyphen read the same in the Arabic set: they stay in the run.
+    EXPECT_EQ(ToMarc8(D "a" + kArAlef + " - " + kArBeh, "880"), D "a" ESC "(3G - H" ESC "(B");
+}
+
+TEST(Marc8OutputTest, ByteConventionKeepsTheEscapeThatEndsAScriptRun) {
+    struct Case {
+        const char* name;
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"cyrillic", "a" ESC "(NAB" ESC "(Bc\xC3", "a" ESC "(NAB" ESC "(Bc\x93"},
+        {"hebrew", ESC "(2`" ESC "sx", ESC "(2`" ESC "sx"},
+        {"arabic", ESC "(3G" ESC "(B\xC5", ESC "(3G" ESC "(B\x95"},
+        {"east asian", ESC "$1!0!" ESC "(Bz", ESC "$1!0!" ESC "(Bz"},
+        {"superscript escape still goes", ESC "p1" ESC "sx", "\xC1x"},
+    };
+    for (const char* direction : {"M2V", "O2V"}) {
+        ByteTranslationTable table;
+        table.SetUp(direction);
+        for (const Case& c : cases) {
+            std::string text = c.in;
+            bool changed = false;
+            table.TranslateTextByTable(text, changed);
+            EXPECT_EQ(text, c.out) << direction << " " << c.name;
+        }
+    }
+}
+
+TEST(Marc8OutputTest, ByteTablesLeaveG1ScriptRunsAlone) {
+    ByteTranslationTable table;
+    table.SetUp("V2M");
+    struct Case {
+        const char* name;
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"extended cyrillic", ESC ")Q\xC4\xC6", ESC ")Q\xC4\xC6"},
+        {"extended arabic", "x" ESC ")4\xC4", "x" ESC ")4\xC4"},
+        {"ansel again after ESC )!E", ESC ")Q\xC4" ESC ")!E\x93", ESC ")Q\xC4" ESC ")!E\xC3"},
+        {"a new subfield is ansel", ESC ")Q\xC4" D "b\x93", ESC ")Q\xC4" D "b\xC3"},
+        {"superscript inside a subscript run", ESC "b1\xC2" "2", ESC "b1" ESC "p2" ESC "s" ESC "b2"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        bool changed = false;
+        table.TranslateTextByTable(text, changed);
+        EXPECT_EQ(text, c.out) << c.name;
+    }
+    table.SetUp("M2V");
+    std::string text = ESC ")Q\xC4\xC0" ESC "(B\xC0";
+    bool changed = false;
+    table.TranslateTextByTable(text, changed);
+    EXPECT_EQ(text, ESC ")Q\xC4\xC0" ESC "(B\xC0");
+    std::string field880 = D "a" ESC ")Q\xC4" ESC "(B\xC3" D "b\xC3";
+    table.Translate880FieldBySegments(field880, changed);
+    EXPECT_EQ(field880, D "a" ESC ")Q\xC4" ESC "(B\xC3" D "b\x93");
+}
+
+TEST(Marc8OutputTest, DirectionalMarksStandBetweenCharacters) {
+    const std::string rlm = "\xE2\x80\x8F", lre = "\xE2\x80\xAA", pdf = "\xE2\x80\xAC";
+    // A $c before the $6 that links it to a 260.
+    const std::string in = D "c\xC3\x98" + kAlef + D "6260-01";
+    const std::string out = TranslateMarc2Utf8OneFieldLcPattern("880", in, true);
+    EXPECT_EQ(out, D "c" + rlm + lre + "\xC3\x98" + kAlef + pdf + rlm + D "6260-01");
+}
+
+TEST(Marc8OutputTest, Hex2CharStringReadsEitherCase) {
+    EXPECT_EQ(Hex2CharString("4a"), "J");
+    EXPECT_EQ(Hex2CharString("4A6b"), "Jk");
+    EXPECT_EQ(Hex2CharString("f"), "\x0F");
+}
+
+}  // namespace
+}  // namespace quillmark::translation
+
+namespace quillmark {
+namespace {
+
+TEST(Marc8OutputRecordTest, MarcOutputAfterUlcClearsThePattern) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut("ULC");
+    r.CharacterSetOut("M");
+    EXPECT_FALSE(r.UlcFlag());
+}
+
+TEST(Marc8OutputRecordTest, EscapeCodeIsAdjustedAndRemoved) {
+    Utf8MarcRecordClass r;
+    struct Case {
+        std::string code, remaining;
+        long position;
+        std::string wantCode, wantRemaining;
+    };
+    const Case cases[] = {
+        {"(B", "ab" ESC "(Bcd", 3, "s", "abcd"},
+        {")B", ESC ")Bx", 1, "s", "x"},
+        {"(N", ESC "(NA", 1, "(N", "A"},
+        {"$,", ESC "$,1!0!", 1, "$1", "!0!"},
+        {"$)", ESC "$)1x", 1, "$)1", "x"},
+    };
+    for (Case c : cases) {
+        r.TranslateMarc2Utf8OneFieldFindBreakAdjustCode(c.code, c.position, c.remaining);
+        EXPECT_EQ(c.code, c.wantCode);
+        EXPECT_EQ(c.remaining, c.wantRemaining);
+    }
+    std::string a, b, text = "x", ind = "  ";
+    bool changed = false, error = false;
+    r.ZZZ_TranslateMarc2Utf8OneField_Save("A", "100", ind, text, changed, error);
+    r.ZZZ_TranslateMarc2Utf8OneFieldFindBreak_Save(a, b, ind, text);
+    EXPECT_EQ(text, "x");
+    EXPECT_FALSE(changed || error);
+}
+
+}  // namespace
+}  // namespace quillmark
