@@ -49,14 +49,16 @@ bool Utf8MarcFileClass::UseDoubleWidthDiacritics() const { return record_ && rec
 void Utf8MarcFileClass::UseDoubleWidthDiacritics(bool value) { RecordObject().UseDoubleWidthDiacritics(value); }
 
 void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName, bool /*bDebug*/) {
-    marcFileName_ = std::string(sMarcFileName);
+    // A copy first: the name may be this object's own MarcFileName.
+    const std::string name(sMarcFileName);
+    marcFileName_ = name;
     recordIndex_ = 0;
     CloseFile();
     layoutDecided_ = false;
     marcXml_ = false;
     carried_.clear();
-    if (sMarcFileName.empty()) return;
-    file_.open(NativePath(sMarcFileName), std::ios::binary);
+    if (name.empty()) return;
+    file_.open(NativePath(name), std::ios::binary);
     if (!file_.is_open()) return;
     if (!ProbeFileFormat()) {
         CloseFile();
