@@ -171,8 +171,10 @@ TEST_F(ConversionRunTest, EveryRecordReadIsAccountedFor) {
     std::string broken = MakeRecord("a", "b2", "245", "\x1F" "aBroken");
     broken.replace(12, 5, "99999");  // a base address past the end
     const std::string holdings = MakeRecord("u", "h1", "852", "\x1F" "bMain");
-    InputFile(MakeRecord("z", "a1", "100", "\x1F" "aSmith, John") + MakeRecord("a", "b1", "245", "\x1F" "aTitle") +
-              holdings + broken + MakeRecord("a", "b3", "245", "\x1F" "aAnother"));
+    // Made once: a record's 005 holds the time it was made.
+    const std::string b1 = MakeRecord("a", "b1", "245", "\x1F" "aTitle");
+    const std::string b3 = MakeRecord("a", "b3", "245", "\x1F" "aAnother");
+    InputFile(MakeRecord("z", "a1", "100", "\x1F" "aSmith, John") + b1 + holdings + broken + b3);
     inputs_.Profile.BibOutputOnlyChanges = false;
     inputs_.Profile.AuthOutputOnlyChanges = false;
     auto run = MakeRun();
@@ -185,8 +187,7 @@ TEST_F(ConversionRunTest, EveryRecordReadIsAccountedFor) {
     EXPECT_EQ(c.RecordsRead, c.RecordsBeforeFirstWanted + c.RecordsOfOtherTypes + c.RecordsInErrorFiles +
                                  c.RecordsWritten + c.RecordsLeftOut);
     EXPECT_NE(Out(".BibConversionError.txt").find("Error on conversion of bibliographic record"), std::string::npos);
-    EXPECT_EQ(Out(".Output.Bibliographic.mrc"), MakeRecord("a", "b1", "245", "\x1F" "aTitle") +
-                                                    MakeRecord("a", "b3", "245", "\x1F" "aAnother"));
+    EXPECT_EQ(Out(".Output.Bibliographic.mrc"), b1 + b3);
     EXPECT_NE(Out(".Output.Authority.txt").find(" 100:1 : |a Smith, John"), std::string::npos);
     const std::string report = Out(".Report.txt");
     EXPECT_NE(report.find("* File contained 5 records\r\n"), std::string::npos) << report;
