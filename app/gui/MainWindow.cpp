@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/gui/OptionsDialog.h"
 #include "app/gui/WindowHelpers.h"
 #include "platform/Prompts.h"
 
@@ -109,7 +110,7 @@ void MainWindow::buildButtonsAndMenus(QWidget* central) {
     options->setObjectName("mnuOptions");
     connect(options, &QAction::triggered, this, [this] {
         if (optionsHandler_) optionsHandler_();
-        else CurrentPrompts().Message("The Voyager options are not part of this build yet.", kProgramTitle);
+        else OpenOptionsDialog(form_, this);
     });
     auto* isni = menuBar()->addAction("XML &ISNI file");
     isni->setObjectName("mnuXmlIsniFile");

@@ -40,8 +40,9 @@ public:
     void SetEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
     void End();
 
-    // The menus without a dialog of their own here: the Voyager options and the
-    // ISNI digest are installed by the parts that provide them.
+    // What the menus Options and XML ISNI file do: the Voyager options dialog
+    // unless another handler is installed; the ISNI digest is installed by the
+    // part that provides it.
     void SetOptionsHandler(std::function<void()> handler) { optionsHandler_ = std::move(handler); }
     void SetIsniDigestHandler(std::function<void()> handler) { isniHandler_ = std::move(handler); }
 

@@ -27,6 +27,17 @@ struct HappeningLocation {
     std::string Name;
 };
 
+// The read-only connection and the signon of the last Voyager options that
+// passed their completeness checks.
+struct CheckedConnection {
+    std::string DSN;
+    std::string TNP;
+    std::string UID;
+    std::string PWD;
+    std::string Signon;
+    bool set = false;
+};
+
 // The ID after `highest` ("AAA0000" gives "AAA0001", "AAZ9999" gives "ABA0000");
 // a text of another length than seven counts as "AAA9999".  Nothing once the
 // letters are used up (after "ZZZ9999").
@@ -108,6 +119,7 @@ public:
     std::map<std::string, std::string> MultipleFormatIds;
     std::array<std::int16_t, 5> ReaderResultSets{};
     std::vector<HappeningLocation> HappeningLocations;
+    CheckedConnection LastCheckedConnection;
 
 private:
     void showProfile(const ProfileRecord& record);
