@@ -12,6 +12,7 @@
 #include "chars/Utf8CharClass.h"
 #include "marc/text/TextContext.h"
 #include "marc/CursorState.h"
+#include "marc/display/FfdEditConfig.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
 #include "marc/SubfieldOrderRules.h"
@@ -556,6 +557,54 @@ public:
 
     // ===== end of series numbering =====
 
+    // ===== Record display: the formatted record, field and subfield, the
+    // ===== hexadecimal and UTF-16 displays, RTF text and fixed-field highlighting.
+
+    // The whole record as text or RTF: output kind (3 plain listing with the leader,
+    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (1 or 2; others
+    // none), the tags to show ("" for all), the document wrapper of the RTF kinds,
+    // and the point sizes of the field lines and of the fixed-field block.
+    std::string TextFormatted(int iOutput, int iFixedFieldFormat, const std::string& sTagList,
+                              const bool& bIncludeRtfWrapper, int iRtfFontSizeInPoints,
+                              int iRtfFixedFieldFontSizeInPoints);
+    std::string TextRaw();
+
+    // The current field or subfield in one of the output kinds 0 to 15.
+    std::string FldTextFormatted(int iOutput, bool bIncludeRtfWrapper, int iRtfFontSizeInPoints,
+                                 const std::string& sSubfieldsToInclude, const std::string& sSubfieldsToExclude);
+    std::string SfdTextFormatted(const int& iOutput);
+    // The current field's delimiters, codes and texts of the chosen subfields
+    // (digits and lower-case letters when the include list is empty).
+    std::string FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
+                                                const std::string& sSubfieldsToExclude);
+
+    // Field text in plain ASCII ("\&Hhh" per octet, "[U+hhhh]" per character, "|"
+    // for the delimiter), and back.
+    std::string Marc2HexDisplay(std::string_view sField) const;
+    std::string HexDisplay2Marc(std::string_view sField) const;
+    std::string Marc2Utf16Display(std::string_view sIncomingSfdText) const;
+
+    // Field text to RTF and back.  Font character sets 177 (Hebrew) and 178
+    // (Arabic) read byte escapes by their Windows code pages.
+    std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper, int iFontSizeForRtfInPoints,
+                                  bool bTranslateCurlyBraces, bool bTranslateBackslashes);
+    std::string TranslateRTF2Marc(std::string_view sIn, long lfCharSet);
+    long LesserNonZero(long lNumeral1, long lNumeral2) const;
+
+    // One labelled leader or 008 value, highlighted when "FfdEdit.cfg" in the
+    // field-order folder does not allow it at its position (read on first use).
+    std::string TextFormatted_RtfFfd(std::string_view sLabel, std::string_view sTag,
+                                     std::string_view sFixedFieldString, int iStartingPositionBase1, int iLength,
+                                     long lColorTableIndex);
+    // One RTF colour entry (\redN\greenN\blueN;); anything else is stored as "".
+    std::string RtfColorTableExtension() const { return rtfColorTableExtension_; }
+    void RtfColorTableExtension(std::string_view vNewValue);
+    // When on, "d" is not an allowed cataloguing source (008/39).
+    bool FixedFieldsContainOnlyNacoValues() const { return fixedFieldsContainOnlyNacoValues_; }
+    void FixedFieldsContainOnlyNacoValues(bool vNewValue);
+
+    // ===== end of record display =====
+
     // ===== Cataloguing rules: standard numbers, call numbers, place names, $6
     // ===== linkage and final full stops, series treatment, reproduction data,
     // ===== field sorting forms.
@@ -834,6 +883,14 @@ private:
     std::string seriesBreakMarker_;
     std::string superscriptDigits_;
     std::string subscriptDigits_;
+
+    // ----- state of the record display -----
+    void LoadFfdEditConfig();
+    void ReadFfdEditConfigOnce();
+    display::FfdValueTables ffdValues_;
+    bool ffdEditConfigRead_ = false;
+    std::string rtfColorTableExtension_;
+    bool fixedFieldsContainOnlyNacoValues_ = false;
 
     // ----- state of the cataloguing rules -----
     // Removes from the text every octet that the allowed set does not hold.
