@@ -591,6 +591,15 @@ public:
     std::string TranslateRTF2Marc(std::string_view sIn, long lfCharSet);
     long LesserNonZero(long lNumeral1, long lNumeral2) const;
 
+    // Special characters, diacritics and (UTF-8 text) bidirectional marks, Hebrew
+    // and Arabic characters written as character labels "<-acute->", and back.
+    // MARC-8 text is labelled only where the default Latin sets are in force.
+    std::string TranslateDiacriticsIntoLabels(std::string_view sText);
+    std::string TranslateLabelsIntoDiacritics(std::string sText);
+    // One display line as printer lines joined by CR LF, each fitting the printable
+    // width of the installed printer (platform/PrinterMeasures.h).
+    std::string BreakLongLinesForPrinter(std::string_view sIn) const;
+
     // One labelled leader or 008 value, highlighted when "FfdEdit.cfg" in the
     // field-order folder does not allow it at its position (read on first use).
     std::string TextFormatted_RtfFfd(std::string_view sLabel, std::string_view sTag,
@@ -711,6 +720,9 @@ private:
 
     // The record's character object, made on first use and kept for its life.
     Utf8CharClass& CharObject();
+    // The label of one Hebrew or Arabic character, or the character itself.
+    std::string TranslateDiacriticsIntoLabels_OneHebrewCharacter(Utf8CharClass& oChar) const;
+    std::string TranslateDiacriticsIntoLabels_OneArabicCharacter(Utf8CharClass& oChar) const;
     std::unique_ptr<Utf8CharClass> charObject_;
 
     FieldList fields_;    // field array and list, FieldCount, First/Last/Field008Index
