@@ -2,6 +2,8 @@
 // checkers (xmllint with the schema catalog, rapper, yaz-marcdump).
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +30,10 @@ inline std::vector<std::string> SharedRecords(const std::string& name) {
     return out;
 }
 
+// Tests run as parallel processes sharing one temporary folder: each writes under
+// its own process number.
 inline std::string WriteTemp(const std::string& name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + "/" + name;
+    const std::string path = ::testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
