@@ -182,15 +182,15 @@ int FormState::SpinMaximum(std::string_view name) const {
 void FormState::SetSpinValue(std::string_view name, int value) {
     const int n = spinnerIndex(name);
     if (n < 0) return;
-    const auto& spec = kSpinners[static_cast<std::size_t>(n)];
-    if (value < spec.minimum) value = spec.minimum;
-    if (value > spec.maximum) value = spec.maximum;
+    const auto& spinner = kSpinners[static_cast<std::size_t>(n)];
+    if (value < spinner.minimum) value = spinner.minimum;
+    if (value > spinner.maximum) value = spinner.maximum;
     int& held = spins_[std::string(name)];
     if (held == value) return;
     held = value;
     notify(FormChange::Value, name);
     // The box beside the spinner shows the count in records.
-    SetText(ControlName("txtUpDown1", n), std::to_string(static_cast<std::int32_t>(value) * spec.unit));
+    SetText(ControlName("txtUpDown1", n), std::to_string(static_cast<std::int32_t>(value) * spinner.unit));
 }
 
 CalendarDate FormState::Date(std::string_view name) const {
