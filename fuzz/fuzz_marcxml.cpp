@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     Utf8MarcRecordClass r;
     r.XmlRecordIn(text);
+    // A text without a record leaves the record empty; written out it is a
+    // blank record, which reads back with the default 005 and 008.
+    if (r.Leader().empty()) return 0;
     const std::string document = r.XMLRecordOut(0);
     Utf8MarcRecordClass back;
     back.XmlRecordIn(document);
