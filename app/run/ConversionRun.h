@@ -34,6 +34,7 @@ namespace quillmark {
 struct RunInputs {
     ProfileRecord Profile;
     MainSettings Settings;
+    std::string DetailsFile;  // the profile's Details file: ranges and next-ID runs write their progress there
     bool ProductionOffered = false;  // chkProduction is shown
     bool ProductionChecked = false;  // and ticked
     int Source = -1;                 // the selected record source; -1 for none

@@ -17,19 +17,23 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace quillmark::testing_support {
 
-class KeepOdbcDriversLoaded : public ::testing::Environment {
-public:
-    void SetUp() override {
-        for (const char* name : {"libsqlite3odbc.so", "psqlodbca.so"}) {
-            for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/",
-                                    "/usr/lib/odbc/", "/usr/lib64/"}) {
-                const std::string path = std::string(dir) + name;
-                if (::dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL) != nullptr) break;
-            }
+// Loads the drivers for the rest of the process.  A GoogleTest program does it
+// before its tests; another program calls it itself.
+inline void KeepOdbcDriversLoaded() {
+    for (const char* name : {"libsqlite3odbc.so", "psqlodbca.so"}) {
+        for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc/", "/usr/lib/aarch64-linux-gnu/odbc/",
+                                "/usr/lib/odbc/", "/usr/lib64/"}) {
+            const std::string path = std::string(dir) + name;
+            if (::dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL) != nullptr) break;
         }
     }
+}
+
+class KeepOdbcDriversLoadedEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { KeepOdbcDriversLoaded(); }
 };
 
-inline const auto* const kKeepOdbcDriversLoaded = ::testing::AddGlobalTestEnvironment(new KeepOdbcDriversLoaded);
+inline const auto* const kKeepOdbcDriversLoadedEnvironment = ::testing::AddGlobalTestEnvironment(new KeepOdbcDriversLoadedEnvironment);
 
 }  // namespace quillmark::testing_support
