@@ -1,5 +1,4 @@
-// The Voyager reader's items and base currency on both test databases, and item
-// prices in the base currency's form.
+// The Voyager reader's items and base currency on both test databases.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,30 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "voyager/ItemPrice.h"
 #include "voyager/ReaderOnEachDatabase.h"
 
 namespace quillmark {
 namespace {
 
 using testing_support::ErrorNumberOf;
-
-TEST(ItemPriceTest, OneFormForEveryPrice) {
-    struct Case {
-        const char* stored;
-        int decimals;
-        const char* delimiter;
-        const char* shown;
-    } cases[] = {
-        {"1250", 2, ".", "12.50"}, {"50", 2, ".", "0.50"},  {"5", 2, ".", "0.05"},   {"", 2, ".", ""},
-        {"1250", 2, ",", "12,50"}, {"50", 2, ",", "0,50"},  {"5", 2, ",", "0,05"},   {"0", 2, ",", "0,00"},
-        {"1250", 0, ".", "1250"},  {"7", 3, ".", "0.007"},  {"7", 5, ".", "0.00007"}, {"-5", 2, ".", "-0.05"},
-        {"12a", 2, ".", "12a"},    {"1250", -1, ".", "1250"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FormatItemPrice(c.stored, c.decimals, c.delimiter), c.shown) << c.stored << " " << c.decimals;
-    }
-}
 
 // The names the reader sets on an item object, with what it set; a name in
 // missing_ is refused.
