@@ -531,6 +531,7 @@ public:
     std::string SfdSortingFormY(std::string_view sSfdText);
     // The sort key of the current subfield; "" without one.
     std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+    std::string FldSortingForm(bool bIncludeRedundantSubfieldC);  // the current field's filing form
 
     // ===== end of Roman numerals and date sort keys =====
 
