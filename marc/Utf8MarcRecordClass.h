@@ -556,6 +556,39 @@ public:
     // Caption words as the numbering key names them ("tome" -> "T").
     std::string NormalizeCaptionWords(std::string_view sText, bool bPlainOnly);
 
+    // The sort key of a series numbering ($v): 1 its comparison form, 2 with
+    // numbers padded to 8 digits, 3 from its first number on, 4 with captions
+    // rewritten, series phrases placed and words repeating the heading dropped.
+    std::string NormalizeSeriesNumberForSorting(long NormalizationMode, std::string_view sOriginalHeading,
+                                                std::string_view sHeading, std::string_view sSeriesSubfieldV);
+    // The steps of the numbering key, reachable for tests.
+    std::string PadNumbersForSorting(std::string_view sText);
+    std::string SeriesNumberFromFirstNumber(std::string_view sText);
+    std::string RemoveChapterCaption(std::string_view sText) const;
+    std::string NormalizeNumeroMark(std::string_view sText, std::string_view sMark);
+    std::string NormalizeNumeroMarkOneCharacter(std::string_view sText, std::string_view sMark);
+    bool ContainsDigit(std::string_view sText) const;
+    std::string NormalizeSeriesNumberWithCaptions(std::string_view sOriginalHeading, std::string_view sHeading,
+                                                  std::string_view sSeriesSubfieldV);
+    // Single letters standing for caption words become the break marker.
+    std::string MarkVolumeAbbreviations(std::string_view sText, bool bBothCases);
+    std::string MarkLetterAbbreviations(std::string_view sLetters, std::string_view sText, bool bBothCases);
+    bool IsLetterInSeriesPhrase(long q, std::string_view sText, std::string_view sNextWords,
+                                std::string_view sPreviousWords);
+    bool FirstWordIsRomanNumeral(std::string_view sText);
+    bool HasDigit(std::string_view sText) const;
+    // One piece of a numbering appended to its key.
+    void AppendNumberingPiece(std::string& sKey, std::string_view sPiece, std::string_view sSeparatorAfter,
+                              std::string_view sSeparatorBefore, bool bLast);
+    void AppendCaptionWords(std::string& sKey, std::string& sWords, bool bSlash, bool bNumberSeen, bool bFinalGroup,
+                            bool& bSeriesDropped, bool& bOrdinalPending);
+    void AppendPaddedNumber(std::string& sKey, std::string& sDigits) const;
+    std::string RemoveOrdinalSuffixes(std::string_view sPiece, bool bLast) const;
+    bool IsNextToSeriesWord(std::string_view sBefore, std::string_view sRest) const;
+    // Leading caption words of a key that only repeat the series heading go.
+    void DropCaptionsRepeatingHeading(std::string_view sOriginalHeading, std::string_view sHeading,
+                                      std::string& sKey);
+
     // ===== end of series numbering =====
 
     // ===== Record display: the formatted record, field and subfield, the
