@@ -595,7 +595,7 @@ public:
     // ===== hexadecimal and UTF-16 displays, RTF text and fixed-field highlighting.
 
     // The whole record as text or RTF: output kind (3 plain listing with the leader,
-    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (1 or 2; others
+    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (0, 1 or 2; others
     // none), the tags to show ("" for all), the document wrapper of the RTF kinds,
     // and the point sizes of the field lines and of the fixed-field block.
     std::string TextFormatted(int iOutput, int iFixedFieldFormat, const std::string& sTagList,
@@ -633,6 +633,14 @@ public:
     // One display line as printer lines joined by CR LF, each fitting the printable
     // width of the installed printer (platform/PrinterMeasures.h).
     std::string BreakLongLinesForPrinter(std::string_view sIn) const;
+    // UTF-8 text with its XML and HTML character references decoded and its line
+    // ends removed, ready for RTF; other text unchanged.
+    std::string XmlUnconditionTextForRTF(std::string_view sText, bool bTranslateUnknownAmpsersandNotations);
+    // Field text for a SACO proposal (special characters spelled out in "{(}...{)}")
+    // and as plain ASCII; precomposed letters are decomposed first.
+    std::string Marc2SacoProposal(std::string_view sText);
+    std::string Marc2PlainText(std::string_view sText);
+    std::string SacoProposalOfCurrentField();  // field kind 4 and subfield kind 4
 
     // One labelled leader or 008 value, highlighted when "FfdEdit.cfg" in the
     // field-order folder does not allow it at its position (read on first use).
