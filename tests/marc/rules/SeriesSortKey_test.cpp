@@ -84,6 +84,13 @@ TEST(SeriesSortKeyTest, MultiOctetCharactersAreOneCharacter) {
     EXPECT_EQ(key, "\xD0\xA2\xD0\x9E\xD0\x9C 00000005");
 }
 
+TEST(SeriesSortKeyTest, MarcEightRecordGivesTheSameKeys) {
+    Utf8MarcRecordClass utf8, marc8;
+    marc8.CharacterSetOut("M");
+    EXPECT_EQ(Key(marc8, 4, "3e s\xE2" "erie, t. 7"), Key(utf8, 4, "3e se\xCC\x81rie, t. 7"));
+    EXPECT_EQ(Key(marc8, 4, "v. 12"), "00000012");
+}
+
 TEST(SeriesSortKeyTest, NumeroMarks) {
     Utf8MarcRecordClass r;
     r.BuildSeriesNumberLists();
@@ -230,6 +237,13 @@ TEST(SeriesSortKeyTest, RealNumberingsFileInOrder) {
     // The same number under different captions or languages has one key.
     for (const char* same : {"Bd. 4", "v. 4", "t. 4", "no. 4", "Heft 4", "vol. 4", "[v. 4]", "Nr. 4"})
         EXPECT_EQ(Key(r, 4, same), "00000004") << same;
+    // Parts within volumes, and series of any language.
+    const std::vector<std::string> nested = {"Bd. 3, Heft 2", "Bd. 3, Heft 10", "Bd. 4, Heft 1", "Bd. 12"};
+    for (std::size_t i = 1; i < nested.size(); ++i)
+        EXPECT_LT(Key(r, 4, nested[i - 1]), Key(r, 4, nested[i])) << nested[i - 1] << " / " << nested[i];
+    EXPECT_EQ(Key(r, 4, "3e s\xC3\xA9r., t. 7"), Key(r, 4, "3rd ser., v. 7"));
+    EXPECT_EQ(Key(r, 4, "n.s., no. 5"), Key(r, 4, "new ser., v. 5"));
+    EXPECT_EQ(Key(r, 4, "Neue Folge, Bd. 5"), Key(r, 4, "new ser., v. 5"));
     // A new series files after the first series, its volumes in order.
     const std::vector<std::string> series = {"v. 5", "v. 20", "new ser., v. 1", "new ser., v. 5", "new ser., v. 12"};
     for (std::size_t i = 1; i < series.size(); ++i)
