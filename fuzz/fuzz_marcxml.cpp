@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the MARCXML reader and the character-reference
 // decoding: reading never fails, a record read is written again as MARCXML that
 // reads back to the same tags and texts (indicators the schema does not allow
-// are written as blanks), and decoded text never holds NUL or a MARC
-// delimiter or terminator that its input did not hold.
+// are written as blanks), decoded text never holds NUL or a MARC delimiter or
+// terminator that its input did not hold, and the MODS, MADS and Dublin Core
+// documents of the record are written without fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,5 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Utf8MarcRecordClass back;
     back.XmlRecordIn(document);
     if (FieldTexts(back) != FieldTexts(r) && document.find("\xEF\xBF\xBD") == std::string::npos) __builtin_trap();
+
+    // The other documents of the record hold no control character XML cannot take.
+    for (long form : {1L, 2L, 4L, 5L})
+        for (const char c : r.XMLRecordOut(form))
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') __builtin_trap();
     return 0;
 }
