@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +122,11 @@ private:
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
     void HandleFileRecord(const std::string& record);
+    // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.
+    bool DebugOn();
+    // Lines appended to the bibliographic debugging file, which is opened for them
+    // and closed again; the first group of a run also sets the engine's debugging path.
+    void WriteDebugLines(std::initializer_list<std::string> lines, bool startDebugging);
 
     RunInputs in_;
     const ProfileRecord& profile_;
@@ -158,6 +165,14 @@ private:
     // Where the current record went.
     bool recordWritten_ = false;
     bool recordInErrorFile_ = false;
+    // The bibliographic debugging file has been started in this run.
+    bool debuggingStarted_ = false;
+    struct DebugSetting {
+        bool Known = false;
+        std::filesystem::file_time_type Time{};
+        std::uintmax_t Size = 0;
+        bool On = false;
+    } debugSetting_;
     // Why the input file gave no records, for the report.
     std::string inputFileProblem_;
 };

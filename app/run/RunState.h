@@ -67,6 +67,9 @@ struct RunCounters {
     std::int64_t RecordsInErrorFiles = 0;       // in a conversion-error or MARC-conversion-error file
     std::int64_t RecordsWritten = 0;            // to at least one output file
     std::int64_t RecordsLeftOut = 0;            // handled, but written to no output file
+    // Records whose load dropped or repaired something (noted in the conversion-error
+    // file); counted beside the lines above, not among them.
+    std::int64_t RecordsWithLoadWarnings = 0;
 };
 
 // One series of MARC output files (authority primary and secondary, bibliographic).
