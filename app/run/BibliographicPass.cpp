@@ -80,10 +80,10 @@ void AddForced33xFields(Utf8MarcRecordClass& record) {
 
 bool ConversionRun::DebugOn() {
     if (in_.MainSettingsPath.empty()) return false;
-    const std::string file = NativePath(ResolveSettingsFile(in_.MainSettingsPath));
+    if (debugSetting_.File.empty()) debugSetting_.File = NativePath(ResolveSettingsFile(in_.MainSettingsPath));
     std::error_code timeError, sizeError;
-    const auto time = std::filesystem::last_write_time(file, timeError);
-    const auto size = std::filesystem::file_size(file, sizeError);
+    const auto time = std::filesystem::last_write_time(debugSetting_.File, timeError);
+    const auto size = std::filesystem::file_size(debugSetting_.File, sizeError);
     if (timeError || sizeError) return false;  // no file: the default "FALSE"
     if (!debugSetting_.Known || time != debugSetting_.Time || size != debugSetting_.Size) {
         debugSetting_.Known = true;

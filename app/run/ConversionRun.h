@@ -168,6 +168,7 @@ private:
     // The bibliographic debugging file has been started in this run.
     bool debuggingStarted_ = false;
     struct DebugSetting {
+        std::string File;  // the main settings file, found once per run
         bool Known = false;
         std::filesystem::file_time_type Time{};
         std::uintmax_t Size = 0;
