@@ -33,6 +33,7 @@ namespace quillmark {
 struct RunInputs {
     ProfileRecord Profile;
     MainSettings Settings;
+    std::string MainSettingsPath;    // read afresh for [Debug] DebugOn
     bool ProductionOffered = false;  // chkProduction is shown
     bool ProductionChecked = false;  // and ticked
     int Source = -1;                 // the selected record source; -1 for none
