@@ -107,6 +107,8 @@ void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bo
 
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
                                                std::string& lastChanged) {
+    const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
+    workRecordHoldsInput_ = false;
     const bool receivedAsMarc8 = record.size() < 10 || record[9] != 'a';
     // The before-archive keeps the record exactly as it was read.
     const std::string asRead = record;
@@ -150,7 +152,7 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
 
     // Forced 336/337/338 fields, where the record has none of the tag.
-    workRecord_.MarcRecordIn(currentText);
+    if (!inputLoaded || workRecord_.MarcRecordIn() != currentText) workRecord_.MarcRecordIn(currentText);
     const struct {
         const char* Tag;
         const std::string& Value;

@@ -216,6 +216,8 @@ private:
     // Where the current record went.
     bool recordWritten_ = false;
     bool recordInErrorFile_ = false;
+    // WorkRecord holds the record just as the file loop loaded it, untouched.
+    bool workRecordHoldsInput_ = false;
     // The bibliographic debugging file has been started in this run.
     bool debuggingStarted_ = false;
     struct DebugSetting {

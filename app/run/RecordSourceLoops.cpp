@@ -90,25 +90,25 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
         };
         // The load checks the record and repairs a leader that lost characters;
         // what it drops or repairs is noted with the record's number and 001.
-        compareRecord_.MarcRecordIn(record);
-        if (compareRecord_.MarcRecordIn().empty()) {
+        workRecord_.MarcRecordIn(record);
+        if (workRecord_.MarcRecordIn().empty()) {
             if (!kindOf(record)) {
                 otherType = true;
             } else {
                 WriteConversionError(authority, record,
                                      record.empty() ? std::string("The record is empty.")
-                                                    : compareRecord_.IsMarcErrorText());
+                                                    : workRecord_.IsMarcErrorText());
             }
             return;
         }
-        record = compareRecord_.MarcRecordIn();
+        record = workRecord_.MarcRecordIn();
         if (!kindOf(record)) {
             otherType = true;
             return;
         }
-        if (!compareRecord_.LoadWarnings().empty()) {
+        if (!workRecord_.LoadWarnings().empty()) {
             std::string notes;
-            for (const std::string& w : compareRecord_.LoadWarnings()) {
+            for (const std::string& w : workRecord_.LoadWarnings()) {
                 if (!notes.empty()) notes += run::kCrLf;
                 notes += w;
             }
@@ -126,6 +126,8 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             for (const std::string& note : notes) WriteRecordWarning(record, note);
         }
         std::string lastChanged;
+        // The pass need not load the record again when it starts from this text.
+        workRecordHoldsInput_ = true;
         ProcessBibliographicRecord(text, "", lastChanged);
     };
     try {
