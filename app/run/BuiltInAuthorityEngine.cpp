@@ -6,6 +6,7 @@
 
 #include "isni/LccnIsniLookup.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -78,7 +79,7 @@ void BuiltInAuthorityEngine::AssignIsni() {
     if (skipIsniAssignment_ || isniDatabase_.empty() || lccn_.empty()) return;
     // Opened at the first record that needs it; a database that cannot be read
     // fails every record that would have looked in it, never silently.
-    if (!isniTable_) isniTable_ = std::make_unique<isni::LccnIsniLookup>(isniDatabase_);
+    if (!isniTable_) isniTable_ = std::make_unique<isni::LccnIsniLookup>(NativePath(isniDatabase_));
     const std::string isni = vb::Trim(isniTable_->IsniOf(lccn_));
     if (isni.empty()) return;
     ++isniPairCount_;
