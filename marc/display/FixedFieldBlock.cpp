@@ -137,19 +137,21 @@ const Block kLayout1Holdings{{
                                   {F("SEP/COMP ", 25), F(" RPT/DT ", 26, 31)},
                               },
                               false};
+// Form of item is 008/23 of music and 008/29 of maps, and the type of
+// cartographic material 008/25, in MARC 21.
 const Block kLayout1Music{{
     {L("Rec stat: ", 5), F(" Entered: ", 0, 5)},
     {L("Type: ", 6), L(" ELvl: ", 17), F(" Srce: ", 39), F(" Audn:  ", 22), L(" Ctrl: ", 8), F(" Lang: ", 35, 37)},
-    {L("BLvl: ", 7), F(" Form: ", 20), F(" Comp:  ", 18, 19), F(" AccM: ", 24, 29), F(" MRec: ", 38),
+    {L("BLvl: ", 7), F(" Form: ", 23), F(" Comp:  ", 18, 19), F(" AccM: ", 24, 29), F(" MRec: ", 38),
      F(" Ctry: ", 15, 17)},
     {L("Desc: ", 18), F(" FMus: ", 20), F(" LTxt: ", 30, 31), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
 }};
 const Block kLayout1Maps{{
     {L("Rec stat: ", 5), F(" Entered: ", 0, 5)},
     {L("Type: ", 6), L(" ELvl: ", 17), F(" Srce: ", 39), F(" Relf: ", 18, 21), L(" Ctrl: ", 8), F(" Lang: ", 35, 37)},
-    {L("BLvl: ", 7), F(" Form: ", 23), F(" GPub: ", 28), F(" SpFm:  ", 33, 34), F(" MRec: ", 38),
+    {L("BLvl: ", 7), F(" Form: ", 29), F(" GPub: ", 28), F(" SpFm:  ", 33, 34), F(" MRec: ", 38),
      F(" Ctry: ", 15, 17)},
-    {F("CrTp: ", 24), F(" Indx: ", 31), F(" Proj: ", 22, 23), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
+    {F("CrTp: ", 25), F(" Indx: ", 31), F(" Proj: ", 22, 23), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
     {L("Desc: ", 18)},
 }};
 const Block kLayout1Serials{{
