@@ -73,11 +73,11 @@ const std::string_view* EntityReplacement(std::string_view name) {
     return it != std::end(kXmlEntityNames) && it->name == name ? &it->replacement : nullptr;
 }
 
-std::string DecodeCharacterReferences(std::string_view text, bool numeric) {
+std::string DecodeCharacterReferences(std::string_view text, bool numeric, bool noBreakSpaceAsBlank) {
     std::string s(text);
     for (std::size_t i = s.size(); i-- > 0;) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b == 0xC2) {
+        if (b == 0xC2 && noBreakSpaceAsBlank) {
             if (i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xA0) {
                 s.replace(i, 2, " ");
             } else if (i + 1 == s.size()) {

@@ -28,6 +28,7 @@ const std::string_view* EntityReplacement(std::string_view name);
 // hexadecimal ("&#xE9;", "&xE9;") code points; a reference to a surrogate, to a
 // value beyond U+10FFFF, to NUL or to a C0 control other than TAB, LF and CR
 // (the MARC delimiter and terminators among them) stays as it is written.
-std::string DecodeCharacterReferences(std::string_view text, bool numeric);
+// Without `noBreakSpaceAsBlank` the no-break spaces of the text stay as they are.
+std::string DecodeCharacterReferences(std::string_view text, bool numeric, bool noBreakSpaceAsBlank = true);
 
 }  // namespace quillmark::xml
