@@ -37,6 +37,32 @@ std::string FieldText(const FieldRecord& field) {
     return Walk(field, nullptr).value_or(std::string());
 }
 
+bool FieldTextEquals(const FieldRecord& field, std::string_view text) {
+    if (IsControlTag(field.Tag)) {
+        return IsSubfieldSlot(field, field.FirstSubfield)
+                   ? field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text == text
+                   : text.empty();
+    }
+    std::size_t at = 0;
+    int i = field.FirstSubfield;
+    for (int steps = 0; i != kNoIndex; ++steps) {
+        // A damaged list builds no text: it equals only an empty one.
+        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return text.empty();
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted) {
+            const std::size_t length = 1 + sf.Code.size() + sf.Text.size();
+            if (text.size() - at < length || text[at] != kSubfieldDelimiter ||
+                text.compare(at + 1, sf.Code.size(), sf.Code) != 0 ||
+                text.compare(at + 1 + sf.Code.size(), sf.Text.size(), sf.Text) != 0) {
+                return false;
+            }
+            at += length;
+        }
+        i = sf.NextSubfield;
+    }
+    return at == text.size();
+}
+
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes) {
     if (IsControlTag(field.Tag)) return FieldText(field);
     return Walk(field, &codes).value_or(std::string());

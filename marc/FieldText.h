@@ -18,6 +18,9 @@ bool IsControlTag(std::string_view tag);
 // subfield, deleted or not.  A link outside the subfield array gives "".
 std::string FieldText(const FieldRecord& field);
 
+// Whether FieldText(field) would equal `text`, found without building it.
+bool FieldTextEquals(const FieldRecord& field, std::string_view text);
+
 // As FieldText, taking only subfields whose code occurs in `codes`.
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes);
 

@@ -195,7 +195,8 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     std::string tail;
     if (rule) {
         long p = vb::InStrRev(s->Text, "]");
-        if (p == 0 && !s->NormText.empty()) p = vb::InStrRev(s->Text, vb::LCase(vb::Right(s->NormText, 1)));
+        const std::string& norm = RecordCursorHooks::NormTextOf(*this, *f, *s);
+        if (p == 0 && !norm.empty()) p = vb::InStrRev(s->Text, vb::LCase(vb::Right(norm, 1)));
         if (p > 0) tail = vb::Mid(s->Text, p + 1);
     }
     s->Deleted = true;

@@ -46,7 +46,7 @@ bool ContainsWholeCode(std::string_view norm, std::string_view code) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
+const std::string& Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
 std::string Utf8MarcRecordClass::IsMarcErrorText() const { return isMarcErrorText_; }
 std::string Utf8MarcRecordClass::Directory() const { return directory_; }
 bool Utf8MarcRecordClass::IsAuthority() const { return isAuthority_; }
@@ -107,10 +107,10 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     }
     // The record is built in its own set and then brought into the output set.
     const std::string outputSet = ulcFlag_ ? std::string("ULC") : characterSetOut_;
-    const std::string text = std::move(marcRecordIn_);
+    std::string text = std::move(marcRecordIn_);
     marcRecordIn_.clear();
     CharacterSetOut(CharacterSetIn());
-    marcRecordIn_ = text;
+    marcRecordIn_ = std::move(text);
 
     directory_ = std::string(iso2709::DirectoryOf(marcRecordIn_));
     recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));

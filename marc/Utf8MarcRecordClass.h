@@ -261,7 +261,7 @@ public:
     void FldInsertSubfieldH(const std::string& sSubfieldHText);
 
     // Loading and validating an ISO 2709 record.
-    std::string MarcRecordIn() const;
+    const std::string& MarcRecordIn() const;
     void MarcRecordIn(std::string_view sMarcRecord);
     // What the last load dropped or changed beyond its stated clean-ups (fields
     // refused for their tag, directory entries past the data, fields cut short,
@@ -633,7 +633,17 @@ private:
     std::array<SubfieldOrderTable, kFormatGroupCount> subfieldOrder_;
     // Per group, so that a file mixing formats prepares every group it meets.
     std::array<bool, kFormatGroupCount> orderTablesChanged_{true, true, true, true};
-    SubfieldOrderRule currentSubfieldOrderRule_;
+    // The rule of the field being built: a rule of the tables, or a copy of one
+    // kept when the tables change under it.  Found again only when the tag, the
+    // group or the tables change.
+    const SubfieldOrderRule& CurrentSubfieldOrderRule() const { return *currentSubfieldOrderRule_; }
+    // Called before any change to the subfield-order tables.
+    void SubfieldOrderTablesChanging();
+    SubfieldOrderRule detachedSubfieldOrderRule_;
+    const SubfieldOrderRule* currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
+    std::string currentSubfieldOrderTag_;
+    FormatGroup currentSubfieldOrderGroup_ = FormatGroup::Other;
+    bool currentSubfieldOrderFound_ = false;
     std::string fldOrderFolder_;
     std::string sortingIndicatorFor653Field_ = "9";
     long subfieldOrderDumpCount_ = 0;

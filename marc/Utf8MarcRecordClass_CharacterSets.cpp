@@ -25,6 +25,14 @@ bool IsFixedLengthTag(const std::string& tag) {
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
 
+// No octet above 0x7F: no mark, no character of another set, nothing to change.
+bool IsPlainAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::CharacterSetIn() const {
@@ -259,8 +267,10 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
+        const std::string field = FieldText(fields_[index]);
+        if (IsPlainAscii(field)) continue;  // nothing to decompose
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
+        const std::string text = DecomposeUnicodeCharactersInString(field, changed);
         if (changed) {
             charactersDecomposed_ = true;
             FldPointer(index);
@@ -275,6 +285,7 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || vb::Left(fields_[index].Tag, 2) == "00") continue;
         const std::string text = FieldText(fields_[index]);
+        if (IsPlainAscii(text)) continue;  // no marks to adjust
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move
         // the field through the order rules for nothing.

@@ -9,7 +9,16 @@
 
 namespace quillmark {
 
+void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
+    if (currentSubfieldOrderRule_ != &detachedSubfieldOrderRule_) {
+        detachedSubfieldOrderRule_ = *currentSubfieldOrderRule_;
+        currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
+    }
+    currentSubfieldOrderFound_ = false;
+}
+
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
+    SubfieldOrderTablesChanging();
     const FormatGroup g = FormatGroupOf(sMarcFormat);
     subfieldOrder_[GroupIndex(g)].clear();
     MarkOrderTablesChanged(g);
@@ -18,6 +27,7 @@ void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
 void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
                                       std::string_view sInstruction) {
     if (HoldsFields()) return;
+    SubfieldOrderTablesChanging();
     SetSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroupOf(sMarcFormat))], sTag, sInstruction);
 }
 
@@ -33,18 +43,22 @@ void Utf8MarcRecordClass::SetAllDefaultSfdOrders() {
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Authority)], FormatGroup::Authority);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)], FormatGroup::Bibliographic);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Holdings)], FormatGroup::Holdings);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Other)], FormatGroup::Other);
 }
 
@@ -72,14 +86,22 @@ void Utf8MarcRecordClass::ReadSubfieldOrderSection(std::string_view sMarcFormat,
 }
 
 void Utf8MarcRecordClass::CompleteSubfieldOrderRules(FormatGroup group) {
+    SubfieldOrderTablesChanging();
     quillmark::CompleteSubfieldOrderRules(subfieldOrder_[GroupIndex(group)]);
 }
 
 void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     const FormatGroup g = LoadedGroup();
+    if (currentSubfieldOrderFound_ && g == currentSubfieldOrderGroup_ && tag == currentSubfieldOrderTag_) return;
     auto& table = subfieldOrder_[GroupIndex(g)];
-    if (table.empty() && g != FormatGroup::Other) quillmark::CompleteSubfieldOrderRules(table);
-    currentSubfieldOrderRule_ = SubfieldOrderRuleFor(table, tag);
+    if (table.empty() && g != FormatGroup::Other) {
+        SubfieldOrderTablesChanging();
+        quillmark::CompleteSubfieldOrderRules(table);
+    }
+    currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
+    currentSubfieldOrderTag_.assign(tag);
+    currentSubfieldOrderGroup_ = g;
+    currentSubfieldOrderFound_ = true;
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
@@ -88,13 +110,13 @@ void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& posi
     kind = partkind::kLeadFirst;
     matchCount = 0;
     if (ignoreSfdOrder_) return;
-    quillmark::FindSubfieldOrderRule(currentSubfieldOrderRule_, code, position, kind, partCodes, matchCount,
+    quillmark::FindSubfieldOrderRule(CurrentSubfieldOrderRule(), code, position, kind, partCodes, matchCount,
                                      tPrecedes);
 }
 
 int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int index) const {
     if (ignoreSfdOrder_) return 0;
-    return quillmark::CompareSubfieldOrder(currentSubfieldOrderRule_, field, index);
+    return quillmark::CompareSubfieldOrder(CurrentSubfieldOrderRule(), field, index);
 }
 
 }  // namespace quillmark
