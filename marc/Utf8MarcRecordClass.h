@@ -12,6 +12,7 @@
 #include "chars/Utf8CharClass.h"
 #include "marc/text/TextContext.h"
 #include "marc/CursorState.h"
+#include "marc/display/FfdEditConfig.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
 #include "marc/SubfieldOrderRules.h"
@@ -514,6 +515,105 @@ public:
 
     // ===== end of character sets =====
 
+    // ===== Roman numerals, date phrases and the sort keys of dates and
+    // ===== chronological subdivisions.  They read only their text.
+
+    long RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral) const;
+    bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral);
+    // The era flags: before Christ, and crossing into the common era.
+    void FindEraMarkers(std::string& sText, bool& bBeforeChrist, bool& bAnnoDomini) const;
+    std::string RemoveDateQualifiers(std::string_view sText) const;
+    bool IsYearAfterTo(std::string_view sText, long iPosition) const;
+    bool IsThisAMonthName(std::string_view sText, std::string& sMonthNumber);
+    std::string FindDateInString(std::string_view sText) const;
+    std::string SfdSortingFormD(std::string_view sSfdText);
+    std::string SfdSortingFormDExtension(std::string_view sMonthAndDay);
+    std::string SfdSortingFormY(std::string_view sSfdText);
+    // The sort key of the current subfield; "" without one.
+    std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+
+    // ===== end of Roman numerals and date sort keys =====
+
+    // ===== Series numbering: patterns and the caption vocabulary.
+
+    // The shape of a numbering with its numbers taken out: from its comparison
+    // form (1), or as written with stand-alone capitals as "A" (2); "R" for a
+    // roman numeral.
+    std::string ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering);
+    std::string ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering);
+    // The character sets and caption words of numberings, built once in the
+    // record's encoding of the time.
+    void BuildSeriesNumberLists();
+    bool SeriesListsBuilt() const { return seriesListsBuilt_; }
+    std::string SeriesBracketCharacters() const;
+    std::string SeriesPunctuationCharacters() const;
+    std::string SeriesLeadingCharacters() const;
+    const std::string& SeriesCaptionWords() const { return seriesCaptionWords_; }
+    const std::string& SeriesBreakMarker() const { return seriesBreakMarker_; }
+    const std::string& SuperscriptDigits() const { return superscriptDigits_; }
+    const std::string& SubscriptDigits() const { return subscriptDigits_; }
+    // Caption words as the numbering key names them ("tome" -> "T").
+    std::string NormalizeCaptionWords(std::string_view sText, bool bPlainOnly);
+
+    // ===== end of series numbering =====
+
+    // ===== Record display: the formatted record, field and subfield, the
+    // ===== hexadecimal and UTF-16 displays, RTF text and fixed-field highlighting.
+
+    // The whole record as text or RTF: output kind (3 plain listing with the leader,
+    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (1 or 2; others
+    // none), the tags to show ("" for all), the document wrapper of the RTF kinds,
+    // and the point sizes of the field lines and of the fixed-field block.
+    std::string TextFormatted(int iOutput, int iFixedFieldFormat, const std::string& sTagList,
+                              const bool& bIncludeRtfWrapper, int iRtfFontSizeInPoints,
+                              int iRtfFixedFieldFontSizeInPoints);
+    std::string TextRaw();
+
+    // The current field or subfield in one of the output kinds 0 to 15.
+    std::string FldTextFormatted(int iOutput, bool bIncludeRtfWrapper, int iRtfFontSizeInPoints,
+                                 const std::string& sSubfieldsToInclude, const std::string& sSubfieldsToExclude);
+    std::string SfdTextFormatted(const int& iOutput);
+    // The current field's delimiters, codes and texts of the chosen subfields
+    // (digits and lower-case letters when the include list is empty).
+    std::string FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
+                                                const std::string& sSubfieldsToExclude);
+
+    // Field text in plain ASCII ("\&Hhh" per octet, "[U+hhhh]" per character, "|"
+    // for the delimiter), and back.
+    std::string Marc2HexDisplay(std::string_view sField) const;
+    std::string HexDisplay2Marc(std::string_view sField) const;
+    std::string Marc2Utf16Display(std::string_view sIncomingSfdText) const;
+
+    // Field text to RTF and back.  Font character sets 177 (Hebrew) and 178
+    // (Arabic) read byte escapes by their Windows code pages.
+    std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper, int iFontSizeForRtfInPoints,
+                                  bool bTranslateCurlyBraces, bool bTranslateBackslashes);
+    std::string TranslateRTF2Marc(std::string_view sIn, long lfCharSet);
+    long LesserNonZero(long lNumeral1, long lNumeral2) const;
+
+    // Special characters, diacritics and (UTF-8 text) bidirectional marks, Hebrew
+    // and Arabic characters written as character labels "<-acute->", and back.
+    // MARC-8 text is labelled only where the default Latin sets are in force.
+    std::string TranslateDiacriticsIntoLabels(std::string_view sText);
+    std::string TranslateLabelsIntoDiacritics(std::string sText);
+    // One display line as printer lines joined by CR LF, each fitting the printable
+    // width of the installed printer (platform/PrinterMeasures.h).
+    std::string BreakLongLinesForPrinter(std::string_view sIn) const;
+
+    // One labelled leader or 008 value, highlighted when "FfdEdit.cfg" in the
+    // field-order folder does not allow it at its position (read on first use).
+    std::string TextFormatted_RtfFfd(std::string_view sLabel, std::string_view sTag,
+                                     std::string_view sFixedFieldString, int iStartingPositionBase1, int iLength,
+                                     long lColorTableIndex);
+    // One RTF colour entry (\redN\greenN\blueN;); anything else is stored as "".
+    std::string RtfColorTableExtension() const { return rtfColorTableExtension_; }
+    void RtfColorTableExtension(std::string_view vNewValue);
+    // When on, "d" is not an allowed cataloguing source (008/39).
+    bool FixedFieldsContainOnlyNacoValues() const { return fixedFieldsContainOnlyNacoValues_; }
+    void FixedFieldsContainOnlyNacoValues(bool vNewValue);
+
+    // ===== end of record display =====
+
     // ===== Cataloguing rules: standard numbers, call numbers, place names, $6
     // ===== linkage and final full stops, series treatment, reproduction data,
     // ===== field sorting forms.
@@ -526,6 +626,11 @@ public:
     std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
     std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
 
+
+    // Call numbers in the fixed-column form the Voyager database stores (empty
+    // when normalization fails), and whether an 852 holds a real call number.
+    std::string NormalizeCallNumber(const std::string& sCallNumber, const std::string& sCallNumbertype);
+    bool TestForCallNumber(const std::string& sIndicators, const std::string& sField, const std::string& sTnp);
 
     // Place names: "X (Abbrev.)" as $z larger place $z place.
     std::string IndirectSubdivisionForm(const std::string& sHeading);
@@ -542,7 +647,50 @@ public:
                                  std::string& sReturnSequence, std::string& sReturnSuffix) const;
     int IsTheFullStopAtTheEndProbablyIntegral(const std::string& sHeadingOrWordToTest);
 
+    // Series treatment (642, 644, 645, 646) for the Library of Congress, DPCC and
+    // the institution's own codes (Nuc): the practice, with the index of the field
+    // that gave it written into lReturnFieldPointer.  The cursors are put back.
+    std::string SeriesNumberingPatternDlc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDlc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternDpcc(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyDpcc(long& lReturnFieldPointer);
+    std::string SeriesNumberingPatternLocal(long& lReturnFieldPointer);
+    std::string SeriesAnalysisPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesTracingPolicyLocal(long& lReturnFieldPointer);
+    std::string SeriesClassificationPolicyLocal(long& lReturnFieldPointer);
+    // Whether a $5 names one of the institution's own codes (Nuc), or another one.
+    bool IsOwnSeriesCode(const std::string& sSubfield5Text) const;
+    bool IsOtherInstitutionCode(const std::string& sSubfield5Text) const;
+
+    // Reproduction data: a 533 $7 as 539 subfields, and 539 subfields as the
+    // fifteen-position 533 $7.
+    std::string Convert533Sfd7To539(const std::string& s533Subfield7) const;
+    std::string Convert539To533Sfd7(const std::string& sWhole539Field) const;
+
     // ===== end of cataloguing rules =====
+
+    // ===== Record XML: the record as MARCXML (0), MODS or MADS (1, 3, 5), RDF
+    // ===== (2) or OAI (4) Dublin Core; MARCXML in; character references.
+    // Every document is UTF-8 and valid against the schema it names; the cursors
+    // and CharacterSetOut read the same on return.  A form the record's format
+    // does not take, or an unknown code, gives "".
+    std::string XMLRecordOut(const long& sForm);
+    std::string AddQuotes(const std::string& sInputString) const;
+    std::string XmlTags(const std::string& sTag, const std::string& sText) const;
+    std::string XmlConditionText(const std::string& sText) const;
+    // Replaces the record with the first record of a MARCXML text.
+    void XmlRecordIn(const std::string& vNewValue);
+    // Repairs diacritics that arrived as Windows-1252 spacing marks (1) or as
+    // MARC-8 octets (2) before loading the text.
+    void XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle);
+    // XML and HTML character references decoded (UTF-8 records only).
+    std::string XmlUnconditionText(const std::string& sText, bool bTranslateUnknownAmpsersandNotations);
+
+    // ===== end of record XML =====
 
 private:
     // ----- state of the data model -----
@@ -572,6 +720,9 @@ private:
 
     // The record's character object, made on first use and kept for its life.
     Utf8CharClass& CharObject();
+    // The label of one Hebrew or Arabic character, or the character itself.
+    std::string TranslateDiacriticsIntoLabels_OneHebrewCharacter(Utf8CharClass& oChar) const;
+    std::string TranslateDiacriticsIntoLabels_OneArabicCharacter(Utf8CharClass& oChar) const;
     std::unique_ptr<Utf8CharClass> charObject_;
 
     FieldList fields_;    // field array and list, FieldCount, First/Last/Field008Index
@@ -738,10 +889,50 @@ private:
     // (fields a pass adds are not handled again).
     std::vector<int> LiveFieldsInOrder(int limit) const;
 
+    // ----- Roman numerals and date sort keys -----
+    std::string RomanThousands(long lValue) const;
+    std::string RomanHundreds(long lValue) const;
+    std::string RomanHundredsAdditive(long lValue) const;
+    std::string RomanTens(long lValue) const;
+    std::string RomanTensAdditive(long lValue) const;
+    std::string RomanUnits(long lValue) const;
+    std::string RomanUnitsAdditive(long lValue) const;
+    int ReducePeriodToYearSpan(std::string& sText, long lLastBlank, bool& bBeforeChrist, bool& bAnnoDomini);
+
+    // ----- series numbering -----
+    bool seriesListsBuilt_ = false;
+    std::string seriesCaptionWords_;
+    std::string seriesBreakMarker_;
+    std::string superscriptDigits_;
+    std::string subscriptDigits_;
+
+    // ----- state of the record display -----
+    void LoadFfdEditConfig();
+    void ReadFfdEditConfigOnce();
+    display::FfdValueTables ffdValues_;
+    bool ffdEditConfigRead_ = false;
+    std::string rtfColorTableExtension_;
+    bool fixedFieldsContainOnlyNacoValues_ = false;
+
     // ----- state of the cataloguing rules -----
     // Removes from the text every octet that the allowed set does not hold.
     void KeepOnlyCharacters(std::string& sText, std::string_view sAllowedCharacters) const;
     bool australianSubdivisionPractice_ = false;
+
+    // ----- state of the record XML -----
+    // One element from the subfields of the current field from the current one on.
+    std::string XmlElementFromSubfields(std::string sPath, int iNonfilingCount, const std::string& sCodesToTake,
+                                        const std::string& sStopCodes, const std::string& sSeparators,
+                                        bool bTitleCleanUp, bool bNoDisplayLabel);
+    void AppendMarcXmlBody(std::string& doc);
+    void AppendDublinCoreBody(std::string& doc, bool rdf);
+    bool bDisplayLabels_ = false;  // form 5: display labels in MODS
+    // The 008/12 and 010 test of a series authority.
+    bool PassesSeriesTest();
+    // The first field of the tag, in record order, with a $5 that satisfies the rule.
+    std::string SeriesPracticeForParty(const std::string& sTag, bool bSeriesTest,
+                                       bool (*rule)(const Utf8MarcRecordClass&, const std::string&),
+                                       long& lReturnFieldPointer);
 };
 
 }  // namespace quillmark

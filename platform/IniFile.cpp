@@ -168,29 +168,21 @@ std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName
     return out;
 }
 
-bool IniWriteValue(std::string_view fileName, std::string_view section, std::string_view key,
-                   std::string_view value) {
+namespace {
+
+bool validNames(std::string_view section, std::string_view key, std::string_view value) {
     if (trimBlanksAndTabs(section).empty() || trimBlanksAndTabs(key).empty()) return false;
     // A line break inside a name or value would make lines of its own.
     for (std::string_view part : {section, key, value}) {
         if (part.find_first_of("\r\n") != std::string_view::npos) return false;
     }
-    const std::string path = ResolveSettingsFile(fileName);
-    const auto data = readFile(path);
-    if (!data && !HasFolderPart(fileName)) {
-        // The settings folder is made on the first write, readable by its owner only.
-        std::error_code ec;
-        const std::string folder = SystemSettingsFolder();
-        if (std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), S_IRWXU);
-    }
-    auto lines = splitLines(data.value_or(""));
-    std::string eol = "\r\n";
-    for (const auto& line : lines) {
-        if (!line.eol.empty()) {
-            eol = line.eol;
-            break;
-        }
-    }
+    return true;
+}
+
+// Puts key=value into the lines: in place of the key's line, else after the
+// section's last non-blank line, else in a new section at the end.
+void applyValue(std::vector<Line>& lines, std::string_view section, std::string_view key, std::string_view value,
+                const std::string& eol) {
     const std::string newLine = std::string(key) + "=" + std::string(value);
     auto ensureEnded = [&](std::size_t i) {
         if (lines[i].eol.empty()) lines[i].eol = eol;
@@ -218,7 +210,43 @@ bool IniWriteValue(std::string_view fileName, std::string_view section, std::str
         lines.push_back({"[" + std::string(section) + "]", eol});
         lines.push_back({newLine, eol});
     }
+}
+
+bool writeValues(std::string_view fileName, std::string_view section,
+                 const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) {
+        if (!validNames(section, key, value)) return false;
+    }
+    const std::string path = ResolveSettingsFile(fileName);
+    const auto data = readFile(path);
+    if (!data && !HasFolderPart(fileName)) {
+        // The settings folder is made on the first write, readable by its owner only.
+        std::error_code ec;
+        const std::string folder = SystemSettingsFolder();
+        if (std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), S_IRWXU);
+    }
+    auto lines = splitLines(data.value_or(""));
+    std::string eol = "\r\n";
+    for (const auto& line : lines) {
+        if (!line.eol.empty()) {
+            eol = line.eol;
+            break;
+        }
+    }
+    for (const auto& [key, value] : values) applyValue(lines, section, key, value, eol);
     return replaceFile(path, join(lines));
+}
+
+}  // namespace
+
+bool IniWriteValue(std::string_view fileName, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    return writeValues(fileName, section, {{std::string(key), std::string(value)}});
+}
+
+bool IniWriteValues(std::string_view fileName, std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
+    return writeValues(fileName, section, values);
 }
 
 std::string ReadIniString(std::string_view fileName, std::string_view section, std::string_view key,

@@ -23,6 +23,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmark {
@@ -43,6 +44,11 @@ std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName
 // Stores value under key in section; true on success.
 bool IniWriteValue(std::string_view fileName, std::string_view section, std::string_view key,
                    std::string_view value);
+
+// Stores several keys of one section, in the order given, in one rewrite of the
+// file: all of them or, on failure, none.  True on success.
+bool IniWriteValues(std::string_view fileName, std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& values);
 
 // ----- The profile-string operations the rest of the program calls. -----
 

@@ -8,12 +8,22 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 #include "platform/MessagePump.h"
+#include "platform/Paths.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
+#include "rda/Consolidate856.h"
+#include "rda/MusicMedium.h"
+#include "rda/RdaConfigFile.h"
+#include "rda/RdaOnline300.h"
+#include "rda/RdaSubfieldH.h"
+#include "rda/RelatorTerms.h"
 #include "rda/Rda33xDerivation.h"
 #include "rda/Rda33xVocabularies.h"
 #include "rda/ThesisNote.h"
+#include "rda/abbrev/Expand300.h"
+#include "rda/abbrev/ExpandNotes.h"
+#include "rda/abbrev/ExpandPublication.h"
 
 namespace quillmark::rda {
 
@@ -23,7 +33,6 @@ bool IsBibliographicFormat(const std::string& format) {
     return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
 }
 
-bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '\\' || s.back() == '/'); }
 
 }  // namespace
 
@@ -54,6 +63,7 @@ RdaAssistantBibClass::RdaAssistantBibClass() {
     BibDeleteHElsewhere040e("");
     replaceBracketedNumbers_ = false;
     combineUnnumberedSequences_ = false;
+    homeLibraryAccessStatement_ = kHomeLibraryAccessStatement;
     Build33xDictionaries();
     // The 502 step asks the record to analyse its note.
     InstallThesisNoteRecast();
@@ -62,9 +72,7 @@ RdaAssistantBibClass::RdaAssistantBibClass() {
 std::string RdaAssistantBibClass::FilterValue(const std::string& stored) { return vb::Trim(stored); }
 
 void RdaAssistantBibClass::ConfigurationFileFolder(const std::string& v) {
-    std::string folder = vb::Trim(v);
-    if (!folder.empty() && !EndsWithSeparator(folder)) folder += "\\";
-    configurationFileFolder_ = folder;
+    configurationFileFolder_ = EnsureTrailingSeparator(vb::Trim(v));
 }
 
 long RdaAssistantBibClass::BibliographicAddFieldsErrorCount() const { return TheAddFieldsErrorList().Count(); }
@@ -147,9 +155,7 @@ void RdaAssistantBibClass::ReadRecord040(Utf8MarcRecordClass& LocalMarc) {
 
 void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL,
                                                   bool& has856) {
-    // The abbreviation expansion of each field is called at the one place marked
-    // for its tag; its result replaces the text only when it differs.
-    (void)scriptL;
+    // Each field's abbreviation expansion; its result replaces the text only when it differs.
     LocalMarc.FldMoveTop();
     while (LocalMarc.FldMoveNext(true)) {
         const std::string tag = LocalMarc.FldTag();
@@ -163,7 +169,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 const std::string code = LocalMarc.SfdCode();
                 if (code != "a" && code != "b" && code != "c") continue;
                 const std::string text = LocalMarc.SfdText();
-                const std::string expanded = text;  // ABBREVIATIONS 245: Expand245Subfield
+                const std::string expanded = Expand245Subfield("", text, LocalMarc, -1, scriptL, "");
                 if (expanded != text) {
                     LocalMarc.SfdText(expanded);
                     was245Expanded_ = true;
@@ -175,7 +181,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            const std::string expanded = text;  // ABBREVIATIONS 255: Expand255Field
+            const std::string expanded = Expand255Field("", "", text, LocalMarc, -1, scriptL, "");
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was255Expanded_ = true;
@@ -190,8 +196,9 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 const std::string code = LocalMarc.SfdCode();
                 if (code != "a" && code != "b" && code != "c") continue;
                 const std::string text = LocalMarc.SfdText();
-                // ABBREVIATIONS 260: $a ExpandPlaceOfPublication, $b ExpandPublisherName, $c Expand260Date
-                const std::string expanded = text;
+                const std::string expanded = code == "a"   ? ExpandPlaceOfPublication("", text, LocalMarc, -1, scriptL, "")
+                                             : code == "b" ? ExpandPublisherName("", text, LocalMarc, -1, scriptL, "")
+                                                           : Expand260Date("", text, LocalMarc, scriptL);
                 if (expanded != text) {
                     LocalMarc.SfdText(expanded);
                     was260Expanded_ = true;
@@ -203,8 +210,8 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            // ABBREVIATIONS 300: Expand300Field with replaceBracketedNumbers_ and combineUnnumberedSequences_
-            const std::string expanded = text;
+            const std::string expanded = Expand300Field("", "", text, LocalMarc, -1, scriptL, "",
+                                                        replaceBracketedNumbers_, combineUnnumberedSequences_);
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was300Expanded_ = true;
@@ -215,7 +222,7 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 continue;
             }
             const std::string text = LocalMarc.FldText();
-            const std::string expanded = text;  // ABBREVIATIONS 5XX: Expand5xxField with the tag
+            const std::string expanded = Expand5xxField("", tag, text, LocalMarc, -1, scriptL, "");
             if (expanded != text) {
                 LocalMarc.FldText(expanded);
                 was5xxExpanded_ = true;
@@ -260,11 +267,61 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
         }
     }
 
+    if (translateMusicMedium_ && TranslateMusicMedium(LocalMarc)) {
+        marcRecordChanged_ = true;
+        musicMediumTranslated_ = true;
+    }
+
     onlineLocation_ = false;
     microformLocation_ = false;
 
+    RemoveSubfieldsH(LocalMarc);
     Recast502(LocalMarc);
-    (void)has856;
+
+    if (RecordQualifiesFor040(recastOnline300a_, filterBibRecastOnline300a040b_, filterBibRecastOnline300a040e_)) {
+        bool useNumeral = useNumeral_;
+        RecastOnline300a(LocalMarc, useNumeral);
+    }
+    if (has856 && consolidate856_) {
+        Consolidate856Notes(LocalMarc, homeLibraryWebServer_, homeLibraryAccessStatement_);
+    }
+    if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_);
+}
+
+std::string RdaAssistantBibClass::ListOfHValues(Utf8MarcRecordClass& LocalMarc) {
+    if (listOfHValuesBuilt_) return listOfHValues_;
+    listOfHValuesBuilt_ = true;
+    std::vector<std::string> lines;
+    if (ReadConfigurationLines(configurationFileFolder_, "RdaSubfieldH.txt", lines)) {
+        listOfHValues_ = DesignationListFromLines(LocalMarc, &lines);
+        return listOfHValues_;
+    }
+    if (!configurationFileFolder_.empty()) {
+        AppendToErrorList("", "", "The list of designations RdaSubfieldH.txt could not be read in the configuration "
+                                  "folder \"" + configurationFileFolder_ + "\"; the built-in list is used");
+    }
+    listOfHValues_ = DesignationListFromLines(LocalMarc, nullptr);
+    return listOfHValues_;
+}
+
+void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
+    const std::string& b = filterBibRemove245SubfieldH040b_;
+    const std::string& e = filterBibRemove245SubfieldH040e_;
+    if (RecordQualifiesFor040(remove245h_, b, e)) {
+        const int result = Remove245SubfieldH(ListOfHValues(LocalMarc), LocalMarc);
+        if (result < 0) subfieldHProblem_ = true;
+        if (result == 1) was245HRemoved_ = true;
+    }
+    // "Delete $h elsewhere" stands for every heading removal.
+    const struct {
+        bool on;
+        const char* pattern;
+    } headings[] = {{remove240h_, "240"}, {removeX00h_, "X00"}, {removeX10h_, "X10"},
+                    {removeX11h_, "X11"}, {removeX30h_, "X30"}};
+    for (const auto& h : headings) {
+        if (!RecordQualifiesFor040(h.on || deleteHElsewhere_, b, e)) continue;
+        if (RemoveSubfieldHFromHeadings(h.pattern, ListOfHValues(LocalMarc), LocalMarc) < 0) subfieldHProblem_ = true;
+    }
 }
 
 void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,

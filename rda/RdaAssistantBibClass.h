@@ -108,6 +108,10 @@ public:
 #undef QM_RDA_FILTER
 
     bool SubfieldHProblem() const { return subfieldHProblem_; }
+    // The list of designations that a $h may hold to be removed: "/" term "/" ...,
+    // read once from "RdaSubfieldH.txt" in the configuration folder (the built-in
+    // list without a folder or file).
+    std::string ListOfHValues(Utf8MarcRecordClass& LocalMarc);
 
     // The folder of the configuration texts, ending in a folder separator.
     std::string ConfigurationFileFolder() const { return configurationFileFolder_; }
@@ -136,6 +140,13 @@ public:
     bool BibExpandAbbreviationSubfieldE() const { return expandSubfieldE_; }
     void BibExpandAbbreviationSubfieldE(bool v) { expandSubfieldE_ = v; }
 
+    // The home library's web server (scheme and host, "" for none) and the access
+    // statement that the 856 consolidation adds to links to it.
+    std::string HomeLibraryWebServer() const { return homeLibraryWebServer_; }
+    void HomeLibraryWebServer(const std::string& v) { homeLibraryWebServer_ = v; }
+    std::string HomeLibraryAccessStatement() const { return homeLibraryAccessStatement_; }
+    void HomeLibraryAccessStatement(const std::string& v) { homeLibraryAccessStatement_ = v; }
+
 private:
     static std::string FilterValue(const std::string& stored);
     // Whether a change applies to the record whose 040 codes were read last.
@@ -147,6 +158,7 @@ private:
     void ApplyChanges(Utf8MarcRecordClass& LocalMarc);
     void WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL, bool& has856);
     void Recast502(Utf8MarcRecordClass& LocalMarc);
+    void RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc);
 
     // Settings.
     bool expand245_ = false, expand255_ = false, expand260_ = false, expand300_ = false, expand5xx_ = false;
@@ -157,6 +169,10 @@ private:
     bool translateMusicMedium_ = true, consolidate856_ = false, expandSubfieldE_ = false;
     bool replaceBracketedNumbers_ = false, combineUnnumberedSequences_ = false;
     std::string configurationFileFolder_;
+    std::string homeLibraryWebServer_;
+    std::string homeLibraryAccessStatement_;
+    std::string listOfHValues_;
+    bool listOfHValuesBuilt_ = false;
     std::string filterBibRecastOnline300a040b_, filterBibRecastOnline300a040e_;
     std::string filterBibDeleteHElsewhere040b_, filterBibDeleteHElsewhere040e_;
     std::string filterBibRecast502Fields040b_, filterBibRecast502Fields040e_;

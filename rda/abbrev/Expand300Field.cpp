@@ -8,6 +8,7 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
+#include "rda/RdaRecord.h"
 #include "rda/abbrev/Expand300.h"
 
 namespace quillmark::rda {
@@ -174,20 +175,6 @@ bool PlusStep(std::string& o, const std::string& d, Utf8MarcRecordClass& record)
     return true;
 }
 
-// Whether an 040 $e of the record says "rda" (an authority record only when its
-// 008/10 is "z"); both cursors are left where they were.
-bool IsRdaRecord(Utf8MarcRecordClass& record) {
-    const int field = record.FldPointer();
-    const int subfield = record.SfdPointer();
-    bool rda = false;
-    if (!(record.IsAuthority() && record.Get008Value(10, 1) != "z") && record.FldFindFirst("040")) {
-        for (bool ok = record.SfdFindFirst("e"); ok && !rda; ok = record.SfdFindNext("e")) rda = record.SfdNorm() == "RDA";
-    }
-    record.FldPointer(field);
-    record.SfdPointer(subfield);
-    return rda;
-}
-
 }  // namespace
 
 std::string Expand300Field(std::string_view language, std::string_view defaultSubfieldCode,
@@ -206,7 +193,7 @@ std::string Expand300Field(std::string_view language, std::string_view defaultSu
         r = std::string(fieldText);
     }
     const bool mayReview = k == "a" && defaultSubfieldCode.empty();
-    if (defaultSubfieldCode == "a" && r == "p. cm." && IsRdaRecord(record)) return "pages cm.";
+    if (defaultSubfieldCode == "a" && r == "p. cm." && RdaRecord(record)) return "pages cm.";
 
     AddFieldsErrorList& list = TheAddFieldsErrorList();
     const long s = list.Count();

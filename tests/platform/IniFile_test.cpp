@@ -69,6 +69,17 @@ TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsOtherLinesByteForByte) {
     EXPECT_EQ(after, expected);
 }
 
+TEST_F(IniFileTest, SeveralKeysAreWrittenInOrderInOneRewriteOrNotAtAll) {
+    const std::string file = (dir_ / "batch.ini").string();
+    WriteFile(file, "; kept\n[S]\nB=old\n[T]\nX=1\n");
+    ASSERT_TRUE(IniWriteValues(file, "S", {{"A", "1"}, {"b", "2"}, {"C", "3"}}));
+    EXPECT_EQ(ReadFile(file), "; kept\n[S]\nb=2\nA=1\nC=3\n[T]\nX=1\n");
+    EXPECT_FALSE(IniWriteValues(file, "S", {{"A", "changed"}, {"D", "two\nlines"}}));
+    EXPECT_EQ(ReadIniString(file, "S", "A", "", 20), "1");
+    ASSERT_TRUE(IniWriteValues((dir_ / "new.ini").string(), "N", {{"K", "v"}, {"L", ""}}));
+    EXPECT_EQ(ReadFile(dir_ / "new.ini"), "[N]\r\nK=v\r\nL=\r\n");
+}
+
 TEST_F(IniFileTest, WriteAddsKeyAfterLastLineOfSectionAndNewSectionAtEnd) {
     const std::string file = copyFixture();
     ASSERT_TRUE(IniWriteValue(file, "ODBC", "PWD", "x"));

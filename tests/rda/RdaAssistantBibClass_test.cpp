@@ -248,5 +248,53 @@ TEST(RdaAssistantBibClass, AnErrorInsideTheChangesStaysWithTheRecord) {
     EXPECT_TRUE(TextsOf(r, "336").empty());
 }
 
+TEST(RdaAssistantBibClass, MusicMediumIsTranslatedByDefault) {
+    RdaAssistantBibClass bib;
+    std::string rec = Book({{"240", "10$aQuartets,$mstrings"}}, "00000ncm a2200000 i 4500");
+    Utf8MarcRecordClass r;
+    bib.BibliographicAddFields(rec, r, false);
+    EXPECT_TRUE(bib.MarcRecordChanged());
+    EXPECT_TRUE(bib.BibMusicMediumTranslated());
+    EXPECT_EQ(TextsOf(r, "240"), std::vector<std::string>{"$aQuartets,$mviolins (2), viola, cello"});
+}
+
+TEST(RdaAssistantBibClass, DesignationRemovalsAndTheirProblems) {
+    RdaAssistantBibClass bib;
+    AllOff(bib);
+    bib.BibRemove245SubfieldH(true);
+    std::string rec = BibRecord("00000ngm a2200000 i 4500",
+                                {{"001", "1"}, {"008", Data008()},
+                                 {"245", "10$aA film$h[videorecording] :$h[blu-ray disc]$bsub."}});
+    Utf8MarcRecordClass r;
+    bib.BibliographicAddFields(rec, r, false);
+    EXPECT_TRUE(bib.SubfieldHProblem());
+    EXPECT_FALSE(bib.Bib245HWasRemoved());
+    EXPECT_TRUE(bib.MarcRecordChanged());
+
+    // "Delete $h elsewhere" reaches the headings.
+    RdaAssistantBibClass other;
+    AllOff(other);
+    other.BibDeleteHElsewhere(true);
+    rec = Book({{"700", "12$aBeethoven, Ludwig van,$tSymphonies$h[sound recording]"}});
+    other.BibliographicAddFields(rec, r, false);
+    EXPECT_FALSE(other.SubfieldHProblem());
+    EXPECT_EQ(TextsOf(r, "700"), std::vector<std::string>{"$aBeethoven, Ludwig van,$tSymphonies."});
+}
+
+TEST(RdaAssistantBibClass, Online300And856Steps) {
+    RdaAssistantBibClass bib;
+    AllOff(bib);
+    bib.BibRecastOnline300a(true);
+    bib.KzlOnlyConsolidationOf856z(true);
+    bib.HomeLibraryWebServer("https://library.example.edu");
+    std::string rec = Book({{"007", "cr |||||||||||"}, {"856", "40$uhttps://library.example.edu/x"}});
+    Utf8MarcRecordClass r;
+    bib.BibliographicAddFields(rec, r, false);
+    EXPECT_TRUE(bib.MarcRecordChanged());
+    EXPECT_EQ(TextsOf(r, "300"), std::vector<std::string>{"$a1 online resource (300 pages)"});
+    EXPECT_EQ(TextsOf(r, "856"), std::vector<std::string>{"$uhttps://library.example.edu/x$zOnline access " +
+                                                          bib.HomeLibraryAccessStatement()});
+}
+
 }  // namespace
 }  // namespace quillmark::rda

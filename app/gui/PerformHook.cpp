@@ -1,0 +1,25 @@
+// The Perform button's road: the profile is saved and run, with the progress
+// window in place of the main window; the program ends when the run is done.
+#include "app/gui/PerformHook.h"
+
+#include "app/gui/MainWindow.h"
+#include "app/gui/ProgressWindowQt.h"
+#include "app/run/ConversionRun.h"
+
+namespace quillmark {
+
+void InstallPerformHandler(MainForm& form, MainWindow& window) {
+    form.SetPerformHandler([&window](MainForm& f) {
+        QtRunEnvironment environment;
+        const bool wasVisible = window.isVisible();
+        window.hide();
+        const bool ran = PerformConversionRun(f);
+        if (ran) {
+            window.End();
+            return;
+        }
+        if (wasVisible) window.show();
+    });
+}
+
+}  // namespace quillmark

@@ -1,0 +1,262 @@
+// The authority record pass: selection, conversion by the authority engine, the
+// error files, the before-and-after pair, the primary and secondary output files
+// and the check that the converted record kept its number.
+#include "app/run/ConversionRun.h"
+#include "app/run/RawIso2709.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::string_view kMarc8Failure = "[MARC+";
+const std::string kStars42(42, '*');
+const std::string kStars49(49, '*');
+
+// Whether the record belongs in a file with this list of LCCN prefixes: every
+// record for an empty list, else LC-type records whose LCCN begins with one of
+// the blank-separated prefixes of the list ("sh" takes "sh..." only, not every
+// LCCN that begins with s or h).
+bool MatchesLccnPrefix(std::string_view list, bool isLcType, std::string_view lccn) {
+    std::string rest = vb::Trim(list);
+    if (rest.empty()) return true;
+    if (!isLcType) return false;
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        const std::string piece = rest.substr(0, blank);
+        rest = blank == std::string::npos ? std::string{} : vb::Trim(std::string_view(rest).substr(blank + 1));
+        if (lccn.substr(0, piece.size()) == piece) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
+                                          std::string& lccn) {
+    std::string tag, ind, text;
+    const long entry010 = run::FindDirectoryEntry("010", directory);
+    if (entry010 > 0 && run::ExtractField(entry010, directory, data, tag, ind, text) && vb::Mid(text, 2, 1) == "a") {
+        isLcType = true;
+        std::string a = vb::Mid(text, 3);
+        const std::size_t d = a.find(run::kRawSubfieldDelimiter);
+        if (d != std::string::npos) a.resize(d);
+        lccn = vb::Trim(a);
+    }
+    if (!isLcType) {
+        for (long offset = 1; offset <= vb::Len(directory); offset += run::kDirectoryEntryLength) {
+            if (vb::Mid(directory, offset, 3) != "035") continue;
+            if (run::ExtractField(offset, directory, data, tag, ind, text) && text.find("DNLM") != std::string::npos)
+                return false;
+        }
+        const long entry008 = run::FindDirectoryEntry("008", directory);
+        if (entry008 > 0 && run::ExtractField(entry008, directory, data, tag, ind, text)) {
+            const std::string kind = vb::Mid(text, 12, 1);
+            if (!kind.empty() && std::string_view("cdkrsvz").find(kind) != std::string_view::npos) return false;
+        }
+        return profile_.IncludeLocal;
+    }
+    if (!profile_.IncludeLcNaco) return false;
+    if (profile_.LcNacoPrefixes.empty()) return true;
+    // Pieces between single blanks; an empty piece matches every LCCN.
+    std::string rest = profile_.LcNacoPrefixes;
+    for (;;) {
+        YieldToWindows();
+        const std::size_t blank = rest.find(' ');
+        const std::string piece = rest.substr(0, blank);
+        if (lccn.compare(0, piece.size(), piece) == 0) return true;
+        if (blank == std::string::npos) return false;
+        rest.erase(0, blank + 1);
+    }
+}
+
+void ConversionRun::WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind) {
+    ++set.RecordsInSegment;
+    const std::string output = ".Output." + std::string(kind);
+    if (set.SegmentLimit == 0) {
+        if (set.TextFile.IsOpen()) return;
+        set.TextFile.Name(RunFile(output + ".txt"));
+        set.MarcOutputFile.Name(RunFile(output + ".mrc"));
+    } else if (set.SegmentNumber > 0) {
+        if (set.RecordsInSegment <= set.SegmentLimit) return;
+        ++set.SegmentNumber;
+        set.RecordsInSegment = 1;
+        const std::string segment = "." + workRecord_.LeftPadNumber(static_cast<long>(set.SegmentNumber), 5, "0");
+        set.TextFile.Name(RunFile(output + segment + ".txt"));
+        set.MarcOutputFile.Name(RunFile(output + segment + ".mrc"));
+        set.TextFile.Open();
+        set.MarcOutputFile.Open();
+        return;
+    } else {
+        set.SegmentNumber = 1;
+        set.TextFile.Name(RunFile(output + ".00001.txt"));
+        set.MarcOutputFile.Name(RunFile(output + ".00001.mrc"));
+    }
+    set.TextFile.Open();
+    set.MarcOutputFile.Open();
+    if (profile_.CreateRecordsNotChangedFile) {
+        set.NotChangedFile.Name(RunFile(".NotChanged." + std::string(kind) + ".txt"));
+        set.NotChangedFile.Open();
+    }
+}
+
+bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
+                                        std::string_view emptyLabel) {
+    if (record.empty()) {
+        if (!emptyOutputRecords_.IsOpen()) emptyOutputRecords_.Name(RunFile(".EmptyOutputRecords.txt"));
+        emptyOutputRecords_.WriteLine(std::string(emptyLabel) + "\t" + Engine().GetRecordId() + "\t" +
+                                      Engine().GetRecordLccn());
+        return false;
+    }
+    WriteAuthorityOutput(set, kind);
+    workRecord_.MarcRecordIn(record);
+    set.TextFile.Write(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
+    set.TextFile.WriteLine();
+    set.TextFile.WriteLine();
+    set.MarcOutputFile.Write(record);
+    recordWritten_ = true;
+    return true;
+}
+
+void ConversionRun::ProcessAuthorityRecord(std::string record) {
+    // The before-archive keeps the record exactly as it was read.
+    const std::string asRead = record;
+    if (profile_.AuthForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
+    std::string handed = record;
+    if (profile_.IgnoreChangeToSfdOrder) {
+        workRecord_.MarcRecordIn(record);
+        handed = workRecord_.MarcRecordOut();
+    }
+    std::string leader, directory, data;
+    run::SplitRecord(handed, leader, directory, data);
+    ++counters_.AuthorityRecordsRead;
+    progress_.AuthRecordsRead = std::to_string(counters_.AuthorityRecordsRead);
+    ShowProgress();
+    YieldToWindows();
+
+    bool isLcType = false;
+    std::string lccn;
+    const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
+    const bool primaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnPrimary, isLcType, lccn);
+    const bool secondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
+    const auto writeUnchanged = [&](std::string_view primaryLabel, std::string_view secondaryLabel) {
+        if (!profile_.AuthOutputOnlyChanges && primaryWanted)
+            WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel);
+        if (profile_.AuthorityGenerateSecondaryFile && !profile_.AuthOutputOnlyChanges2 && secondaryWanted)
+            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel);
+    };
+    if (!selected) {
+        ++counters_.RecordsNotSelected;
+        writeUnchanged("Primary C", "Secondary E");
+        return;
+    }
+    ++counters_.RecordsSentToEngine;
+
+    AuthorityEngine& engine = Engine();
+    workRecord_.MarcRecordIn("");
+    try {
+        engine.ConvertRecord(handed);
+    } catch (const std::exception& e) {
+        WriteConversionError(true, handed, e.what());
+        return;
+    }
+    const std::string output = engine.GetOutputRecord();
+    if (output.find(kMarc8Failure) != std::string::npos) {
+        if (!marcConversionErrorsText_.IsOpen()) {
+            marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
+            marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
+        }
+        marcConversionErrorsText_.WriteLine(engine.GetErrorText());
+        marcConversionErrorsText_.WriteLine();
+        marcConversionErrorsMarc_.Write(handed);
+        ++counters_.AuthorityMarcErrors;
+        recordInErrorFile_ = true;
+        return;
+    }
+    if (!engine.GetRecordChanged()) {
+        writeUnchanged("Primary B", "Secondary D");
+        return;
+    }
+
+    ++counters_.RecordsChanged;
+    if (values_.BnaFileSize >= 1) {
+        WriteBeforeAfterPair(engine.GetUseMBeforeAndAfter() ? *engineBna_ : *authorityBna_, handed, output);
+    } else {
+        workRecord_.MarcRecordIn(output);
+    }
+    if (workRecord_.MarcRecordIn().empty()) workRecord_.MarcRecordIn(output);
+    if (profile_.AuthorityGenerateSecondaryFile && secondaryWanted) {
+        const std::string secondary = workRecord_.MarcRecordOut().empty() ? std::string{} : output;
+        WriteToAuthoritySet(secondaryAuthority_, "Authority2", secondary, "Secondary A");
+    }
+    progress_.AuthRecordsChanged = std::to_string(engine.GetChangedRecordCount());
+    ShowProgress();
+
+    workRecord_.MarcRecordIn(output);
+    const std::string held = workRecord_.MarcRecordIn();
+    const std::string recordLccn = engine.GetRecordLccn();
+    const std::string recordId = engine.GetRecordId();
+    std::string offBy;
+    if (!recordLccn.empty() && held.find(recordLccn) == std::string::npos) {
+        offBy = "010 " + recordLccn;
+    } else if (recordLccn.empty() && !recordId.empty() &&
+               held.find("\x1E" + recordId + "\x1E") == std::string::npos) {
+        offBy = "001 " + recordId;
+    }
+    if (!offBy.empty()) {
+        if (!recordNumberIsOff_.IsOpen()) recordNumberIsOff_.Name(RunFile(".RecordNumberIsOff.txt"), true);
+        recordNumberIsOff_.WriteLine(kStars49);
+        recordNumberIsOff_.WriteLine("Voyager number mismatch; believed to be " + offBy + "; changed? " +
+                                     (engine.GetRecordChanged() ? "True" : "False"));
+        recordNumberIsOff_.WriteLine(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
+        recordNumberIsOff_.WriteLine();
+        recordInErrorFile_ = true;
+        return;
+    }
+    if (primaryWanted) WriteToAuthoritySet(primaryAuthority_, "Authority", output, "Primary");
+
+    if (profile_.CreateBeforeArchiveFile) {
+        if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
+        beforeArchive_.Write(asRead);
+    }
+    ++counters_.AuthorityUpdates;
+    if (counters_.AuthorityUpdates >= values_.MaxUpdates) {
+        flags_.RunCancelled = true;
+        flags_.UpdateLimitReached = true;
+    }
+}
+
+void ConversionRun::WriteRecordWarning(const std::string& recordText, const std::string& note) {
+    std::string tag, ind, id, leader, directory, data;
+    run::SplitRecord(recordText, leader, directory, data);
+    if (const long entry = run::FindDirectoryEntry("001", directory); entry > 0)
+        run::ExtractField(entry, directory, data, tag, ind, id);
+    if (!conversionErrors_.IsOpen())
+        conversionErrors_.Name(RunFile(recordText.size() > 6 && recordText[6] == 'z' ? ".AuthConversionError.txt"
+                                                                                      : ".BibConversionError.txt"));
+    conversionErrors_.WriteLine(kStars42);
+    conversionErrors_.WriteLine("Warning on record " + std::to_string(counters_.RecordsRead) + " of the file (001 " +
+                                id + "); the record was handled");
+    conversionErrors_.WriteLine(note);
+    conversionErrors_.WriteLine();
+}
+
+void ConversionRun::WriteConversionError(bool authority, const std::string& recordText, const std::string& message) {
+    if (!conversionErrors_.IsOpen())
+        conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
+    conversionErrors_.WriteLine(kStars42);
+    conversionErrors_.WriteLine(authority ? "Error on conversion of authority record"
+                                          : "Error on conversion of bibliographic record");
+    conversionErrors_.WriteLine(message);
+    conversionErrors_.WriteLine(kStars42);
+    // A text that is no record is shown as it came, so that nothing of it is lost.
+    if (workRecord_.IsMarc(recordText)) {
+        workRecord_.MarcRecordIn(recordText);
+        conversionErrors_.WriteLine(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
+    } else {
+        conversionErrors_.WriteLine(recordText);
+    }
+    conversionErrors_.WriteLine();
+    recordInErrorFile_ = true;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,319 @@
+// The bibliographic record pass: access-field changes by the authority engine,
+// the forced 336/337/338 fields, the RDA changes with their messages, OCLC
+// numbers, the decision, the before-and-after pair and the output files.
+#include "app/run/ConversionRun.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+#include "rda/Rda33xVocabularies.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr std::string_view kMarc8Failure = "[MARC+";
+
+const char* k502Messages[] = {
+    "General error; 502 not parsed",
+    "Does not start with $a; 502 not parsed",
+    "More subfields than just $a; 502 not parsed",
+    "Blocking text present; 502 not parsed",
+    "Double double dashes; 502 not parsed",
+    "Nothing after double dashes; 502 not parsed",
+    "Bad parentheses; 502 not parsed",
+    "Short introductory word; 502 not parsed",
+    "Unrecognized introductory word; 502 not parsed",
+    "Degree type contains bad data; 502 not parsed",
+    "Trial date not OK; 502 not parsed",
+    "Year not OK; 502 not parsed",
+};
+
+std::string WithHyphensAsBlanks(std::string_view term) {
+    std::string s(term);
+    for (char& c : s)
+        if (c == '-') c = ' ';
+    return s;
+}
+
+// The code of a forced term without one: the term's entry of its vocabulary,
+// compared in lower case with hyphens as blanks; the carriers' "other/..."
+// entries are left out, so "other" has none.
+std::string ForcedTermCode(std::string_view tag, const std::string& key, std::string& source) {
+    std::span<const rda::RdaTermPair> table;
+    if (tag == "336") {
+        table = rda::RdaContentTerms();
+        source = "rdacontent";
+    } else if (tag == "337") {
+        table = rda::RdaMediaTerms();
+        source = "rdamedia";
+    } else if (tag == "338") {
+        table = rda::RdaCarrierTerms();
+        source = "rdacarrier";
+    } else {
+        return {};
+    }
+    for (const rda::RdaTermPair& pair : table) {
+        if (pair.Term.substr(0, 6) == "other/") continue;
+        if (WithHyphensAsBlanks(pair.Term) == WithHyphensAsBlanks(key)) return std::string(pair.Code);
+    }
+    return {};
+}
+
+// Completes a forced 33X field just added (the current field) with the code its
+// term has in the vocabulary and the vocabulary's source.
+void AddForced33xFields(Utf8MarcRecordClass& record) {
+    if (!record.SfdFindFirst("a")) return;
+    const std::string key = vb::LCase(record.SfdNorm());
+    const std::string tag = record.FldTag();
+    std::string source;
+    const std::string code = ForcedTermCode(tag, key, source);
+    if (source.empty()) return;
+    if (!record.SfdFindFirst("b") && !code.empty()) record.SfdAdd("b", code);
+    if (!record.SfdFindFirst("2")) record.SfdAdd("2", source);
+}
+
+}  // namespace
+
+void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
+                                               std::string& lastChanged) {
+    const bool receivedAsMarc8 = record.size() < 10 || record[9] != 'a';
+    // The before-archive keeps the record exactly as it was read.
+    const std::string asRead = record;
+    if (profile_.BibForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
+
+    std::string workingText = record;
+    std::string currentText;
+    bool engineChanged = false;
+    bool fieldsChanged = false;
+    bool oclcChanged = false;
+    AuthorityEngine& engine = Engine();
+    try {
+        if (profile_.IgnoreChangeToSfdOrder) {
+            workRecord_.MarcRecordIn(record);
+            workingText = workRecord_.MarcRecordOut();
+        }
+        if (profile_.MakeChangesToAccessFields) engine.ConvertRecord(workingText);
+    } catch (const std::exception& e) {
+        WriteConversionError(false, workingText, e.what());
+        return;
+    }
+    if (profile_.MakeChangesToAccessFields) {
+        ++counters_.BibliographicRecordsRead;
+        progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
+        ShowProgress();
+        const std::string output = engine.GetOutputRecord();
+        if (output.find(kMarc8Failure) != std::string::npos) {
+            if (!marcConversionErrorsText_.IsOpen()) {
+                marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
+                marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
+            }
+            marcConversionErrorsText_.WriteLine(engine.GetErrorText());
+            marcConversionErrorsText_.WriteLine();
+            marcConversionErrorsMarc_.Write(workingText);
+            ++counters_.BibliographicMarcErrors;
+            recordInErrorFile_ = true;
+            return;
+        }
+        engineChanged = engine.GetRecordChanged();
+        if (engineChanged) ++counters_.AccessFieldChangeCount;
+        currentText = engineChanged ? output : workingText;
+    } else {
+        currentText = workingText;
+    }
+
+    // Forced 336/337/338 fields, where the record has none of the tag.
+    workRecord_.MarcRecordIn(currentText);
+    const struct {
+        const char* Tag;
+        const std::string& Value;
+        const std::string& Term;
+        const std::string& Code;
+    } forced[] = {
+        {"336", profile_.RdaForce336, profile_.RdaForce336Term, profile_.RdaForce336Code},
+        {"337", profile_.RdaForce337, profile_.RdaForce337Term, profile_.RdaForce337Code},
+        {"338", profile_.RdaForce338, profile_.RdaForce338Term, profile_.RdaForce338Code},
+    };
+    for (const auto& f : forced) {
+        if (f.Value.empty() || workRecord_.FldFindFirst(f.Tag)) continue;
+        workRecord_.FldAdd(f.Tag, "  ", "");
+        workRecord_.SfdAdd("a", f.Term);
+        if (!f.Code.empty()) workRecord_.SfdAdd("b", f.Code);
+        AddForced33xFields(workRecord_);
+        fieldsChanged = true;
+        currentText = workRecord_.MarcRecordOut();
+    }
+
+    // The 33X terms the record holds before the RDA changes.
+    std::string terms336 = "\n", terms337 = "\n", terms338 = "\n";
+    for (workRecord_.FldMoveTop(); workRecord_.FldFindNext("33");) {
+        YieldToWindows();
+        const std::string tag = workRecord_.FldTag();
+        std::string* list = tag == "336" ? &terms336 : tag == "337" ? &terms337 : tag == "338" ? &terms338 : nullptr;
+        if (list != nullptr && workRecord_.SfdFindFirst("a")) *list += workRecord_.SfdNorm() + "\n";
+    }
+
+    rda_.BibliographicAddFields(currentText, workRecord_, false);
+    workRecord_.MarcRecordIn(currentText);
+    std::string recordIdText;
+    if (workRecord_.FldFindFirst("001")) recordIdText = workRecord_.FldText();
+    bool rdaChanged = false;
+    if (rda_.MarcRecordChanged()) {
+        currentText = workRecord_.MarcRecordOut();
+        rdaChanged = true;
+        fieldsChanged = true;
+        ++counters_.DescriptiveChangeCount;
+    }
+
+    // Messages of changes not made.
+    const std::string id001 = rda_.Bibliographic001Field();
+    const auto message = [&](const std::string& tag, const std::string& code, const std::string& text) {
+        if (!nonAccessMessages_.IsOpen()) nonAccessMessages_.Name(RunFile(".NonAccessMessages.txt"));
+        nonAccessMessages_.WriteLine(id001 + "\t" + tag + "\t" + code + "\t" + text);
+    };
+    if (rda_.BibAdd33xFields()) {
+        for (const auto& [tag, list] : {std::pair<std::string, const std::string*>{"336", &terms336},
+                                        {"337", &terms337},
+                                        {"338", &terms338}}) {
+            if (!workRecord_.FldFindFirst(tag)) {
+                message(tag, "", "Field not present");
+            } else if (workRecord_.SfdFindFirst("a") && workRecord_.SfdNorm() == "OTHER" &&
+                       list->find("\nOTHER\n") == std::string::npos) {
+                message(tag, "", "Generated as 'other'");
+            }
+        }
+    }
+    for (long i = 0; i < rda_.BibliographicAddFieldsErrorCount(); ++i) {
+        rda_.BibliographicAddFieldsErrorIndex(i);
+        message(rda_.BibliographicAddFieldsErrorTag(), rda_.BibliographicAddFieldsErrorSubfieldCode(),
+                rda_.BibliographicAddFieldsErrorMessage());
+    }
+    const long recast502 = rda_.Bib502WasRecastReturn();
+    if (recast502 < 0) {
+        if (!nonAccessMessages_.IsOpen()) nonAccessMessages_.Name(RunFile(".NonAccessMessages.txt"));
+        nonAccessMessages_.Open();
+        if (recast502 >= -12) message("502", "", k502Messages[-recast502 - 1]);
+    }
+    if (rda_.SubfieldHProblem()) {
+        if (!subfieldHProblem_.IsOpen()) subfieldHProblem_.Name(RunFile(".SubfieldHProblem.txt"));
+        subfieldHProblem_.WriteLine(id001 + "\tAt least one occurrence of $h not deleted");
+    }
+
+    // OCLC numbers in 035 fields: one regular form each, repeated ones deleted.
+    if (profile_.OclcNumberFormat) {
+        compareRecord_.MarcRecordIn(currentText);
+        std::string seen = "\n";
+        for (compareRecord_.FldMoveTop(); compareRecord_.FldFindNext("035");) {
+            YieldToWindows();
+            if (!compareRecord_.SfdFindFirst("a")) continue;
+            const std::string a = compareRecord_.SfdText();
+            if (vb::InStr(vb::LCase(a), "(ocolc)") == 0) continue;
+            const std::string regular =
+                FormatOclcControlNumber(a, profile_.OclcZeroes, profile_.OclcPrefix, true);
+            if (seen.find("\n" + regular + "\n") != std::string::npos) {
+                compareRecord_.FldDelete();
+                oclcChanged = true;
+            } else {
+                seen += regular + "\n";
+                if (a != regular) {
+                    compareRecord_.SfdText(regular);
+                    oclcChanged = true;
+                }
+            }
+        }
+        if (oclcChanged) {
+            currentText = compareRecord_.MarcRecordOut();
+            ++counters_.OclcChangeCount;
+        }
+    }
+
+    const bool recordChanged = engineChanged || fieldsChanged || oclcChanged || rdaChanged;
+    if (!recordChanged) {
+        if (profile_.BibOutputOnlyChanges) return;
+        currentText = workingText;
+    } else {
+        if (receivedAsMarc8 && currentText.size() > 9 && currentText[9] != ' ') {
+            marc8Record_.MarcRecordIn(currentText);
+            currentText = marc8Record_.MarcRecordOut();
+        }
+        lastChanged = recordIdText;
+        ++counters_.RecordsChanged;
+        if (values_.BnaFileSize > 0) WriteBeforeAfterPair(*bibliographicBna_, workingText, currentText);
+    }
+    progress_.BibRecordsChanged = std::to_string(counters_.RecordsChanged);
+    ShowProgress();
+    WriteBibliographicOutput(currentText, owningLibrary);
+
+    if (profile_.CreateBeforeArchiveFile) {
+        if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
+        beforeArchive_.Write(asRead);
+    }
+    // Only a changed record would be sent to Voyager, so only it counts towards
+    // the update limit.
+    if (recordChanged) {
+        ++counters_.BibliographicUpdates;
+        if (counters_.BibliographicUpdates >= values_.MaxUpdates) {
+            flags_.RunCancelled = true;
+            flags_.UpdateLimitReached = true;
+        }
+    }
+}
+
+void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary) {
+    const std::int64_t library = owningLibrary.empty() ? 0 : std::atoll(owningLibrary.c_str());
+    // A library number that is no positive number goes to the single layout.
+    const bool perLibrary = library > 0 && in_.Settings.OutputFileForEachOwningLibrary;
+    run::OutputFileSet* set = &bibliographic_;
+    std::string label;
+    int segmentWidth = 5;
+    if (perLibrary) {
+        while (static_cast<std::int64_t>(librarySets_.size()) < library)
+            librarySets_.resize(librarySets_.size() + 20);
+        auto& entry = librarySets_[static_cast<std::size_t>(library - 1)];
+        if (!entry) {
+            entry = std::make_unique<LibrarySet>();
+            entry->Files.SegmentLimit = values_.MarcSegmentSize;
+        }
+        set = &entry->Files;
+        label = "." + workRecord_.LeftPadNumber(static_cast<long>(library), 3, "0");
+        segmentWidth = 4;
+    }
+    const auto openSet = [&](const std::string& segment) {
+        set->TextFile.Name(RunFile(".Output.Bibliographic" + label + segment + ".txt"));
+        set->MarcOutputFile.Name(RunFile(".Output.Bibliographic" + label + segment + ".mrc"));
+        set->TextFile.Open();
+        set->MarcOutputFile.Open();
+    };
+    const auto openNotChanged = [&](const std::string& segment) {
+        if (!profile_.CreateRecordsNotChangedFile) return;
+        set->NotChangedFile.Name(RunFile(".NotChanged.Bibliographic" + label + segment + ".txt"));
+        set->NotChangedFile.Open();
+    };
+    if (values_.MarcSegmentSize == 0) {
+        ++set->RecordsInSegment;
+        if (!set->TextFile.IsOpen()) {
+            openSet("");
+            openNotChanged("");
+        }
+    } else {
+        ++set->RecordsInSegment;
+        const bool first = set->SegmentNumber == 0;
+        if (first || set->RecordsInSegment > values_.MarcSegmentSize) {
+            if (!first) set->RecordsInSegment = 1;
+            ++set->SegmentNumber;
+            const std::string segment =
+                "." + workRecord_.LeftPadNumber(static_cast<long>(set->SegmentNumber), segmentWidth, "0");
+            openSet(segment);
+            if (perLibrary)
+                openNotChanged(segment);
+            else if (first)
+                openNotChanged("");
+        }
+    }
+    compareRecord_.MarcRecordIn(record);
+    set->TextFile.Write(compareRecord_.TextFormatted(0, 2, "", true, 10, 0));
+    set->TextFile.WriteLine();
+    set->TextFile.WriteLine();
+    set->MarcOutputFile.Write(record);
+    recordWritten_ = true;
+}
+
+}  // namespace quillmark

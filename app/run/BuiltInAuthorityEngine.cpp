@@ -1,0 +1,130 @@
+// The built-in stand-in for the authority engine (see BuiltInAuthorityEngine.h).
+#include "app/run/BuiltInAuthorityEngine.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "platform/Error.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+namespace {
+
+// The date subfields of an 046 field.
+constexpr std::string_view k046DateCodes = "fgkloqprst";
+
+bool AllDigits(std::string_view s) {
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
+// "19500312" becomes "1950-03-12" and "195003" "1950-03"; other texts stay.
+std::string HyphenatedDate(const std::string& text) {
+    if (text.size() == 8 && AllDigits(text)) return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6);
+    if (text.size() == 6 && AllDigits(text)) return text.substr(0, 4) + "-" + text.substr(4);
+    return text;
+}
+
+// Each whole word "violoncello" (any case of its first letter) as "cello".
+std::string CelloFor(std::string text) {
+    for (const std::string_view word : {"Violoncello", "violoncello"}) {
+        std::size_t p = 0;
+        while ((p = text.find(word, p)) != std::string::npos) {
+            const bool startsWord = p == 0 || !std::isalpha(static_cast<unsigned char>(text[p - 1]));
+            const std::size_t end = p + word.size();
+            const bool endsWord = end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+            if (startsWord && endsWord) {
+                text.replace(p, word.size(), word[0] == 'V' ? "Cello" : "cello");
+                p += 5;
+            } else {
+                p = end;
+            }
+        }
+    }
+    return text;
+}
+
+// "Dept." as a word becomes "Department".
+std::string DepartmentFor(std::string text) {
+    std::size_t p = 0;
+    while ((p = text.find("Dept.", p)) != std::string::npos) {
+        if (p == 0 || !std::isalpha(static_cast<unsigned char>(text[p - 1]))) {
+            text.replace(p, 5, "Department");
+            p += 10;
+        } else {
+            p += 5;
+        }
+    }
+    return text;
+}
+
+std::string Now005() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S.0", &local);
+    return buffer;
+}
+
+}  // namespace
+
+void BuiltInAuthorityEngine::ChangeFields(bool authority) {
+    const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
+    for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
+        const std::string tag = record_.FldTag();
+        if (tag.size() != 3) continue;
+        const std::string kind = tag.substr(1);
+        for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
+            const std::string code = record_.SfdCode();
+            const std::string text = record_.SfdText();
+            std::string changed = text;
+            if (kind == "00" && code == "d") {
+                if (personalBorn_ && changed.rfind("b. ", 0) == 0) changed = "born " + changed.substr(3);
+                if (personalDied_ && changed.rfind("d. ", 0) == 0) changed = "died " + changed.substr(3);
+            }
+            if (useCello_ && code == "a" &&
+                ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_)))
+                changed = CelloFor(changed);
+            if (changeDeptToDepartmentEtc_ && kind == "10" && (code == "a" || code == "b"))
+                changed = DepartmentFor(changed);
+            if (hyphens046 && tag == "046" && k046DateCodes.find(code) != std::string_view::npos)
+                changed = HyphenatedDate(changed);
+            if (changed != text) record_.SfdText(changed);
+        }
+    }
+}
+
+void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {
+    output_.clear();
+    recordId_.clear();
+    lccn_.clear();
+    changed_ = false;
+    const std::string text(record);
+    if (!record_.IsMarc(text))
+        throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
+    record_.MarcRecordIn(text);
+    const bool authority = record_.IsAuthority();
+    // Changes are judged against the record as the model writes it, so that
+    // writing alone never counts as a change.
+    const std::string baseline = record_.MarcRecordOut();
+    ChangeFields(authority);
+    std::string converted = record_.MarcRecordOut();
+    changed_ = converted != baseline;
+    if (changed_ && authority && authorityReset005_) {
+        const std::string stamp = now005_ ? now005_() : Now005();
+        if (record_.FldFindFirst("005"))
+            record_.FldText(stamp);
+        else
+            record_.FldAdd("005", "", stamp);
+        converted = record_.MarcRecordOut();
+    }
+    if (changed_ && authority) ++changedCount_;
+    if (record_.FldFindFirst("001")) recordId_ = record_.FldText();
+    if (record_.FldFindFirst("010") && record_.SfdFindFirst("a")) lccn_ = vb::Trim(record_.SfdText());
+    output_ = changed_ ? converted : text;
+    if (label_) label_(recordId_);
+}
+
+}  // namespace quillmark

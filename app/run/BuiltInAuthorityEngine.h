@@ -1,0 +1,132 @@
+// The built-in stand-in for the authority engine.  It accepts every setting and
+// makes only the changes whose meaning the switches state plainly: "b." and "d."
+// at the start of an X00 $d become "born" and "died", "violoncello" becomes
+// "cello" in X50 and X55 $a, "Dept." becomes "Department" in X10 fields, dates of
+// eight or six digits in 046 get their hyphens, and the 005 of a changed
+// authority record is reset.  A record counts as changed only when its content
+// differs from its own serialisation right after loading.  The conversion rules
+// of the real engine (the RDA phases, the other access-field changes, ISNI
+// assignment and its own reports) are left to that component.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/run/AuthorityEngine.h"
+#include "marc/Utf8MarcRecordClass.h"
+
+namespace quillmark {
+
+class BuiltInAuthorityEngine : public AuthorityEngine {
+public:
+    void SetProgressLabel(std::function<void(std::string_view)> label) override { label_ = std::move(label); }
+    void SetAlwaysTrueSwitch(bool) override {}
+    void SetFilePrefix(std::string_view) override {}
+    void SetConversionMode(std::int16_t code) override { conversionMode_ = code; }
+    void SetAddHyphensToAuthority046Fields(bool v) override { addHyphensToAuthority046Fields_ = v; }
+    void SetAddHyphensToBibliographic046Fields(bool v) override { addHyphensToBibliographic046Fields_ = v; }
+    void SetAddNoFullStopAfterForSubfieldT(std::string_view) override {}
+    void SetAddQualifierTo410ForInitials(bool) override {}
+    void SetCorporateInitialsUseDefaultOrganization(bool) override {}
+    void SetAllowCommaAfterHyphenBeforeE(bool) override {}
+    void SetAuthAttempt678Change(bool) override {}
+    void SetAuthority368Conference(bool) override {}
+    void SetAuthority368Corporate(bool) override {}
+    void SetAuthority368Geographic(bool) override {}
+    void SetAuthority368Personal(bool) override {}
+    void SetAuthorityReset005(bool v) override { authorityReset005_ = v; }
+    void SetBibleOmitApocrypha(bool) override {}
+    void SetBibleSelectionsIsAuthorized(bool) override {}
+    void SetBibReportBibleSelections(bool) override {}
+    void SetBibReportConferences(bool) override {}
+    void SetBibReportX1XSubfieldC(bool) override {}
+    void SetBibReportLibrettoOrText(bool) override {}
+    void SetBibReportMusicalEnsembles(bool) override {}
+    void SetBibReportX00SubfieldC(bool) override {}
+    void SetBibReportPolyglotOrAmpersand(bool) override {}
+    void SetBibReportTreaties(bool) override {}
+    void SetConvertSeries4XX(bool) override {}
+    void SetConvertSeries4xxX(bool) override {}
+    void SetChangeDateInX50A(bool) override {}
+    void SetChangeDateInX50Y(bool) override {}
+    void SetChangeDeptToDepartmentEtc(bool v) override { changeDeptToDepartmentEtc_ = v; }
+    void SetChangeCelloInX50A(bool v) override { changeCelloInX50A_ = v; }
+    void SetIsniDatabase(std::string_view) override {}
+    void SetChangeCelloInX55A(bool v) override { changeCelloInX55A_ = v; }
+    void SetOngoingConference(bool) override {}
+    void SetFolderForConfiguration(std::string_view) override {}
+    void SetField046DeathDateMustBeLaterThan(std::string_view) override {}
+    void SetField046BirthDateMustBeLaterThan(std::string_view) override {}
+    void SetField377ContainsSubfieldL(bool) override {}
+    void SetGenerate510ForHierarchicalSuperior(bool) override {}
+    void SetGenerateHierarchicalSuperiorOption(std::int16_t) override {}
+    void SetIncludeSpaceBeforeCommaOrFullStop(bool) override {}
+    void SetDsn(std::string_view) override {}
+    void SetTableNamePrefix(std::string_view) override {}
+    void SetUid(std::string_view) override {}
+    void SetPwd(std::string_view) override {}
+    void SetPersonalBorn(bool v) override { personalBorn_ = v; }
+    void SetPersonalDied(bool v) override { personalDied_ = v; }
+    void SetPersonalNamesSubfieldCAcceptableAsIs(bool) override {}
+    void SetFolderForReports(std::string_view) override {}
+    void SetSkipIsniAssignment(bool) override {}
+    void SetSuppressionOf4xx(std::int16_t) override {}
+    void SetTreatAllSubjectsAsLcsh(bool) override {}
+    void SetUseCello(bool v) override { useCello_ = v; }
+
+    // Reads the record; a text that is no ISO 2709 record throws quillmark::Error.
+    void ConvertRecord(std::string_view record) override;
+    std::string GetOutputRecord() override { return output_; }
+    std::string GetErrorText() override { return {}; }
+    bool GetRecordChanged() override { return changed_; }
+    std::string GetRecordId() override { return recordId_; }
+    std::string GetRecordLccn() override { return lccn_; }
+    std::int32_t GetChangedRecordCount() override { return changedCount_; }
+    bool GetUseMBeforeAndAfter() override { return false; }
+    void SetDebuggingPath(std::string_view path) override { debuggingPath_ = std::string(path); }
+    std::string GetDebuggingPath() override { return debuggingPath_; }
+
+    void EndRun() override {}
+    std::string GetVersion() override { return "built-in 1.0"; }
+    std::string GetReportHeading() override {
+        return "Built-in authority conversion: dates, cello, departments, 046 hyphens and 005 only";
+    }
+    std::int32_t GetIsniPairCount() override { return 0; }
+    std::int32_t GetDistinctIsniPairCount() override { return 0; }
+    void SetReportFile(std::string_view) override {}
+    void WriteAccessFieldReport(std::string&) override {}
+    void CancelRun() override { cancelled_ = true; }
+
+    std::int16_t ConversionMode() const { return conversionMode_; }
+    bool Cancelled() const { return cancelled_; }
+
+    // The time the 005 of a changed authority record gets (the clock by default).
+    void Clock(std::function<std::string()> now005) { now005_ = std::move(now005); }
+
+private:
+    void ChangeFields(bool authority);
+    std::function<std::string()> now005_;
+    bool addHyphensToAuthority046Fields_ = false;
+    bool addHyphensToBibliographic046Fields_ = false;
+    bool authorityReset005_ = false;
+    bool changeCelloInX50A_ = false;
+    bool changeCelloInX55A_ = false;
+    bool changeDeptToDepartmentEtc_ = false;
+    bool personalBorn_ = false;
+    bool personalDied_ = false;
+    bool useCello_ = false;
+    bool changed_ = false;
+    std::int32_t changedCount_ = 0;
+    std::function<void(std::string_view)> label_;
+    std::int16_t conversionMode_ = 0;
+    Utf8MarcRecordClass record_;
+    std::string output_;
+    std::string recordId_;
+    std::string lccn_;
+    std::string debuggingPath_;
+    bool cancelled_ = false;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,170 @@
+// One conversion run: the checks and limits of Perform, the run configuration,
+// the loop over a file of MARC records, the authority and bibliographic passes
+// with their output, error and before-and-after files, the progress window and
+// the run report.  The run knows no window system: it shows progress, asks and
+// yields through the platform interfaces, so it runs the same with a window,
+// from a script and in tests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/profile/MainSettings.h"
+#include "app/profile/ProfileRecord.h"
+#include "app/run/AuthorityEngine.h"
+#include "app/run/RunFiles.h"
+#include "app/run/RunState.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/ProgressWindow.h"
+#include "rda/RdaAssistantBibClass.h"
+
+namespace quillmark {
+
+// What a run starts from: the profile as SaveProfile left it, the main settings
+// and the choices of the main window.
+struct RunInputs {
+    ProfileRecord Profile;
+    MainSettings Settings;
+    std::string DetailsFile;       // the profile's Details file (run progress is written there)
+    std::string MainSettingsPath;  // read afresh for [Debug] DebugOn
+    bool ProductionOffered = false;  // chkProduction is shown
+    bool ProductionChecked = false;  // and ticked
+    int Source = -1;                 // the selected record source; -1 for none
+    std::string ProgramVersion = "1.0.0";
+};
+
+class ConversionRun {
+public:
+    using Clock = std::function<std::time_t()>;
+    using EngineFactory = std::function<std::unique_ptr<AuthorityEngine>()>;
+
+    explicit ConversionRun(RunInputs inputs, EngineFactory engineFactory = {}, Clock clock = {});
+    ~ConversionRun();
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
+
+    // Steps of Perform after the profile was saved: true when the run went through
+    // to its report, false when a check stopped it (the user was told why).
+    bool Perform();
+
+    // The Cancel button of the progress window.
+    void Cancel();
+    // Waits n minutes (twice 30 seconds each) while the windows stay responsive;
+    // a cancel ends the wait.
+    void WaitMinutes(int minutes);
+
+    // The record sources and passes, and the end of the run.
+    void ReadMarcFileSource();
+    void ProcessAuthorityRecord(std::string record);
+    void ProcessBibliographicRecord(std::string record, const std::string& owningLibrary, std::string& lastChanged);
+    void WriteRunReport();
+
+    const run::RunValues& Values() const { return values_; }
+    const run::RunFlags& Flags() const { return flags_; }
+    const run::RunCounters& Counters() const { return counters_; }
+    const ProgressWindowState& Progress() const { return progress_; }
+    const run::OutputFileSet& PrimaryAuthoritySet() const { return primaryAuthority_; }
+    const run::OutputFileSet& SecondaryAuthoritySet() const { return secondaryAuthority_; }
+    const run::OutputFileSet& BibliographicSet() const { return bibliographic_; }
+    const rda::RdaAssistantBibClass& RdaChanges() const { return rda_; }
+    // The path of the run's file with the suffix.
+    std::string RunFile(std::string_view suffix) const;
+    // How long one half of a minute's wait lasts (30 seconds; tests shorten it).
+    void WaitTick(std::chrono::milliseconds tick) { waitTick_ = tick; }
+
+private:
+    // One numbered series of before-and-after files.
+    struct BnaSeries {
+        std::string Suffix;  // ".BeforeAndAfter.authority." and the others
+        run::RunFile File;
+        std::int64_t RecordsInFile = 0;
+        std::int64_t FileNumber = 0;
+    };
+    // The bibliographic output files of one owning library.
+    struct LibrarySet {
+        run::OutputFileSet Files;
+    };
+
+    // ----- Perform and configuration -----
+    bool CheckSourceEntries();
+    void ConfigureRdaChanges();
+    void DeriveLimits();
+    void ConfigureEngine();
+    void ConfigureRecordObjects();
+    void BuildBnaOmittedTags();
+    void PrepareProgressForSource();
+    void ShowProgress();
+    void YieldToWindows();
+    AuthorityEngine& Engine();
+    std::string Now(const char* format) const;
+    void CloseRunFiles();
+
+    // ----- record errors and outputs -----
+    void WriteConversionError(bool authority, const std::string& recordText, const std::string& message);
+    // A note on a record that was handled all the same (what its load dropped or
+    // repaired), with the record's number in the file and its 001.
+    void WriteRecordWarning(const std::string& recordText, const std::string& note);
+    void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
+    bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
+                             std::string_view emptyLabel);
+    void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary);
+    void WriteBeforeAfterPair(BnaSeries& series, const std::string& before, const std::string& after);
+    std::string BnaDisplay(Utf8MarcRecordClass& shown, Utf8MarcRecordClass& other);
+    void EnsureBnaSeries();
+    bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
+                               std::string& lccn);
+    void HandleFileRecord(const std::string& record);
+
+    RunInputs in_;
+    const ProfileRecord& profile_;
+    EngineFactory engineFactory_;
+    Clock clock_;
+    std::unique_ptr<AuthorityEngine> engine_;
+    std::chrono::milliseconds waitTick_{30'000};
+
+    run::RunValues values_;
+    run::RunFlags flags_;
+    run::RunCounters counters_;
+    ProgressWindowState progress_;
+    bool progressShown_ = false;
+    std::int64_t lastYield_ = 0;
+
+    rda::RdaAssistantBibClass rda_;
+    Utf8MarcRecordClass workRecord_;
+    Utf8MarcRecordClass compareRecord_;
+    Utf8MarcRecordClass marc8Record_;
+
+    run::OutputFileSet primaryAuthority_;
+    run::OutputFileSet secondaryAuthority_;
+    run::OutputFileSet bibliographic_;
+    std::vector<std::unique_ptr<LibrarySet>> librarySets_;
+    std::unique_ptr<BnaSeries> authorityBna_;
+    std::unique_ptr<BnaSeries> engineBna_;
+    std::unique_ptr<BnaSeries> bibliographicBna_;
+    run::RunFile conversionErrors_;
+    run::RunFile marcConversionErrorsText_;
+    run::RunFile marcConversionErrorsMarc_;
+    run::RunFile recordNumberIsOff_;
+    run::RunFile emptyOutputRecords_;
+    run::RunFile beforeArchive_;
+    run::RunFile nonAccessMessages_;
+    run::RunFile subfieldHProblem_;
+    // Where the current record went.
+    bool recordWritten_ = false;
+    bool recordInErrorFile_ = false;
+    // Why the input file gave no records, for the report.
+    std::string inputFileProblem_;
+};
+
+// The handler of the main window's Perform button: saves the profile and runs it.
+// True when a run went through (the program then ends).
+class MainForm;
+bool PerformConversionRun(MainForm& form);
+
+}  // namespace quillmark

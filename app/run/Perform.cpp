@@ -1,0 +1,27 @@
+// The main window's Perform button: the profile is saved and its run performed.
+#include "app/profile/MainForm.h"
+#include "app/run/ConversionRun.h"
+#include "platform/Prompts.h"
+
+namespace quillmark {
+
+bool PerformConversionRun(MainForm& form) {
+    if (form.Profiles().Empty()) {
+        CurrentPrompts().Message("You need to define a profile before you can do anything", kProgramTitle);
+        return false;
+    }
+    form.SaveProfile();
+    if (!form.ProfileSaved()) return false;
+    RunInputs inputs;
+    inputs.Profile = form.Profiles().Current();
+    inputs.Settings = form.Settings();
+    inputs.DetailsFile = form.CurrentDetailsFile();
+    inputs.MainSettingsPath = form.MainSettingsPath();
+    inputs.ProductionOffered = form.Form().Visible("chkProduction");
+    inputs.ProductionChecked = form.Form().Checked("chkProduction");
+    inputs.Source = form.Form().Choice("optRecordSource");
+    ConversionRun run(std::move(inputs));
+    return run.Perform();
+}
+
+}  // namespace quillmark

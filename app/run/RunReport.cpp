@@ -1,0 +1,165 @@
+// The run report: what was processed, when and how, the output settings and the
+// counts, with the accounting of every record read.
+#include "app/run/ConversionRun.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+namespace {
+
+std::string CountLine(std::int64_t count, std::string_view text) {
+    std::string number = std::to_string(count);
+    if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');
+    return number + "\t" + std::string(text);
+}
+
+}  // namespace
+
+void ConversionRun::WriteRunReport() {
+    run::RunFile report;
+    const std::string path = RunFile(".Report.txt");
+    report.Name(path);
+    const std::string stars38(38, '*');
+    const auto line = [&](std::string_view text = {}) { report.WriteLine(text); };
+    AuthorityEngine& engine = Engine();
+
+    line(stars38);
+    line("*");
+    line("* Quillmark");
+    line("*");
+    line("* DLL version: " + engine.GetVersion());
+    line("* Program version: " + in_.ProgramVersion);
+    line("*");
+    line("* Work:  " + values_.WorkDescription);
+    if (values_.Source == 0) {
+        line("* Input: " + values_.MarcFilePath);
+        line("* File contained " + std::to_string(counters_.RecordsRead) + " records");
+        if (!inputFileProblem_.empty()) line("* " + inputFileProblem_);
+    }
+    line("*");
+    line("* " + engine.GetReportHeading());
+    line("*");
+    line("* Started:  " + values_.RunStamp);
+    line("* Finished: " + Now("%Y%m%d.%H%M%S"));
+    line("*");
+    if (flags_.RunCancelled) {
+        line(flags_.UpdateLimitReached ? "* WORK HALTED because limit reached on number of updates allowed"
+                                       : "* WORK HALTED because operator cancelled task");
+        line("*");
+    }
+    line(stars38);
+    line();
+
+    const MainSettings& s = in_.Settings;
+    if (!s.DSN.empty() || !s.INI.empty()) {
+        line(values_.ProductionRun ? "Work performed as PRODUCTION (changes written directly to Voyager)"
+                                   : "Work performed as TEST (changes not written directly to Voyager)");
+        line();
+        if (flags_.UpdatesDiscontinued) {
+            line("AT SOME POINT DURING ITS WORK, THE PROGRAM DETERMINED");
+            line("THAT IT MUST DISCONTINUE UPDATING YOUR VOYAGER DATABASE.");
+            line();
+        }
+        if (!s.DSN.empty()) {
+            line("DSN: \t" + s.DSN);
+            line("TNP: \t" + s.TNP);
+            line("UID: \t" + s.UID);
+            line();
+        }
+        if (!s.INI.empty()) {
+            line("Voyager INI: \t" + s.INI);
+            line("Voyager signon: \t" + s.Signon);
+            line();
+        }
+    }
+    if (!profile_.SkipIsniAssignment && !profile_.IsniDatabase.empty()) {
+        line("Database of LCCN/ISNI pairs: " + profile_.IsniDatabase);
+        line(workRecord_.LeftPadNumber(engine.GetIsniPairCount(), 12, " ") + " ISNI/LCCN pairs found in file");
+        line(workRecord_.LeftPadNumber(engine.GetDistinctIsniPairCount(), 12, " ") +
+             " Distinct ISNI/LCCN pairs found in file");
+        line();
+    }
+    line(profile_.AuthOutputOnlyChanges ? "Primary ouput file contains only changed authority records"
+                                        : "Primary ouput file contains all authority records");
+    line(profile_.AuthOutputOnlyChanges2 ? "Secondary ouput file contains only changed authority records"
+                                         : "Secondary ouput file contains all authority records");
+    line(profile_.BibOutputOnlyChanges ? "Ouput file contains only changed bibliographic records"
+                                       : "Ouput file contains all bibliographic records");
+    line();
+
+    bool anySeries = false;
+    const auto series = [&](const run::OutputFileSet& set, std::string_view name) {
+        const std::int64_t written = set.RecordsWritten();
+        if (written <= 0) return;
+        line(CountLine(written, "records in " + std::string(name) + " MARC output file" +
+                                    (set.SegmentNumber == 1 ? "" : "s")));
+        anySeries = true;
+    };
+    series(primaryAuthority_, "primary authority");
+    series(secondaryAuthority_, "secondary authority");
+    std::int64_t bibliographicWritten = bibliographic_.RecordsWritten();
+    std::int64_t bibliographicSegments = bibliographic_.SegmentNumber;
+    for (const auto& library : librarySets_) {
+        if (!library) continue;
+        bibliographicWritten += library->Files.RecordsWritten();
+        bibliographicSegments += library->Files.SegmentNumber;
+    }
+    if (bibliographicWritten > 0) {
+        line(CountLine(bibliographicWritten, std::string("records in bibliographic MARC output file") +
+                                                 (bibliographicSegments == 1 ? "" : "s")));
+        anySeries = true;
+    }
+    if (anySeries) line();
+
+    if (counters_.AuthorityMarcErrors > 0 || counters_.BibliographicMarcErrors > 0) {
+        const std::string stars34(34, '*');
+        line(stars34);
+        line("SEE THE REPORT OF MARC CONVERSION ERRORS");
+        line("Work performed on records in this report is counted below, but the records were NOT updated");
+        line(stars34);
+        line();
+    }
+    if (counters_.RecordsChanged > 0) {
+        line();
+        if (counters_.AccessFieldChangeCount > 0)
+            line(CountLine(counters_.AccessFieldChangeCount, "records with access field changes"));
+        if (counters_.DescriptiveChangeCount > 0)
+            line(CountLine(counters_.DescriptiveChangeCount, "bibliographic records with descriptive changes"));
+        if (counters_.OclcChangeCount > 0)
+            line(CountLine(counters_.OclcChangeCount, "bibliographic records with OCLC changes"));
+        line(CountLine(counters_.RecordsChanged, "total records changed"));
+    }
+    if (values_.ProductionRun) {
+        line();
+        line(CountLine(counters_.AuthorityUpdates, "authority records successfully updated in Voyager"));
+        line(CountLine(counters_.AuthorityUpdateFailures, "authority records NOT updated in Voyager"));
+        line(CountLine(counters_.BibliographicUpdates, "bibliographic records successfully updated in Voyager"));
+        line(CountLine(counters_.BibliographicUpdateFailures, "bibliographic records NOT updated in Voyager"));
+    }
+    line();
+    line(CountLine(counters_.RecordsSentToEngine, "records in input file sent to the DLL"));
+    line(CountLine(counters_.RecordsNotSelected, "records in input file but not selected"));
+
+    // Where every record read went; the lines add up to the records read.
+    line();
+    line(CountLine(counters_.RecordsRead, "records read"));
+    line(CountLine(counters_.RecordsBeforeFirstWanted, "records before the first record of interest"));
+    line(CountLine(counters_.RecordsOfOtherTypes, "records neither authority nor bibliographic, not handled"));
+    line(CountLine(counters_.RecordsInErrorFiles, "records in error files"));
+    line(CountLine(counters_.RecordsWritten, "records written to output files"));
+    line(CountLine(counters_.RecordsLeftOut, "records handled but not written to an output file"));
+    report.Close();
+
+    if (profile_.MakeChangesToAccessFields) {
+        engine.SetReportFile(path);
+        std::string handedBack = path;
+        engine.WriteAccessFieldReport(handedBack);
+        if (handedBack != path) {
+            run::RunFile again;
+            again.Name(path, true);
+            again.WriteLine();
+            again.WriteLine("FOR DETAILS SEE THE SEPARATE REPORT FILE: " + handedBack);
+        }
+    }
+}
+
+}  // namespace quillmark

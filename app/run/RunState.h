@@ -1,0 +1,87 @@
+// What a conversion run keeps from Perform to its end: the run values, the run
+// flags, the counters, and the state of the MARC output series.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/run/RunFiles.h"
+
+namespace quillmark::run {
+
+struct RunValues {
+    std::string RunStamp;  // "yyyymmdd.hhnnss"
+    bool ProductionRun = false;
+    std::string WorkDescription;
+    bool SaveRangeProgress = false;
+    bool VoyagerConfigured = false;
+    int Source = 0;
+    std::string MarcFilePath;
+    std::string AuthorityIdFilePath;
+    std::string BibliographicIdFilePath;
+    std::string Authority010FilePath;
+    std::string AuthorityRangeFrom, AuthorityRangeTo;
+    std::string BibliographicRangeFrom, BibliographicRangeTo;
+    std::string AuthorityNext, BibliographicNext;
+    // Limits are 64-bit: a limit times its unit does not fit 32 bits for the
+    // larger values the option pages allow.
+    std::int64_t FirstFileRecord = 1;
+    std::int64_t LastFileRecord = 99'999'999;
+    std::int64_t MaxUpdates = 999'999'999;
+    std::int64_t MaxInspected = 0;
+    std::int64_t BnaFileSize = 0;
+    std::int64_t MarcSegmentSize = 0;
+    std::string DetailsSectionName;
+    std::string LastIdRead;
+    std::string BnaOmittedTags;
+};
+
+struct RunFlags {
+    bool RunCancelled = false;
+    bool UpdateLimitReached = false;
+    bool UpdatesDiscontinued = false;
+    bool TimerTicked = false;
+};
+
+struct RunCounters {
+    std::int64_t RecordsRead = 0;
+    std::int64_t AuthorityRecordsRead = 0;
+    std::int64_t BibliographicRecordsRead = 0;
+    std::int64_t RecordsChanged = 0;
+    std::int64_t AccessFieldChangeCount = 0;
+    std::int64_t DescriptiveChangeCount = 0;
+    std::int64_t OclcChangeCount = 0;
+    std::int64_t AuthorityMarcErrors = 0;
+    std::int64_t BibliographicMarcErrors = 0;
+    std::int64_t AuthorityUpdates = 0;
+    std::int64_t AuthorityUpdateFailures = 0;
+    std::int64_t BibliographicUpdates = 0;
+    std::int64_t BibliographicUpdateFailures = 0;
+    std::int64_t RecordsSentToEngine = 0;
+    std::int64_t RecordsNotSelected = 0;
+
+    // Where every record read from a file of MARC records went; these add up to
+    // RecordsRead.
+    std::int64_t RecordsBeforeFirstWanted = 0;  // before the first record of interest
+    std::int64_t RecordsOfOtherTypes = 0;       // neither authority nor bibliographic
+    std::int64_t RecordsInErrorFiles = 0;       // in a conversion-error or MARC-conversion-error file
+    std::int64_t RecordsWritten = 0;            // to at least one output file
+    std::int64_t RecordsLeftOut = 0;            // handled, but written to no output file
+};
+
+// One series of MARC output files (authority primary and secondary, bibliographic).
+struct OutputFileSet {
+    RunFile TextFile;
+    RunFile NotChangedFile;
+    RunFile MarcOutputFile;
+    std::int64_t RecordsInSegment = 0;
+    std::int64_t SegmentNumber = 0;
+    std::int64_t SegmentLimit = 0;
+
+    // Records written to the series, all segments included.
+    std::int64_t RecordsWritten() const {
+        return SegmentNumber == 0 ? RecordsInSegment : RecordsInSegment + (SegmentNumber - 1) * SegmentLimit;
+    }
+};
+
+}  // namespace quillmark::run

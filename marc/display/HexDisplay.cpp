@@ -1,0 +1,109 @@
+// Field text shown in plain ASCII and back (see HexDisplay.h).
+#include "marc/display/HexDisplay.h"
+
+#include "chars/Utf8Codec.h"
+#include "platform/Utilities.h"
+#include "platform/VbString.h"
+
+namespace quillmark::display {
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+void AppendHexNotation(std::string& out, unsigned char octet) {
+    out += "\\&H";
+    out += TextToHex(std::string(1, static_cast<char>(octet)));
+}
+
+// The MARC-8 branch shared by both displays: control octets and octets from 0x80
+// on are shown, the delimiter and printable ASCII are copied.
+std::string Marc8Display(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 31 || b >= 128)
+            AppendHexNotation(out, b);
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string ShowDelimiters(std::string s) {
+    for (char& c : s)
+        if (c == kDelimiter) c = '|';
+    return s;
+}
+
+}  // namespace
+
+std::string HexDisplay(std::string_view text, bool utf8) {
+    if (text.empty()) return {};
+    if (!utf8) return ShowDelimiters(Marc8Display(text));
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
+        if (n == 1) {
+            out += text[i];
+        } else {
+            for (std::size_t k = 0; k < n && i + k < text.size(); ++k)
+                AppendHexNotation(out, static_cast<unsigned char>(text[i + k]));
+        }
+        i += n;
+    }
+    return ShowDelimiters(std::move(out));
+}
+
+std::string Utf16Display(std::string_view text, bool utf8) {
+    if (text.empty()) return {};
+    if (!utf8) return ShowDelimiters(Marc8Display(text));
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
+        if (n == 1) {
+            out += text[i];
+        } else {
+            const std::string_view character = text.substr(i, n);
+            out += "[U+";
+            out += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
+            out += ']';
+        }
+        i += n;
+    }
+    return ShowDelimiters(std::move(out));
+}
+
+std::string HexDisplayToMarc(std::string_view display) {
+    std::string t(display);
+    std::size_t from = 0;
+    for (std::size_t p = t.find("\\&H", from); p != std::string::npos; p = t.find("\\&H", from)) {
+        std::size_t digits = 0;
+        int value = 0;
+        // Two characters are taken whatever they are, as the notation is written;
+        // a character that is no hexadecimal digit reads as F.
+        while (digits < 2 && p + 3 + digits < t.size()) {
+            const int d = HexDigitValue(t[p + 3 + digits]);
+            value = value * 16 + (d < 0 ? 15 : d);
+            ++digits;
+        }
+        if (digits == 0) {
+            t.erase(p, 3);
+            from = p;
+            continue;
+        }
+        if (value == 0x1D || value == 0x1E) {
+            from = p + 1;
+            continue;
+        }
+        t.replace(p, 3 + digits, 1, static_cast<char>(value));
+        // A decoded octet may complete a notation that starts just before it.
+        from = p >= 2 ? p - 2 : 0;
+    }
+    for (char& c : t)
+        if (c == '|') c = kDelimiter;
+    return t;
+}
+
+}  // namespace quillmark::display

@@ -1,0 +1,19 @@
+// Field text shown in plain ASCII: octets outside ASCII as "\&Hhh", characters as
+// their UTF-16 code units "[U+hhhh]", the subfield delimiter as "|"; and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmark::display {
+
+// `utf8` says whether the text is UTF-8 (else MARC-8).
+std::string HexDisplay(std::string_view text, bool utf8);
+std::string Utf16Display(std::string_view text, bool utf8);
+
+// A hexadecimal display back to MARC text.  Digits are read in either case.  A
+// notation that would give a record or field terminator (0x1D, 0x1E) stays as
+// written, since those octets would break the record they went into.
+std::string HexDisplayToMarc(std::string_view display);
+
+}  // namespace quillmark::display

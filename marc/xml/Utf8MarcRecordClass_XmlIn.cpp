@@ -1,0 +1,90 @@
+// The record's MARCXML input and its decoding of character references.
+#include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/EntityDecoding.h"
+#include "marc/xml/MarcXmlReader.h"
+#include "platform/MessagePump.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+
+std::string Utf8MarcRecordClass::XmlUnconditionText(const std::string& sText,
+                                                     bool bTranslateUnknownAmpsersandNotations) {
+    if (CharacterSetOut() != "U") return sText;
+    return xml::DecodeCharacterReferences(sText, bTranslateUnknownAmpsersandNotations);
+}
+
+void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
+    MarcRecordIn(std::string());
+    if (vNewValue.empty()) return;
+    const std::vector<xml::MarcXmlRecord> records = xml::ReadMarcXml(vNewValue);
+    // One record: the first of the text (a second one is never merged into it).
+    if (records.empty() || !records.front().hasLeader) return;
+    const xml::MarcXmlRecord& in = records.front();
+    std::string leader = in.leader;
+    leader.resize(24, ' ');
+
+    // The text is UTF-8: it is read into a UTF-8 record and then translated to the
+    // record's own set, never stored raw in a MARC-8 record.
+    const std::string set = CharacterSetOut();
+    if (set != "U") CharacterSetOut("U");
+
+    NewRecord(leader.substr(6, 1), leader.substr(7, 1));
+    const std::string format = MarcRecordFormat();
+    std::vector<int> positions;
+    if (format == "A") {
+        positions = {17};
+    } else if (format.size() == 1 && std::string_view("BDFMPSU").find(format) != std::string_view::npos) {
+        positions = {17, 18, 19};
+    } else if (format == "H") {
+        positions = {17, 18};
+    }
+    for (int p : positions) ChangeLeaderValue(p, leader.substr(static_cast<std::size_t>(p), 1));
+
+    for (const xml::MarcXmlField& f : in.fields) {
+        if (!f.control) continue;
+        DoEvents();
+        // Control-field data is decoded like subfield text, so that what the
+        // MARCXML output escaped ("R&amp;D") reads back as it was.
+        const std::string data = XmlUnconditionText(f.data, true);
+        if ((f.tag == "005" || f.tag == "008") && FldFindFirst(f.tag)) {
+            FldText(data);
+        } else {
+            FldAdd(f.tag, "", data, false);
+        }
+    }
+    for (const xml::MarcXmlField& f : in.fields) {
+        if (f.control) continue;
+        DoEvents();
+        FldAdd(f.tag, std::string{f.ind1, f.ind2}, "", false);
+        for (const xml::MarcXmlSubfield& sf : f.subfields) {
+            bool changed = false;
+            std::string text = DecomposeUnicodeCharactersInString(sf.text, changed);
+            text = vb::Replace(vb::Replace(text, "\n", ""), "\r", "");
+            text = XmlUnconditionText(text, true);
+            SfdAdd(std::string(1, sf.code), text);
+        }
+    }
+    if (set != "U") CharacterSetOut(set);
+}
+
+void Utf8MarcRecordClass::XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle) {
+    if (lScrewyStyle == 1) {
+        for (std::size_t i = sText.size(); i-- > 0;) {
+            switch (static_cast<unsigned char>(sText[i])) {
+                case 0x98: sText.replace(i, 1, "\xCC\x83"); break;
+                case 0xA8: sText.replace(i, 1, "\xCC\x88"); break;
+                case 0xB4: sText.replace(i, 1, "\xCC\x81"); break;
+                case 0xB8: sText.replace(i, 1, "\xCC\xA7"); break;
+                default: break;
+            }
+        }
+    } else if (lScrewyStyle == 2) {
+        for (std::size_t i = sText.size(); i-- > 0;) {
+            if (static_cast<unsigned char>(sText[i]) < 0x80) continue;
+            sText.replace(i, 1, Utf8CharClass::Marc82Utf8(sText.substr(i, 1), "O"));
+        }
+    }
+    XmlRecordIn(sText);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,177 @@
+// Removing general material designations and repairing the punctuation around them.
+#include "rda/RdaSubfieldH.h"
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/MessagePump.h"
+#include "platform/VbString.h"
+
+namespace quillmark::rda {
+
+namespace {
+
+constexpr const char* kDesignations[] = {
+    "ACTIVITY CARD", "ART ORIGINAL",     "ART REPRODUCTION", "BRAILLE",         "CARTOGRAPHIC MATERIAL",
+    "CHART",         "COMPUTER FILE",    "DIORAMA",          "ELECTRONIC RESOURCE", "FILMSTRIP",
+    "FLASH CARD",    "GAME",             "GLOBE",            "GRAPHIC",         "KIT",
+    "MANUSCRIPT",    "MAP",              "MICROFORM",        "MICROFICHE",      "IMAGES ANIMEES",
+    "MICROSCOPE SLIDE", "MODEL",         "MOTION PICTURE",   "MULTIMEDIA",      "MUSIC",
+    "OBJECT",        "PICTURE",          "REALIA",           "SLIDE",           "SOUND RECORDING",
+    "TECHNICAL DRAWING", "TEXT",         "TOY",              "TRANSPARENCY",    "VIDEORECORDING",
+};
+
+bool OnList(const std::string& list, const std::string& norm) {
+    return list.find("/" + norm + "/") != std::string::npos;
+}
+
+bool IsDigit(const std::string& code) { return code.size() == 1 && code[0] >= '0' && code[0] <= '9'; }
+
+// The first $6 of the current field ("" when none).
+std::string FirstLink(Utf8MarcRecordClass& record) {
+    return record.SfdFindFirst("6") ? record.SfdText() : std::string();
+}
+
+// One heading's first $h, with the punctuation that followed it moved to the
+// subfield before it.
+void RemoveSubfieldH(const std::string& list, bool is240, Utf8MarcRecordClass& record, bool& found, bool& problem,
+                     bool& removed) {
+    if (!record.SfdFindFirst("h")) return;
+    found = true;
+    const std::string hText = record.SfdText();
+    if (!OnList(list, record.SfdNorm())) {
+        problem = true;
+        return;
+    }
+    std::string carried;
+    const auto bracket = hText.find(']');
+    if (bracket == std::string::npos) {
+        if (!is240) {
+            problem = true;
+            return;
+        }
+    } else {
+        const std::string after = hText.substr(bracket + 1);
+        if (!record.NormString(after, true).empty()) {
+            problem = true;
+            return;
+        }
+        carried = vb::LTrim(after);
+    }
+
+    int remembered = -1;
+    bool wantsFullStop = false;
+    if (record.SfdMovePrev(true)) {
+        const std::string text = record.SfdText() + carried;
+        if (!carried.empty()) record.SfdText(text);
+        wantsFullStop = !text.empty() && std::string_view("-.])").find(text.back()) == std::string_view::npos;
+        remembered = record.SfdPointer();
+    }
+
+    record.SfdFindFirst("h");
+    record.SfdDelete(false);
+    removed = true;
+
+    if (is240) {
+        if (record.FldText().ends_with(".") && record.SfdMoveLast(true)) {
+            std::string last = record.SfdText();
+            if (last.ends_with(".")) {
+                last.pop_back();
+                record.SfdText(last);
+            }
+        }
+    } else if (wantsFullStop && remembered >= 0 && record.FldTag() != "440") {
+        record.SfdPointer(remembered);
+        bool onlyControl = true;
+        while (onlyControl && record.SfdMoveNext(true)) {
+            const std::string code = record.SfdCode();
+            onlyControl = code == "w" || IsDigit(code);
+        }
+        if (onlyControl) {
+            record.SfdPointer(remembered);
+            record.SfdText(record.SfdText() + ".");
+        }
+    }
+}
+
+// The heading at the cursor and, through its $6, the 880 that carries it in
+// another script.  The 880's link is compared up to its script code ("/").
+void RemoveFromHeadingAndLink(const std::string& list, bool is240, Utf8MarcRecordClass& record, bool& found,
+                              bool& problem, bool& removed) {
+    const int heading = record.FldPointer();
+    const std::string tag = record.FldTag();
+    RemoveSubfieldH(list, is240, record, found, problem, removed);
+    record.FldPointer(heading);
+    if (tag == "880") return;
+    const std::string link = FirstLink(record);
+    const auto dash = link.find('-');
+    if (dash == std::string::npos) return;
+    std::string key = tag + link.substr(dash);
+    if (const auto slash = key.find('/'); slash != std::string::npos) key.erase(slash);
+    record.FldMoveTop();
+    while (record.FldFindNext("880")) {
+        DoEvents();
+        std::string partner = FirstLink(record);
+        if (const auto slash = partner.find('/'); slash != std::string::npos) partner.erase(slash);
+        if (partner == key) {
+            RemoveSubfieldH(list, is240, record, found, problem, removed);
+            break;
+        }
+    }
+    record.FldPointer(heading);
+}
+
+}  // namespace
+
+std::string DesignationListFromLines(Utf8MarcRecordClass& record, const std::vector<std::string>* lines) {
+    std::string list = "/";
+    if (lines == nullptr) {
+        for (const char* term : kDesignations) list += std::string(term) + "/";
+        return list;
+    }
+    for (const std::string& line : *lines) {
+        DoEvents();
+        const std::string norm = record.NormString(line, true);
+        if (!norm.empty()) list += norm + "/";
+    }
+    return list;
+}
+
+int Remove245SubfieldH(const std::string& list, Utf8MarcRecordClass& record) {
+    if (!record.FldFindFirst("245")) return 0;
+    int result = 0;
+    while (record.SfdFindFirst("h")) {
+        const std::string norm = record.SfdNorm();
+        if (!OnList(list, norm)) return -1;
+        const std::string text = record.SfdText();
+        long p = vb::InStrRev(text, "]");
+        if (p == 0 && !norm.empty()) p = vb::InStrRev(text, std::string(1, vb::LCaseChar(norm.back())));
+        if (!record.NormString(vb::Mid(text, p + 1), true).empty()) return -1;
+        record.SfdDelete(true);
+        result = 1;
+    }
+    return result;
+}
+
+int RemoveSubfieldHFromHeadings(const std::string& pattern, const std::string& list, Utf8MarcRecordClass& record) {
+    bool found = false, problem = false, removed = false;
+    const bool x30 = pattern.find("X30") != std::string::npos;
+    record.FldMoveTop();
+    while (record.FldMoveNext(true)) {
+        DoEvents();
+        const std::string tag = record.FldTag();
+        if (tag.size() != 3) continue;
+        if (std::string_view("14678").find(tag[0]) != std::string_view::npos) {
+            if (pattern.find(tag.substr(1, 2)) != std::string::npos || ((tag == "440" || tag == "740") && x30)) {
+                RemoveFromHeadingAndLink(list, false, record, found, problem, removed);
+            }
+        } else if (tag == "210" || tag == "242" || tag == "246" || tag == "247") {
+            if (x30) RemoveFromHeadingAndLink(list, false, record, found, problem, removed);
+        } else if (tag == "240" && pattern.find("240") != std::string::npos) {
+            RemoveFromHeadingAndLink(list, true, record, found, problem, removed);
+        }
+    }
+    if (!found) return 0;
+    if (problem) return -1;
+    return removed ? 1 : 0;
+}
+
+}  // namespace quillmark::rda

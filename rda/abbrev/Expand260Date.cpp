@@ -1,0 +1,309 @@
+// Dates of publication (260 $c) in RDA form: "l" typed for the digit 1, the
+// copyright and phonogram signs, abbreviations and Latin phrases spelt out.
+#include <string>
+#include <string_view>
+
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/VbString.h"
+#include "rda/abbrev/ExpandPublication.h"
+
+namespace quillmark::rda {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
+
+// The character at a 1-based position; 0 past either end ("absent").
+char At(std::string_view s, long p) {
+    return (p >= 1 && p <= vb::Len(s)) ? s[static_cast<std::size_t>(p - 1)] : '\0';
+}
+
+struct Pair {
+    std::string_view abbreviation;
+    std::string_view replacement;
+};
+
+// Applied in this order, each without regard to case.
+constexpr Pair kPairs[] = {
+    {"Bk.", "Book"},
+    {"ca", "approximately"},
+    {"ca.", "approximately"},
+    {"Ca.", "approximately"},
+    {"circa", "approximately"},
+    {"cent.", "century"},
+    {"Cent.", "Century"},
+    {"ed.", "edition"},
+    {"fasc.", "fascicule"},
+    {"i. e.:", "that is: "},
+    {"i.e.:", "that is: "},
+    {" ie.:", "that is: "},
+    {"ie:", "that is: "},
+    {"i. e: ", "that is: "},
+    {"i.e: ", "that is: "},
+    {"[ie.:", "[that is: "},
+    {"i. e.", "that is, "},
+    {"i.e.", "that is, "},
+    {" ie.", "that is, "},
+    {"ie", "that is, "},
+    {"i. e ", "that is, "},
+    {"i.e ", "that is, "},
+    {"[ie.", "[that is, "},
+    {"impr.", "impression"},
+    {"Impr.", "Impression"},
+    {"introd.", "introduction"},
+    {"Introd.", "Introduction"},
+    {"n.d.", "date of production not identified"},
+    {"n. d.", "date of production not identified"},
+    {"N.d.", "date of production not identified"},
+    {"N. d.", "date of production not identified"},
+    {"N.D.", "date of production not identified"},
+    {"N. D.", "date of production not identified"},
+    {"no.", "number"},
+    {"no date", "date of production not identified"},
+    {"pt.", "part"},
+    {"print.", "printing"},
+    {"pref.", "preface"},
+    {"Pref.", "preface"},
+    {"repr.", "reprinted"},
+    {"Repr.", "Reprinted"},
+    {"rev.", "revised"},
+    {"Rev.", "Revised"},
+    {"s.a.", "date of production not identified"},
+    {"s. a.", "date of production not identified"},
+    {"S.a.", "date of production not identified"},
+    {"S. a.", "date of production not identified"},
+    {"S.A.", "date of production not identified"},
+    {"S. A.", "date of production not identified"},
+    {"s.d.", "date of production not identified"},
+    {"s. d.", "date of production not identified"},
+    {"ser.", "series"},
+    {"Ser.", "Series"},
+    {"t.p.", "title page"},
+    {"t.-p.", "title page"},
+    {"t. p.", "title page"},
+    {"undated", "date of production not identified"},
+    {"vorw.", "vorwort"},
+    {"Vorw.", "Vorwort"},
+};
+
+// A row whose abbreviation repeats an earlier one in other letter case: matched
+// without regard to case it could never win, so it is matched as written, first,
+// and "Cent." keeps its capital ("Century").
+bool IsCapitalisedTwin(std::size_t row) {
+    for (std::size_t i = 0; i < row; ++i) {
+        if (vb::UCase(kPairs[i].abbreviation) == vb::UCase(kPairs[row].abbreviation)) return true;
+    }
+    return false;
+}
+
+void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_view replacement,
+                 Utf8MarcRecordClass& record, bool exactCase) {
+    const long a = vb::Len(abbreviation);
+    if (a == 0) return;
+    const std::string key = exactCase ? std::string(abbreviation) : vb::UCase(abbreviation);
+    for (long p = vb::Len(text); p >= 1; --p) {
+        const std::string here = vb::Mid(text, p, a);
+        if ((exactCase ? here : vb::UCase(here)) != key) continue;
+        std::string before;
+        const char b = At(text, p - 1);
+        if (p == 1 || OneOf(b, " [<(-")) {
+            before.clear();
+        } else if (OneOf(b, "?])>};:,.") || IsDigit(b)) {
+            before = " ";
+        } else {
+            continue;
+        }
+        std::string after;
+        const char e = At(text, p + a);
+        if (p + a > vb::Len(text)) {
+            after.clear();
+        } else if (OneOf(e, "([{<") || IsDigit(e)) {
+            after = " ";
+        } else if (OneOf(e, "])\\>}, ;:")) {
+            after.clear();
+        } else {
+            continue;
+        }
+        text = record.SafeStuff(text, p, a, before + std::string(replacement) + after);
+    }
+}
+
+// The copyright and phonogram conventions as their signs.
+void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
+    const std::string copyright = record.MarcCopyright();
+    const std::string pressing = record.MarcPressing();
+    for (long p = vb::Len(t) - 1; p >= 1; --p) {
+        const char c = At(t, p);
+        if (c != 'c' && c != 'p') continue;
+        std::string sign = c == 'c' ? copyright : pressing;
+        if (p == 1) {
+            if (t.starts_with("cop.")) {
+                t = record.SafeStuff(t, 1, 4, sign);
+                return;
+            }
+            if (t.starts_with("pc1") || t.starts_with("pc2")) {
+                t = pressing + copyright + vb::Mid(t, 3);
+                return;
+            }
+            if (t.starts_with("p&c1") || t.starts_with("p&c2")) {
+                t = pressing + copyright + vb::Mid(t, 4);
+                return;
+            }
+        } else {
+            const std::string three = vb::Mid(t, p - 1, 3);
+            const char b = At(t, p - 1);
+            if (three == " c " || three == "[c]") continue;
+            if (three == "[p]" || three == "(p)") {
+                t = record.SafeStuff(t, p - 1, 3, sign);
+                continue;
+            }
+            if (OneOf(b, ",?)]}>") || IsDigit(b)) {
+                sign += " ";
+            } else if (b == '(') {
+                const char n = At(t, p + 1);
+                if (n == ')') {
+                    t = record.SafeStuff(t, p - 1, 3, sign);
+                    continue;
+                }
+                if (!IsDigit(n)) continue;
+            } else if (!OneOf(b, "<[- {/\\")) {
+                continue;
+            }
+        }
+        // The common rule.
+        const char n = At(t, p + 1);
+        auto dropBlankAfterSign = [&] {
+            const long after = p + vb::Len(sign);
+            if (At(t, after) == ' ') t = record.SafeStuff(t, after, 1, "");
+        };
+        if (IsDigit(n) || n == '[' || n == '(') {
+            t = record.SafeStuff(t, p, 1, sign);
+        } else if (n == ' ') {
+            t = record.SafeStuff(t, p, 1, sign);
+            dropBlankAfterSign();
+        } else if (n == 'c' || n == 'p' || n == 'r') {
+            const std::string two = vb::Mid(t, p, 2);
+            const char third = At(t, p + 2);
+            if ((two == "cc" || two == "cp" || two == "cr") && (third == '1' || third == '2' || third == '\0')) {
+                t = record.SafeStuff(t, p, 2, sign);
+            }
+        } else if (n == 'o') {
+            if (vb::Mid(t, p, 4) == "cop.") {
+                t = record.SafeStuff(t, p, 4, sign);
+                dropBlankAfterSign();
+            }
+        } else if (n == 'l') {
+            const char third = At(t, p + 2);
+            if (IsDigit(third) || third == '\0') t = record.SafeStuff(t, p, 2, sign + "1");
+        }
+    }
+}
+
+}  // namespace
+
+void ReplaceWordAbbreviation(std::string& text, std::string_view abbreviation, std::string_view replacement,
+                             Utf8MarcRecordClass& record) {
+    ReplaceWord(text, abbreviation, replacement, record, false);
+}
+
+std::string FixThatIsBracket(std::string_view language, std::string_view text, Utf8MarcRecordClass& record,
+                             std::string_view trailingPunctuation) {
+    std::string t(text);
+    for (long p = vb::Len(t) - 3; p >= 5; --p) {
+        if (vb::Mid(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
+    }
+    // From two before the end, so that "v.2" and "c.5" at the end count too.
+    for (long p = vb::Len(t) - 2; p >= 1; --p) {
+        const std::string two = vb::Mid(t, p, 2);
+        if (two != "v." && two != "c.") continue;
+        if (p > 1 && !OneOf(At(t, p - 1), ",; [(<{")) continue;
+        long taken = 0;
+        if (IsDigit(At(t, p + 2))) taken = 2;
+        else if (At(t, p + 2) == ' ' && IsDigit(At(t, p + 3))) taken = 3;
+        if (taken == 0) continue;
+        if (two == "v.") {
+            if (ExpandsLanguage(language)) t = record.SafeStuff(t, p, 2, "volume ");
+        } else {
+            t = record.SafeStuff(t, p, taken, record.MarcCopyright());
+        }
+    }
+    t += trailingPunctuation;
+    t = record.ReplaceCharacters(t, "( ", "(", false);
+    t = record.ReplaceCharacters(t, " ,", ",", false);
+    t = record.RemoveRepeatedCharacters(t, " ");
+    t = record.RemoveRepeatedCharacters(t, ",");
+    return t;
+}
+
+std::string Expand260Date(std::string_view language, std::string_view text, Utf8MarcRecordClass& record,
+                          const std::string&) {
+    const std::string trimmed = vb::Trim(text);
+    std::string t = trimmed;
+    const bool finalStop = t.ends_with(".");
+    while (!t.empty() && OneOf(t.front(), ",:;")) t = vb::Trim(vb::Mid(t, 2));
+    // A date of punctuation only keeps it: an empty result would erase the subfield.
+    if (t.empty()) return trimmed;
+
+    // "l" typed for the digit 1.
+    const long length = vb::Len(t);
+    for (long p = 1; p <= length; ++p) {
+        if (At(t, p) != 'l') continue;
+        const char next = At(t, p + 1);
+        if (p == 1) {
+            if (IsDigit(next) || next == '\0') t[0] = '1';
+            continue;
+        }
+        const char before = At(t, p - 1);
+        if (!(IsDigit(before) || OneOf(before, "[({<])}> -,"))) continue;
+        const char third = At(t, p + 2);
+        if (next == 'l' && IsDigit(before) && (p + 1 == length || OneOf(third, "0123456789. "))) {
+            t.replace(static_cast<std::size_t>(p - 1), 2, "11");
+        } else if (p == length) {
+            if (IsDigit(before)) t[static_cast<std::size_t>(p - 1)] = '1';
+        } else if (OneOf(next, "0123456789.)]}>-, ")) {
+            t[static_cast<std::size_t>(p - 1)] = '1';
+        }
+    }
+    const std::string early = t;
+    if (vb::Len(t) < 2) return t;
+
+    ReplaceAllText(t, "\xEF\xBF\xBD", record.MarcCopyright(), record);
+    ReplaceCopyrightForms(t, record);
+
+    if (ExpandsLanguage(language)) {
+        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
+            if (IsCapitalisedTwin(i)) ReplaceWord(t, kPairs[i].abbreviation, kPairs[i].replacement, record, true);
+        }
+        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
+            if (!IsCapitalisedTwin(i)) ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
+        }
+        std::string trail;
+        while (!t.empty() && OneOf(t.back(), ";:= ,")) {
+            trail.insert(0, 1, t.back());
+            t.pop_back();
+        }
+        if (t.empty()) return early;
+        // Blanks inside each comma-separated piece.
+        std::string joined;
+        std::string rest = t;
+        bool first = true;
+        for (;;) {
+            const long comma = vb::InStr(rest, ",");
+            const std::string piece = comma ? vb::Left(rest, comma - 1) : rest;
+            std::string tidy = record.RemoveRepeatedCharacters(vb::Trim(piece), " ");
+            if (piece.starts_with(" ")) tidy.insert(0, " ");
+            if (piece.ends_with(" ")) tidy += " ";
+            joined += (first ? "" : ", ") + tidy;
+            first = false;
+            if (comma == 0) break;
+            rest = vb::Mid(rest, comma + 1);
+        }
+        t = FixThatIsBracket(language, joined, record, trail);
+    }
+    t = vb::Trim(t);
+    if (finalStop && !t.empty() && !t.ends_with("-") && !t.ends_with(".")) t += ".";
+    return t;
+}
+
+}  // namespace quillmark::rda

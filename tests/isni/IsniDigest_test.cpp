@@ -1,0 +1,183 @@
+// The ISNI digest: a small file of notifications and records digested into a
+// fresh SQLite table, with its rows, counters, pairs and multiples files and report.
+#include "isni/IsniDigest.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "support/ConfigDir.h"
+
+namespace quillmark::isni {
+namespace {
+
+using testing_support::ConfigDirTest;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+std::string Notification(const std::string& lccn, const std::string& isni) {
+    return "<notification><subSourceIdentifier>" + lccn + "</subSourceIdentifier><isniUnformatted>" + isni +
+           "</isniUnformatted><notificationType><match/></notificationType></notification>\n";
+}
+
+std::string Record(const std::string& lccn, const std::string& isni) {
+    return "<record><isniStatus><isni status=\"ASSIGNED\"><isniPlain>" + isni +
+           "</isniPlain></isni></isniStatus><contributor>LC</contributor><localIdentifier>" + lccn +
+           "</localIdentifier></record>\n";
+}
+
+// ISNIs with valid ISO 27729 check characters.
+const std::string kIsniA = "0000000121032683";
+const std::string kIsniB = "0000000081225410";
+const std::string kIsniC = "000000012281955X";
+
+class IsniDigestTest : public ConfigDirTest {
+protected:
+    void SetUp() override {
+        ConfigDirTest::SetUp();
+        reports_ = (dir_ / "reports").string() + "/";
+        std::filesystem::create_directories(reports_);
+        db_ = (dir_ / "isni.db").string();
+        Sql("CREATE TABLE LccnIsniPairs (LCCN TEXT, ISNI TEXT); CREATE UNIQUE INDEX LCCN ON LccnIsniPairs (LCCN);"
+            "INSERT INTO LccnIsniPairs VALUES ('OLD1', 'x');");
+    }
+    void Sql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        sqlite3_open(db_.c_str(), &db);
+        sqlite3_exec(
+            db, "SELECT LCCN, ISNI FROM LccnIsniPairs ORDER BY rowid",
+            [](void* v, int, char** cols, char**) {
+                static_cast<std::vector<std::string>*>(v)->push_back(std::string(cols[0]) + "|" + cols[1]);
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    }
+    IsniDigestResult Digest(const std::string& content, const bool* cancel = nullptr) {
+        xml_ = (dir_ / "isni.xml").string();
+        WriteFile(xml_, content);
+        return DigestIsniFile(xml_, reports_, db_, cancel);
+    }
+    std::string reports_;
+    std::string db_;
+    std::string xml_;
+};
+
+TEST_F(IsniDigestTest, SamePairTwiceIsOneRow) {
+    const IsniDigestResult r = Digest(Notification("n79021164", kIsniA) + Notification("n79021164", kIsniA));
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kNormalFinish);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"N79021164|" + kIsniA});
+    EXPECT_EQ(r.Counts.PairsRead, 2);
+    EXPECT_EQ(r.Counts.DistinctLccnPairs, 1);
+    EXPECT_EQ(r.Counts.RedundantLccnRepeats, 1);
+    EXPECT_EQ(r.Counts.DistinctIsniPairs, 1);
+    EXPECT_EQ(r.Counts.RedundantIsniRepeats, 1);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Digested.IsniLccnPairs.txt"),
+              "N79021164\t" + kIsniA + "\r\n" + kIsniA + "\tN79021164\r\n");
+    EXPECT_FALSE(std::filesystem::exists(reports_ + "XmlIsniFile.Multiples.LccnIsni.txt"));
+    EXPECT_FALSE(std::filesystem::exists(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"));
+}
+
+TEST_F(IsniDigestTest, SeveralIsnisForOneLccnAndSeveralLccnsForOneIsni) {
+    const std::string file = Notification("n 79021164", kIsniA) + Record("N79021164", kIsniB) +  // one LCCN, two ISNIs
+                             Notification("n2001", kIsniC) + Notification("n2002", kIsniC) +     // one ISNI, two LCCNs
+                             Notification("n20021", kIsniC) + Notification("n2002", kIsniC);
+    const IsniDigestResult r = Digest(file);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"N79021164|" + kIsniA + " " + kIsniB, "N2001|" + kIsniC,
+                                                "N2002|" + kIsniC, "N20021|" + kIsniC}));
+    const IsniDigestCounts& c = r.Counts;
+    EXPECT_EQ(c.PairsRead, 6);
+    EXPECT_EQ(c.DistinctLccnPairs, 4);
+    EXPECT_EQ(c.RedundantLccnRepeats, 1);
+    EXPECT_EQ(c.NonRedundantLccnRepeats, 1);
+    EXPECT_EQ(c.DistinctNonRedundantLccnRepeats, 1);
+    EXPECT_EQ(c.DistinctIsniPairs, 3);
+    // "N2002" inside "N20021" is still a different LCCN.
+    EXPECT_EQ(c.RedundantIsniRepeats, 1);
+    EXPECT_EQ(c.NonRedundantIsniRepeats, 2);
+    EXPECT_EQ(c.DistinctNonRedundantIsniRepeats, 1);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.LccnIsni.txt"),
+              "N79021164\t" + kIsniA + " " + kIsniB + "\r\n");
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"), kIsniC + "\tN2001 N2002 N20021\r\n");
+}
+
+TEST_F(IsniDigestTest, EmptyValuesAndMalformedBlocksAreLeftOut) {
+    const std::string file = Notification("n1", "") + Record("", kIsniA) +
+                             "<record></isniStatus><isniStatus></record>" + Notification("n3", kIsniB);
+    const IsniDigestResult r = Digest(file);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"N3|" + kIsniB});
+    EXPECT_EQ(r.Counts.PairsRead, 3);
+    EXPECT_EQ(r.Counts.SkippedEmptyPairs, 2);
+    const std::string report = ReadFile(r.ReportPath);
+    EXPECT_NE(report.find("\r\n         2 Pairs left out for an empty LCCN or ISNI\r\n"), std::string::npos);
+}
+
+TEST_F(IsniDigestTest, ReportLayout) {
+    const IsniDigestResult r = Digest("<notifications/>");
+    EXPECT_EQ(Rows(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Digested.IsniLccnPairs.txt"), "");
+    const std::string report = ReadFile(r.ReportPath);
+    const std::string name = std::filesystem::path(r.ReportPath).filename().string();
+    EXPECT_EQ(name.size(), std::string("XmlIsniFile.20261216.142200.Report.txt").size()) << name;
+    const std::size_t began = report.find("Began at: ");
+    const std::size_t elapsed = report.find("Elapsed time: ");
+    ASSERT_NE(began, std::string::npos);
+    ASSERT_NE(elapsed, std::string::npos);
+    const std::string head =
+        "************************************\r\n*                                  *\r\n"
+        "* Convert XML ISNI file into table *\r\n*                                  *\r\n"
+        "************************************\r\n\r\n";
+    EXPECT_EQ(report.substr(0, head.size()), head);
+    EXPECT_EQ(report.substr(began + 10 + 17, 2), "\r\n");
+    const std::string tail = "\r\n\r\nInput file: " + xml_ +
+                             "\r\n\r\nNormal finish\r\n\r\n"
+                             "         0 ISNI/LCCN pairs found\r\n\r\n"
+                             "         0 Distinct LCCN/ISNI pairs found\r\n"
+                             "         0 Redundant repeated LCCN/ISNI pairs\r\n"
+                             "         0 Non-redundant repeated LCCN/ISNI pairs\r\n"
+                             "         0 Distinct non-redundant repeated LCCN/ISNI pairs\r\n\r\n"
+                             "         0 Distinct ISNI/LCCN pairs found\r\n"
+                             "         0 Redundant repeated ISNI/LCCN pairs\r\n"
+                             "         0 Non-redundant repeated ISNI/LCCN pairs\r\n"
+                             "         0 Distinct non-redundant repeated ISNI/LCCN pairs\r\n\r\n";
+    EXPECT_EQ(report.substr(elapsed + 22), tail);
+}
+
+TEST_F(IsniDigestTest, CancelIsReportedAsCancelled) {
+    const bool cancel = true;
+    const IsniDigestResult r = Digest(Notification("n1", kIsniA), &cancel);
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kCancelled);
+    EXPECT_NE(ReadFile(r.ReportPath).find("\r\nCancelled\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(r.ReportPath).find("Normal finish"), std::string::npos);
+}
+
+TEST_F(IsniDigestTest, ADatabaseWithoutTheTableKeepsWhatItHasAndSaysWhy) {
+    db_ = (dir_ / "other.db").string();
+    Sql("CREATE TABLE Other (x TEXT); INSERT INTO Other VALUES ('kept');");
+    const IsniDigestResult r = Digest(Notification("n1", kIsniA));
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kStoppedByError);
+    EXPECT_NE(ReadFile(r.ReportPath).find("Stopped by error"), std::string::npos);
+    // A database that does not exist is not created.
+    db_ = (dir_ / "absent.db").string();
+    EXPECT_EQ(Digest(Notification("n1", kIsniA)).Outcome, IsniDigestOutcome::kStoppedByError);
+    EXPECT_FALSE(std::filesystem::exists(db_));
+}
+
+TEST_F(IsniDigestTest, MissingInputOrReportFolderWritesNothing) {
+    EXPECT_EQ(DigestIsniFile((dir_ / "absent.xml").string(), reports_, db_).Outcome,
+              IsniDigestOutcome::kInputNotOpened);
+    WriteFile(dir_ / "in.xml", Notification("n1", kIsniA));
+    EXPECT_EQ(DigestIsniFile((dir_ / "in.xml").string(), (dir_ / "nofolder").string() + "/", db_).Outcome,
+              IsniDigestOutcome::kOutputNotOpened);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"OLD1|x"});
+}
+
+}  // namespace
+}  // namespace quillmark::isni

@@ -1,0 +1,294 @@
+// MARCXML out and in: the document's layout, escaping and validity, and round
+// trips through the record, through yaz-marcdump and over real records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "XmlTestSupport.h"
+#include "marc/RecordTestSupport.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/MarcXmlReader.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+namespace {
+
+using namespace testing_support;
+
+// A small bibliographic record with hostile texts.
+void Build(Utf8MarcRecordClass& r) {
+    r.NewRecord("a", "m");
+    r.FldAdd("001", "", "R&D <1>");
+    r.FldAdd("245", "10", Marc("$aCats :$bR&D <notes> \"q\" 'a' \x1B(N /$cby Ann."));
+    r.FldAdd("500", "1 ", Marc("$aTab\there$5DLC"));
+    r.FldAdd("650", " 0", Marc("$aDogs$xTraining$zFrance"));
+}
+
+TEST(MarcXmlTest, DocumentLayout) {
+    Utf8MarcRecordClass r;
+    Build(r);
+    const std::string doc = r.XMLRecordOut(0);
+    EXPECT_TRUE(doc.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<marc:collection xmlns:marc="
+                                "\"http://www.loc.gov/MARC21/slim\"\r\n     xmlns:xsi="));
+    EXPECT_TRUE(doc.ends_with("</marc:datafield>\r\n\t</marc:record>\r\n</marc:collection>"));
+    EXPECT_NE(doc.find("\r\n\t\t<marc:controlfield tag=\"001\">R&amp;D &lt;1&gt;</marc:controlfield>"),
+              std::string::npos);
+    EXPECT_NE(doc.find("<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\">\r\n\t\t\t<marc:subfield code=\"a\">Cats "
+                       ":</marc:subfield>"),
+              std::string::npos);
+    EXPECT_NE(doc.find("R&amp;D &lt;notes&gt; &quot;q&quot; &apos;a&apos; \xEF\xBF\xBD(N /"), std::string::npos);
+    EXPECT_NE(doc.find("ind1=\"1\" ind2=\" \""), std::string::npos);
+    EXPECT_NE(doc.find("<marc:leader>"), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.find("<marc:leader>") + 13 + 20, 4), "4500");
+}
+
+TEST(MarcXmlTest, DeletedAndEmptyFieldsAreLeftOut) {
+    Utf8MarcRecordClass r;
+    Build(r);
+    r.FldFindFirst("500");
+    r.FldDelete();
+    r.FldFindFirst("650");
+    r.SfdFindFirst("x");
+    r.SfdDelete(false);
+    r.FldAdd("009", "", "");
+    const std::string doc = r.XMLRecordOut(0);
+    EXPECT_EQ(doc.find("tag=\"500\""), std::string::npos);
+    EXPECT_EQ(doc.find("Training"), std::string::npos);
+    EXPECT_NE(doc.find("<marc:controlfield tag=\"009\"></marc:controlfield>"), std::string::npos);
+}
+
+TEST(MarcXmlTest, CursorsAndCharacterSetAreGivenBack) {
+    Utf8MarcRecordClass r;
+    Build(r);
+    r.CharacterSetOut("M");
+    r.FldFindFirst("650");
+    r.SfdFindFirst("x");
+    const int field = r.FldPointer(), subfield = r.SfdPointer();
+    for (long form : {0L, 1L, 2L, 3L, 4L, 5L, 6L, -1L}) {
+        r.XMLRecordOut(form);
+        EXPECT_EQ(r.FldPointer(), field) << form;
+        EXPECT_EQ(r.SfdPointer(), subfield) << form;
+        EXPECT_EQ(r.CharacterSetOut(), "M") << form;
+    }
+    EXPECT_EQ(r.XMLRecordOut(6), "");
+    EXPECT_EQ(r.XMLRecordOut(-1), "");
+}
+
+TEST(MarcXmlTest, Marc8RecordIsWrittenInUtf8AndStaysMarc8) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut("M");
+    r.NewRecord("a", "m");
+    r.FldAdd("245", "10", Marc("$aCaf\xE2" "e \xC0 \xA5"));
+    const std::string doc = r.XMLRecordOut(0);
+    EXPECT_NE(doc.find(">Cafe\xCC\x81 \xC2\xB0 \xC3\x86</marc:subfield>"), std::string::npos) << doc;
+    EXPECT_EQ(r.CharacterSetOut(), "M");
+    r.FldFindFirst("245");
+    EXPECT_EQ(r.FldText(), Marc("$aCaf\xE2" "e \xC0 \xA5"));
+}
+
+TEST(MarcXmlTest, SuperscriptZeroIsWrittenAsDegree) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    r.FldAdd("245", "10", Marc("$a10\xE2\x81\xB0"));
+    EXPECT_NE(r.XMLRecordOut(0).find("10\xC2\xB0<"), std::string::npos);
+}
+
+TEST(MarcXmlTest, DocumentsAreValidAgainstTheSlimSchema) {
+    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    Utf8MarcRecordClass r;
+    Build(r);
+    r.FldAdd("246", "", Marc("$aNo indicators"));
+    EXPECT_EQ(SchemaProblems(r.XMLRecordOut(0), "MARC21slim.xsd"), "");
+    for (const char* name : {"rda_examples_10.mrc", "lc_authorities_546.mrc"}) {
+        const auto records = SharedRecords(name);
+        if (records.empty()) continue;
+        for (std::size_t i = 0; i < records.size() && i < 20; ++i) {
+            Utf8MarcRecordClass real;
+            real.MarcRecordIn(records[i]);
+            EXPECT_EQ(SchemaProblems(real.XMLRecordOut(0), "MARC21slim.xsd"), "") << name << " #" << i;
+        }
+    }
+}
+
+// ---- reading ----
+
+TEST(MarcXmlTest, WrittenRecordReadsBackToTheSameFields) {
+    Utf8MarcRecordClass r;
+    Build(r);
+    Utf8MarcRecordClass back;
+    back.XmlRecordIn(r.XMLRecordOut(0));
+    std::vector<std::string> expected = Fields(r);
+    // What cannot stand in XML comes back as the replacement character.
+    for (std::string& f : expected) f = vb::Replace(f, "\x1B", "\xEF\xBF\xBD");
+    EXPECT_EQ(Fields(back), expected);
+}
+
+TEST(MarcXmlTest, ReaderTakesWhatRealXmlHolds) {
+    const std::string text =
+        "<?xml version='1.0'?>\n<!-- a comment with <datafield tag=\"999\"> -->\n"
+        "<!DOCTYPE collection [ <!ENTITY x \"y\"> ]>\n"
+        "<collection xmlns=\"http://www.loc.gov/MARC21/slim\">\n"
+        " <record>\n"
+        "  <leader>00000cam a2200000 a 4500</leader>\n"
+        "  <controlfield tag = '001'>R&amp;D</controlfield>\n"
+        "  <datafield ind2='0' tag='245' ind1='1'>\n"
+        "   <subfield code='a'><![CDATA[A & B <c>]]></subfield>\n"
+        "   <subfield code='b'/>\n"
+        "   <subfield code=\"c\">caf&eacute; &#x1F600;\n line</subfield>\n"
+        "  </datafield>\n"
+        "  <datafield tag='500' ind1=' ' ind2=' '></datafield>\n"
+        " </record>\n"
+        " <record><leader>00000nz  a2200000n  4500</leader>"
+        "<datafield tag='100' ind1='1' ind2=' '><subfield code='a'>Second</subfield></datafield></record>\n"
+        "</collection>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn(text);
+    r.FldFindFirst("001");
+    EXPECT_EQ(r.FldText(), "R&D");
+    r.FldFindFirst("245");
+    EXPECT_EQ(r.FldInd(), "10");
+    EXPECT_EQ(Shown(r.FldText()), "$aA & B <c>$ccafe\xCC\x81 \xF0\x9F\x98\x80 line");
+    EXPECT_FALSE(r.FldFindFirst("500"));
+    EXPECT_FALSE(r.FldFindFirst("999"));
+    EXPECT_FALSE(r.FldFindFirst("100"));  // the second record is not merged into the first
+    EXPECT_EQ(r.MarcRecordFormat(), "B");
+
+    const std::vector<std::string> split = xml::SplitMarcXmlRecords(text);
+    ASSERT_EQ(split.size(), 2u);
+    Utf8MarcRecordClass second;
+    second.XmlRecordIn(split[1]);
+    EXPECT_EQ(second.MarcRecordFormat(), "A");
+    ASSERT_TRUE(second.FldFindFirst("100"));
+    EXPECT_EQ(Shown(second.FldText()), "$aSecond");
+}
+
+TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
+    for (const char* text : {"", "<record><controlfield tag='001'>x</controlfield></record>",
+                             "<other:record xmlns:other='urn:x'><other:leader>00000cam a2200000 a 4500</other:leader>"
+                             "</other:record>"}) {
+        Utf8MarcRecordClass r;
+        r.XmlRecordIn(text);
+        EXPECT_FALSE(r.FldMoveTop()) << text;
+    }
+}
+
+TEST(MarcXmlTest, ReaderIntoAMarc8RecordTranslates) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut("M");
+    r.XmlRecordIn("<marc:record xmlns:marc='http://www.loc.gov/MARC21/slim'><marc:leader>00000cam a2200000 a "
+                  "4500</marc:leader><marc:datafield tag='245' ind1='0' ind2='0'><marc:subfield code='a'>Caf&eacute;"
+                  "</marc:subfield></marc:datafield></marc:record>");
+    EXPECT_EQ(r.CharacterSetOut(), "M");
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    EXPECT_EQ(Shown(r.FldText()), "$aCaf\xE2" "e");
+}
+
+TEST(MarcXmlTest, LeaderPositionsComeFromTheDefaultExceptTheEncodingLevels) {
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn("<record><leader>01234dam a2200345 i 4500</leader></record>");
+    const std::string leader = r.Leader();
+    EXPECT_EQ(leader.substr(6, 2), "am");
+    EXPECT_EQ(leader.substr(17, 3), " i ");
+    EXPECT_NE(leader.substr(5, 1), "d");
+}
+
+TEST(MarcXmlTest, ScrewyDiacriticsAreRepaired) {
+    const std::string head = "<record><leader>00000cam a2200000 a 4500</leader><datafield tag='245' ind1='0' "
+                             "ind2='0'><subfield code='a'>";
+    const std::string tail = "</subfield></datafield></record>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordInWithScrewyDiacritics(head + "Cafe\xB4" + tail, 1);
+    r.FldFindFirst("245");
+    EXPECT_EQ(Shown(r.FldText()), "$aCafe\xCC\x81");
+    r.XmlRecordInWithScrewyDiacritics(head + "Caf\xE2" "e" + tail, 2);
+    r.FldFindFirst("245");
+    EXPECT_EQ(Shown(r.FldText()), "$aCaf\xCC\x81" "e");
+    r.XmlRecordInWithScrewyDiacritics(head + "Plain" + tail, 3);
+    r.FldFindFirst("245");
+    EXPECT_EQ(Shown(r.FldText()), "$aPlain");
+}
+
+// ---- real records and yaz ----
+
+// The fields as a sorted list, each with its subfields sorted: reading places
+// fields and subfields by the record's order rules, so only their order may
+// differ from the record written.
+std::vector<std::string> Canonical(Utf8MarcRecordClass& r) {
+    std::vector<std::string> out;
+    for (std::string f : Fields(r)) {
+        const std::size_t first = f.find('$');
+        if (first != std::string::npos && f.compare(0, 2, "00") != 0) {
+            std::vector<std::string> subfields;
+            for (std::size_t at = first; at != std::string::npos;) {
+                const std::size_t next = f.find('$', at + 1);
+                subfields.push_back(f.substr(at, next == std::string::npos ? std::string::npos : next - at));
+                at = next;
+            }
+            std::sort(subfields.begin(), subfields.end());
+            f.erase(first);
+            for (const std::string& sf : subfields) f += sf;
+        }
+        out.push_back(f);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> CanonicalOf(const std::string& iso2709) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(iso2709);
+    return Canonical(r);
+}
+
+TEST(MarcXmlTest, RealRecordsRoundTrip) {
+    bool any = false;
+    for (const char* name : {"rda_examples_10.mrc", "lc_authorities_546.mrc", "jazz_1k.mrc"}) {
+        const auto records = SharedRecords(name);
+        for (std::size_t i = 0; i < records.size() && i < 60; ++i) {
+            any = true;
+            Utf8MarcRecordClass r;
+            r.MarcRecordIn(records[i]);
+            Utf8MarcRecordClass back;
+            back.XmlRecordIn(r.XMLRecordOut(0));
+            EXPECT_EQ(Canonical(back), Canonical(r)) << name << " #" << i;
+        }
+    }
+    if (!any) GTEST_SKIP() << "../shared/data/records is absent";
+}
+
+TEST(MarcXmlTest, YazReadsWhatWeWriteAndWeReadWhatYazWrites) {
+    if (!HaveProgram("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump is missing";
+    bool any = false;
+    for (const char* name : {"rda_examples_10.mrc", "jazz_1k.mrc"}) {
+        const auto records = SharedRecords(name);
+        for (std::size_t i = 0; i < records.size() && i < 15; ++i) {
+            any = true;
+            Utf8MarcRecordClass r;
+            r.MarcRecordIn(records[i]);
+            const std::vector<std::string> expected = Canonical(r);
+
+            // Ours through yaz to ISO 2709 and back into a record.
+            const std::string ours = WriteTemp("ours.xml", r.XMLRecordOut(0));
+            const CommandResult toMarc =
+                RunCommand("yaz-marcdump -i marcxml -o marc " + ours + " > " + ours + ".mrc");
+            ASSERT_EQ(toMarc.status, 0) << toMarc.output;
+            EXPECT_EQ(CanonicalOf(ReadFile(ours + ".mrc")), expected) << name << " #" << i;
+
+            // Yaz's MARCXML of the original, MARC-8 translated by yaz, into XmlRecordIn.
+            const bool marc8 = records[i].size() > 9 && records[i][9] != 'a';
+            const std::string iso = WriteTemp("yaz.mrc", records[i]);
+            const CommandResult fromYaz =
+                RunCommand(std::string("yaz-marcdump -i marc -o marcxml ") + (marc8 ? "-f MARC-8 -t UTF-8 " : "") + iso);
+            ASSERT_EQ(fromYaz.status, 0) << fromYaz.output;
+            Utf8MarcRecordClass y;
+            y.XmlRecordIn(fromYaz.output);
+            EXPECT_EQ(Canonical(y), expected) << name << " #" << i;
+        }
+    }
+    if (!any) GTEST_SKIP() << "../shared/data/records is absent";
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,130 @@
+// Removal of general material designations from 245 and headings, with the
+// punctuation around them, and the list of designations.
+#include "rda/RdaSubfieldH.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "rda/AddFieldsErrorList.h"
+#include "rda/RdaAssistantBibClass.h"
+#include "rda/RdaTestRecords.h"
+#include "support/ConfigDir.h"
+
+namespace quillmark::rda {
+namespace {
+
+using namespace testing;
+using Fieldset = std::vector<std::pair<std::string, std::string>>;
+
+class SubfieldH : public ::testing::Test {
+protected:
+    void Load(const Fieldset& fields) {
+        Fieldset all = {{"001", "1"}, {"008", Data008()}};
+        all.insert(all.end(), fields.begin(), fields.end());
+        r.MarcRecordIn(BibRecord("00000njm a2200000 i 4500", all));
+    }
+    std::string list = DesignationListFromLines(r, nullptr);
+    Utf8MarcRecordClass r;
+};
+
+TEST_F(SubfieldH, BuiltInListHoldsTheDesignations) {
+    EXPECT_TRUE(list.starts_with("/ACTIVITY CARD/ART ORIGINAL/"));
+    EXPECT_TRUE(list.ends_with("/TRANSPARENCY/VIDEORECORDING/"));
+    EXPECT_EQ(std::count(list.begin(), list.end(), '/'), 36);
+}
+
+TEST_F(SubfieldH, From245TheFollowingPunctuationMovesBefore) {
+    struct Case {
+        const char* field;
+        int result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"00$aCasablanca$h[videorecording] :$ba film.", 1, "$aCasablanca :$ba film."},
+        {"00$aCasablanca$h[videorecording]", 1, "$aCasablanca."},
+        {"00$aCasablanca$h[videorecording] :$h[blu-ray disc]$ba film.", -1,
+         "$aCasablanca :$h[blu-ray disc]$ba film."},
+        {"00$aCasablanca$hvideorecording :$ba film.", 1, "$aCasablanca :$ba film."},
+        {"00$aCasablanca$h[videorecording] extra$ba film.", -1, "$aCasablanca$h[videorecording] extra$ba film."},
+        {"00$aCasablanca$ba film.", 0, "$aCasablanca$ba film."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Load({{"245", c.field}});
+        EXPECT_EQ(Remove245SubfieldH(list, r), c.result);
+        EXPECT_EQ(TextsOf(r, "245")[0], c.after);
+    }
+}
+
+TEST_F(SubfieldH, FromHeadingsWithTheirFullStop) {
+    struct Case {
+        const char* pattern;
+        const char* tag;
+        const char* field;
+        int result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"X00", "700", "1 $aBeethoven, Ludwig van,$tSymphonies$h[sound recording]", 1,
+         "$aBeethoven, Ludwig van,$tSymphonies."},
+        {"X00", "700", "1 $aBeethoven, Ludwig van,$tSymphonies$h[sound recording]$w(x)", 1,
+         "$aBeethoven, Ludwig van,$tSymphonies.$w(x)"},
+        {"X00", "700", "1 $aBeethoven, Ludwig van,$tSymphonies$h[sound recording]$nno. 5", 1,
+         "$aBeethoven, Ludwig van,$tSymphonies$nno. 5"},
+        {"X00", "700", "1 $aBeethoven, Ludwig van,$tSonatas.$h[sound recording]", 1,
+         "$aBeethoven, Ludwig van,$tSonatas."},
+        {"X00", "700", "1 $aBeethoven, Ludwig van,$tSonatas$hsound recording", -1,
+         "$aBeethoven, Ludwig van,$tSonatas$hsound recording"},
+        {"240", "240", "10$aSymphonies,$nno. 5$h[sound recording].", 1, "$aSymphonies,$nno. 5"},
+        {"240", "240", "10$aSymphonies,$nno. 5$hsound recording", 1, "$aSymphonies,$nno. 5"},
+        {"X30", "246", "1 $aCasablanca$h[videorecording]", 1, "$aCasablanca."},
+        {"X30", "440", " 0$aSeries$h[sound recording]", 1, "$aSeries"},
+        {"240", "740", "02$aOther title$h[sound recording]", 1, "$aOther title."},
+        {"X10", "700", "1 $aBeethoven,$tSonatas$h[sound recording]", 0, "$aBeethoven,$tSonatas$h[sound recording]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.field);
+        Load({{"245", "00$aTitle."}, {c.tag, c.field}});
+        EXPECT_EQ(RemoveSubfieldHFromHeadings(c.pattern, list, r), c.result);
+        EXPECT_EQ(TextsOf(r, c.tag)[0], c.after);
+    }
+}
+
+TEST_F(SubfieldH, LinkedAlternateScriptFieldLosesItsDesignationToo) {
+    // The 880's link names its script after "/", as links usually do.
+    Load({{"245", "00$aTitle."},
+          {"700", "1 $6880-03$aTchaikovsky,$tQuartets$h[sound recording]"},
+          {"880", "1 $6700-03/(N$aБородин,$tКвартеты$h[sound recording]"},
+          {"880", "1 $6700-04/(N$aГлинка,$tКвартеты$h[sound recording]"}});
+    EXPECT_EQ(RemoveSubfieldHFromHeadings("X00", list, r), 1);
+    EXPECT_EQ(TextsOf(r, "700")[0], "$6880-03$aTchaikovsky,$tQuartets.");
+    const auto alternate = TextsOf(r, "880");
+    EXPECT_EQ(alternate[0], "$6700-03/(N$aБородин,$tКвартеты.");
+    EXPECT_EQ(alternate[1], "$6700-04/(N$aГлинка,$tКвартеты$h[sound recording]");
+}
+
+class SubfieldHList : public testing_support::ConfigDirTest {};
+
+TEST_F(SubfieldHList, ReadFromTheConfigurationFolderOnceAndMissingFileReported) {
+    testing_support::WriteFile(dir_ / "rda" / "RdaSubfieldH.txt", "[Videorecording]\r\n\r\n  ...  \nkit\n");
+    Utf8MarcRecordClass r;
+    RdaAssistantBibClass bib;
+    bib.ConfigurationFileFolder((dir_ / "rda").string());
+    EXPECT_EQ(bib.ListOfHValues(r), "/VIDEORECORDING/KIT/");
+    testing_support::WriteFile(dir_ / "rda" / "RdaSubfieldH.txt", "map\n");
+    EXPECT_EQ(bib.ListOfHValues(r), "/VIDEORECORDING/KIT/");  // kept for the object's life
+
+    ResetErrorList();
+    RdaAssistantBibClass other;
+    other.ConfigurationFileFolder((dir_ / "missing").string());
+    EXPECT_TRUE(other.ListOfHValues(r).starts_with("/ACTIVITY CARD/"));
+    ASSERT_EQ(TheAddFieldsErrorList().Count(), 1);
+    EXPECT_NE(TheAddFieldsErrorList().Entry(1).Message.find("RdaSubfieldH.txt"), std::string::npos);
+    other.ListOfHValues(r);
+    EXPECT_EQ(TheAddFieldsErrorList().Count(), 1);
+    ResetErrorList();
+}
+
+}  // namespace
+}  // namespace quillmark::rda
