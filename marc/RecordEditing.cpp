@@ -152,6 +152,9 @@ void Utf8MarcRecordClass::SfdChange(const std::string& sSubfieldCode, const std:
     if (!IsUsableCode(sSubfieldCode)) return;
     const bool keepBlanks = f->Tag == "010" && !(marcRecordFormat_ == "A" && sSubfieldCode != "0");
     const std::string text = keepBlanks ? sSubfieldText : vb::Trim(sSubfieldText);
+    // Forms still to be made come from what the subfield held when it was stored,
+    // also when the rewrite below refuses the field and the slot keeps the new text.
+    RecordCursorHooks::MakeForms(*this, *f, *s);
     s->Code = sSubfieldCode;
     s->Text = text;
 
