@@ -1,6 +1,8 @@
 // The installed printer measures (see PrinterMeasures.h).
 #include "platform/PrinterMeasures.h"
 
+#include <utility>
+
 #include "platform/Error.h"
 
 namespace quillmark {
@@ -8,11 +10,7 @@ namespace {
 PrinterMeasures* g_measures = nullptr;
 }  // namespace
 
-PrinterMeasures* InstallPrinterMeasures(PrinterMeasures* measures) {
-    PrinterMeasures* before = g_measures;
-    g_measures = measures;
-    return before;
-}
+PrinterMeasures* InstallPrinterMeasures(PrinterMeasures* measures) { return std::exchange(g_measures, measures); }
 
 const PrinterMeasures& CurrentPrinterMeasures() {
     if (g_measures == nullptr) throw Error(ErrorCode::NoPrinter, "Printer", "No printer is available");

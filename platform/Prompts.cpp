@@ -2,6 +2,7 @@
 #include "platform/Prompts.h"
 
 #include <iostream>
+#include <utility>
 
 namespace quillmark {
 
@@ -32,11 +33,7 @@ Prompts* installed = nullptr;
 
 Prompts& CurrentPrompts() { return installed ? *installed : cancelling(); }
 
-Prompts* InstallPrompts(Prompts* prompts) {
-    Prompts* before = installed;
-    installed = prompts;
-    return before;
-}
+Prompts* InstallPrompts(Prompts* prompts) { return std::exchange(installed, prompts); }
 
 void ShowCorrectionMessage(std::string_view sentence) {
     CurrentPrompts().Message(std::string(sentence) + "\n\nPlease continue.", kProgramTitle);

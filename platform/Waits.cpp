@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/MessagePump.h"
 
@@ -29,11 +30,7 @@ Waiter* g_waiter = nullptr;
 
 }  // namespace
 
-Waiter* InstallWaiter(Waiter* waiter) {
-    Waiter* previous = g_waiter;
-    g_waiter = waiter;
-    return previous;
-}
+Waiter* InstallWaiter(Waiter* waiter) { return std::exchange(g_waiter, waiter); }
 
 void WaitFor(std::chrono::milliseconds duration, const std::function<bool()>& stop) {
     (g_waiter != nullptr ? *g_waiter : static_cast<Waiter&>(g_sleeping)).Wait(duration, stop);

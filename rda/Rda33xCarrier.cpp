@@ -34,7 +34,10 @@ bool AnyOf(std::string_view text, std::initializer_list<std::string_view> words,
     return false;
 }
 
-std::optional<Carrier> MicroformWords(Utf8MarcRecordClass& record) {
+// The microform carrier that the first 300, then the first 533, names; the 533
+// names a microopaque by any of opaqueWords.
+std::optional<Carrier> MicroformIn300Or533(Utf8MarcRecordClass& record,
+                                           std::initializer_list<std::string_view> opaqueWords) {
     std::string text;
     if (FirstFieldText(record, "300", text)) {
         if (AnyOf(text, {"film", "reel"}, true)) return Carrier{"microfilm reel", ""};
@@ -43,9 +46,9 @@ std::optional<Carrier> MicroformWords(Utf8MarcRecordClass& record) {
     if (FirstFieldText(record, "533", text)) {
         if (AnyOf(text, {"film", "reel"}, true)) return Carrier{"microfilm reel", ""};
         if (ContainsAnyCase(text, "fiche")) return Carrier{"microfiche", ""};
-        if (ContainsAnyCase(text, "microcard")) return Carrier{"microopaque", ""};
+        if (AnyOf(text, opaqueWords, true)) return Carrier{"microopaque", ""};
     }
-    return Other("microform");
+    return std::nullopt;
 }
 
 // The text of the first 300, or of the first 305 when there is no 300.
@@ -53,13 +56,15 @@ bool Text300Or305(Utf8MarcRecordClass& record, std::string& text) {
     return FirstFieldText(record, "300", text) || FirstFieldText(record, "305", text);
 }
 
-std::optional<Carrier> SoundWords(Utf8MarcRecordClass& record) {
+// The audio carrier that the first 300 (or 305) names; a disc is named by any
+// of discWords.
+Carrier SoundCarrierIn300Or305(Utf8MarcRecordClass& record, std::initializer_list<std::string_view> discWords) {
     std::string text;
     if (!Text300Or305(record, text)) return Other("audio");
-    if (Contains(text, "cassette")) return Carrier{"audiocassette", ""};
-    if (Contains(text, "reel")) return Carrier{"audiotape reel", ""};
-    if (AnyOf(text, {"disc", "side", "disk"}, false)) return Carrier{"audio disc", ""};
-    if (Contains(text, "cylinder")) return Carrier{"audio cylinder", ""};
+    if (Contains(text, "cassette")) return {"audiocassette", ""};
+    if (Contains(text, "reel")) return {"audiotape reel", ""};
+    if (AnyOf(text, discWords, false)) return {"audio disc", ""};
+    if (Contains(text, "cylinder")) return {"audio cylinder", ""};
     return Other("audio");
 }
 
@@ -120,7 +125,7 @@ std::optional<Carrier> From007(Utf8MarcRecordClass& record, const std::string& G
                 case 'g': return term("microopaque");
                 case 'h': return term("microfilm slip");
                 case 'j': return term("microfilm roll");
-                default: return MicroformWords(record);
+                default: return MicroformIn300Or533(record, {"microcard"}).value_or(Other("microform"));
             }
         case 'k':
             if (OneOf(smd, "aop")) return term("card");
@@ -142,7 +147,7 @@ std::optional<Carrier> From007(Utf8MarcRecordClass& record, const std::string& G
                 case 'q': return term("audio roll");
                 case 's': return term("audiocassette");
                 case 't': return term("audiotape reel");
-                default: return SoundWords(record);
+                default: return SoundCarrierIn300Or305(record, {"disc", "side", "disk"});
             }
         case 'v':
             switch (smd) {
@@ -171,16 +176,7 @@ std::optional<Carrier> MicroformRules(Utf8MarcRecordClass& record) {
         if (auto c = by008(22)) return c;
         if (auto c = by008(23)) return c;
     }
-    std::string text;
-    if (FirstFieldText(record, "300", text)) {
-        if (AnyOf(text, {"film", "reel"}, true)) return Carrier{"microfilm reel", ""};
-        if (ContainsAnyCase(text, "fiche")) return Carrier{"microfiche", ""};
-    }
-    if (FirstFieldText(record, "533", text)) {
-        if (AnyOf(text, {"film", "reel"}, true)) return Carrier{"microfilm reel", ""};
-        if (ContainsAnyCase(text, "fiche")) return Carrier{"microfiche", ""};
-        if (AnyOf(text, {"microcard", "opaque"}, true)) return Carrier{"microopaque", ""};
-    }
+    if (auto c = MicroformIn300Or533(record, {"microcard", "opaque"})) return c;
     record.FldMoveTop();
     while (record.FldFindNext("500")) {
         DoEvents();
@@ -213,16 +209,6 @@ Carrier GraphicRules(Utf8MarcRecordClass& record) {
         return {"sheet", ""};
     }
     return Other("unmediated");
-}
-
-Carrier SoundRecordingRules(Utf8MarcRecordClass& record) {
-    std::string text;
-    if (!Text300Or305(record, text)) return Other("audio");
-    if (Contains(text, "cassette")) return {"audiocassette", ""};
-    if (Contains(text, "reel")) return {"audiotape reel", ""};
-    if (AnyOf(text, {"disc", "side", " s.", "disk", "4 3/4", "33 1", "12 in"}, false)) return {"audio disc", ""};
-    if (Contains(text, "cylinder")) return {"audio cylinder", ""};
-    return Other("audio");
 }
 
 Carrier VideoRules(Utf8MarcRecordClass& record) {
@@ -307,7 +293,7 @@ std::optional<Carrier> Fallback(Utf8MarcRecordClass& record, const std::string& 
     } else if (Gmd == "SLIDE") {
         return Carrier{"slide", ""};
     } else if (Gmd == "SOUND RECORDING") {
-        return SoundRecordingRules(record);
+        return SoundCarrierIn300Or305(record, {"disc", "side", " s.", "disk", "4 3/4", "33 1", "12 in"});
     } else if (Gmd == "VIDEORECORDING") {
         return VideoRules(record);
     }

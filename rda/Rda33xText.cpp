@@ -27,9 +27,13 @@ std::vector<std::string> Media007Entries(std::string_view media007List) {
     return out;
 }
 
+std::string Rda33xSource(std::string_view tag) {
+    return tag == "336" ? "rdacontent" : tag == "337" ? "rdamedia" : "rdacarrier";
+}
+
 void AddRda33xField(Utf8MarcRecordClass& record, const std::string& tag, const std::string& term,
                     const std::string& code, bool useBothAandB) {
-    const std::string source = tag == "336" ? "rdacontent" : tag == "337" ? "rdamedia" : "rdacarrier";
+    const std::string source = Rda33xSource(tag);
     record.FldAdd(tag, "  ", "", false);
     record.SfdAdd("a", term);
     if (useBothAandB && !code.empty()) record.SfdAdd("b", code);

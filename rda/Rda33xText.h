@@ -18,6 +18,9 @@ bool ContainsAnyCase(std::string_view text, std::string_view find);
 // The data of each entry of a media 007 list ("007:" + data, joined by "//").
 std::vector<std::string> Media007Entries(std::string_view media007List);
 
+// The source ($2) of the vocabulary of a 336, 337 or 338.
+std::string Rda33xSource(std::string_view tag);
+
 // Adds a 336, 337 or 338 field: $a term, $b code (only when useBothAandB is on and
 // the code is not empty) and $2 the vocabulary's source.
 void AddRda33xField(Utf8MarcRecordClass& record, const std::string& tag, const std::string& term,

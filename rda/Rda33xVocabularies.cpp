@@ -4,6 +4,7 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
+#include "rda/Rda33xText.h"
 
 namespace quillmark::rda {
 
@@ -184,7 +185,7 @@ void Validate33xTerms(bool useBothAandB, const std::string& tag, Utf8MarcRecordC
         }
     }
 
-    const std::string source = tag == "336" ? "rdacontent" : tag == "337" ? "rdamedia" : "rdacarrier";
+    const std::string source = Rda33xSource(tag);
     record.FldMoveTop();
     while (record.FldFindNext(tag)) {
         std::string term;

@@ -33,6 +33,35 @@ bool IsBibliographicFormat(const std::string& format) {
     return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
 }
 
+// Each $a, $b and $c of the field at the cursor through expand(code, text); a
+// result replaces the text only when it differs.  True when one was replaced.
+template <class Expand>
+bool ExpandSubfieldsABC(Utf8MarcRecordClass& LocalMarc, Expand expand) {
+    bool changed = false;
+    if (!LocalMarc.SfdMoveFirst(true)) return false;
+    do {
+        const std::string code = LocalMarc.SfdCode();
+        if (code != "a" && code != "b" && code != "c") continue;
+        const std::string text = LocalMarc.SfdText();
+        const std::string expanded = expand(code, text);
+        if (expanded != text) {
+            LocalMarc.SfdText(expanded);
+            changed = true;
+        }
+    } while (LocalMarc.SfdMoveNext(true));
+    return changed;
+}
+
+// The text of the field at the cursor through expand(text); the result replaces
+// the text only when it differs.  True when it was replaced.
+template <class Expand>
+bool ExpandFieldText(Utf8MarcRecordClass& LocalMarc, Expand expand) {
+    const std::string text = LocalMarc.FldText();
+    const std::string expanded = expand(text);
+    if (expanded == text) return false;
+    LocalMarc.FldText(expanded);
+    return true;
+}
 
 }  // namespace
 
@@ -160,71 +189,46 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
     while (LocalMarc.FldMoveNext(true)) {
         const std::string tag = LocalMarc.FldTag();
         if (tag == "245") {
-            if (!RecordQualifiesFor040(expand245_, filterBibExpandAbbreviation245040b_,
-                                       filterBibExpandAbbreviation245040e_)) {
-                continue;
+            if (RecordQualifiesFor040(expand245_, filterBibExpandAbbreviation245040b_,
+                                      filterBibExpandAbbreviation245040e_) &&
+                ExpandSubfieldsABC(LocalMarc, [&](const std::string&, const std::string& text) {
+                    return Expand245Subfield("", text, LocalMarc, -1, scriptL, "");
+                })) {
+                was245Expanded_ = true;
             }
-            if (!LocalMarc.SfdMoveFirst(true)) continue;
-            do {
-                const std::string code = LocalMarc.SfdCode();
-                if (code != "a" && code != "b" && code != "c") continue;
-                const std::string text = LocalMarc.SfdText();
-                const std::string expanded = Expand245Subfield("", text, LocalMarc, -1, scriptL, "");
-                if (expanded != text) {
-                    LocalMarc.SfdText(expanded);
-                    was245Expanded_ = true;
-                }
-            } while (LocalMarc.SfdMoveNext(true));
         } else if (tag == "255") {
-            if (!RecordQualifiesFor040(expand255_, filterBibExpandAbbreviation255040b_,
-                                       filterBibExpandAbbreviation255040e_)) {
-                continue;
-            }
-            const std::string text = LocalMarc.FldText();
-            const std::string expanded = Expand255Field("", "", text, LocalMarc, -1, scriptL, "");
-            if (expanded != text) {
-                LocalMarc.FldText(expanded);
+            if (RecordQualifiesFor040(expand255_, filterBibExpandAbbreviation255040b_,
+                                      filterBibExpandAbbreviation255040e_) &&
+                ExpandFieldText(LocalMarc, [&](const std::string& text) {
+                    return Expand255Field("", "", text, LocalMarc, -1, scriptL, "");
+                })) {
                 was255Expanded_ = true;
             }
         } else if (tag == "260") {
-            if (!RecordQualifiesFor040(expand260_, filterBibExpandAbbreviation260040b_,
-                                       filterBibExpandAbbreviation260040e_)) {
-                continue;
+            if (RecordQualifiesFor040(expand260_, filterBibExpandAbbreviation260040b_,
+                                      filterBibExpandAbbreviation260040e_) &&
+                ExpandSubfieldsABC(LocalMarc, [&](const std::string& code, const std::string& text) {
+                    if (code == "a") return ExpandPlaceOfPublication("", text, LocalMarc, -1, scriptL, "");
+                    if (code == "b") return ExpandPublisherName("", text, LocalMarc, -1, scriptL, "");
+                    return Expand260Date("", text, LocalMarc, scriptL);
+                })) {
+                was260Expanded_ = true;
             }
-            if (!LocalMarc.SfdMoveFirst(true)) continue;
-            do {
-                const std::string code = LocalMarc.SfdCode();
-                if (code != "a" && code != "b" && code != "c") continue;
-                const std::string text = LocalMarc.SfdText();
-                const std::string expanded = code == "a"   ? ExpandPlaceOfPublication("", text, LocalMarc, -1, scriptL, "")
-                                             : code == "b" ? ExpandPublisherName("", text, LocalMarc, -1, scriptL, "")
-                                                           : Expand260Date("", text, LocalMarc, scriptL);
-                if (expanded != text) {
-                    LocalMarc.SfdText(expanded);
-                    was260Expanded_ = true;
-                }
-            } while (LocalMarc.SfdMoveNext(true));
         } else if (tag == "300") {
-            if (!RecordQualifiesFor040(expand300_, filterBibExpandAbbreviation300040b_,
-                                       filterBibExpandAbbreviation300040e_)) {
-                continue;
-            }
-            const std::string text = LocalMarc.FldText();
-            const std::string expanded = Expand300Field("", "", text, LocalMarc, -1, scriptL, "",
-                                                        replaceBracketedNumbers_, combineUnnumberedSequences_);
-            if (expanded != text) {
-                LocalMarc.FldText(expanded);
+            if (RecordQualifiesFor040(expand300_, filterBibExpandAbbreviation300040b_,
+                                      filterBibExpandAbbreviation300040e_) &&
+                ExpandFieldText(LocalMarc, [&](const std::string& text) {
+                    return Expand300Field("", "", text, LocalMarc, -1, scriptL, "", replaceBracketedNumbers_,
+                                          combineUnnumberedSequences_);
+                })) {
                 was300Expanded_ = true;
             }
         } else if (tag >= "500" && tag <= "599") {
-            if (!RecordQualifiesFor040(expand5xx_, filterBibExpandAbbreviation5xx040b_,
-                                       filterBibExpandAbbreviation5xx040e_)) {
-                continue;
-            }
-            const std::string text = LocalMarc.FldText();
-            const std::string expanded = Expand5xxField("", tag, text, LocalMarc, -1, scriptL, "");
-            if (expanded != text) {
-                LocalMarc.FldText(expanded);
+            if (RecordQualifiesFor040(expand5xx_, filterBibExpandAbbreviation5xx040b_,
+                                      filterBibExpandAbbreviation5xx040e_) &&
+                ExpandFieldText(LocalMarc, [&](const std::string& text) {
+                    return Expand5xxField("", tag, text, LocalMarc, -1, scriptL, "");
+                })) {
                 was5xxExpanded_ = true;
             }
         } else if (tag == "856") {

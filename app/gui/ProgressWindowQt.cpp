@@ -8,9 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "app/gui/WindowHelpers.h"
 
 namespace quillmark {
 namespace {
@@ -81,7 +82,7 @@ void ProgressDialog::Show(const ProgressWindowState& state, std::function<void()
     Update(state);
     adjustSize();
     setFixedSize(sizeHint());
-    if (const QScreen* screen = this->screen()) move(screen->geometry().center() - rect().center());
+    CenterForm(this);
     show();
 }
 

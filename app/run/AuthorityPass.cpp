@@ -8,6 +8,7 @@
 namespace quillmark {
 namespace {
 
+// What the engine's output holds where a text could not be put into MARC-8.
 constexpr std::string_view kMarc8Failure = "[MARC+";
 const std::string kStars42(42, '*');
 const std::string kStars49(49, '*');
@@ -160,16 +161,8 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
         return;
     }
     const std::string output = engine.GetOutputRecord();
-    if (output.find(kMarc8Failure) != std::string::npos) {
-        if (!marcConversionErrorsText_.IsOpen()) {
-            marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
-            marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
-        }
-        marcConversionErrorsText_.WriteLine(engine.GetErrorText());
-        marcConversionErrorsText_.WriteLine();
-        marcConversionErrorsMarc_.Write(handed);
+    if (DivertedAsMarcConversionError(output, handed)) {
         ++counters_.AuthorityMarcErrors;
-        recordInErrorFile_ = true;
         return;
     }
     if (!engine.GetRecordChanged()) {
@@ -223,6 +216,19 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
         flags_.RunCancelled = true;
         flags_.UpdateLimitReached = true;
     }
+}
+
+bool ConversionRun::DivertedAsMarcConversionError(const std::string& output, const std::string& record) {
+    if (output.find(kMarc8Failure) == std::string::npos) return false;
+    if (!marcConversionErrorsText_.IsOpen()) {
+        marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
+        marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
+    }
+    marcConversionErrorsText_.WriteLine(Engine().GetErrorText());
+    marcConversionErrorsText_.WriteLine();
+    marcConversionErrorsMarc_.Write(record);
+    recordInErrorFile_ = true;
+    return true;
 }
 
 void ConversionRun::WriteRecordWarning(const std::string& recordText, const std::string& note) {

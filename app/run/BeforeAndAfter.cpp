@@ -2,6 +2,7 @@
 // the fields that differ between the two versions of a record are set in bold.
 #include "app/run/ConversionRun.h"
 #include "app/run/RunFiles.h"
+#include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -9,11 +10,6 @@ namespace quillmark {
 namespace {
 
 constexpr char kAllCodes[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-std::string FourDigits(std::int64_t n) {
-    std::string s = std::to_string(n);
-    return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
-}
 
 // Whether a tag is one of the blank-separated tags of the list.
 bool TagOmitted(std::string_view omitted, std::string_view tag) {
@@ -67,7 +63,7 @@ void ConversionRun::WriteBeforeAfterPair(BnaSeries& series, const std::string& b
     }
     if (!series.File.IsOpen()) {
         ++series.FileNumber;
-        series.File.Name(RunFile(series.Suffix + FourDigits(series.FileNumber) + ".bna"));
+        series.File.Name(RunFile(series.Suffix + text::LeftPadNumber(static_cast<long>(series.FileNumber), 4, "0") + ".bna"));
     }
     compareRecord_.MarcRecordIn(before);
     workRecord_.MarcRecordIn(after);

@@ -10,8 +10,6 @@ namespace quillmark {
 
 namespace {
 
-constexpr std::string_view kMarc8Failure = "[MARC+";
-
 const char* k502Messages[] = {
     "General error; 502 not parsed",
     "Does not start with $a; 502 not parsed",
@@ -101,16 +99,8 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
         ShowProgress();
         const std::string output = engine.GetOutputRecord();
-        if (output.find(kMarc8Failure) != std::string::npos) {
-            if (!marcConversionErrorsText_.IsOpen()) {
-                marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
-                marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
-            }
-            marcConversionErrorsText_.WriteLine(engine.GetErrorText());
-            marcConversionErrorsText_.WriteLine();
-            marcConversionErrorsMarc_.Write(workingText);
+        if (DivertedAsMarcConversionError(output, workingText)) {
             ++counters_.BibliographicMarcErrors;
-            recordInErrorFile_ = true;
             return;
         }
         engineChanged = engine.GetRecordChanged();

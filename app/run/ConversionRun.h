@@ -31,8 +31,6 @@ namespace quillmark {
 struct RunInputs {
     ProfileRecord Profile;
     MainSettings Settings;
-    std::string DetailsFile;       // the profile's Details file (run progress is written there)
-    std::string MainSettingsPath;  // read afresh for [Debug] DebugOn
     bool ProductionOffered = false;  // chkProduction is shown
     bool ProductionChecked = false;  // and ticked
     int Source = -1;                 // the selected record source; -1 for none
@@ -107,6 +105,9 @@ private:
 
     // ----- record errors and outputs -----
     void WriteConversionError(bool authority, const std::string& recordText, const std::string& message);
+    // When the engine's output shows a text that could not be put into MARC-8, the
+    // record goes to the MARC conversion error files (true); else nothing (false).
+    bool DivertedAsMarcConversionError(const std::string& output, const std::string& record);
     // A note on a record that was handled all the same (what its load dropped or
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);

@@ -15,8 +15,6 @@ bool PerformConversionRun(MainForm& form) {
     RunInputs inputs;
     inputs.Profile = form.Profiles().Current();
     inputs.Settings = form.Settings();
-    inputs.DetailsFile = form.CurrentDetailsFile();
-    inputs.MainSettingsPath = form.MainSettingsPath();
     inputs.ProductionOffered = form.Form().Visible("chkProduction");
     inputs.ProductionChecked = form.Form().Checked("chkProduction");
     inputs.Source = form.Form().Choice("optRecordSource");

@@ -1,8 +1,7 @@
 // Records handled as ISO 2709 text (see RawIso2709.h).
 #include "app/run/RawIso2709.h"
 
-#include <cstdio>
-
+#include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
 
 namespace quillmark::run {
@@ -19,12 +18,6 @@ bool DigitsValue(std::string_view s, long& value) {
         value = value * 10 + (c - '0');
     }
     return true;
-}
-
-std::string FiveDigits(long n) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%05ld", n);
-    return buffer;
 }
 
 }  // namespace
@@ -97,9 +90,9 @@ std::string AssembleOneRecord(std::string_view sLeader, std::string_view sDirect
     std::string head = vb::Left(sLeader, 22) + "00" + std::string(sDirectory) + kRawFieldTerminator;
     const long recordLength = vb::Len(head) + vb::Len(data);
     if (recordLength > kLargestRecord || vb::Len(sLeader) < 22) return {};
-    head.replace(12, 5, FiveDigits(vb::Len(head)));
+    head.replace(12, 5, text::LeftPadNumber(vb::Len(head), 5, "0"));
     std::string record = head + data;
-    record.replace(0, 5, FiveDigits(recordLength));
+    record.replace(0, 5, text::LeftPadNumber(recordLength, 5, "0"));
     return record;
 }
 

@@ -1,10 +1,9 @@
 // Raw records rebuilt without deleted fields, and put in order (see RawRecordCleanUp.h).
 #include "app/run/RawRecordCleanUp.h"
 
-#include <cstdio>
-
 #include "app/run/RawIso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
 
 namespace quillmark::run {
@@ -17,12 +16,6 @@ long NumberOf(std::string_view s) {
         v = v * 10 + (c - '0');
     }
     return v;
-}
-
-std::string Digits(long n, int width) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*ld", width, n);
-    return buffer;
 }
 
 class Sorter {
@@ -139,9 +132,10 @@ void CleanUpOneRecord(std::string& sDirectory, std::string& sData, Utf8MarcRecor
     for (std::string& entry : entries) {
         const long length = NumberOf(vb::Mid(entry, 4, 4));
         const long start = NumberOf(vb::Mid(entry, 8, 5));
-        const std::string text = vb::Mid(sData, start + 1, length);
-        directory += vb::Left(entry, 3) + Digits(vb::Len(text), 4) + Digits(vb::Len(data), 5);
-        data += text;
+        const std::string field = vb::Mid(sData, start + 1, length);
+        directory += vb::Left(entry, 3) + text::LeftPadNumber(vb::Len(field), 4, "0") +
+                     text::LeftPadNumber(vb::Len(data), 5, "0");
+        data += field;
     }
     sDirectory = std::move(directory);
     sData = std::move(data);

@@ -1,9 +1,9 @@
 // A file of MARC records read one record at a time (see Utf8MarcFileClass.h).
 #include "app/run/Utf8MarcFileClass.h"
 
-#include <cstdio>
-
+#include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/text/StringHelpers.h"
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
@@ -27,12 +27,6 @@ long LengthValue(std::string_view s) {
         v = v * 10 + (c - '0');
     }
     return v;
-}
-
-std::string FiveDigits(long n) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%05ld", n);
-    return buffer;
 }
 
 }  // namespace
@@ -147,12 +141,12 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     // A terminator before the stated length ends the record there; what follows it
     // begins the next record.
     const long stated = LengthValue(vb::Left(record, 5));
-    const std::size_t terminator = record.find('\x1D');
+    const std::size_t terminator = record.find(iso2709::kRecordTerminator);
     if (terminator != std::string::npos && static_cast<long>(terminator) + 1 < stated) {
         const long p = static_cast<long>(terminator) + 1;
         carried_ = record.substr(static_cast<std::size_t>(p));
         record.resize(static_cast<std::size_t>(p));
-        record.replace(0, 5, FiveDigits(p));
+        record.replace(0, 5, text::LeftPadNumber(p, 5, "0"));
     }
     sRecord = std::move(record);
     endOfFile_ = false;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kDelimiter = '\x1F';
 
+void AppendShown(std::string& out, char c) { out += c == kDelimiter ? '|' : c; }
+
 void AppendHexNotation(std::string& out, unsigned char octet) {
     out += "\\&H";
     out += TextToHex(std::string(1, static_cast<char>(octet)));
@@ -24,55 +26,43 @@ std::string Marc8Display(std::string_view text) {
         if (b < 31 || b >= 128)
             AppendHexNotation(out, b);
         else
-            out += c;
+            AppendShown(out, c);
     }
     return out;
 }
 
-std::string ShowDelimiters(std::string s) {
-    for (char& c : s)
-        if (c == kDelimiter) c = '|';
-    return s;
+// The walk shared by both displays: ASCII is copied, and each character outside
+// it (the octets its lead octet announces) goes to `showCharacter`.
+template <typename ShowCharacter>
+std::string DisplayOf(std::string_view text, bool utf8, ShowCharacter showCharacter) {
+    if (!utf8) return Marc8Display(text);
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
+        if (n == 1)
+            AppendShown(out, text[i]);
+        else
+            showCharacter(out, text.substr(i, n));
+        i += n;
+    }
+    return out;
 }
 
 }  // namespace
 
 std::string HexDisplay(std::string_view text, bool utf8) {
-    if (text.empty()) return {};
-    if (!utf8) return ShowDelimiters(Marc8Display(text));
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
-        if (n == 1) {
-            out += text[i];
-        } else {
-            for (std::size_t k = 0; k < n && i + k < text.size(); ++k)
-                AppendHexNotation(out, static_cast<unsigned char>(text[i + k]));
-        }
-        i += n;
-    }
-    return ShowDelimiters(std::move(out));
+    return DisplayOf(text, utf8, [](std::string& out, std::string_view character) {
+        for (const char octet : character) AppendHexNotation(out, static_cast<unsigned char>(octet));
+    });
 }
 
 std::string Utf16Display(std::string_view text, bool utf8) {
-    if (text.empty()) return {};
-    if (!utf8) return ShowDelimiters(Marc8Display(text));
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
-        if (n == 1) {
-            out += text[i];
-        } else {
-            const std::string_view character = text.substr(i, n);
-            out += "[U+";
-            out += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
-            out += ']';
-        }
-        i += n;
-    }
-    return ShowDelimiters(std::move(out));
+    return DisplayOf(text, utf8, [](std::string& out, std::string_view character) {
+        out += "[U+";
+        out += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
+        out += ']';
+    });
 }
 
 std::string HexDisplayToMarc(std::string_view display) {

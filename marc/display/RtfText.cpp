@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chars/Utf8Codec.h"
+#include "chars/marc8/Utf8Octets.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
@@ -60,23 +61,21 @@ void AppendUnicodeEscape(std::string& out, long unit) {
     out += '?';
 }
 
-// The code point of the UTF-8 character at index i and its length in octets;
-// U+FFFD for octets that are no well-formed character.
+// The code point of the UTF-8 character at index i and its length in octets.
+// Octets that are no well-formed character give one U+FFFD: a stray octet alone,
+// a lead octet together with the continuation octets it announced.
 char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t& length) {
+    if (const auto decoded = marc8::DecodeUtf8(s.substr(i))) {
+        length = decoded->length;
+        return decoded->codePoint;
+    }
     const auto lead = static_cast<unsigned char>(s[i]);
     length = 1;
-    if (lead < 0x80) return lead;
     if (utf8::IsContinuationOctet(lead) || lead >= 0xF8) return utf8::kReplacementCharacter;
     const auto n = static_cast<std::size_t>(utf8::OctetCount(lead));
-    std::size_t have = 1;
-    while (have < n && i + have < s.size() && utf8::IsContinuationOctet(static_cast<unsigned char>(s[i + have])))
-        ++have;
-    length = have;
-    if (have < n) return utf8::kReplacementCharacter;
-    const char32_t cp = utf8::DecodeByBitPosition(s.substr(i, n));
-    const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (cp < minimum || !utf8::IsScalarValue(cp)) return utf8::kReplacementCharacter;
-    return cp;
+    while (length < n && i + length < s.size() && utf8::IsContinuationOctet(static_cast<unsigned char>(s[i + length])))
+        ++length;
+    return utf8::kReplacementCharacter;
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -314,12 +313,6 @@ std::string DecodeRtfEscapes(std::string_view s, long lfCharSet, std::string_vie
     }
     flushHigh();
     return out;
-}
-
-long LesserNonZero(long lNumeral1, long lNumeral2) {
-    if (lNumeral1 == 0) return lNumeral2;
-    if (lNumeral2 == 0) return lNumeral1;
-    return lNumeral1 < lNumeral2 ? lNumeral1 : lNumeral2;
 }
 
 }  // namespace quillmark::display

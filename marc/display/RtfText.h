@@ -44,7 +44,4 @@ std::string DecodeRtfEscapes(std::string_view body, long lfCharSet, std::string_
 // The character of one byte escape in a font character set.
 char32_t ByteEscapeCharacter(unsigned char byte, long lfCharSet);
 
-// The earlier of two search results where 0 means "not found".
-long LesserNonZero(long lNumeral1, long lNumeral2);
-
 }  // namespace quillmark::display

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/text/Utf8Octets.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -215,7 +215,7 @@ std::string Utf8MarcRecordClass::TranslateDiacriticsIntoLabels(std::string_view 
     long p = static_cast<long>(text.size());
     while (p >= 1) {
         p = Utf8CharClass::Utf8CharFindFirstOctet(text, p);
-        chars.Utf8Char(Mid(text, p));
+        chars.Utf8Char(quillmark::text::CharAt(text, p));
         const std::string c = chars.Utf8Char();
         const long n = chars.Utf8CharOctets();
         bool done = false;
@@ -252,11 +252,8 @@ std::string Utf8MarcRecordClass::TranslateLabelsIntoDiacritics(std::string sText
         vocabulary.emplace_back(Wrap(kLabels[k].label), EntryForm(*this, kLabels[k]));
     }
     if (utf8) {
-        for (const auto& l : kHebrewArabicLabels) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(l.codePoint));
-            vocabulary.emplace_back(Wrap(l.label), Utf8CharClass::UcsHex2Utf8(hex));
-        }
+        for (const auto& l : kHebrewArabicLabels)
+            vocabulary.emplace_back(Wrap(l.label), Utf8CharClass::UcsNumericToUtf8(l.codePoint));
     }
     const long n = static_cast<long>(text.size());
     for (long i = n; i >= 1; --i) {

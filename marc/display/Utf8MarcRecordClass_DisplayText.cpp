@@ -4,6 +4,7 @@
 #include "marc/display/FfdEditConfig.h"
 #include "marc/display/HexDisplay.h"
 #include "marc/display/RtfText.h"
+#include "marc/xml/XmlText.h"
 
 namespace quillmark {
 
@@ -40,7 +41,7 @@ std::string Utf8MarcRecordClass::TranslateRTF2Marc(std::string_view sIn, long lf
 }
 
 long Utf8MarcRecordClass::LesserNonZero(long lNumeral1, long lNumeral2) const {
-    return display::LesserNonZero(lNumeral1, lNumeral2);
+    return xml::LesserNonZero(lNumeral1, lNumeral2);
 }
 
 std::string Utf8MarcRecordClass::TextFormatted_RtfFfd(std::string_view sLabel, std::string_view sTag,

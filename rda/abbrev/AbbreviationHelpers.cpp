@@ -14,13 +14,7 @@ namespace quillmark::rda {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The character at a 1-based position; 0 past either end.
-char At(std::string_view s, long p) {
-    return (p >= 1 && p <= vb::Len(s)) ? s[static_cast<std::size_t>(p - 1)] : '\0';
-}
 
 // Letters that, after the digits of a number, make it an ordinal ("1st", "22nd").
 bool IsOrdinalSuffixAt(std::string_view s, long p) {
@@ -37,6 +31,34 @@ void ReportChannel::Report(std::string_view tag, std::string_view subfieldCode, 
         AppendToErrorList(std::string(tag), std::string(subfieldCode), std::string(message));
     } else if (std::ostream* f = File()) {
         *f << fileLine << '\n';
+    }
+}
+
+std::string TakeTrailingMarks(std::string& text) {
+    std::string marks;
+    while (!text.empty() && OneOf(text.back(), ";:= ,")) {
+        marks.insert(0, 1, text.back());
+        text.pop_back();
+    }
+    return marks;
+}
+
+void SplitWordMarks(std::string& word, std::string& lead, std::string& trail, std::string_view closing) {
+    std::size_t opening = 0;
+    while (opening < word.size() && OneOf(word[opening], "<>'([{)]}.: ")) ++opening;
+    lead = word.substr(0, opening);
+    word.erase(0, opening);
+    trail.clear();
+    while (!word.empty()) {
+        if (OneOf(word.back(), closing)) {
+            trail.insert(0, 1, word.back());
+            word.pop_back();
+        } else if (word.ends_with(").")) {
+            trail.insert(0, ").");
+            word.resize(word.size() - 2);
+        } else {
+            break;
+        }
     }
 }
 

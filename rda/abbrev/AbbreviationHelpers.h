@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "chars/Utf8Codec.h"
+
 namespace quillmark {
 class Utf8MarcRecordClass;
 }
@@ -34,6 +36,21 @@ private:
     int channel_;
     std::ostream* file_ = nullptr;
 };
+
+// Character tests of the expansion, which reads its texts octet by octet.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Whether c is one of the characters of set; the absent character 0 never is.
+inline bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
+// The octet at a 1-based position; 0 past either end.
+inline char At(std::string_view s, long p) { return static_cast<char>(utf8::OctetAt(s, p)); }
+
+// Takes the closing marks (";", ":", "=", blank, ",") off the end of text and
+// returns them in their order.
+std::string TakeTrailingMarks(std::string& text);
+
+// Takes the marks that open a word (any of "<>'([{)]}.: ") into lead and those
+// that close it (any of closing, or ").") into trail; word keeps what lies between.
+void SplitWordMarks(std::string& word, std::string& lead, std::string& trail, std::string_view closing);
 
 // Whether a language of cataloguing lets an entry expand: empty or exactly "eng".
 inline bool ExpandsLanguage(std::string_view language) { return language.empty() || language == "eng"; }

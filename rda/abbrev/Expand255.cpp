@@ -12,8 +12,6 @@ namespace quillmark::rda {
 
 namespace {
 
-bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
-
 constexpr std::string_view kKept[] = {
     "??.", "CM.", "DETERMINED.", "DIFFER.", "DIRECTION.", "GIVEN.", "INDETERMINABLE.", "KM.", "MERCATOR.",
     "MERIDIANS.", "MICROFICHE.", "PROJECTION.", "SCALE.", "SHOWN.", "STEREOGRAPHIC.", "UNDETERMINED.",
@@ -44,36 +42,18 @@ std::string Expand255Text(std::string_view subfieldCode, std::string_view subfie
     ReplaceAllText(x, "ca.1", "ca. 1", record);
     const std::string cleaned = x;
     if (vb::Len(x) < 2) return t;
-    std::string trail;
-    while (!x.empty() && OneOf(x.back(), ";:= ,")) {
-        trail.insert(0, 1, x.back());
-        x.pop_back();
-    }
+    const std::string trail = TakeTrailingMarks(x);
     if (x.empty()) return t;
 
     std::string built;
     long count = 0;
     std::string rest = x;
     while (!rest.empty()) {
-        std::string word;
-        SplitAtDelimiter(rest, word, " ");
-        if (word.empty()) continue;
-        std::size_t lead = 0;
-        while (lead < word.size() && OneOf(word[lead], "<>'([{)]}.: ")) ++lead;
-        const std::string prefix = word.substr(0, lead);
-        std::string core = word.substr(lead);
-        std::string suffix;
-        while (!core.empty()) {
-            if (OneOf(core.back(), ",([{)}]:;<>")) {
-                suffix.insert(0, 1, core.back());
-                core.pop_back();
-            } else if (core.ends_with(").")) {
-                suffix.insert(0, ").");
-                core.resize(core.size() - 2);
-            } else {
-                break;
-            }
-        }
+        std::string core;
+        SplitAtDelimiter(rest, core, " ");
+        if (core.empty()) continue;
+        std::string prefix, suffix;
+        SplitWordMarks(core, prefix, suffix, ",([{)}]:;<>");
         const std::string upper = record.SafeUCase(core);
         std::string becomes = core;
         bool known = false;

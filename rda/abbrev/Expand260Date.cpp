@@ -1,5 +1,6 @@
 // Dates of publication (260 $c) in RDA form: "l" typed for the digit 1, the
 // copyright and phonogram signs, abbreviations and Latin phrases spelt out.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,6 @@
 namespace quillmark::rda {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
-
-// The character at a 1-based position; 0 past either end ("absent").
-char At(std::string_view s, long p) {
-    return (p >= 1 && p <= vb::Len(s)) ? s[static_cast<std::size_t>(p - 1)] : '\0';
-}
 
 struct Pair {
     std::string_view abbreviation;
@@ -91,20 +84,25 @@ constexpr Pair kPairs[] = {
 // without regard to case it could never win, so it is matched as written, first,
 // and "Cent." keeps its capital ("Century").
 bool IsCapitalisedTwin(std::size_t row) {
-    for (std::size_t i = 0; i < row; ++i) {
-        if (vb::UCase(kPairs[i].abbreviation) == vb::UCase(kPairs[row].abbreviation)) return true;
-    }
-    return false;
+    static const auto twins = [] {
+        std::array<bool, std::size(kPairs)> twin{};
+        for (std::size_t r = 0; r < twin.size(); ++r) {
+            for (std::size_t i = 0; i < r && !twin[r]; ++i) {
+                twin[r] = vb::EqualsIgnoringCase(kPairs[i].abbreviation, kPairs[r].abbreviation);
+            }
+        }
+        return twin;
+    }();
+    return twins[row];
 }
 
 void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_view replacement,
                  Utf8MarcRecordClass& record, bool exactCase) {
     const long a = vb::Len(abbreviation);
     if (a == 0) return;
-    const std::string key = exactCase ? std::string(abbreviation) : vb::UCase(abbreviation);
     for (long p = vb::Len(text); p >= 1; --p) {
         const std::string here = vb::Mid(text, p, a);
-        if ((exactCase ? here : vb::UCase(here)) != key) continue;
+        if (exactCase ? here != abbreviation : !vb::EqualsIgnoringCase(here, abbreviation)) continue;
         std::string before;
         const char b = At(text, p - 1);
         if (p == 1 || OneOf(b, " [<(-")) {
@@ -278,11 +276,7 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
         for (std::size_t i = 0; i < std::size(kPairs); ++i) {
             if (!IsCapitalisedTwin(i)) ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
         }
-        std::string trail;
-        while (!t.empty() && OneOf(t.back(), ";:= ,")) {
-            trail.insert(0, 1, t.back());
-            t.pop_back();
-        }
+        const std::string trail = TakeTrailingMarks(t);
         if (t.empty()) return early;
         // Blanks inside each comma-separated piece.
         std::string joined;

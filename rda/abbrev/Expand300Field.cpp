@@ -90,6 +90,37 @@ bool StatesDimensions(std::string_view text, Utf8MarcRecordClass& record) {
     return false;
 }
 
+// The opening shared by the colon and semicolon steps, for the separator at p
+// and the subfield code it may start.  Text that names its code ("$b ...",
+// "b ...") is recoded here; text too short, or opening with another mark, stays.
+// Returns the trimmed text after the separator when the step's own test is to
+// decide, "" when the step is done.
+std::string TextAfterSeparator(std::string& t, long p, char code, const std::string& d,
+                               Utf8MarcRecordClass& record) {
+    const std::string a = vb::Trim(vb::Mid(t, p + 2));
+    if (vb::Len(record.NormString(a, true, "V")) < 3) return {};
+    const std::string named = std::string(1, code) + " ";
+    switch (a.front()) {
+    case '#':
+    case '$':
+        if (vb::Left(a, 3) == a.front() + named) t = vb::Left(t, p + 1) + d + code + vb::Trim(vb::Mid(a, 3));
+        return {};
+    case '+':
+    case '&':
+    case ':':
+    case ';':
+    case ',':
+        return {};
+    default:
+        break;
+    }
+    if (vb::Left(a, 2) == named) {
+        t = record.SafeStuff(t, p + 2, 3, d + code);
+        return {};
+    }
+    return a;
+}
+
 // Recodes the text after the first " : " as subfield b.
 void ColonStep(std::string& t, long e, const std::string& d, Utf8MarcRecordClass& record) {
     if (vb::InStr(t, d + "b") > 0) return;
@@ -97,26 +128,7 @@ void ColonStep(std::string& t, long e, const std::string& d, Utf8MarcRecordClass
     if (!(p > 0 && p < e)) return;
     const long c = vb::InStr(t, d + "c");
     if (!(c == 0 || p < c)) return;
-    const std::string a = vb::Trim(vb::Mid(t, p + 2));
-    if (vb::Len(record.NormString(a, true, "V")) < 3) return;
-    switch (a.front()) {
-    case '#':
-    case '$':
-        if (vb::Left(a, 3) == std::string(1, a.front()) + "b ") t = vb::Left(t, p + 1) + d + "b" + vb::Trim(vb::Mid(a, 3));
-        return;
-    case '+':
-    case '&':
-    case ':':
-    case ';':
-    case ',':
-        return;
-    default:
-        break;
-    }
-    if (vb::Left(a, 2) == "b ") {
-        t = record.SafeStuff(t, p + 2, 3, d + "b");
-        return;
-    }
+    if (TextAfterSeparator(t, p, 'b', d, record).empty()) return;
     const std::string stretch = c == 0 ? vb::Mid(t, p) : vb::Mid(t, p, c - p);
     const bool aboutPages = vb::InStr(stretch, "page") > 0 && vb::InStr(stretch, "pages of") == 0 &&
                             vb::InStr(stretch, "page of") == 0;
@@ -132,26 +144,8 @@ void SemicolonStep(std::string& t, long e, const std::string& d, Utf8MarcRecordC
     if (!(p > 0 && p < e)) return;
     const long b = vb::InStr(t, d + "b");
     if (!(b == 0 || b < p)) return;
-    const std::string a = vb::Trim(vb::Mid(t, p + 2));
-    if (vb::Len(record.NormString(a, true, "V")) < 3) return;
-    switch (a.front()) {
-    case '#':
-    case '$':
-        if (vb::Left(a, 3) == std::string(1, a.front()) + "c ") t = vb::Left(t, p + 1) + d + "c" + vb::Trim(vb::Mid(a, 3));
-        return;
-    case '+':
-    case '&':
-    case ':':
-    case ';':
-    case ',':
-        return;
-    default:
-        break;
-    }
-    if (vb::Left(a, 2) == "c ") {
-        t = record.SafeStuff(t, p + 2, 3, d + "c");
-        return;
-    }
+    const std::string a = TextAfterSeparator(t, p, 'c', d, record);
+    if (a.empty()) return;
     if (StatesDimensions(a, record) && IsOutsideParentheses(t, p + 2)) t = record.SafeStuff(t, p + 2, 1, d + "c");
 }
 

@@ -14,11 +14,8 @@ namespace quillmark::rda {
 
 namespace {
 
-bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
 char First(std::string_view s) { return s.empty() ? '\0' : s.front(); }
 char Last(std::string_view s) { return s.empty() ? '\0' : s.back(); }
-bool EndsWith(std::string_view s, std::string_view e) { return s.size() >= e.size() && s.substr(s.size() - e.size()) == e; }
-bool StartsWith(std::string_view s, std::string_view b) { return s.substr(0, b.size()) == b; }
 
 // The whole-text forms, compared with the ASCII upper case of the text.
 struct WholeText {
@@ -98,7 +95,7 @@ void SubfieldExpansion::DefaultPath(std::string& q, long& count, const std::stri
     GrammaticalNumberOfCount(count, o, w, record_);
     if (count == 0) {
         bool roman = false;
-        if (EndsWith(w, "p.")) {
+        if (w.ends_with("p.")) {
             const std::string s = vb::Left(w, vb::Len(w) - 2);
             if (!s.empty() && record_.SafeLCase(s) == s && IsRomanNumeral(s)) {
                 w = s + " p.";
@@ -125,21 +122,7 @@ std::string SubfieldExpansion::Walk(std::string x) {
             SplitAtDelimiter(part, word, " ");
             std::string l;
             std::string z;
-            std::size_t lead = 0;
-            while (lead < word.size() && OneOf(word[lead], "<>'([{)]}.: ")) ++lead;
-            l = word.substr(0, lead);
-            word.erase(0, lead);
-            while (!word.empty()) {
-                if (OneOf(word.back(), "([{)}]:;<>")) {
-                    z.insert(0, 1, word.back());
-                    word.pop_back();
-                } else if (EndsWith(word, ").")) {
-                    z.insert(0, ").");
-                    word.resize(word.size() - 2);
-                } else {
-                    break;
-                }
-            }
+            SplitWordMarks(word, l, z, "([{)}]:;<>");
             const std::string& w = word;
             const Abbreviation300* row = FindAbbreviation300(record_.SafeUCase(w));
             auto expand = [&](std::string_view e) { q = vb::Trim(q + " " + l + std::string(e) + z); };
@@ -187,7 +170,7 @@ std::string SubfieldExpansion::Walk(std::string x) {
                     if (code_ == "e") expand(count == 0 || count == 1 ? "summary" : "summaries");
                     else reported();
                 } else if (row->key == "CO.") {
-                    if (EndsWith(q, " (some")) expand("color");
+                    if (q.ends_with(" (some")) expand("color");
                     else DefaultPath(q, count, o, l, w, z);
                 } else if (row->key == "S.") {
                     if (w == "s.") byCount("sides", "side", "sides");
@@ -244,9 +227,10 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
         }
     }
     // "lv." alone must end as "1 volume.", not with a blank before its stop.
-    if (StartsWith(x, "lv.")) x = vb::Trim("1 v. " + vb::Mid(x, 4));
+    if (x.starts_with("lv.")) x = vb::Trim("1 v. " + vb::Mid(x, 4));
+    const std::string upper = vb::UCase(x);
     for (const WholeText& w : kWholeTexts) {
-        if (vb::UCase(x) == w.upper) {
+        if (upper == w.upper) {
             x = std::string(w.becomes);
             break;
         }
@@ -307,11 +291,7 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
         }
     }
 
-    std::string suffix;
-    while (!x.empty() && OneOf(x.back(), ";:= ,")) {
-        suffix.insert(0, 1, x.back());
-        x.pop_back();
-    }
+    const std::string suffix = TakeTrailingMarks(x);
     if (x.empty()) return t;
 
     std::string o = expansion.Walk(x);

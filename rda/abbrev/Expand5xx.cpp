@@ -11,12 +11,6 @@ namespace quillmark::rda {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
-char At(std::string_view s, long p) {
-    return (p >= 1 && p <= vb::Len(s)) ? s[static_cast<std::size_t>(p - 1)] : '\0';
-}
-
 // The page or leaf number at the front of text: digits and "-", and once a roman
 // numeral has been met (the switch is shared by the rules of one note) c, l, x, v, i.
 std::string TakeNumber(std::string_view text, bool& roman) {

@@ -17,7 +17,6 @@ bool ContainsIgnoringCase(std::string_view s, std::string_view find) {
     return vb::InStr(vb::UCase(s), vb::UCase(find)) > 0;
 }
 bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-bool EndsWith(std::string_view s, std::string_view e) { return s.size() >= e.size() && s.substr(s.size() - e.size()) == e; }
 
 // One bracketed arabic number kept for recasting.
 struct Bracket {
@@ -76,8 +75,8 @@ bool RecastBrackets(std::string& text, Utf8MarcRecordClass& record) {
 
         std::string p = vb::Left(text, a - 1);
         std::string s = vb::Trim(p);
-        if (EndsWith(s, ",")) s = vb::Trim(vb::Left(s, vb::Len(s) - 1));
-        if (!EndsWith(s, "]") && Contains(s, " ")) {
+        if (s.ends_with(",")) s = vb::Trim(vb::Left(s, vb::Len(s) - 1));
+        if (!s.ends_with("]") && Contains(s, " ")) {
             const std::string w = vb::Mid(s, record.Rat(s, " ") + 1);
             bool counted = true;
             double count = 0;
@@ -103,12 +102,12 @@ bool RecastBrackets(std::string& text, Utf8MarcRecordClass& record) {
         if (a > 1) {
             const std::string pt = vb::Trim(p);
             const char last = pt.empty() ? '\0' : pt.back();
-            if (!((last >= '0' && last <= '9') || last == ',' || EndsWith(pt, "page") || EndsWith(pt, "pages"))) {
+            if (!((last >= '0' && last <= '9') || last == ',' || pt.ends_with("page") || pt.ends_with("pages"))) {
                 return false;
             }
             if (!Contains(p, "page") && !Contains(p, " lea") && !Contains(p, " col")) {
                 std::string head = vb::RTrim(p);
-                if (EndsWith(head, ",")) head.pop_back();
+                if (head.ends_with(",")) head.pop_back();
                 const char* unit = pages ? " pages, " : leaves ? " leaves, " : " columns, ";
                 text = head + unit + vb::Mid(text, a);
             }

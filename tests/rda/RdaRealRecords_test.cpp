@@ -3,12 +3,10 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "marc/xml/XmlTestSupport.h"
 #include "rda/AddFieldsErrorList.h"
 #include "rda/RdaAssistantBibClass.h"
 #include "rda/RdaTestRecords.h"
-#include "support/ConfigDir.h"
 
 namespace quillmark::rda {
 namespace {
@@ -18,15 +16,9 @@ using namespace testing;
 // The records of a shared file, at most the first limit of them (a few hundred
 // show every road and keep the sanitised run short).
 std::vector<std::string> RecordsOf(const std::string& name, std::size_t limit = 300) {
-    const std::filesystem::path path = std::filesystem::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
-    const std::string data = testing_support::ReadFile(path);
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; out.size() < limit && (end = data.find('\x1D', start)) != std::string::npos;
-         start = end + 1) {
-        out.push_back(data.substr(start, end + 1 - start));
-    }
-    return out;
+    std::vector<std::string> records = testing_support::SharedRecords(name);
+    if (records.size() > limit) records.resize(limit);
+    return records;
 }
 
 void EverythingOn(RdaAssistantBibClass& bib) {

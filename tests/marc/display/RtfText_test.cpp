@@ -100,12 +100,13 @@ TEST(RtfReadTest, RecordRoundTripsItsOwnParagraphDocument) {
 }
 
 TEST(RtfReadTest, LesserNonZeroTakesTheEarlierFoundPosition) {
-    EXPECT_EQ(LesserNonZero(0, 0), 0);
-    EXPECT_EQ(LesserNonZero(0, 7), 7);
-    EXPECT_EQ(LesserNonZero(7, 0), 7);
-    EXPECT_EQ(LesserNonZero(3, 9), 3);
-    EXPECT_EQ(LesserNonZero(9, 3), 3);
-    EXPECT_EQ(LesserNonZero(5, 5), 5);
+    const Utf8MarcRecordClass r;
+    EXPECT_EQ(r.LesserNonZero(0, 0), 0);
+    EXPECT_EQ(r.LesserNonZero(0, 7), 7);
+    EXPECT_EQ(r.LesserNonZero(7, 0), 7);
+    EXPECT_EQ(r.LesserNonZero(3, 9), 3);
+    EXPECT_EQ(r.LesserNonZero(9, 3), 3);
+    EXPECT_EQ(r.LesserNonZero(5, 5), 5);
 }
 
 TEST(RtfTextTest, DisplayTextIsEscapedForADocument) {

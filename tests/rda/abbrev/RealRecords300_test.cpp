@@ -3,13 +3,13 @@
 // changes nothing, and known fields come out in RDA wording.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/XmlTestSupport.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
 #include "rda/abbrev/Expand300.h"
@@ -17,21 +17,8 @@
 namespace quillmark::rda {
 namespace {
 
-std::string Shown(const std::string& text) { return vb::Replace(text, "\x1F", "$"); }
-
-// The records of an ISO 2709 file, one text each.
-std::vector<std::string> Records(const std::string& name) {
-    std::ifstream in(std::string(QUILLMARK_SHARED_DATA_DIR) + "/records/" + name, std::ios::binary);
-    std::vector<std::string> out;
-    if (!in) return out;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string all = ss.str();
-    for (std::size_t start = 0, end; (end = all.find('\x1D', start)) != std::string::npos; start = end + 1) {
-        out.push_back(all.substr(start, end - start + 1));
-    }
-    return out;
-}
+using testing_support::SharedRecords;
+using testing_support::Shown;
 
 struct Outcome {
     int fields = 0;
@@ -79,7 +66,7 @@ Outcome ExpandEvery300(const std::vector<std::string>& records, const std::strin
 }
 
 TEST(RealRecords300, RdaSampleInUtf8) {
-    const auto records = Records("rda_sample_536.mrc");
+    const auto records = SharedRecords("rda_sample_536.mrc");
     if (records.empty()) GTEST_SKIP() << "../shared/data/records/rda_sample_536.mrc is absent";
     const Outcome o = ExpandEvery300(records, "U");
     EXPECT_GT(o.fields, 500);
@@ -99,7 +86,7 @@ TEST(RealRecords300, RdaSampleInUtf8) {
 }
 
 TEST(RealRecords300, JazzInMarc8AndUtf8) {
-    const auto records = Records("jazz_1k.mrc");
+    const auto records = SharedRecords("jazz_1k.mrc");
     if (records.empty()) GTEST_SKIP() << "../shared/data/records/jazz_1k.mrc is absent";
     const Outcome m = ExpandEvery300(records, "M");
     const Outcome u = ExpandEvery300(records, "U");

@@ -3,13 +3,13 @@
 // nothing, and known fields come out in RDA wording.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/XmlTestSupport.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
 #include "rda/abbrev/ExpandNotes.h"
@@ -18,20 +18,8 @@
 namespace quillmark::rda {
 namespace {
 
-std::string Shown(const std::string& text) { return vb::Replace(text, "\x1F", "$"); }
-
-std::vector<std::string> Records(const std::string& name) {
-    std::ifstream in(std::string(QUILLMARK_SHARED_DATA_DIR) + "/records/" + name, std::ios::binary);
-    std::vector<std::string> out;
-    if (!in) return out;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string all = ss.str();
-    for (std::size_t start = 0, end; (end = all.find('\x1D', start)) != std::string::npos; start = end + 1) {
-        out.push_back(all.substr(start, end - start + 1));
-    }
-    return out;
-}
+using testing_support::SharedRecords;
+using testing_support::Shown;
 
 // "tag[code] before => after" for every text the expansions change.
 std::set<std::string> ExpandAll(const std::vector<std::string>& records) {
@@ -77,7 +65,7 @@ std::set<std::string> ExpandAll(const std::vector<std::string>& records) {
 }
 
 TEST(RealRecordsNotes, RdaSample) {
-    const auto records = Records("rda_sample_536.mrc");
+    const auto records = SharedRecords("rda_sample_536.mrc");
     if (records.empty()) GTEST_SKIP() << "../shared/data/records/rda_sample_536.mrc is absent";
     const std::set<std::string> changes = ExpandAll(records);
     for (const char* change : {
@@ -100,7 +88,7 @@ TEST(RealRecordsNotes, RdaSample) {
 }
 
 TEST(RealRecordsNotes, Jazz) {
-    const auto records = Records("jazz_1k.mrc");
+    const auto records = SharedRecords("jazz_1k.mrc");
     if (records.empty()) GTEST_SKIP() << "../shared/data/records/jazz_1k.mrc is absent";
     const std::set<std::string> changes = ExpandAll(records);
     for (const char* change : {
