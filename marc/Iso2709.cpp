@@ -234,11 +234,7 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
     const std::size_t length = indicators.size() + text.size() + (terminated ? 0 : 1);
     CheckFieldLength(tag, length);
     const std::size_t start = data_.size();
-    if (start > static_cast<std::size_t>(kMaxRecordLength)) {
-        throw Error(ErrorCode::RecordTooLong, source_,
-                    "The record is longer than the " + std::to_string(kMaxRecordLength) +
-                        " octets ISO 2709 allows: the record is not written");
-    }
+    CheckFieldStart(start);
     char entry[9];
     PutDigits(entry, 4, length);
     PutDigits(entry + 4, 5, start);
@@ -246,6 +242,28 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
     directory_.append(entry, 9);
     data_.append(indicators);
     data_.append(text);
+    if (!terminated) data_.push_back(kFieldTerminator);
+}
+
+void Writer::CheckFieldStart(std::size_t start) const {
+    if (start > static_cast<std::size_t>(kMaxRecordLength)) {
+        throw Error(ErrorCode::RecordTooLong, source_,
+                    "The record is longer than the " + std::to_string(kMaxRecordLength) +
+                        " octets ISO 2709 allows: the record is not written");
+    }
+}
+
+void Writer::EndField(std::string_view tag, std::size_t start) {
+    // A field whose data already ends in a terminator gets no second one.
+    const bool terminated = data_.size() > start && data_.back() == kFieldTerminator;
+    const std::size_t length = data_.size() - start + (terminated ? 0 : 1);
+    CheckFieldLength(tag, length);
+    CheckFieldStart(start);
+    char entry[9];
+    PutDigits(entry, 4, length);
+    PutDigits(entry + 4, 5, start);
+    directory_.append(tag);
+    directory_.append(entry, 9);
     if (!terminated) data_.push_back(kFieldTerminator);
 }
 

@@ -177,7 +177,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         if (fields_.FieldCount == countBefore && tag != "008") {
             loadWarnings_.push_back(where + ": the tag is not three digits (or the record holds too many fields); "
                                     "the field is left out");
-        } else if (fields_.FieldCount != countBefore && FieldText(fields_[fields_.FieldCount - 1]).empty()) {
+        } else if (fields_.FieldCount != countBefore && FieldTextIsEmpty(fields_[fields_.FieldCount - 1])) {
             loadWarnings_.push_back(where + ": the field holds no data; it is not written");
         }
         if (cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {

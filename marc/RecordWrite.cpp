@@ -25,17 +25,18 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         FldPointer(remembered);
         return {};
     }
-    iso2709::Writer writer;
+    // One writer for every record the object writes: its storage stays.
+    iso2709::Writer& writer = writer_;
+    writer.Clear();
     try {
         int i = fields_.FirstFieldIndex;
         for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
             const FieldRecord& f = fields_[i];
             i = f.NextField;
-            if (f.Deleted) continue;
-            const std::string text = FieldText(f);
-            if (text.empty()) continue;
+            if (f.Deleted || FieldTextIsEmpty(f)) continue;
             const bool control = IsControlTag(f.Tag) || f.IsControlField;
-            writer.AddField(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators), text);
+            writer.AddFieldWith(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators),
+                                [&f](std::string& data) { AppendFieldText(f, data); });
         }
     } catch (...) {
         FldPointer(remembered);

@@ -15,6 +15,7 @@
 #include "marc/display/FfdEditConfig.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
+#include "marc/Iso2709.h"
 #include "marc/SubfieldOrderRules.h"
 
 namespace quillmark {
@@ -729,6 +730,7 @@ private:
     CursorState cursor_;  // FldPointer, SfdPointer, their flags and search arguments
 
     std::string marcRecordIn_;             // record text accepted by the last load
+    iso2709::Writer writer_;               // the writer of MarcRecordOut, kept for its storage
     std::string leader_;                   // the 24-character leader
     std::string directory_;                // directory entries of the loaded record
     std::string recordData_;               // data part of the loaded record
@@ -795,6 +797,9 @@ private:
     std::string currentSubfieldOrderTag_;
     FormatGroup currentSubfieldOrderGroup_ = FormatGroup::Other;
     bool currentSubfieldOrderFound_ = false;
+    // Per group, the rule of each three-digit tag: its place in the table, or -1 for
+    // the table's last rule; made when first needed after the tables change.
+    std::array<std::vector<int>, kFormatGroupCount> subfieldOrderIndex_;
     std::string fldOrderFolder_;
     std::string sortingIndicatorFor653Field_ = "9";
     long subfieldOrderDumpCount_ = 0;

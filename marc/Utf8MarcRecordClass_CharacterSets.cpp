@@ -25,14 +25,6 @@ bool IsFixedLengthTag(const std::string& tag) {
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
 
-// No octet above 0x7F: no mark, no character of another set, nothing to change.
-bool IsPlainAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string Utf8MarcRecordClass::CharacterSetIn() const {
@@ -267,8 +259,8 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
+        if (FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
         const std::string field = FieldText(fields_[index]);
-        if (IsPlainAscii(field)) continue;  // nothing to decompose
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(field, changed);
         if (changed) {
@@ -283,9 +275,9 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || vb::Left(fields_[index].Tag, 2) == "00") continue;
+        if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
+        if (FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
         const std::string text = FieldText(fields_[index]);
-        if (IsPlainAscii(text)) continue;  // no marks to adjust
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move
         // the field through the order rules for nothing.

@@ -1,5 +1,6 @@
 // The record's subfield-order rules, forwarded to the rule tables, and the
 // dumps of the sections read while debugging is on.
+#include <algorithm>
 #include <fstream>
 
 #include "marc/Utf8MarcRecordClass.h"
@@ -15,6 +16,7 @@ void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
         currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
     }
     currentSubfieldOrderFound_ = false;
+    for (auto& index : subfieldOrderIndex_) index.clear();
 }
 
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
@@ -98,7 +100,28 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
         SubfieldOrderTablesChanging();
         quillmark::CompleteSubfieldOrderRules(table);
     }
-    currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
+    const bool threeDigits = tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (table.empty() || !threeDigits) {
+        currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
+    } else {
+        // The index gives what SubfieldOrderRuleRefFor finds: the first rule before
+        // the last with the tag, else the last rule.
+        auto& index = subfieldOrderIndex_[GroupIndex(g)];
+        if (index.empty()) {
+            index.assign(1000, -1);
+            for (std::size_t i = table.size() - 1; i-- > 0;) {
+                const std::string& t = table[i].Tag;
+                if (t.size() == 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    index[static_cast<std::size_t>((t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0'))] =
+                        static_cast<int>(i);
+                }
+            }
+        }
+        const int at = index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
+        currentSubfieldOrderRule_ = at < 0 ? &table.back() : &table[static_cast<std::size_t>(at)];
+    }
     currentSubfieldOrderTag_.assign(tag);
     currentSubfieldOrderGroup_ = g;
     currentSubfieldOrderFound_ = true;
