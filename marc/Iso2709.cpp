@@ -28,7 +28,7 @@ long BaseAddress(std::string_view record) {
 }
 
 std::string_view CheckStructure(std::string_view record) {
-    if (record.size() < 50) return kTooShort;
+    if (record.size() < kMinRecordLength) return kTooShort;
     for (std::size_t i = 0; i < 5; ++i) {
         if (record[i] < '0' || record[i] > '9') return kLengthNotNumeric;
     }

@@ -23,6 +23,8 @@ inline constexpr long kMinBaseAddress = 25;
 // The widest numbers the directory and the leader can hold.
 inline constexpr long kMaxFieldLength = 9999;
 inline constexpr long kMaxRecordLength = 99999;
+// The shortest record the structural check accepts.
+inline constexpr std::size_t kMinRecordLength = 50;
 
 // The messages of the structural check, in the order the checks run.
 inline constexpr const char* kTooShort = "Too short to be a MARC record";

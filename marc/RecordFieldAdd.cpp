@@ -297,8 +297,8 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::st
         f->Changed = true;
         if (SfdMoveLast(true)) {
             SfdInsertAfter(code, text);
-            const std::string nuc = Hooks::Nuc(*this);
-            if (local5 && !splittingField_ && !nuc.empty()) {
+            if (local5 && !splittingField_ && !Hooks::Nuc(*this).empty()) {
+                const std::string nuc = Hooks::Nuc(*this);
                 const std::string value = vb::Trim(text.substr(0, text.find(kSubfieldDelimiter)));
                 if (vb::InStr(nuc, value + "(") > 0 ||
                     vb::InStr(Hooks::NucSearchText(*this), std::string(1, kSubfieldDelimiter) + "5" + value) > 0) {

@@ -68,7 +68,13 @@ void Insert(Utf8MarcRecordClass& r, const std::string& code, const std::string& 
     sf.OrderPartCodes = place.PartCodes;
     // An LCCN and an authority $0 keep their blanks: they are part of the number.
     const bool keepBlanks = f->Tag == "010" || (Hooks::Format(r) == "A" && code == "0");
-    sf.Text = keepBlanks ? text : vb::Trim(text);
+    std::string_view stored = text;
+    if (!keepBlanks) {
+        // Blanks only (as vb::Trim), without a copy of the text.
+        while (!stored.empty() && stored.front() == ' ') stored.remove_prefix(1);
+        while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+    }
+    sf.Text.assign(stored);
     // The comparison forms are made when first read: the plain one from the text as
     // given, the NACO one from the text as stored.
     Hooks::NoteFormsToMake(r, sf, kFormsInserted, sf.Text == text ? std::string_view{} : std::string_view(text));

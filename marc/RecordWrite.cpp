@@ -6,6 +6,7 @@
 #include "marc/Iso2709.h"
 #include "marc/ThesisNoteHook.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
 
 namespace quillmark {
 
@@ -52,6 +53,15 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         }
     }
     std::string record = writer.Finish(leader_);
+    // Fields in a record the reader refuses as too short would be lost on the next
+    // load.  (A record left without fields is written bare, leader and terminators.)
+    const bool holdsFields = record.size() > iso2709::kLeaderLength + 2;
+    if (holdsFields && record.size() < iso2709::kMinRecordLength) {
+        throw Error(ErrorCode::RecordTooShort, "MarcClass",
+                    "The record is " + std::to_string(record.size()) + " octets long; a MARC record has at least " +
+                        std::to_string(iso2709::kMinRecordLength) +
+                        ", and a shorter one does not load again: the record is not written");
+    }
     leader_ = iso2709::Writer::FinalLeader(leader_);
     return record;
 }
