@@ -532,6 +532,7 @@ public:
     std::string SfdSortingFormY(std::string_view sSfdText);
     // The sort key of the current subfield; "" without one.
     std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+    std::string FldSortingForm(bool bIncludeRedundantSubfieldC);  // the current field's filing form
 
     // ===== end of Roman numerals and date sort keys =====
 
@@ -556,13 +557,46 @@ public:
     // Caption words as the numbering key names them ("tome" -> "T").
     std::string NormalizeCaptionWords(std::string_view sText, bool bPlainOnly);
 
+    // The sort key of a series numbering ($v): 1 its comparison form, 2 with
+    // numbers padded to 8 digits, 3 from its first number on, 4 with captions
+    // rewritten, series phrases placed and words repeating the heading dropped.
+    std::string NormalizeSeriesNumberForSorting(long NormalizationMode, std::string_view sOriginalHeading,
+                                                std::string_view sHeading, std::string_view sSeriesSubfieldV);
+    // The steps of the numbering key, reachable for tests.
+    std::string PadNumbersForSorting(std::string_view sText);
+    std::string SeriesNumberFromFirstNumber(std::string_view sText);
+    std::string RemoveChapterCaption(std::string_view sText) const;
+    std::string NormalizeNumeroMark(std::string_view sText, std::string_view sMark);
+    std::string NormalizeNumeroMarkOneCharacter(std::string_view sText, std::string_view sMark);
+    bool ContainsDigit(std::string_view sText) const;
+    std::string NormalizeSeriesNumberWithCaptions(std::string_view sOriginalHeading, std::string_view sHeading,
+                                                  std::string_view sSeriesSubfieldV);
+    // Single letters standing for caption words become the break marker.
+    std::string MarkVolumeAbbreviations(std::string_view sText, bool bBothCases);
+    std::string MarkLetterAbbreviations(std::string_view sLetters, std::string_view sText, bool bBothCases);
+    bool IsLetterInSeriesPhrase(long q, std::string_view sText, std::string_view sNextWords,
+                                std::string_view sPreviousWords);
+    bool FirstWordIsRomanNumeral(std::string_view sText);
+    bool HasDigit(std::string_view sText) const;
+    // One piece of a numbering appended to its key.
+    void AppendNumberingPiece(std::string& sKey, std::string_view sPiece, std::string_view sSeparatorAfter,
+                              std::string_view sSeparatorBefore, bool bLast);
+    void AppendCaptionWords(std::string& sKey, std::string& sWords, bool bSlash, bool bNumberSeen, bool bFinalGroup,
+                            bool& bSeriesDropped, bool& bOrdinalPending);
+    void AppendPaddedNumber(std::string& sKey, std::string& sDigits) const;
+    std::string RemoveOrdinalSuffixes(std::string_view sPiece, bool bLast) const;
+    bool IsNextToSeriesWord(std::string_view sBefore, std::string_view sRest) const;
+    // Leading caption words of a key that only repeat the series heading go.
+    void DropCaptionsRepeatingHeading(std::string_view sOriginalHeading, std::string_view sHeading,
+                                      std::string& sKey);
+
     // ===== end of series numbering =====
 
     // ===== Record display: the formatted record, field and subfield, the
     // ===== hexadecimal and UTF-16 displays, RTF text and fixed-field highlighting.
 
     // The whole record as text or RTF: output kind (3 plain listing with the leader,
-    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (1 or 2; others
+    // 10, 11, 13, 14 RTF, others CR LF lines), fixed-field layout (0, 1 or 2; others
     // none), the tags to show ("" for all), the document wrapper of the RTF kinds,
     // and the point sizes of the field lines and of the fixed-field block.
     std::string TextFormatted(int iOutput, int iFixedFieldFormat, const std::string& sTagList,
@@ -600,6 +634,14 @@ public:
     // One display line as printer lines joined by CR LF, each fitting the printable
     // width of the installed printer (platform/PrinterMeasures.h).
     std::string BreakLongLinesForPrinter(std::string_view sIn) const;
+    // UTF-8 text with its XML and HTML character references decoded and its line
+    // ends removed, ready for RTF; other text unchanged.
+    std::string XmlUnconditionTextForRTF(std::string_view sText, bool bTranslateUnknownAmpsersandNotations);
+    // Field text for a SACO proposal (special characters spelled out in "{(}...{)}")
+    // and as plain ASCII; precomposed letters are decomposed first.
+    std::string Marc2SacoProposal(std::string_view sText);
+    std::string Marc2PlainText(std::string_view sText);
+    std::string SacoProposalOfCurrentField();  // field kind 4 and subfield kind 4
 
     // One labelled leader or 008 value, highlighted when "FfdEdit.cfg" in the
     // field-order folder does not allow it at its position (read on first use).

@@ -1,7 +1,9 @@
 // The reader of the Voyager library system's database, read only: its settings
 // file, the connection on first use, the caller's own SELECT statements, records
 // rebuilt from their stored segments with their history, suppression and owning
-// library, holdings, and the location lookup.  Errors carry the source "VuriRize"
+// library, holdings, items and the base currency, the location lookup, operators,
+// searches by standard number, call number, heading, subdivision and URL, and
+// table dumps.  Errors carry the source "VuriRize"
 // (those of its connection object "ZazoVoviZED").
 //
 // Every statement the reader builds takes outside values as bound parameters or
@@ -13,11 +15,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "chars/Utf8CharClass.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "voyager/ItemObject.h"
 #include "voyager/ZedeDivideDllClass6.h"
 
 namespace quillmark {
@@ -27,6 +31,11 @@ inline constexpr std::string_view kVoyagerReaderSettingsFile = "VURIRIZE.INI";
 
 struct LibraryCacheEntry {
     std::string ID, DisplayName, Name, NucCode;
+};
+
+// One call-number type: its one-character code (CALL_NO_TYPE) and name (CALL_NO_CODE).
+struct CallNumberTypeEntry {
+    std::string TypeCode, TypeName;
 };
 
 struct LocationCacheEntry {
@@ -114,7 +123,7 @@ public:
     bool GetNextRow(std::int16_t iResultSet = -1);
     std::string CurrentRow(std::int16_t iResultSetOrColumn = -1, std::int16_t iColumnNumber = -1);
 
-    std::string HoldLocationID() const { return holdLocationID_; }
+    std::string HoldLocationID();
     std::string HoldCallNoNormalized() const { return holdCallNoNormalized_; }
     std::string HoldCallNoDisplay() const { return holdCallNoDisplay_; }
     std::string HoldCallNoType() const { return holdCallNoType_; }
@@ -165,10 +174,11 @@ public:
     double BibDateLastModifiedVB() const;
     double HoldDateLastModifiedVB() const;
 
-    std::string HoldLocationDisplay() const { return holdLocationDisplay_; }
-    std::string HoldLocationName() const { return holdLocationName_; }
-    std::string HoldLocationSpine() const { return holdLocationSpine_; }
-    std::string HoldLocationCode() const { return holdLocationCode_; }
+    // The holdings location texts, looked up when still empty.
+    std::string HoldLocationDisplay();
+    std::string HoldLocationName();
+    std::string HoldLocationSpine();
+    std::string HoldLocationCode();
 
     OdbcHandle DatabaseHandle();
     void DatabaseHandle(OdbcHandle value);
@@ -185,6 +195,86 @@ public:
     std::int32_t RetrievalRequestsSubmitted();
     std::int32_t SqlStatementsSubmitted();
     void ResetCounters();
+
+    // ----- Items -----
+    std::string ItemRecordNumber() const { return itemRecordNumber_; }
+    void ItemRecordNumber(std::string_view value);
+    std::string ItemBarcode() const { return itemBarcode_; }
+    void ItemBarcode(std::string_view value);
+    void RetrieveItemRecord(std::string_view sItemRecordNumber = {});
+    void RetrieveItemRecordByBarcode(std::string_view sItemBarcode = {});
+    std::string ItemTempLocationCode();
+    std::string ItemCopyNumber() const { return itemCopyNumber_; }
+    std::string ItemSpineLabel() const { return itemSpineLabel_; }
+    std::string ItemEnum() const { return itemEnum_; }
+    std::string ItemChron() const { return itemChron_; }
+    std::string ItemYear() const { return itemYear_; }
+    std::string ItemCaption() const { return itemCaption_; }
+    std::string ItemPermLocationDisplay();
+    std::string ItemPermLocationName();
+    std::string ItemPermLocationNumber() const { return itemPermLocationNumber_; }
+    std::string ItemPermLocationSpine();
+    std::string ItemTempLocationDisplay();
+    std::string ItemTempLocationName();
+    std::string ItemTempLocationNumber() const { return itemTempLocationNumber_; }
+    std::string ItemTempLocationSpine();
+    std::string ItemHoldRecordNumber() const { return itemHoldRecordNumber_; }
+    std::string RetrieveHoldNumberForItem(std::string_view sItemRecordNumber);
+    std::string ItemPermLocationCode();
+    void SearchItemBarcode(std::string_view sItemBarcode = {});
+    void SearchItemBarcode(std::string_view sItemBarcode, std::int16_t& iResultSet);
+    std::string ItemStatus() const { return itemStatus_; }
+    std::string ItemCreateDate() const { return itemCreateDate_; }
+    std::string ItemUpdateDate() const { return itemUpdateDate_; }
+    std::string ItemTypeID() const { return itemTypeID_; }
+    std::string ItemTempTypeID() const { return itemTempTypeID_; }
+    std::string ItemPieces() const { return itemPieces_; }
+    std::string ItemPrice() const { return itemPrice_; }
+    std::string ItemMediaType() const { return itemMediaType_; }
+    // Sets the members of the caller's item object from the item's fields.
+    void CopyItemObject(ItemObject* oItem);
+    double ItemCreateDateVB() const;
+    double ItemUpdateDateVB() const;
+    double ItemDateLastModifiedVB() const;
+    std::string ItemFreeText() const { return itemFreeText_; }
+    bool ItemBarcodeActive() const { return itemBarcodeActive_; }
+    std::string BaseCurrencyCountry();
+    std::string BaseCurrencyCode();
+    std::string BaseCurrencyName();
+    std::int32_t BaseCurrencyDecimals();
+    std::string BaseCurrencyDecimalDelimiter();
+    std::string ItemBibRecordNumber() const { return itemBibRecordNumber_; }
+    std::string RetrieveBibNumberForItem(std::string_view sItemRecordNumber);
+    std::string ItemCreateOperatorID() const { return itemCreateOperatorID_; }
+    std::string ItemUpdateOperatorID() const { return itemUpdateOperatorID_; }
+    void SearchBarcodesForItem(std::string_view sItemID = {});
+    void SearchBarcodesForItem(std::string_view sItemID, std::int16_t& iResultSet);
+    std::string ItemNote() const { return itemNote_; }
+    std::string ItemMagneticMedia() const { return itemMagneticMedia_.empty() ? "N" : itemMagneticMedia_; }
+    void ItemMagneticMedia(std::string_view value) { itemMagneticMedia_ = value; }
+    std::string ItemSensitize() const { return itemSensitize_.empty() ? "N" : itemSensitize_; }
+    void ItemSensitize(std::string_view value) { itemSensitize_ = value; }
+    std::string ItemTypeName();
+
+    // ----- Call numbers -----
+    std::string CallNumber() const { return callNumber_; }
+    void CallNumber(std::string_view value) { callNumber_ = value; }
+    std::string CallNumberType() const { return callNumberType_; }
+    void CallNumberType(std::string_view value);
+    std::string CallNumberNormalized() const { return callNumberNormalized_; }
+    bool CallNumberIsTruncated() const { return callNumberIsTruncated_; }
+    void CallNumberIsTruncated(bool value) { callNumberIsTruncated_ = value; }
+    bool TrimSpacesFromNormalizedCallNumber() const { return trimSpacesFromNormalizedCallNumber_; }
+    void TrimSpacesFromNormalizedCallNumber(bool value) { trimSpacesFromNormalizedCallNumber_ = value; }
+    bool SearchCallNumberNative() const { return searchCallNumberNative_; }
+    void SearchCallNumberNative(bool value) { searchCallNumberNative_ = value; }
+    void SearchCallNumber(std::string_view sCallNumbertype = {}, std::string_view sCallNumber = {});
+    void SearchCallNumber(std::string_view sCallNumbertype, std::string_view sCallNumber, std::int16_t& iResultSet,
+                          bool bCallNumberIsTruncated = true, bool bSearchCallNumberNative = false,
+                          bool bTrimSpacesFromNormalizedCallNumber = true,
+                          bool bSearchBibIndexInsteadOfMfhdMaster = false);
+    // The call-number types known (from the database's table, or the six built in).
+    const std::vector<CallNumberTypeEntry>& CallNumberTypes() const { return callNumberTypes_; }
 
     // ----- Standard numbers -----
     void SearchStandardNumber(std::string_view sRecordType, std::string_view sStandardNumberTag,
@@ -299,6 +389,18 @@ private:
     static double DateValueOrZero(const std::string& text);
     static double LastModified(const std::string& update, const std::string& create);
 
+    // Items, base currency, call numbers.
+    void ClearItemFields();
+    void ClearItemKeys();
+    void RetrieveItemDetails();
+    void RetrieveBaseCurrency();
+    // Text 0 code, 1 display name, 2 name, 3 spine label of a location ID.
+    std::string LocationText(const std::string& locationId, int which);
+    void FillHoldLocation();
+    void SearchItemBarcodeRows(std::string_view sItemBarcode, std::int16_t& iResultSet);
+    void SearchBarcodesForItemRows(std::string_view sItemID, std::int16_t& iResultSet);
+    void LoadCallNumberTypes();
+
     // Standard numbers, operators, headings.
     std::string StandardNumberIndexCodes(char recordType, const std::string& tag, const std::string& subfieldCode);
     void SearchStandardNumberIndex(const std::string& number, const std::string& indexCodes,
@@ -369,6 +471,22 @@ private:
     bool operatorItemAdd_ = false, operatorItemUpdate_ = false, operatorItemDelete_ = false;
     std::string bibHeading_, bibHeadingNormalized_, indexCodeList_;
     bool bibHeadingIsTruncated_ = true;
+    std::string itemRecordNumber_, itemBarcode_;
+    std::string itemPermLocationNumber_, itemTempLocationNumber_, itemCopyNumber_, itemSpineLabel_;
+    std::string itemTypeID_, itemTempTypeID_, itemPieces_, itemPrice_, itemMediaType_;
+    std::string itemCreateDate_, itemUpdateDate_, itemCreateOperatorID_, itemUpdateOperatorID_;
+    std::string itemMagneticMedia_, itemSensitize_;
+    std::string itemHoldRecordNumber_, itemEnum_, itemChron_, itemYear_, itemCaption_, itemFreeText_;
+    std::string itemStatus_, itemBibRecordNumber_, itemNote_;
+    bool itemBarcodeActive_ = false;
+    std::unordered_map<std::string, std::string> itemStatusDescriptions_, itemTypeCodes_;
+    std::string baseCurrencyCountry_, baseCurrencyCode_, baseCurrencyName_, baseCurrencyDecimalDelimiter_;
+    std::int32_t baseCurrencyDecimals_ = 0;
+    bool baseCurrencyRead_ = false;
+    std::string callNumber_, callNumberType_, callNumberNormalized_;
+    bool callNumberIsTruncated_ = false, trimSpacesFromNormalizedCallNumber_ = false, searchCallNumberNative_ = false;
+    bool callNumberTypesLoaded_ = false;
+    std::vector<CallNumberTypeEntry> callNumberTypes_;
     std::int16_t currentResultSet_ = 0;
     std::int16_t dodaMajorVersion_ = 2000;
 

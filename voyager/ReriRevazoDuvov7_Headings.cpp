@@ -19,16 +19,23 @@ const char* const kTitles = "('2100', '2110', '2120', '2140', '2220', '2400', '2
 // The placeholder searched for an empty heading: it matches no normalized heading.
 const char* const kNoHeading = "3 4 X X X 1 7 9 x x x";
 
-// The restriction of one column to the codes: "= 'a'" or "IN ('a', 'b')".
-std::string CodeRestriction(std::string_view column, std::string_view codes) {
-    if (codes.empty() || codes == "*") return "";
+// Each code character as a quoted literal, joined by ", ": "a" gives 'a' and "ab"
+// gives ('a', 'b').
+std::string QuotedCodeList(std::string_view codes) {
     std::string list;
     for (char c : codes) {
         if (!list.empty()) list += ", ";
         list += QuoteSqlLiteral(std::string_view(&c, 1));
     }
-    if (codes.size() > 1) return " AND " + std::string(column) + " IN (" + list + ")";
-    return " AND " + std::string(column) + " = " + list;
+    return codes.size() > 1 ? "(" + list + ")" : list;
+}
+
+// The restriction of one column to the codes: "= 'a'" or "IN ('a', 'b')".
+std::string CodeRestriction(std::string_view column, std::string_view codes) {
+    if (codes.empty() || codes == "*") return "";
+    const std::string list = QuotedCodeList(codes);
+    const bool several = list.find(", ") != std::string::npos;
+    return " AND " + std::string(column) + (several ? " IN " : " = ") + list;
 }
 
 std::string CheckedId(std::string_view id, const char* missing, const char* notNumeric) {

@@ -14,6 +14,7 @@
 #include "app/gui/MainWindow.h"
 #include "app/gui/PerformHook.h"
 #include "app/gui/QtPrompts.h"
+#include "app/run/VoyagerReaderAdapter.h"
 #include "platform/IniFile.h"
 #include "rda/ThesisNote.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     InstallPrompts(performAndEnd ? static_cast<Prompts*>(&consolePrompts) : &windowPrompts);
 
     MainForm form;
+    form.SetReaderFactory(VoyagerReaderAdapter::Factory());
     MainWindow window(form);
     windowPrompts.SetParent(&window);
     InstallPerformHandler(form, window);

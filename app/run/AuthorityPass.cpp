@@ -130,9 +130,11 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     std::string leader, directory, data;
     run::SplitRecord(handed, leader, directory, data);
     ++counters_.AuthorityRecordsRead;
-    progress_.AuthRecordsRead = std::to_string(counters_.AuthorityRecordsRead);
-    ShowProgress();
-    YieldToWindows();
+    if (!voyager_.IdLoopOwnsReadLabels) {
+        progress_.AuthRecordsRead = std::to_string(counters_.AuthorityRecordsRead);
+        ShowProgress();
+        YieldToWindows();
+    }
 
     bool isLcType = false;
     std::string lccn;
@@ -207,6 +209,10 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     }
     if (primaryWanted) WriteToAuthoritySet(primaryAuthority_, "Authority", output, "Primary");
 
+    if (values_.ProductionRun) {
+        SendAuthorityUpdate(asRead);
+        return;
+    }
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
         beforeArchive_.Write(asRead);

@@ -96,8 +96,10 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
     if (profile_.MakeChangesToAccessFields) {
         ++counters_.BibliographicRecordsRead;
-        progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
-        ShowProgress();
+        if (!voyager_.IdLoopOwnsReadLabels) {
+            progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
+            ShowProgress();
+        }
         const std::string output = engine.GetOutputRecord();
         if (DivertedAsMarcConversionError(output, workingText)) {
             ++counters_.BibliographicMarcErrors;
@@ -232,6 +234,18 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     ShowProgress();
     WriteBibliographicOutput(currentText, owningLibrary);
 
+    if (values_.ProductionRun) {
+        // A record nothing changed needs no update, and is no failure either.
+        if (!recordChanged) return;
+        if (flags_.UpdatesDiscontinued) {
+            FailAllBibliographicUpdate(currentText, recordIdText);
+            return;
+        }
+        std::string recordId = recordIdText;
+        if (recordId.empty() && profile_.MakeChangesToAccessFields) recordId = engine.GetRecordId();
+        if (!recordId.empty()) SendBibliographicUpdate(recordId, currentText, asRead);
+        return;
+    }
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
         beforeArchive_.Write(asRead);

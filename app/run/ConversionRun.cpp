@@ -127,13 +127,12 @@ bool ConversionRun::Perform() {
         progressShown_ = true;
     }
 
-    values_.WorkDescription = "Process file of MARC records";
-    PrepareProgressForSource();
-    try {
-        ReadMarcFileSource();
-    } catch (const std::exception& e) {
-        // Only a run file that cannot be written ends the loop; the report says why.
-        inputFileProblem_ = std::string("The run stopped: ") + e.what();
+    RunSource();
+    if (runAbandoned_) {
+        // A file of record IDs that would not open ends the run at once.
+        CloseRunFiles();
+        if (progressShown_) CurrentProgressWindow()->Close();
+        return true;
     }
 
     Engine().EndRun();
@@ -151,12 +150,10 @@ bool ConversionRun::CheckSourceEntries() {
     if (in_.Source < 0 || in_.Source > 9) return stop("Select an input method");
     values_.Source = in_.Source;
     in_.Profile.SelectionMethod = static_cast<std::int16_t>(in_.Source);
-    if (in_.Source != 0)
-        return stop("This record source reads from Voyager, which this version of the program cannot do yet.");
-    if (values_.ProductionRun)
-        return stop(
-            "Writing changed records back to Voyager is not part of this version of the program. Clear the "
-            "box for writing records back to Voyager to run the profile as a test.");
+    if (in_.Source != 0 && !values_.VoyagerConfigured)
+        return stop("This record source reads from Voyager: give the Voyager connection in the options for Voyager "
+                    "users first.");
+    if (in_.Source != 0) return CheckVoyagerSourceEntries();
     if (values_.MarcFilePath.empty()) return stop("Provide the name of a MARC file");
     if (profile_.FileSelectedRecords) {
         const std::int64_t first = ReadAsNumber(profile_.FileRecordFrom);
@@ -318,6 +315,7 @@ void ConversionRun::PrepareProgressForSource() {
     progress_.StartTime = "Began at " + Now("%Y%m%d %H:%M");
     progress_.CountCaptions = {"Auth records read:", "Auth records changed:", "Bib records read:",
                                "Bib records changed:"};
+    if (values_.Source != 0) VoyagerSourceCaptions();
     progress_.AuthRecordsRead.clear();
     progress_.AuthRecordsChanged.clear();
     progress_.BibRecordsRead.clear();
@@ -360,7 +358,8 @@ void ConversionRun::CloseRunFiles() {
     bibliographicBna_.reset();
     for (run::RunFile* f : {&conversionErrors_, &marcConversionErrorsText_, &marcConversionErrorsMarc_,
                             &recordNumberIsOff_, &emptyOutputRecords_, &beforeArchive_, &nonAccessMessages_,
-                            &subfieldHProblem_})
+                            &subfieldHProblem_, &updateFailureAuthorityMarc_, &updateFailureAuthorityText_,
+                            &updateFailureBibliographicMarc_, &updateFailureBibliographicText_, &updatedInVoyager_})
         f->Close();
 }
 

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "app/run/AuthorityEngine.h"
 #include "app/run/RunFiles.h"
 #include "app/run/RunState.h"
+#include "app/run/VoyagerRunState.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/ProgressWindow.h"
 #include "rda/RdaAssistantBibClass.h"
@@ -31,10 +34,16 @@ namespace quillmark {
 struct RunInputs {
     ProfileRecord Profile;
     MainSettings Settings;
+    std::string DetailsFile;  // the profile's Details file: ranges and next-ID runs write their progress there
     bool ProductionOffered = false;  // chkProduction is shown
     bool ProductionChecked = false;  // and ticked
     int Source = -1;                 // the selected record source; -1 for none
     std::string ProgramVersion = "1.0.0";
+    // The program's Voyager reader (not owned); without one the run makes its own
+    // from the settings when its source or production mode needs it.
+    ReriRevazoDuvov7* Reader = nullptr;
+    // Makes the Voyager update component (the built-in stand-in when empty).
+    std::function<std::unique_ptr<VoyagerUpdater>()> UpdaterFactory;
 };
 
 class ConversionRun {
@@ -62,6 +71,19 @@ public:
     void ProcessAuthorityRecord(std::string record);
     void ProcessBibliographicRecord(std::string record, const std::string& owningLibrary, std::string& lastChanged);
     void WriteRunReport();
+
+    // The Voyager record sources: files of IDs, ID ranges, files of 010s, date spans.
+    void ReadAuthorityIdFile();
+    void ReadBibliographicIdFile();
+    void ReadIdRange(std::string_view kind, const std::string& low, std::string high);
+    void ReadLccnFile();
+    void ReadDateRange(std::string_view kind, const CalendarDate& fromDate, const CalendarDate& toDate);
+
+    // Production updates to Voyager.
+    void SendAuthorityUpdate(const std::string& asRead);
+    void SendBibliographicUpdate(const std::string& recordId, const std::string& record, const std::string& asRead);
+    void FailAllBibliographicUpdate(const std::string& record, const std::string& recordId);
+    const run::VoyagerRunState& Voyager() const { return voyager_; }
 
     const run::RunValues& Values() const { return values_; }
     const run::RunFlags& Flags() const { return flags_; }
@@ -91,6 +113,9 @@ private:
 
     // ----- Perform and configuration -----
     bool CheckSourceEntries();
+    bool CheckVoyagerSourceEntries();
+    void VoyagerSourceCaptions();
+    void RunSource();
     void ConfigureRdaChanges();
     void DeriveLimits();
     void ConfigureEngine();
@@ -121,6 +146,30 @@ private:
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
     void HandleFileRecord(const std::string& record);
+
+    // ----- Voyager -----
+    ReriRevazoDuvov7& Reader();
+    bool OpenIdFile(const std::string& path, std::ifstream& in, bool tellAction);
+    void HandleVoyagerRecord(bool authority, const std::string& record, const std::string& owningLibrary,
+                             std::string& lastChanged);
+    std::string CollectorFile(bool authority);
+    void WriteIdProgress(const std::string& id);
+    void WriteNextId();
+    bool SameContent(const std::string& a, const std::string& b);
+    Utf8MarcRecordClass& ContentRecord();
+    bool ConnectUpdater();
+    void FailAllAuthorityUpdate(const std::string& record);
+    bool RestartAfterError(bool authority, const std::string& message);
+    std::unique_ptr<VoyagerUpdater> MakeUpdater();
+    void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
+                             const std::string& resultText);
+    void RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive);
+    bool CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
+                           const std::string& record);
+    bool CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
+    // One update call under the restart policy; nothing when the run gave up updating.
+    std::optional<std::int32_t> CallUpdater(bool authority, const std::function<std::int32_t()>& call);
+    void AuthorityDebugging(const std::vector<std::string>& lines);
 
     RunInputs in_;
     const ProfileRecord& profile_;
@@ -161,6 +210,16 @@ private:
     bool recordInErrorFile_ = false;
     // Why the input file gave no records, for the report.
     std::string inputFileProblem_;
+
+    run::VoyagerRunState voyager_;
+    std::unique_ptr<ReriRevazoDuvov7> ownReader_;
+    std::unique_ptr<VoyagerUpdater> updater_;
+    std::unique_ptr<Utf8MarcRecordClass> contentRecord_;
+    run::RunFile updateFailureAuthorityMarc_, updateFailureAuthorityText_;
+    run::RunFile updateFailureBibliographicMarc_, updateFailureBibliographicText_;
+    run::RunFile updatedInVoyager_;
+    // A file of record IDs that would not open ends the run without its report.
+    bool runAbandoned_ = false;
 };
 
 // The handler of the main window's Perform button: saves the profile and runs it.

@@ -30,11 +30,36 @@ void ConversionRun::WriteRunReport() {
     line("* Program version: " + in_.ProgramVersion);
     line("*");
     line("* Work:  " + values_.WorkDescription);
-    if (values_.Source == 0) {
-        line("* Input: " + values_.MarcFilePath);
-        line("* File contained " + std::to_string(counters_.RecordsRead) + " records");
-        if (!inputFileProblem_.empty()) line("* " + inputFileProblem_);
+    const std::string read = std::to_string(counters_.RecordsRead);
+    switch (values_.Source) {
+        case 0:
+            line("* Input: " + values_.MarcFilePath);
+            line("* File contained " + read + " records");
+            break;
+        case 1:
+            line("* Input: " + values_.AuthorityIdFilePath);
+            line("* File contained " + read + " record IDs");
+            break;
+        case 2:
+            line("* Input: " + values_.BibliographicIdFilePath);
+            line("* File contained " + read + " record IDs");
+            break;
+        case 3:
+            line("* From: " + values_.AuthorityRangeFrom + " to " + values_.AuthorityRangeTo);
+            line("* Processed " + read + " record IDs");
+            break;
+        case 4:
+            line("* From: " + values_.BibliographicRangeFrom + " to " + values_.BibliographicRangeTo);
+            line("* Processed " + read + " record IDs");
+            break;
+        case 7:
+            line("* Input: " + values_.Authority010FilePath);
+            line("* Processed " + read + " record IDs");
+            break;
+        default:
+            break;
     }
+    if (!inputFileProblem_.empty()) line("* " + inputFileProblem_);
     line("*");
     line("* " + engine.GetReportHeading());
     line("*");
@@ -134,6 +159,14 @@ void ConversionRun::WriteRunReport() {
         line(CountLine(counters_.AuthorityUpdateFailures, "authority records NOT updated in Voyager"));
         line(CountLine(counters_.BibliographicUpdates, "bibliographic records successfully updated in Voyager"));
         line(CountLine(counters_.BibliographicUpdateFailures, "bibliographic records NOT updated in Voyager"));
+        // Which records were written back, and which were not: every other record
+        // of the run was left as Voyager held it.
+        if (counters_.UpdatesNotNeeded > 0)
+            line(CountLine(counters_.UpdatesNotNeeded, "changed records not sent: Voyager already held their content"));
+        line("Records updated in Voyager are listed in " + RunFile(".UpdatedInVoyager.txt"));
+        line("Records NOT updated are listed in " + RunFile(".UpdateFailure.Authority.txt") + " and " +
+             RunFile(".UpdateFailure.Bibliographic.txt"));
+        line("Every other record was left in Voyager as it was.");
     }
     line();
     line(CountLine(counters_.RecordsSentToEngine, "records in input file sent to the DLL"));
@@ -142,7 +175,10 @@ void ConversionRun::WriteRunReport() {
     // Where every record read went; the lines add up to the records read.
     line();
     line(CountLine(counters_.RecordsRead, "records read"));
-    line(CountLine(counters_.RecordsBeforeFirstWanted, "records before the first record of interest"));
+    if (values_.Source == 0)
+        line(CountLine(counters_.RecordsBeforeFirstWanted, "records before the first record of interest"));
+    else
+        line(CountLine(counters_.RecordIdsNotFound, "record IDs with no record in Voyager"));
     line(CountLine(counters_.RecordsOfOtherTypes, "records neither authority nor bibliographic, not handled"));
     line(CountLine(counters_.RecordsInErrorFiles, "records in error files"));
     line(CountLine(counters_.RecordsWritten, "records written to output files"));

@@ -67,6 +67,12 @@ struct RunCounters {
     std::int64_t RecordsInErrorFiles = 0;       // in a conversion-error or MARC-conversion-error file
     std::int64_t RecordsWritten = 0;            // to at least one output file
     std::int64_t RecordsLeftOut = 0;            // handled, but written to no output file
+    // Record IDs read from a file of IDs that found no record in Voyager.
+    std::int64_t RecordIdsNotFound = 0;
+
+    // Changed records that were not sent to Voyager because their content equals
+    // the record Voyager holds (only their form differed).
+    std::int64_t UpdatesNotNeeded = 0;
 };
 
 // One series of MARC output files (authority primary and secondary, bibliographic).

@@ -2,6 +2,7 @@
 #include "marc/display/FixedFieldBlock.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "marc/display/RtfText.h"
@@ -136,19 +137,21 @@ const Block kLayout1Holdings{{
                                   {F("SEP/COMP ", 25), F(" RPT/DT ", 26, 31)},
                               },
                               false};
+// Form of item is 008/23 of music and 008/29 of maps, and the type of
+// cartographic material 008/25, in MARC 21.
 const Block kLayout1Music{{
     {L("Rec stat: ", 5), F(" Entered: ", 0, 5)},
     {L("Type: ", 6), L(" ELvl: ", 17), F(" Srce: ", 39), F(" Audn:  ", 22), L(" Ctrl: ", 8), F(" Lang: ", 35, 37)},
-    {L("BLvl: ", 7), F(" Form: ", 20), F(" Comp:  ", 18, 19), F(" AccM: ", 24, 29), F(" MRec: ", 38),
+    {L("BLvl: ", 7), F(" Form: ", 23), F(" Comp:  ", 18, 19), F(" AccM: ", 24, 29), F(" MRec: ", 38),
      F(" Ctry: ", 15, 17)},
     {L("Desc: ", 18), F(" FMus: ", 20), F(" LTxt: ", 30, 31), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
 }};
 const Block kLayout1Maps{{
     {L("Rec stat: ", 5), F(" Entered: ", 0, 5)},
     {L("Type: ", 6), L(" ELvl: ", 17), F(" Srce: ", 39), F(" Relf: ", 18, 21), L(" Ctrl: ", 8), F(" Lang: ", 35, 37)},
-    {L("BLvl: ", 7), F(" Form: ", 23), F(" GPub: ", 28), F(" SpFm:  ", 33, 34), F(" MRec: ", 38),
+    {L("BLvl: ", 7), F(" Form: ", 29), F(" GPub: ", 28), F(" SpFm:  ", 33, 34), F(" MRec: ", 38),
      F(" Ctry: ", 15, 17)},
-    {F("CrTp: ", 24), F(" Indx: ", 31), F(" Proj: ", 22, 23), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
+    {F("CrTp: ", 25), F(" Indx: ", 31), F(" Proj: ", 22, 23), F(" DtSt: ", 6), F(" Dates: ", 7, 10), F(",", 11, 14)},
     {L("Desc: ", 18)},
 }};
 const Block kLayout1Serials{{
@@ -162,6 +165,66 @@ const Block kLayout1Mixed{{
     {F("FMT U  SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38), F(" REPRO ", 23),
      F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
 }};
+
+// ----- layout 0 -----
+const Block kLayout0Authority{{
+                                  {L("RT ", 6), L(" STAT ", 5), L(" E/LVL ", 17), L(" CHAR ", 9),
+                                   F(" FMT A  LANG ", 8), F(" SUBD ", 17)},
+                                  {F("SRC ", 39), F(" ROM ", 7), F(" MOD ", 38), F(" UNIQUE ", 32), F(" GOVT ", 28),
+                                   F(" S/SYS ", 11), F(" D/I ", 6), F(" NUM ", 13), F(" S/TYP ", 12)},
+                                  {F("NAME ", 14), F(" SUBJ ", 15), F(" SER ", 16), F(" KIND ", 9),
+                                   F(" H/ESTAB ", 33), F(" T/EVAL ", 29), F(" IP ", 31), F(" RULES ", 10)},
+                              },
+                              false};
+// The first line of every bibliographic block follows its format code.
+const Line kLayout0RecordType{L(" RT ", 6), L(" BL ", 7), L(" STAT ", 5), L(" E/LVL ", 17), L(" DCF ", 18),
+                              L(" CHAR ", 9)};
+const Block kLayout0Books{{
+    {F("SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38), F(" T/AUD ", 22), F(" REPRO ", 23),
+     F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+    {F("CONT ", 24, 27), F(" ILLUS ", 18, 21), F(" GOVT ", 28), F(" BIOG ", 34), F(" FEST ", 30), F(" CONF ", 29),
+     F(" LITF ", 33), F(" INDX ", 31)},
+}};
+const Block kLayout0Serials{{
+    {F("SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38), F(" OA ", 33), F(" REPRO ", 23),
+     F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+    {F("CONT ", 24, 27), F(" S/T ", 21), F(" FREQ ", 18), F(" REG ", 19), F(" MED ", 22), F(" GOVT ", 28),
+     F(" ISDS ", 20), F(" CONF ", 29), F(" SLE ", 34)},
+}};
+const Block kLayout0Computer{{
+                                 {F("SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38),
+                                  F(" T/AUD ", 22), F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+                                 {F("DF/TYP ", 26), F(" GOVT ", 28)},
+                             },
+                             false};
+// Target audience of visual materials is 008/22 in MARC 21, as for the others.
+const Block kLayout0Visual{{
+                               {F("SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38),
+                                F(" T/AUD ", 22), F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+                               {F("T/MAT ", 33), F(" TECH ", 34), F(" GOVT ", 28), F(" A/MAT ", 22, 26),
+                                F(" R/TIME ", 18, 20)},
+                           },
+                           false};
+const Block kLayout0Music{{
+                              {F(" SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38),
+                               F(" T/AUD ", 22), F(" REPRO ", 23), F(" D/CODE ", 6), F(" DT/1 ", 7, 10),
+                               F(" DT/2 ", 11, 14)},
+                              {F("F/COMP ", 18, 19), F(" SCORE ", 20), F(" A/MAT ", 24, 29), F(" L/TEXT ", 30, 31)},
+                          },
+                          false};
+// Type of cartographic material is 008/25 in MARC 21.
+const Block kLayout0Maps{{
+                             {F(" SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38),
+                              F(" CM/TYP ", 25), F(" D/CODE ", 6), F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+                             {F("BME ", 22, 24), F(" RELIEF ", 18, 21), F(" SP/FORM ", 33, 34), F(" GOVT ", 28),
+                              F(" INDX ", 31)},
+                         },
+                         false};
+const Block kLayout0Mixed{{
+    {F(" SRC ", 39), F(" PLACE ", 15, 17), F(" LANG ", 35, 37), F(" MOD ", 38), F(" REPRO ", 23), F(" D/CODE ", 6),
+     F(" DT/1 ", 7, 10), F(" DT/2 ", 11, 14)},
+}};
+const Block kLayout0RecordTypeOnly{{}};
 
 const Block* Layout2Block(std::string_view format) {
     if (format == "A") return &kLayout2Authority;
@@ -211,6 +274,32 @@ std::string Build(const FixedFieldBlockInput& in, const Block& block, bool highl
     return out;
 }
 
+// A bibliographic block of layout 0, chosen by the type of record (Leader/06),
+// with the code of its format in front.
+std::pair<const Block*, std::string_view> Layout0BibliographicBlock(const FixedFieldBlockInput& in) {
+    const std::string type = vb::Mid(in.Leader, 7, 1);
+    auto is = [&type](std::string_view types) { return !type.empty() && types.find(type) != std::string_view::npos; };
+    if (is("at")) return in.Serial ? std::pair{&kLayout0Serials, "FMT S "} : std::pair{&kLayout0Books, "FMT B "};
+    if (is("m")) return {&kLayout0Computer, "FMT D "};
+    if (is("gkor")) return {&kLayout0Visual, "FMT F "};
+    if (is("cdij")) return {&kLayout0Music, "FMT M "};
+    if (is("ef")) return {&kLayout0Maps, "FMT P "};
+    if (is("bp")) return {&kLayout0Mixed, "FMT U "};
+    return {&kLayout0RecordTypeOnly, ""};
+}
+
+std::string Layout0(const FixedFieldBlockInput& in) {
+    if (in.Format == "A") return (in.Wrapper ? "\\f1 " : "") + Build(in, kLayout0Authority, false);
+    if (in.Format == "H") return Build(in, kLayout1Holdings, false);
+    if (in.Format.size() == 1 && std::string_view("BDFMPSU").find(in.Format) != std::string_view::npos) {
+        const auto [block, code] = Layout0BibliographicBlock(in);
+        const Block recordType{{kLayout0RecordType}};
+        return std::string(code) + Build(in, recordType, false) + Build(in, *block, false);
+    }
+    // Other kinds of record: the 008 text on a line of its own, nothing after it.
+    return in.Separator + "\n" + (in.Rtf ? EscapeRtfText(in.Field008) : in.Field008);
+}
+
 std::string Layout1(const FixedFieldBlockInput& in) {
     if (const Block* block = Layout1Block(in.Format)) return Build(in, *block, false);
     const std::string f008 = in.Rtf ? EscapeRtfText(in.Field008) : in.Field008;
@@ -220,6 +309,7 @@ std::string Layout1(const FixedFieldBlockInput& in) {
 }  // namespace
 
 std::string FixedFieldBlock(const FixedFieldBlockInput& in) {
+    if (in.Layout == 0) return Layout0(in);
     if (in.Layout == 1) return Layout1(in);
     if (in.Layout != 2) return {};
     const Block* block = Layout2Block(in.Format);

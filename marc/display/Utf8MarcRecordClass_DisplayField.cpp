@@ -37,6 +37,21 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::stri
     return out;
 }
 
+// The current field's subfields other than control subfields ($0-$9, $w) as a
+// SACO proposal, with the proposal's "{(}" and "{)}" shown as parentheses.  The
+// walk leaves the record without a current subfield.
+std::string Utf8MarcRecordClass::SacoProposalOfCurrentField() {
+    std::string collected;
+    bool more = SfdMoveFirst(true);
+    do {
+        const std::string code = SfdCode();
+        if (!CodeIn("0123456789w", code)) collected += MarcDelimiter() + code + SfdText();
+        more = more && SfdMoveNext(true);
+    } while (more);
+    const std::string proposal = Marc2SacoProposal(collected);
+    return ReplaceCharacters(ReplaceCharacters(proposal, "{(}", "(", false), "{)}", ")", false);
+}
+
 std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfWrapper, int iRtfFontSizeInPoints,
                                                   const std::string& sSubfieldsToInclude,
                                                   const std::string& sSubfieldsToExclude) {
@@ -58,6 +73,8 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
         return Marc2MsoftAscii(barMarks(), 2);
     case 3:
         return barMarks();
+    case 4:
+        return SacoProposalOfCurrentField();
     case 5:
         return FldTag() == "880" ? barMarks() : Marc2HexDisplay(barMarks());
     case 7:
@@ -71,6 +88,9 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
         break;
     case 12:
         body = vb::Trim(rtf(blankMarksCollapsed()));
+        break;
+    case 11:
+        body = rtf(TranslateDiacriticsIntoLabels(prepared()));
         break;
     case 13:
     case 14: {
@@ -89,9 +109,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
     }
     case 15:
         return Marc2Utf16Display(barMarks());
-    default:
-        // Kinds 4 (SACO proposal) and 11 (character labels) need the character
-        // labels, which this display does not have yet; 6 and any other kind are empty.
+    default:  // kind 6 and any other kind
         return {};
     }
     return bIncludeRtfWrapper ? display::RtfParagraphDocument(body, iRtfFontSizeInPoints) : body;
@@ -110,17 +128,19 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(const int& iOutput) {
         return Marc2MsoftAscii(barMarks(), 2);
     case 3:
         return barMarks();
+    case 4:
+        return SacoProposalOfCurrentField();
     case 5:
         return FldTag() == "880" ? barMarks() : Marc2HexDisplay(barMarks());
+    case 7:
+        return Marc2PlainText(text);
     case 8:
         return Marc2MsoftAscii(RemoveDelimiters(AddSpacesAroundDelimiters(text), " "), 1);
     case 9:
         return Marc2MsoftAscii(barMarks(), 9);
     case 15:
         return Marc2Utf16Display(text);
-    default:
-        // Kinds 4 (SACO proposal) and 7 (plain text) need the character labels,
-        // which this display does not have yet; every other kind is empty.
+    default:  // kind 6, the RTF kinds 10 to 14 and any other kind
         return {};
     }
 }

@@ -113,6 +113,8 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
         block.Separator = separator;
         block.Rtf = rtfKind;
         block.ColorIndex = colorIndex;
+        block.Wrapper = wrapper;
+        if (iFixedFieldFormat == 0) block.Serial = SerialBibliographicRecord(block.Leader);
         if (block.Format == "A" && colorIndex > 1 && iFixedFieldFormat == 2) {
             ReadFfdEditConfigOnce();
             block.HighlightTables = &ffdValues_;

@@ -84,6 +84,28 @@ std::string AbbreviationOf(std::string_view list, std::string_view word) {
     return std::string(list.substr(star + 1, std::min<std::size_t>(end - star - 1, 50)));
 }
 
+std::string FirstWord(std::string_view text) {
+    const std::size_t blank = text.find(' ');
+    return std::string(blank == std::string_view::npos ? text : text.substr(0, blank));
+}
+
+std::string LastWord(std::string_view text) {
+    const std::size_t blank = text.rfind(' ');
+    return std::string(blank == std::string_view::npos ? text : text.substr(blank + 1));
+}
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t blank = text.find(' ', start);
+        if (blank == std::string_view::npos) blank = text.size();
+        if (blank > start) words.emplace_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
+
 const std::string& CaptionAbbreviations() {
     static const std::string all = [] {
         std::string joined;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmark::rules {
 
@@ -46,6 +47,21 @@ bool InWordList(std::string_view list, std::string_view word);
 // first "*" that follows the word, to the next blank (at most 50 characters);
 // "" when the word is not a plain entry of the list.
 std::string AbbreviationOf(std::string_view list, std::string_view word);
+
+// Words of a numbering: split at single blanks; a text without a blank is its own
+// first and last word, the empty text has the empty word.
+std::string FirstWord(std::string_view text);
+std::string LastWord(std::string_view text);
+std::vector<std::string> Words(std::string_view text);  // no empty words
+
+// Membership of one character (as a text) in a set of characters; the empty
+// text, taken beyond the end of a text, is in every set.
+inline bool InCharacterSet(std::string_view set, std::string_view character) {
+    return character.empty() || set.find(character) != std::string_view::npos;
+}
+inline constexpr std::string_view kDigits = "0123456789";
+inline constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // All caption abbreviations, the ten texts joined.
 const std::string& CaptionAbbreviations();

@@ -8,37 +8,16 @@
 #include "platform/Error.h"
 #include "support/ConfigDir.h"
 #include "voyager/ReriRevazoDuvov7.h"
-#include "voyager/TestDatabases.h"
+#include "voyager/ReaderOnEachDatabase.h"
 
 namespace quillmark {
 namespace {
 
+using testing_support::ErrorNumberOf;
 using testing_support::ReadFile;
 
-template <typename F>
-int ErrorNumberOf(F&& f, std::string* message = nullptr) {
-    try {
-        f();
-    } catch (const Error& e) {
-        if (message) *message = e.Message();
-        return e.Number();
-    }
-    return 0;
-}
-
-class SearchTest : public ::testing::WithParamInterface<testing_support::TestDatabase>,
-                   public testing_support::ConfigDirTest {
+class SearchTest : public testing_support::ReaderOnEachDatabase<> {
 protected:
-    void SetUp() override {
-        ConfigDirTest::SetUp();
-        std::string why = testing_support::PrepareVoyagerDatabase(GetParam());
-        if (!why.empty()) GTEST_SKIP() << GetParam().Name << " skipped: " << why;
-        r_ = std::make_unique<ReriRevazoDuvov7>();
-        r_->DSN(GetParam().Dsn);
-        r_->TableNamePrefix(GetParam().Prefix);
-        r_->uID("voyager");
-        r_->PWD("unused");
-    }
     // Column c of every row of the set, sorted when asked (searches ask for no order).
     std::vector<std::string> Column(std::int16_t set, std::int16_t c = 1, bool sorted = true) {
         std::vector<std::string> out;
@@ -47,7 +26,6 @@ protected:
         return out;
     }
     using Ids = std::vector<std::string>;
-    std::unique_ptr<ReriRevazoDuvov7> r_;
 };
 
 TEST_P(SearchTest, StandardNumbersByIndexCode) {

@@ -19,23 +19,13 @@
 #include "platform/VbString.h"
 #include "support/ConfigDir.h"
 #include "voyager/SecretProtector.h"
-#include "voyager/TestDatabases.h"
+#include "voyager/ReaderOnEachDatabase.h"
 
 namespace quillmark {
 namespace {
 
+using testing_support::ErrorNumberOf;
 using testing_support::ReadFile;
-
-template <typename F>
-int ErrorNumberOf(F&& f, std::string* message = nullptr) {
-    try {
-        f();
-    } catch (const Error& e) {
-        if (message) *message = e.Message();
-        return e.Number();
-    }
-    return 0;
-}
 
 // The records make_rows.py stored, by kind and ID.
 std::map<std::pair<std::string, std::string>, std::string> ExpectedRecords() {
@@ -63,25 +53,14 @@ protected:
     std::filesystem::path Ini() const { return dir_ / "config" / "VURIRIZE.INI"; }
 };
 
-class ReaderTest : public ::testing::WithParamInterface<testing_support::TestDatabase>, public ReaderSettingsTest {
+class ReaderTest : public testing_support::ReaderOnEachDatabase<ReaderSettingsTest> {
 protected:
-    void SetUp() override {
-        ReaderSettingsTest::SetUp();
-        std::string why = testing_support::PrepareVoyagerDatabase(GetParam());
-        if (!why.empty()) GTEST_SKIP() << GetParam().Name << " skipped: " << why;
-        r_ = std::make_unique<ReriRevazoDuvov7>();
-        r_->DSN(GetParam().Dsn);
-        r_->TableNamePrefix(GetParam().Prefix);
-        r_->uID("voyager");
-        r_->PWD("unused");
-    }
     std::string T(const std::string& table) const { return GetParam().Prefix + table; }
     std::vector<std::string> Column1(std::int16_t set) {
         std::vector<std::string> out;
         while (r_->GetNextRow(set)) out.push_back(r_->CurrentRow(1));
         return out;
     }
-    std::unique_ptr<ReriRevazoDuvov7> r_;
 };
 
 // ----- Without a database -----

@@ -12,37 +12,24 @@
 #include "platform/Error.h"
 #include "platform/VbString.h"
 #include "support/ConfigDir.h"
-#include "voyager/TestDatabases.h"
+#include "voyager/ReaderOnEachDatabase.h"
 
 namespace quillmark {
 namespace {
 
+using testing_support::ErrorNumberOf;
 using testing_support::OnEachDatabase;
 
 constexpr int kSqlChar = 1, kSqlVarchar = 12, kSqlInteger = 4;
 constexpr int kParamInput = 1, kParamOutput = 4;
 constexpr int kFetchAbsolute = 5, kFetchPrior = 4, kFetchNext = 1;
 
-// The error number a call raises (0 when it raises nothing), its message kept.
-template <typename F>
-int ErrorNumberOf(F&& f, std::string* message = nullptr) {
-    try {
-        f();
-    } catch (const Error& e) {
-        if (message) *message = e.Message();
-        return e.Number();
-    }
-    return 0;
-}
-
 class ConnectionTest : public OnEachDatabase {
 protected:
     void SetUp() override {
         OnEachDatabase::SetUp();
         if (IsSkipped()) return;
-        z_.DSN(Db().Dsn);
-        z_.uID("voyager");
-        z_.PWD("");
+        testing_support::UseTestDatabase(z_, Db());
     }
     std::string T(const std::string& table) const { return Db().Prefix + table; }
     // Runs sql in a new set and returns its rows, column 1 first.

@@ -170,6 +170,19 @@ TEST(RecordDisplayTest, MusicFormOfItemIs008Position23) {
     EXPECT_NE(text.find("BLvl: m  Form: r  Comp: op  AccM: abcdef"), std::string::npos) << text;
 }
 
+TEST(RecordDisplayTest, LayoutOneTakesFormAndCartographicTypeFromTheirMarcPositions) {
+    Utf8MarcRecordClass music;
+    //                                                       0         1         2         3
+    //                                                       0123456789012345678901234567890123456789
+    StartRecord(music, "c", "00000ccm a2200000 a 4500", "870521s1987    nyuopz  rabcdef   n eng d");
+    EXPECT_NE(music.TextFormatted(0, 1, "", true, 10, 0).find("BLvl: m Form: r Comp:  op"), std::string::npos);
+    Utf8MarcRecordClass maps;
+    StartRecord(maps, "e", "00000cem a2200000 a 4500", "870521s1987    nyuab  eexa   r 1   eng d");
+    const std::string text = maps.TextFormatted(0, 1, "", true, 10, 0);
+    EXPECT_NE(text.find("BLvl: m Form: r GPub:  "), std::string::npos) << text;
+    EXPECT_NE(text.find("CrTp: a Indx: 1"), std::string::npos) << text;
+}
+
 TEST(RecordDisplayTest, OtherFormatsFallBackToLayoutOne) {
     Utf8MarcRecordClass r;
     StartRecord(r, "m", "00000cmm a2200000 a 4500", "870521s1987    nyu        m        eng d");

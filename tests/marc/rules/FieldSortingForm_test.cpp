@@ -8,6 +8,7 @@
 
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/VbString.h"
 
 namespace quillmark {
 namespace {
@@ -73,6 +74,33 @@ TEST_F(FieldSortingFormTest, SubfieldCursorIsPutBack) {
     SortingRecord s{r};
     rules::FieldSortingForm(s, false);
     EXPECT_EQ(r.SfdPointer(), at);
+}
+
+// Through the record's own member: the real sorting forms of the subfields, in
+// the filing arrangement, and neither cursor moved.
+TEST(RecordFieldSortingFormTest, ArrangesTheSubfieldSortingForms) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("z", "");
+    r.FldAdd("100", "1 ", Marc("$aVan Dyke, J.$q(John)$d1900-1980."));
+    r.FldAdd("110", "2 ", Marc("$aSociety.$kSelections"));
+    auto form = [&r](const char* code) {
+        r.SfdFindFirst(code);
+        return r.SfdSortingForm(true);
+    };
+    r.FldFindFirst("100");
+    const std::string expected = "$a" + form("a") + " $d" + form("d") + " $q" + form("q");
+    EXPECT_EQ(vb::Left(expected, 9), "$aVANDYKE");
+    r.SfdFindFirst("d");
+    const int field = r.FldPointer(), subfield = r.SfdPointer();
+    EXPECT_EQ(r.FldSortingForm(false), expected);
+    EXPECT_EQ(r.FldPointer(), field);
+    EXPECT_EQ(r.SfdPointer(), subfield);
+
+    r.FldFindFirst("110");
+    EXPECT_EQ(r.FldSortingForm(false), "$aSOCIETY  $kSELECTIONS");
+
+    r.FldPointer(-1);
+    EXPECT_EQ(r.FldSortingForm(true), "$");  // no current field: the one visit has the empty code
 }
 
 }  // namespace

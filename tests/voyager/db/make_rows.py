@@ -186,7 +186,7 @@ rows += [
     "INSERT INTO BIB_MFHD VALUES (10, 101);", "INSERT INTO BIB_MFHD VALUES (10, 102);",
     "INSERT INTO MFHD_MASTER VALUES (100, 3, 'y', '0', 'QA 76.73 C153', 'QA76.73.C153');",
     "INSERT INTO MFHD_ITEM (MFHD_ID, ITEM_ID) VALUES (100, 501);",
-    "INSERT INTO MFHD_ITEM (MFHD_ID, ITEM_ID) VALUES (100, 500);",
+    "INSERT INTO MFHD_ITEM VALUES (100, 500, 'v.1', '1995', '1995', 'Band', " + q("frei – übrig") + ");",
 ]
 # Locations: 30 of them for the cache, and one with an apostrophe in its code.
 for i in range(1, 31):
@@ -231,6 +231,58 @@ index_row("BIB_INDEX", "BIB_ID", 11, "100H", "MULLER HANSI", "M\u00fcller, Hansi
 index_row("BIB_INDEX", "BIB_ID", 12, "2450", "MULLER HANS", "M\u00fcller, Hans")
 index_row("BIB_INDEX", "BIB_ID", 15, "2450", "MULLER", "M\u00fcller")
 index_row("BIB_INDEX", "BIB_ID", 14, "100H", "\u041f\u0423\u0428\u041a\u0418\u041d", "\u041f\u0443\u0448\u043a\u0438\u043d")
+
+# --- Call numbers ----------------------------------------------------------------
+# Normalized forms as the call-number rules make them; 118 has the same LC form as
+# 110 under another type; 115 and 116 tell "%" and "_" from what they stand for in
+# LIKE; 112 and 117 hold non-ASCII letters.
+for mfhd, kind, normal, display in [
+        (110, "0", "QA   7673          C 15   S 65   1995", "QA76.73.C15 S65 1995"),
+        (111, "0", "QA   7673          C 15   S 65   2001", "QA76.73.C15 S65 2001"),
+        (112, "1", "843 BEB", "843 B\u00e9b"),
+        (113, "1", "813.54 S 123 B", "813.54 S123b"),
+        (114, "8", "O'BRIEN SHELF", "O'Brien  shelf"),
+        (115, "c", "X 12%_3", "X 12%_3"),
+        (116, "c", "X 12AB3", "X 12AB3"),
+        (117, "x", "\u00d6STERREICH 5", "\u00d6sterreich 5"),
+        (118, "2", "QA   7673          C 15   S 65   1995", "QA76.73.C15 S65 1995")]:
+    rows.append(f"INSERT INTO MFHD_MASTER VALUES ({mfhd}, 3, 'N', {q(kind)}, {q(normal)}, {q(display)});")
+index_row("BIB_INDEX", "BIB_ID", 18, "0500", "QA   7673          C 15   S 65   1995", "QA76.73.C15 S65 1995")
+index_row("BIB_INDEX", "BIB_ID", 19, "0820", "843 BEB", "843 B\u00e9b")
+index_row("BIB_INDEX", "BIB_ID", 20, "0600", "QA   7673          C 15   S 65   1995", "QA76.73.C15 S65 1995")
+# The database's own table of types: the six built-in ones and a local one.
+for code, name in [("0", "lcc"), ("1", "ddc"), ("2", "nlm"), ("3", "sudocs"), ("8", "z"), ("c", "cacodoc"),
+                   ("x", "local")]:
+    rows.append(f"INSERT INTO CALL_NO_TYPE VALUES ({q(code)}, {q(name)});")
+
+# --- Items ---------------------------------------------------------------------
+# 500 (in ITEM above): an active and an inactive barcode, three statuses, two
+# typed notes, two bibliographic records; 501: inactive barcodes only; 502: a
+# barcode with an apostrophe and a non-ASCII letter, and no ITEM row.
+rows += [
+    "INSERT INTO ITEM_BARCODE VALUES (500, '39000000499', 2, '2019-06-01 00:00:00');",
+    "INSERT INTO ITEM_BARCODE VALUES (500, '39000000500', 1, '2020-01-01 00:00:00');",
+    "INSERT INTO ITEM_BARCODE VALUES (501, '39000000501', 2, NULL);",
+    "INSERT INTO ITEM_BARCODE VALUES (501, '39000000777', 3, NULL);",
+    "INSERT INTO ITEM_BARCODE VALUES (502, " + q("B\u00dc-7'1") + ", 1, NULL);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (501, 1);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (501, 3);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (500, 1);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (500, 2);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (500, 3);",
+    "INSERT INTO ITEM_STATUS (ITEM_ID, ITEM_STATUS) VALUES (502, 9);",
+    "INSERT INTO ITEM_STATUS_TYPE VALUES (1, 'Not Charged');",
+    "INSERT INTO ITEM_STATUS_TYPE VALUES (2, " + q("\u00dcberf\u00e4llig") + ");",
+    "INSERT INTO ITEM_STATUS_TYPE VALUES (3, 'In Transit');",
+    "INSERT INTO BIB_ITEM VALUES (200, 500);", "INSERT INTO BIB_ITEM VALUES (10, 500);",
+    "INSERT INTO BIB_ITEM VALUES (11, 501);",
+    "INSERT INTO ITEM_NOTE VALUES (500, 'Signed by the author', 1);",
+    "INSERT INTO ITEM_NOTE VALUES (500, " + q("R\u00fccken: \u201e\u00d6l\u201c") + ", 2);",
+    "INSERT INTO ITEM_NOTE_TYPE VALUES (1, 'Staff');",
+    "INSERT INTO ITEM_NOTE_TYPE VALUES (2, " + q("\u00d6ffentlich") + ");",
+    "INSERT INTO ITEM_TYPE VALUES (2, 'book');",
+    "INSERT INTO BASE_CURRENCY VALUES (" + q("\u00d6sterreich") + ", 'EUR', 'Euro', 2, ',');",
+]
 
 # --- Operators -----------------------------------------------------------------
 rows += [

@@ -1,0 +1,319 @@
+// Production updates: changed records handed to the Voyager update component,
+// with the connection made once, the record's state in Voyager read again, the
+// failure files, the restart after a lost connection and the update limit.
+//
+// Safety: a record goes to Voyager only when its content differs from the record
+// Voyager holds, only when Voyager still holds the record the run read, and an
+// update counts only when the record reads back exactly as it was sent.
+#include "app/run/ConversionRun.h"
+#include "app/run/RawRecordCleanUp.h"
+#include "platform/VbString.h"
+#include "voyager/VoyagerUpdaterStandIn.h"
+
+namespace quillmark {
+namespace {
+
+// A number with the blank that stands for its sign.
+std::string Signed(std::int64_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+std::optional<std::int32_t> RecordId(const std::string& text) {
+    const std::string t = vb::Trim(text);
+    if (t.empty() || t.size() > 9) return std::nullopt;
+    for (char c : t)
+        if (c < '0' || c > '9') return std::nullopt;
+    return static_cast<std::int32_t>(std::stol(t));
+}
+
+}  // namespace
+
+std::unique_ptr<VoyagerUpdater> ConversionRun::MakeUpdater() {
+    if (in_.UpdaterFactory) return in_.UpdaterFactory();
+    return std::make_unique<VoyagerUpdaterStandIn>(
+        VoyagerDatabaseTarget{in_.Settings.DSN, in_.Settings.UID, in_.Settings.PWD, in_.Settings.TNP});
+}
+
+bool ConversionRun::ConnectUpdater() {
+    if (voyager_.UpdaterConnected) return true;
+    if (!updater_) updater_ = MakeUpdater();
+    std::int32_t result = -1;
+    try {
+        updater_->Connect(in_.Settings.INI, in_.Settings.Signon, in_.Settings.Password, result);
+    } catch (const std::exception& e) {
+        voyager_.UpdateErrorText = e.what();
+        result = -1;
+    }
+    if (result != 0) {
+        flags_.UpdatesDiscontinued = true;
+        return false;
+    }
+    voyager_.UpdaterConnected = true;
+    return true;
+}
+
+Utf8MarcRecordClass& ConversionRun::ContentRecord() {
+    if (!contentRecord_) {
+        contentRecord_ = std::make_unique<Utf8MarcRecordClass>();
+        contentRecord_->CharacterSetIn("U");
+        contentRecord_->CharacterSetOut("U");
+        contentRecord_->FldOrderFolder(profile_.FolderForConfiguration);
+    }
+    return *contentRecord_;
+}
+
+bool ConversionRun::SameContent(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    ContentRecord();
+    try {
+        contentRecord_->MarcRecordIn(a);
+        const std::string first = contentRecord_->MarcRecordOut();
+        contentRecord_->MarcRecordIn(b);
+        return !first.empty() && first == contentRecord_->MarcRecordOut();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ConversionRun::AuthorityDebugging(const std::vector<std::string>& lines) {
+    run::RunFile file;
+    file.Name(RunFile(".Authority.Error.Debugging.txt"), true);
+    for (const std::string& line : lines) file.WriteLine(line);
+}
+
+void ConversionRun::RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
+                                        const std::string& resultText) {
+    run::RunFile& marc = authority ? updateFailureAuthorityMarc_ : updateFailureBibliographicMarc_;
+    run::RunFile& text = authority ? updateFailureAuthorityText_ : updateFailureBibliographicText_;
+    if (!marc.IsOpen()) {
+        const std::string kind = authority ? "Authority" : "Bibliographic";
+        marc.Name(RunFile(".UpdateFailure." + kind + ".mrc"));
+        text.Name(RunFile(".UpdateFailure." + kind + ".txt"));
+        marc.Open();
+        text.Open();
+    }
+    marc.Write(record);
+    text.WriteLine(id + "\t" + (authority ? "A" : "B") + "\t" + resultText);
+    ++(authority ? counters_.AuthorityUpdateFailures : counters_.BibliographicUpdateFailures);
+}
+
+void ConversionRun::RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive) {
+    if (profile_.CreateBeforeArchiveFile) {
+        if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
+        beforeArchive_.Write(archive);
+    }
+    if (!updatedInVoyager_.IsOpen()) updatedInVoyager_.Name(RunFile(".UpdatedInVoyager.txt"));
+    updatedInVoyager_.WriteLine(id + "\t" + (authority ? "A" : "B"));
+    ++voyager_.RecordsSinceRestart;
+    std::int64_t& updates = authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
+    ++updates;
+    if (updates >= values_.MaxUpdates) {
+        flags_.RunCancelled = true;
+        flags_.UpdateLimitReached = true;
+    }
+}
+
+bool ConversionRun::CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
+                                      const std::string& record) {
+    ReriRevazoDuvov7& reader = Reader();
+    const std::string current = authority ? reader.AuthRecord() : reader.BibRecord();
+    if (current.empty()) {
+        RecordUpdateFailure(authority, record, id, "no such record in Voyager");
+        return false;
+    }
+    // Nothing to write when Voyager already holds this content.
+    if (SameContent(current, record)) {
+        ++counters_.UpdatesNotNeeded;
+        return false;
+    }
+    // Only the record the run read may be replaced: a record from a file, or one
+    // changed in Voyager since, is left as Voyager holds it.
+    bool readAsHeld = SameContent(current, asRead);
+    if (!readAsHeld && !authority && profile_.VoyagerNoUpdateIf035OnlyChange) {
+        // The bibliographic pass got the record with its 035 of the 001 masked.
+        std::string masked = current;
+        run::MaskVoyagerId035(masked, ContentRecord());
+        readAsHeld = SameContent(masked, asRead);
+    }
+    if (!readAsHeld) {
+        RecordUpdateFailure(authority, record, id, "the record in Voyager is not the record read");
+        return false;
+    }
+    return true;
+}
+
+bool ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
+    ReriRevazoDuvov7& reader = Reader();
+    std::string stored;
+    try {
+        if (authority) {
+            reader.RetrieveAuthRecord(id);
+            stored = reader.AuthRecord();
+        } else {
+            reader.RetrieveBibRecord(id);
+            stored = reader.BibRecord();
+        }
+    } catch (const std::exception& e) {
+        stored.clear();
+    }
+    if (stored == record) return true;
+    // The component said done but the record reads back otherwise: no further
+    // record is trusted to it.
+    RecordUpdateFailure(authority, record, id, "updated, but the record read back differs");
+    flags_.UpdatesDiscontinued = true;
+    return false;
+}
+
+bool ConversionRun::RestartAfterError(bool authority, const std::string& message) {
+    voyager_.UpdateErrorText = message;
+    const std::string kept = progress_.VoyagerLines[3];
+    if (authority) {
+        progress_.VoyagerLines[3] = "HIT A ROUGH PATCH. ATTEMPTING RE-START";
+        ShowProgress();
+        AuthorityDebugging({std::string(34, '*'), "Abort message: " + message,
+                            "Records since last error: " + Signed(voyager_.RecordsSinceRestart) +
+                                "; abort reconstructions: " + Signed(voyager_.UpdaterRestarts)});
+    }
+    bool restarted = false;
+    if (message.find(kVoyagerNotAvailable) != std::string::npos && voyager_.RecordsSinceRestart >= 6) {
+        voyager_.RecordsSinceRestart = 0;
+        updater_.reset();
+        YieldToWindows();
+        WaitMinutes(3);
+        YieldToWindows();
+        updater_ = MakeUpdater();
+        YieldToWindows();
+        std::int32_t result = -1;
+        try {
+            updater_->Connect(in_.Settings.INI, in_.Settings.Signon, in_.Settings.Password, result);
+        } catch (const std::exception&) {
+            result = -1;
+        }
+        if (result == 0) {
+            voyager_.UpdaterConnected = true;
+            ++voyager_.UpdaterRestarts;
+            if (authority)
+                AuthorityDebugging({"Resuming with " + Signed(voyager_.UpdaterRestarts) + " abort reconstructions"});
+            restarted = true;
+        } else {
+            voyager_.UpdaterConnected = false;
+            if (authority) {
+                progress_.VoyagerLines[3] = kept;
+                ShowProgress();
+            }
+        }
+    }
+    if (!restarted) {
+        if (authority) AuthorityDebugging({"ALL UPDATES FAIL"});
+        flags_.UpdatesDiscontinued = true;
+    }
+    return restarted;
+}
+
+std::optional<std::int32_t> ConversionRun::CallUpdater(bool authority, const std::function<std::int32_t()>& call) {
+    for (;;) {
+        try {
+            return call();
+        } catch (const std::exception& e) {
+            if (!RestartAfterError(authority, e.what())) return std::nullopt;
+        }
+    }
+}
+
+void ConversionRun::FailAllAuthorityUpdate(const std::string& record) {
+    const std::string id = Engine().GetRecordId();
+    RecordUpdateFailure(true, record, id.empty() ? Reader().AuthRecordNumber() : id, "failing all");
+}
+
+void ConversionRun::FailAllBibliographicUpdate(const std::string& record, const std::string& recordId) {
+    RecordUpdateFailure(false, record, recordId.empty() ? Reader().BibRecordNumber() : recordId, "0");
+}
+
+void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
+    AuthorityEngine& engine = Engine();
+    const std::string output = engine.GetOutputRecord();
+    if (flags_.UpdatesDiscontinued) {
+        FailAllAuthorityUpdate(output);
+        return;
+    }
+    if (!engine.GetRecordChanged() || engine.GetRecordId().empty()) return;
+    if (!ConnectUpdater()) {
+        FailAllAuthorityUpdate(output);
+        return;
+    }
+    const std::string idText = vb::Trim(engine.GetRecordId());
+    const auto id = RecordId(idText);
+    if (!id) {
+        RecordUpdateFailure(true, output, idText, "not a Voyager record ID");
+        return;
+    }
+    ReriRevazoDuvov7& reader = Reader();
+    try {
+        if (reader.AuthRecordNumber() != idText) reader.RetrieveAuthRecord(idText);
+    } catch (const std::exception& e) {
+        RecordUpdateFailure(true, output, idText, std::string("not read from Voyager: ") + e.what());
+        return;
+    }
+    const double date = reader.AuthDateLastModifiedVB();
+    if (!CheckBeforeUpdate(true, idText, asRead, output)) return;
+    const auto result = CallUpdater(true, [&] {
+        std::string text1, text2;
+        std::int32_t r = -1;
+        updater_->UpdateAuthorityRecord(*id, output, date, in_.Settings.Happening, text1, text2, r);
+        return r;
+    });
+    if (!result) {
+        FailAllAuthorityUpdate(output);
+        return;
+    }
+    if (*result != 0) {
+        RecordUpdateFailure(true, output, reader.AuthRecordNumber(), std::to_string(*result));
+        return;
+    }
+    if (CheckAfterUpdate(true, idText, output)) RecordUpdateSuccess(true, idText, asRead);
+}
+
+void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const std::string& record,
+                                            const std::string& asRead) {
+    if (!ConnectUpdater()) {
+        FailAllBibliographicUpdate(record, recordId);
+        return;
+    }
+    const std::string idText = vb::Trim(recordId);
+    const auto id = RecordId(idText);
+    if (!id) {
+        RecordUpdateFailure(false, record, idText, "not a Voyager record ID");
+        return;
+    }
+    ReriRevazoDuvov7& reader = Reader();
+    std::int32_t library = 0;
+    bool suppressed = false;
+    double date = 0;
+    try {
+        if (reader.BibRecordNumber() != idText) reader.RetrieveBibRecord(idText);
+        const auto owning = RecordId(reader.BibOwningLibraryNumber());
+        library = owning ? *owning : 0;
+        suppressed = reader.BibRecordIsSuppressed();
+        date = reader.BibDateLastModifiedVB();
+    } catch (const std::exception& e) {
+        RecordUpdateFailure(false, record, idText, std::string("not read from Voyager: ") + e.what());
+        return;
+    }
+    if (!CheckBeforeUpdate(false, idText, asRead, record)) return;
+    const auto result = CallUpdater(false, [&] {
+        std::string text1, text2;
+        std::int32_t r = -1;
+        updater_->UpdateBibliographicRecord(*id, record, date, library, in_.Settings.Happening, suppressed, text1,
+                                            text2, r);
+        return r;
+    });
+    if (!result) {
+        FailAllBibliographicUpdate(record, idText);
+        return;
+    }
+    if (*result != 0) {
+        RecordUpdateFailure(false, record, reader.BibRecordNumber(), std::to_string(*result));
+        return;
+    }
+    if (CheckAfterUpdate(false, idText, record)) RecordUpdateSuccess(false, idText, asRead);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,156 @@
+// Perform's part for the record sources: the checks and defaults of the Voyager
+// sources, the progress window's captions for each source, the loop of the
+// chosen source and the next ID stored after a run from record #1.
+#include <array>
+
+#include "app/run/ConversionRun.h"
+#include "platform/Prompts.h"
+
+namespace quillmark {
+
+bool ConversionRun::CheckVoyagerSourceEntries() {
+    const auto stop = [](std::string_view message) {
+        CurrentPrompts().Message(message, kProgramTitle);
+        return false;
+    };
+    const auto orDefault = [](std::string& value, const char* fallback) {
+        if (value.empty()) value = fallback;
+    };
+    switch (values_.Source) {
+        case 1:
+            if (values_.AuthorityIdFilePath.empty()) return stop("Provide the name of a file of Voyager authority record IDs");
+            break;
+        case 2:
+            if (values_.BibliographicIdFilePath.empty())
+                return stop("Provide the name of a file of Voyager bibliographic record IDs");
+            break;
+        case 3:
+            orDefault(values_.AuthorityRangeFrom, "1");
+            orDefault(values_.AuthorityRangeTo, "999999999");
+            values_.SaveRangeProgress = true;
+            break;
+        case 4:
+            orDefault(values_.BibliographicRangeFrom, "1");
+            orDefault(values_.BibliographicRangeTo, "999999999");
+            values_.SaveRangeProgress = true;
+            break;
+        case 5:
+            orDefault(values_.AuthorityNext, "1");
+            values_.AuthorityRangeFrom = values_.AuthorityNext;
+            values_.AuthorityRangeTo = "999999999";
+            values_.SaveRangeProgress = true;
+            break;
+        case 6:
+            orDefault(values_.BibliographicNext, "1");
+            values_.BibliographicRangeFrom = values_.BibliographicNext;
+            values_.BibliographicRangeTo = "999999999";
+            values_.SaveRangeProgress = true;
+            break;
+        case 8:
+            if (!IsValidDate(profile_.AuthorityDateFrom) || !IsValidDate(profile_.AuthorityDateTo))
+                return stop("Give two valid dates for the authority records created or updated between them");
+            break;
+        case 9:
+            if (!IsValidDate(profile_.BibliographicDateFrom) || !IsValidDate(profile_.BibliographicDateTo))
+                return stop("Give two valid dates for the bibliographic records created or updated between them");
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void ConversionRun::VoyagerSourceCaptions() {
+    const std::array<std::string, 2> authority{"Auth records read:", "Auth records changed:"};
+    const std::array<std::string, 2> bibliographic{"Bib records read:", "Bib records changed:"};
+    bool auth = true;
+    switch (values_.Source) {
+        case 1: progress_.Process = "Read Voyager authority IDs"; break;
+        case 2: progress_.Process = "Read Voyager bib IDs"; auth = false; break;
+        case 3:
+        case 5: progress_.Process = "Read authority: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
+        case 4:
+        case 6:
+            progress_.Process = "Read bib: " + values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
+            auth = false;
+            break;
+        case 7: progress_.Process = "Convert 010s to Voyager IDs"; break;
+        case 8: progress_.Process = "Auth handled:: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
+        case 9:
+            progress_.Process = "Bibs handled: " + values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
+            auth = false;
+            break;
+        default: return;
+    }
+    progress_.CountCaptions = auth ? std::array<std::string, 4>{authority[0], authority[1], "", ""}
+                                   : std::array<std::string, 4>{"", "", bibliographic[0], bibliographic[1]};
+}
+
+void ConversionRun::RunSource() {
+    const auto dates = [](const CalendarDate& date) { return FormatStoredDate(date); };
+    try {
+        switch (values_.Source) {
+            case 0:
+                values_.WorkDescription = "Process file of MARC records";
+                PrepareProgressForSource();
+                ReadMarcFileSource();
+                break;
+            case 1:
+                values_.WorkDescription = "Process file of Voyager authority IDs";
+                PrepareProgressForSource();
+                ReadAuthorityIdFile();
+                break;
+            case 2:
+                values_.WorkDescription = "Process file of bibliographic IDs";
+                PrepareProgressForSource();
+                ReadBibliographicIdFile();
+                break;
+            case 3:
+            case 5:
+                values_.WorkDescription = values_.Source == 3
+                                              ? "Process range of authority IDs"
+                                              : "Process range of authority IDs starting with " + values_.AuthorityRangeFrom;
+                PrepareProgressForSource();
+                ReadIdRange("A", values_.AuthorityRangeFrom, values_.AuthorityRangeTo);
+                break;
+            case 4:
+            case 6:
+                values_.WorkDescription =
+                    values_.Source == 4 ? "Process range of bibliographic IDs"
+                                        : "Process range of bibliographic IDs starting with " + values_.BibliographicRangeFrom;
+                PrepareProgressForSource();
+                ReadIdRange("B", values_.BibliographicRangeFrom, values_.BibliographicRangeTo);
+                break;
+            case 7:
+                values_.WorkDescription = "Read file of authority 010s";
+                PrepareProgressForSource();
+                ReadLccnFile();
+                break;
+            case 8:
+                values_.AuthorityRangeFrom = dates(profile_.AuthorityDateFrom);
+                values_.AuthorityRangeTo = dates(profile_.AuthorityDateTo);
+                values_.WorkDescription = "Process authority records added/updated " + values_.AuthorityRangeFrom + "-" +
+                                          values_.AuthorityRangeTo;
+                PrepareProgressForSource();
+                ReadDateRange("A", profile_.AuthorityDateFrom, profile_.AuthorityDateTo);
+                break;
+            case 9:
+                values_.BibliographicRangeFrom = dates(profile_.BibliographicDateFrom);
+                values_.BibliographicRangeTo = dates(profile_.BibliographicDateTo);
+                values_.WorkDescription = "Process bibliographic records added/updated " +
+                                          values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
+                PrepareProgressForSource();
+                ReadDateRange("B", profile_.BibliographicDateFrom, profile_.BibliographicDateTo);
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& e) {
+        // A run file that cannot be written, or a database that fails, ends the
+        // loop; the report says why.
+        inputFileProblem_ = std::string("The run stopped: ") + e.what();
+    }
+    WriteNextId();
+}
+
+}  // namespace quillmark

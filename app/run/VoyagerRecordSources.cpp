@@ -1,0 +1,370 @@
+// The record sources that read Voyager: the loops over files of authority and
+// bibliographic record IDs, and the collectors that first turn an ID range, a
+// file of authority 010s or a date span into a temporary file of record IDs.
+// Outside values reach the database only as bound parameters.
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "app/run/ConversionRun.h"
+#include "app/run/RawRecordCleanUp.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/VbString.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::int16_t kParamInput = 1;
+constexpr std::int16_t kSqlInteger = 4;
+constexpr std::int16_t kSqlVarchar = 12;
+
+// One line of a text file without its line end (CR LF or LF).
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// A text of decimal digits as a number; nothing for any other text.
+std::optional<std::int64_t> WholeNumber(const std::string& text) {
+    const std::string t = vb::Trim(text);
+    if (t.empty() || t.size() > 12) return std::nullopt;
+    for (char c : t)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoll(t);
+}
+
+std::string DateText(int year, int month, int day) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d %02d %02d", year, month, day);
+    return buffer;
+}
+
+// The day after the date, formatted "yyyy mm dd".
+std::string DayAfter(const CalendarDate& date) {
+    std::tm t{};
+    t.tm_year = date.year - 1900;
+    t.tm_mon = date.month - 1;
+    t.tm_mday = date.day + 1;
+    t.tm_hour = 12;
+    std::mktime(&t);
+    return DateText(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+}  // namespace
+
+ReriRevazoDuvov7& ConversionRun::Reader() {
+    if (in_.Reader != nullptr) return *in_.Reader;
+    if (!ownReader_) {
+        ownReader_ = std::make_unique<ReriRevazoDuvov7>();
+        ownReader_->DSN(in_.Settings.DSN);
+        ownReader_->TableNamePrefix(in_.Settings.TNP);
+        ownReader_->uID(in_.Settings.UID);
+        ownReader_->PWD(in_.Settings.PWD);
+    }
+    return *ownReader_;
+}
+
+bool ConversionRun::OpenIdFile(const std::string& path, std::ifstream& in, bool tellAction) {
+    in.open(NativePath(path), std::ios::binary);
+    if (in) return true;
+    CurrentPrompts().Message("Error opening your file: " + path + "\n\n" + std::strerror(errno) +
+                                 (tellAction ? "\n\nNo action taken." : ""),
+                             kProgramTitle);
+    runAbandoned_ = true;
+    return false;
+}
+
+std::string ConversionRun::CollectorFile(bool authority) {
+    const std::string path = RunFile(authority ? ".AuthRecordID.$$$" : ".BibRecordID.$$$");
+    (authority ? values_.AuthorityIdFilePath : values_.BibliographicIdFilePath) = path;
+    return path;
+}
+
+void ConversionRun::WriteIdProgress(const std::string& id) {
+    if (!values_.SaveRangeProgress) return;
+    const char* key = nullptr;
+    switch (profile_.SelectionMethod) {
+        case 3: key = "AuthorityFrom"; break;
+        case 5: key = "AuthorityNext"; break;
+        case 4: key = "BibliographicFrom"; break;
+        case 6: key = "BibliographicNext"; break;
+        default: return;
+    }
+    WriteIniString(in_.DetailsFile, values_.DetailsSectionName, key, id);
+}
+
+void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& record, const std::string& owningLibrary,
+                                        std::string& lastChanged) {
+    recordWritten_ = false;
+    recordInErrorFile_ = false;
+    try {
+        if (!compareRecord_.IsMarc(record)) {
+            WriteConversionError(authority, record, compareRecord_.IsMarcErrorText());
+        } else if (authority) {
+            ProcessAuthorityRecord(record);
+        } else {
+            std::string text = record;
+            if (profile_.VoyagerNoUpdateIf035OnlyChange) {
+                std::vector<std::string> notes;
+                run::MaskVoyagerId035(text, compareRecord_, &notes);
+                for (const std::string& note : notes) WriteRecordWarning(record, note);
+            }
+            ProcessBibliographicRecord(text, owningLibrary, lastChanged);
+        }
+    } catch (const std::exception& e) {
+        WriteConversionError(authority, record, e.what());
+    }
+    if (recordInErrorFile_)
+        ++counters_.RecordsInErrorFiles;
+    else if (recordWritten_)
+        ++counters_.RecordsWritten;
+    else
+        ++counters_.RecordsLeftOut;
+}
+
+void ConversionRun::ReadAuthorityIdFile() {
+    voyager_.IdLoopOwnsReadLabels = true;
+    std::ifstream in;
+    if (!OpenIdFile(values_.AuthorityIdFilePath, in, true)) return;
+    ReriRevazoDuvov7& reader = Reader();
+    std::string line;
+    while (true) {
+        YieldToWindows();
+        if (flags_.RunCancelled || !ReadLine(in, line)) break;
+        const std::string id = line.substr(0, line.find('\t'));
+        if (id.empty()) continue;
+        values_.LastIdRead = id;
+        ++counters_.RecordsRead;
+        progress_.AuthRecordsRead = std::to_string(counters_.RecordsRead) +
+                                    (voyager_.IdsCollected > 0 ? " of " + std::to_string(voyager_.IdsCollected) : "");
+        ShowProgress();
+        std::string record;
+        try {
+            reader.RetrieveAuthRecord(id);
+            record = reader.AuthRecord();
+        } catch (const std::exception& e) {
+            // A record the reader could not read whole is never handled.
+            recordInErrorFile_ = false;
+            WriteConversionError(true, "Authority record ID " + id, e.what());
+            ++counters_.RecordsInErrorFiles;
+            continue;
+        }
+        if (record.empty()) {
+            ++counters_.RecordIdsNotFound;
+            continue;
+        }
+        progress_.VoyagerLines[3] = "Considering: " + id +
+                                    (voyager_.LastChangedAuthorityId.empty()
+                                         ? std::string{}
+                                         : "; last changed: " + voyager_.LastChangedAuthorityId);
+        ShowProgress();
+        std::string unused;
+        HandleVoyagerRecord(true, record, "", unused);
+        if (Engine().GetRecordChanged()) voyager_.LastChangedAuthorityId = Engine().GetRecordId();
+        WriteIdProgress(id);
+    }
+}
+
+void ConversionRun::ReadBibliographicIdFile() {
+    std::string skipMarker;
+    if (in_.Settings.TNP == "RADUR.") skipMarker = "\x1E  \x1F" "a(SFX)";
+    voyager_.MultipleFormatHoldingsIds.insert("00ABCDE");
+    if (in_.Settings.TNP == "RADUR.") {
+        std::ifstream list(NativePath(JoinPath(profile_.FolderForConfiguration, "MultipleFormatHoldings.txt")),
+                           std::ios::binary);
+        std::string entry;
+        while (list && ReadLine(list, entry)) voyager_.MultipleFormatHoldingsIds.insert(entry);
+    }
+    std::ifstream in;
+    if (!OpenIdFile(values_.BibliographicIdFilePath, in, true)) return;
+    voyager_.IdLoopOwnsReadLabels = true;
+    ReriRevazoDuvov7& reader = Reader();
+    std::string id;
+    while (true) {
+        YieldToWindows();
+        if (flags_.RunCancelled || !ReadLine(in, id)) break;
+        if (id.empty()) continue;
+        values_.LastIdRead = id;
+        ++counters_.RecordsRead;
+        const bool multipleFormats = voyager_.MultipleFormatHoldingsIds.count(id) > 0;
+        if (multipleFormats) {
+            rda_.BibAdd33xFields(false);
+            rda_.BibRemove245SubfieldH(false);
+            rda_.BibRecastOnline300a(false);
+        }
+        std::string record;
+        std::string owningLibrary;
+        bool readFailed = false;
+        try {
+            reader.RetrieveBibRecord(id);
+            record = reader.BibRecord();
+            owningLibrary = reader.BibOwningLibraryNumber();
+        } catch (const std::exception& e) {
+            WriteConversionError(false, "Bibliographic record ID " + id, e.what());
+            ++counters_.RecordsInErrorFiles;
+            readFailed = true;
+        }
+        progress_.BibRecordsRead = std::to_string(counters_.RecordsRead) +
+                                   (voyager_.IdsCollected > 0 ? " of " + std::to_string(voyager_.IdsCollected) : "");
+        ShowProgress();
+        if (!readFailed && !skipMarker.empty() && record.find(skipMarker) != std::string::npos) {
+            ++counters_.RecordsOfOtherTypes;
+        } else if (!readFailed && record.empty()) {
+            ++counters_.RecordIdsNotFound;
+        } else if (!readFailed) {
+            progress_.VoyagerLines[3] = "Considering: " + id +
+                                        (voyager_.LastChangedBibliographicId.empty()
+                                             ? std::string{}
+                                             : "; last changed: " + voyager_.LastChangedBibliographicId);
+            ShowProgress();
+            std::string handedBack = voyager_.LastChangedBibliographicId;
+            HandleVoyagerRecord(false, record, owningLibrary, handedBack);
+            voyager_.LastChangedBibliographicId =
+                profile_.MakeChangesToAccessFields && Engine().GetRecordChanged() ? Engine().GetRecordId() : handedBack;
+            WriteIdProgress(id);
+        }
+        if (multipleFormats) {
+            rda_.BibAdd33xFields(profile_.Rda3xxFields);
+            rda_.BibRemove245SubfieldH(profile_.Delete245h);
+            rda_.BibRecastOnline300a(profile_.Rda300Electronic);
+        }
+    }
+}
+
+void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, std::string high) {
+    const bool authority = kind == "A";
+    const auto captions = progress_.CountCaptions;
+    progress_.CountCaptions = {"Find record numbers", "", "", ""};
+    ShowProgress();
+    ReriRevazoDuvov7& reader = Reader();
+    const std::string table = reader.TableNamePrefix() + (authority ? "AUTH_MASTER" : "BIB_MASTER");
+    const std::string column = authority ? "AUTH_ID" : "BIB_ID";
+
+    // The bounds must be whole numbers: they go to the database as numbers.
+    const auto lowNumber = WholeNumber(low);
+    auto highNumber = WholeNumber(high);
+    if (!lowNumber || !highNumber) {
+        progress_.CountCaptions = captions;
+        inputFileProblem_ = "The range " + low + " to " + high + " is not a range of record IDs; nothing was read.";
+        return;
+    }
+    std::int16_t set = 0;
+    reader.ExecuteSQL("SELECT MAX(" + column + ") FROM " + table, set);
+    if (reader.GetNextRow(set)) {
+        if (const auto highest = WholeNumber(reader.CurrentRow(set, 1));
+            highest && (high == "999999999" || *highNumber > *highest)) {
+            highNumber = highest;
+            high = std::to_string(*highest);
+        }
+    }
+    std::ofstream out(NativePath(CollectorFile(authority)), std::ios::binary);
+    // In ID order, so that the progress written back resumes where the run stopped.
+    reader.BindParameter(1, kParamInput, kSqlInteger, *lowNumber);
+    reader.BindParameter(2, kParamInput, kSqlInteger, *highNumber);
+    reader.ExecuteSQL("SELECT " + column + " FROM " + table + " WHERE " + column + " BETWEEN ? AND ? ORDER BY " +
+                          column,
+                      set);
+    voyager_.IdsCollected = 0;
+    while (reader.GetNextRow(set)) {
+        const std::string id = reader.CurrentRow(set, 1);
+        if (id.empty()) break;
+        YieldToWindows();
+        ++voyager_.IdsCollected;
+        if (voyager_.IdsCollected % 50'000 == 0) {
+            (authority ? progress_.AuthRecordsRead : progress_.BibRecordsRead) =
+                "Read: " + std::to_string(voyager_.IdsCollected);
+            ShowProgress();
+        }
+        out << id << "\r\n";
+    }
+    out.close();
+    progress_.CountCaptions = captions;
+    ShowProgress();
+    if (authority)
+        ReadAuthorityIdFile();
+    else
+        ReadBibliographicIdFile();
+}
+
+void ConversionRun::ReadLccnFile() {
+    const auto captions = progress_.CountCaptions;
+    progress_.CountCaptions = {"Convert 010s", "", "", ""};
+    ShowProgress();
+    std::ifstream in;
+    if (!OpenIdFile(values_.Authority010FilePath, in, false)) return;
+    ReriRevazoDuvov7& reader = Reader();
+    std::ofstream out(NativePath(CollectorFile(true)), std::ios::binary);
+    std::set<std::string> written;
+    std::int64_t lines = 0;
+    std::int16_t set = 0;
+    std::string line;
+    while (ReadLine(in, line)) {
+        YieldToWindows();
+        ++lines;
+        if (lines % 100 == 0) {
+            progress_.AuthRecordsRead = "Read: " + std::to_string(lines);
+            ShowProgress();
+        }
+        if (line.empty()) continue;
+        try {
+            reader.SearchStandardNumber("A", "010", "a", line, set, false);
+        } catch (const std::exception&) {
+            continue;  // a line the search cannot take is skipped
+        }
+        while (reader.GetNextRow(set)) {
+            const std::string id = reader.CurrentRow(set, 1);
+            if (id.empty()) break;
+            YieldToWindows();
+            if (written.insert(id).second) out << id << "\r\n";
+        }
+    }
+    out.close();
+    progress_.CountCaptions = captions;
+    ShowProgress();
+    ReadAuthorityIdFile();
+}
+
+void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fromDate, const CalendarDate& toDate) {
+    const bool authority = kind == "A";
+    if (!authority && kind != "B") return;
+    const std::string from = DateText(fromDate.year, fromDate.month, fromDate.day);
+    const std::string after = DayAfter(toDate);
+    if (!conversionErrors_.IsOpen())
+        conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
+    ReriRevazoDuvov7& reader = Reader();
+    const std::string column = authority ? "AUTH_ID" : "BIB_ID";
+    const std::string table = reader.TableNamePrefix() + (authority ? "AUTH_HISTORY" : "BIB_HISTORY");
+    std::ofstream out(NativePath(CollectorFile(authority)), std::ios::binary);
+    std::int16_t set = 0;
+    reader.BindParameter(1, kParamInput, kSqlVarchar, from);
+    reader.BindParameter(2, kParamInput, kSqlVarchar, after);
+    reader.ExecuteSQL("SELECT DISTINCT " + column + " FROM " + table +
+                          " WHERE ACTION_DATE BETWEEN TO_DATE(?, 'yyyy mm dd') AND TO_DATE(?, 'yyyy mm dd') ORDER BY " +
+                          column,
+                      set);
+    while (reader.GetNextRow(set)) {
+        const std::string id = reader.CurrentRow(set, 1);
+        if (id.empty()) break;
+        YieldToWindows();
+        ++voyager_.IdsCollected;
+        out << id << "\r\n";
+    }
+    out.close();
+    if (authority)
+        ReadAuthorityIdFile();
+    else
+        ReadBibliographicIdFile();
+}
+
+void ConversionRun::WriteNextId() {
+    if (values_.Source != 5 && values_.Source != 6) return;
+    const auto last = WholeNumber(values_.LastIdRead);
+    if (!last || *last <= 0) return;
+    WriteIniString(in_.DetailsFile, values_.DetailsSectionName, values_.Source == 5 ? "AuthorityNext" : "BibliographicNext",
+                   std::to_string(*last + 1));
+}
+
+}  // namespace quillmark
