@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the MARCXML reader and the character-reference
 // decoding: reading never fails, a record read is written again as MARCXML that
 // reads back to the same tags and texts (indicators the schema does not allow
-// are written as blanks), and decoded text never holds NUL or a MARC
-// delimiter or terminator that its input did not hold.
+// are written as blanks), decoded text never holds NUL or a MARC delimiter or
+// terminator that its input did not hold, and the MODS, MADS and Dublin Core
+// documents of the record are written without fault.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,9 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     Utf8MarcRecordClass r;
     r.XmlRecordIn(text);
+    // A text without a record leaves the record empty; written out it is a
+    // blank record, which reads back with the default 005 and 008.
+    if (r.Leader().empty()) return 0;
     const std::string document = r.XMLRecordOut(0);
     Utf8MarcRecordClass back;
     back.XmlRecordIn(document);
     if (FieldTexts(back) != FieldTexts(r) && document.find("\xEF\xBF\xBD") == std::string::npos) __builtin_trap();
+
+    // The other documents of the record hold no control character XML cannot take.
+    for (long form : {1L, 2L, 4L, 5L})
+        for (const char c : r.XMLRecordOut(form))
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') __builtin_trap();
     return 0;
 }

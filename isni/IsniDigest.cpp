@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "isni/IsniClass.h"
+#include "isni/LccnIsniLookup.h"
 #include "marc/text/StringHelpers.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
@@ -225,7 +226,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                     progress->Counts(std::to_string(c.PairsRead), std::to_string(c.DistinctLccnPairs));
                 }
                 reader.NotificationDataIndex(j);
-                const std::string lccn = text::RemoveSpaces(vb::UCase(reader.NotificationDataLCCN()));
+                const std::string lccn = NormalizedLccn(reader.NotificationDataLCCN());
                 const std::string isni = reader.IsniPlain();
                 ++c.PairsRead;
                 if (lccn.empty() || isni.empty()) {

@@ -732,6 +732,20 @@ public:
     void XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle);
     // XML and HTML character references decoded (UTF-8 records only).
     std::string XmlUnconditionText(const std::string& sText, bool bTranslateUnknownAmpsersandNotations);
+    // MODS name writers: one name element from the current field, appended to
+    // sOut after sCrlfTabTab; nothing when the field has no $a.
+    void XmlModsAssembleNamePersonal(std::string& sOut, const std::string& sRole, const std::string& sType,
+                                     const std::string& sCrlfTabTab, const std::string& sAuthority);
+    void XmlModsAssembleNameCorporate(std::string& sOut, const std::string& sRole, const std::string& sType,
+                                      const std::string& sCrlfTabTab, const std::string& sAuthority);
+    void XmlModsAssembleNameConference(std::string& sOut, const std::string& sRole, const std::string& sType,
+                                       const std::string& sCrlfTabTab, const std::string& sAuthority);
+    // Wraps the name parts sField in a name element with its role.
+    void XmlModsAssembleNameGeneric(std::string& sOut, const std::string& sField, const std::string& sType,
+                                    const std::string& sRole, const std::string& sCrlfTabTab,
+                                    const std::string& sAuthority);
+    // The MODS genre terms of the fixed fields appended to sOut, which is returned.
+    std::string XmlRecordOutGenreSection(std::string& sOut, const std::string& sCrlfTabTab);
 
     // ===== end of record XML =====
 
@@ -973,7 +987,24 @@ private:
                                         bool bTitleCleanUp, bool bNoDisplayLabel);
     void AppendMarcXmlBody(std::string& doc);
     void AppendDublinCoreBody(std::string& doc, bool rdf);
+    // The MODS document of a bibliographic record, stretch by stretch.
+    void AppendModsBody(std::string& doc);
+    void AppendModsTitles(std::string& doc);
+    void AppendModsNames(std::string& doc);
+    void AppendModsTypeAndGenre(std::string& doc);
+    void AppendModsOriginInfo(std::string& doc);
+    void AppendModsDescription(std::string& doc);
+    void AppendModsSubjects(std::string& doc);
+    void AppendModsRelatedItems(std::string& doc);
+    void AppendModsIdentifiersToRecordInfo(std::string& doc);
+    // The MADS document of an authority record; the heading elements of the current field.
+    void AppendMadsBody(std::string& doc);
+    std::string XmlMadsAssembleHeading(const std::string& sAuthority);
     bool bDisplayLabels_ = false;  // form 5: display labels in MODS
+    // The schema of the document being written, which decides where a display
+    // label taken from a subfield may stand.
+    enum class XmlSchemaKind { None, DublinCore, Mods, Mads };
+    XmlSchemaKind xmlSchema_ = XmlSchemaKind::None;
     // The 008/12 and 010 test of a series authority.
     bool PassesSeriesTest();
     // The first field of the tag, in record order, with a $5 that satisfies the rule.

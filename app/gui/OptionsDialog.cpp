@@ -156,6 +156,8 @@ void OpenOptionsDialog(MainForm& form, QWidget* mainWindow) {
     auto* dialog = new OptionsDialog(form, mainWindow);
     dialog->LoadEntries();
     QCoreApplication::processEvents();
+    // Never narrower than its controls need, however small the screen.
+    dialog->setMinimumSize(dialog->sizeHint());
     dialog->adjustSize();
     CenterForm(dialog);
     QCoreApplication::processEvents();

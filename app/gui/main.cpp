@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/IsniDigestHook.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/PerformHook.h"
 #include "app/gui/QtPrompts.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     MainWindow window(form);
     windowPrompts.SetParent(&window);
     InstallPerformHandler(form, window);
+    InstallIsniDigestHandler(form, window);
     window.StartUp(args, !performAndEnd);
 
     if (performAndEnd) {

@@ -2,6 +2,8 @@
 // the forced 336/337/338 fields, the RDA changes with their messages, OCLC
 // numbers, the decision, the before-and-after pair and the output files.
 #include "app/run/ConversionRun.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 #include "rda/Rda33xVocabularies.h"
@@ -9,6 +11,10 @@
 namespace quillmark {
 
 namespace {
+
+const std::string kStars39(39, '*');
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 const char* k502Messages[] = {
     "General error; 502 not parsed",
@@ -71,8 +77,38 @@ void AddForced33xFields(Utf8MarcRecordClass& record) {
 
 }  // namespace
 
+bool ConversionRun::DebugOn() {
+    if (in_.MainSettingsPath.empty()) return false;
+    if (debugSetting_.File.empty()) debugSetting_.File = NativePath(ResolveSettingsFile(in_.MainSettingsPath));
+    std::error_code timeError, sizeError;
+    const auto time = std::filesystem::last_write_time(debugSetting_.File, timeError);
+    const auto size = std::filesystem::file_size(debugSetting_.File, sizeError);
+    if (timeError || sizeError) return false;  // no file: the default "FALSE"
+    if (!debugSetting_.Known || time != debugSetting_.Time || size != debugSetting_.Size) {
+        debugSetting_.Known = true;
+        debugSetting_.Time = time;
+        debugSetting_.Size = size;
+        debugSetting_.On = workRecord_.IsTrue(ReadIniString(in_.MainSettingsPath, "Debug", "DebugOn", "FALSE", 20));
+    }
+    return debugSetting_.On;
+}
+
+void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bool startDebugging) {
+    run::RunFile debugging;
+    debugging.Name(RunFile(".Debug.Bibliographic.txt"), true);
+    for (const std::string& line : lines) debugging.WriteLine(line);
+    if (startDebugging && !debuggingStarted_) {
+        debuggingStarted_ = true;
+        Engine().SetDebuggingPath(profile_.FolderForReports);
+        debugging.WriteLine("DLL's DebuggingPath set to: " + Engine().GetDebuggingPath() + " from " +
+                            profile_.FolderForReports);
+    }
+}
+
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
                                                std::string& lastChanged) {
+    const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
+    workRecordHoldsInput_ = false;
     const bool receivedAsMarc8 = record.size() < 10 || record[9] != 'a';
     // The before-archive keeps the record exactly as it was read.
     const std::string asRead = record;
@@ -89,7 +125,10 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
             workRecord_.MarcRecordIn(record);
             workingText = workRecord_.MarcRecordOut();
         }
-        if (profile_.MakeChangesToAccessFields) engine.ConvertRecord(workingText);
+        if (profile_.MakeChangesToAccessFields) {
+            if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
+            engine.ConvertRecord(workingText);
+        }
     } catch (const std::exception& e) {
         WriteConversionError(false, workingText, e.what());
         return;
@@ -113,7 +152,7 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
 
     // Forced 336/337/338 fields, where the record has none of the tag.
-    workRecord_.MarcRecordIn(currentText);
+    if (!inputLoaded || workRecord_.MarcRecordIn() != currentText) workRecord_.MarcRecordIn(currentText);
     const struct {
         const char* Tag;
         const std::string& Value;
@@ -217,11 +256,19 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         }
     }
 
+    if (DebugOn()) {
+        WriteDebugLines({kStars39, "Work to perform for record " + engine.GetRecordId(),
+                         "Decision values: " + TrueFalse(engineChanged) + " " + TrueFalse(fieldsChanged) + " " +
+                             TrueFalse(oclcChanged) + " " + TrueFalse(rdaChanged),
+                         "Owning library number at this point: >" + owningLibrary + "<"},
+                        true);
+    }
     const bool recordChanged = engineChanged || fieldsChanged || oclcChanged || rdaChanged;
     if (!recordChanged) {
         if (profile_.BibOutputOnlyChanges) return;
         currentText = workingText;
     } else {
+        if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
         if (receivedAsMarc8 && currentText.size() > 9 && currentText[9] != ' ') {
             marc8Record_.MarcRecordIn(currentText);
             currentText = marc8Record_.MarcRecordOut();
@@ -233,6 +280,13 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     progress_.BibRecordsChanged = std::to_string(counters_.RecordsChanged);
     ShowProgress();
     WriteBibliographicOutput(currentText, owningLibrary);
+    if (debuggingStarted_) {
+        WriteDebugLines({"Production: " + TrueFalse(values_.ProductionRun) + "; updates fail: " +
+                             TrueFalse(flags_.UpdatesDiscontinued) + "; something changed: " +
+                             TrueFalse(recordChanged) + "; connected: " + TrueFalse(voyager_.UpdaterConnected),
+                         "Record number, again: " + recordIdText},
+                        false);
+    }
 
     if (values_.ProductionRun) {
         // A record nothing changed needs no update, and is no failure either.

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <ctime>
 
+#include "isni/LccnIsniLookup.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -70,6 +72,26 @@ std::string Now005() {
 
 }  // namespace
 
+BuiltInAuthorityEngine::BuiltInAuthorityEngine() = default;
+BuiltInAuthorityEngine::~BuiltInAuthorityEngine() = default;
+
+void BuiltInAuthorityEngine::AssignIsni() {
+    if (skipIsniAssignment_ || isniDatabase_.empty() || lccn_.empty()) return;
+    // Opened at the first record that needs it; a database that cannot be read
+    // fails every record that would have looked in it, never silently.
+    if (!isniTable_) isniTable_ = std::make_unique<isni::LccnIsniLookup>(NativePath(isniDatabase_));
+    const std::string isni = vb::Trim(isniTable_->IsniOf(lccn_));
+    if (isni.empty()) return;
+    ++isniPairCount_;
+    isniPairsSeen_.insert(isni::NormalizedLccn(lccn_) + "\t" + isni);
+    // Several ISNIs for one LCCN need a judgement the table cannot give.
+    if (isni.find(' ') != std::string::npos) return;
+    for (bool found = record_.FldFindFirst("024"); found; found = record_.FldFindNext("024")) {
+        if (record_.SfdFindFirst("2") && vb::LCase(vb::Trim(record_.SfdText())) == "isni") return;
+    }
+    record_.FldAdd("024", "7 ", "\x1F" "a" + isni + "\x1F" "2isni");
+}
+
 void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
     for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
@@ -110,6 +132,8 @@ void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {
     // writing alone never counts as a change.
     const std::string baseline = record_.MarcRecordOut();
     ChangeFields(authority);
+    if (record_.FldFindFirst("010") && record_.SfdFindFirst("a")) lccn_ = vb::Trim(record_.SfdText());
+    if (authority) AssignIsni();
     std::string converted = record_.MarcRecordOut();
     changed_ = converted != baseline;
     if (changed_ && authority && authorityReset005_) {
@@ -122,7 +146,6 @@ void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {
     }
     if (changed_ && authority) ++changedCount_;
     if (record_.FldFindFirst("001")) recordId_ = record_.FldText();
-    if (record_.FldFindFirst("010") && record_.SfdFindFirst("a")) lccn_ = vb::Trim(record_.SfdText());
     output_ = changed_ ? converted : text;
     if (label_) label_(recordId_);
 }

@@ -3,24 +3,37 @@
 // at the start of an X00 $d become "born" and "died", "violoncello" becomes
 // "cello" in X50 and X55 $a, "Dept." becomes "Department" in X10 fields, dates of
 // eight or six digits in 046 get their hyphens, and the 005 of a changed
-// authority record is reset.  A record counts as changed only when its content
+// authority record is reset; with a database of LCCN/ISNI pairs given (and ISNI
+// assignment not skipped) an authority record whose LCCN has exactly one ISNI in
+// the table and no ISNI of its own gets it in a new 024 7_ $a ... $2 isni.  A
+// record counts as changed only when its content
 // differs from its own serialisation right after loading.  The conversion rules
-// of the real engine (the RDA phases, the other access-field changes, ISNI
-// assignment and its own reports) are left to that component.
+// of the real engine (the RDA phases, the other access-field changes, the
+// judgement of LCCNs with several ISNIs and its own reports) are left to that
+// component.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "app/run/AuthorityEngine.h"
 #include "marc/Utf8MarcRecordClass.h"
 
+namespace quillmark::isni {
+class LccnIsniLookup;
+}
+
 namespace quillmark {
 
 class BuiltInAuthorityEngine : public AuthorityEngine {
 public:
+    BuiltInAuthorityEngine();
+    ~BuiltInAuthorityEngine() override;
+
     void SetProgressLabel(std::function<void(std::string_view)> label) override { label_ = std::move(label); }
     void SetAlwaysTrueSwitch(bool) override {}
     void SetFilePrefix(std::string_view) override {}
@@ -53,7 +66,7 @@ public:
     void SetChangeDateInX50Y(bool) override {}
     void SetChangeDeptToDepartmentEtc(bool v) override { changeDeptToDepartmentEtc_ = v; }
     void SetChangeCelloInX50A(bool v) override { changeCelloInX50A_ = v; }
-    void SetIsniDatabase(std::string_view) override {}
+    void SetIsniDatabase(std::string_view path) override { isniDatabase_ = std::string(path); }
     void SetChangeCelloInX55A(bool v) override { changeCelloInX55A_ = v; }
     void SetOngoingConference(bool) override {}
     void SetFolderForConfiguration(std::string_view) override {}
@@ -71,7 +84,7 @@ public:
     void SetPersonalDied(bool v) override { personalDied_ = v; }
     void SetPersonalNamesSubfieldCAcceptableAsIs(bool) override {}
     void SetFolderForReports(std::string_view) override {}
-    void SetSkipIsniAssignment(bool) override {}
+    void SetSkipIsniAssignment(bool v) override { skipIsniAssignment_ = v; }
     void SetSuppressionOf4xx(std::int16_t) override {}
     void SetTreatAllSubjectsAsLcsh(bool) override {}
     void SetUseCello(bool v) override { useCello_ = v; }
@@ -93,8 +106,10 @@ public:
     std::string GetReportHeading() override {
         return "Built-in authority conversion: dates, cello, departments, 046 hyphens and 005 only";
     }
-    std::int32_t GetIsniPairCount() override { return 0; }
-    std::int32_t GetDistinctIsniPairCount() override { return 0; }
+    // Authority records that found their LCCN in the table, and the distinct
+    // LCCN/ISNI pairs among them.
+    std::int32_t GetIsniPairCount() override { return isniPairCount_; }
+    std::int32_t GetDistinctIsniPairCount() override { return static_cast<std::int32_t>(isniPairsSeen_.size()); }
     void SetReportFile(std::string_view) override {}
     void WriteAccessFieldReport(std::string&) override {}
     void CancelRun() override { cancelled_ = true; }
@@ -107,6 +122,7 @@ public:
 
 private:
     void ChangeFields(bool authority);
+    void AssignIsni();
     std::function<std::string()> now005_;
     bool addHyphensToAuthority046Fields_ = false;
     bool addHyphensToBibliographic046Fields_ = false;
@@ -127,6 +143,11 @@ private:
     std::string lccn_;
     std::string debuggingPath_;
     bool cancelled_ = false;
+    std::string isniDatabase_;
+    bool skipIsniAssignment_ = false;
+    std::unique_ptr<isni::LccnIsniLookup> isniTable_;
+    std::int32_t isniPairCount_ = 0;
+    std::set<std::string> isniPairsSeen_;
 };
 
 }  // namespace quillmark

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,7 @@ namespace quillmark {
 struct RunInputs {
     ProfileRecord Profile;
     MainSettings Settings;
+    std::string MainSettingsPath;    // read afresh for [Debug] DebugOn
     std::string DetailsFile;  // the profile's Details file: ranges and next-ID runs write their progress there
     bool ProductionOffered = false;  // chkProduction is shown
     bool ProductionChecked = false;  // and ticked
@@ -146,6 +149,11 @@ private:
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
     void HandleFileRecord(const std::string& record);
+    // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.
+    bool DebugOn();
+    // Lines appended to the bibliographic debugging file, which is opened for them
+    // and closed again; the first group of a run also sets the engine's debugging path.
+    void WriteDebugLines(std::initializer_list<std::string> lines, bool startDebugging);
 
     // ----- Voyager -----
     ReriRevazoDuvov7& Reader();
@@ -208,6 +216,17 @@ private:
     // Where the current record went.
     bool recordWritten_ = false;
     bool recordInErrorFile_ = false;
+    // WorkRecord holds the record just as the file loop loaded it, untouched.
+    bool workRecordHoldsInput_ = false;
+    // The bibliographic debugging file has been started in this run.
+    bool debuggingStarted_ = false;
+    struct DebugSetting {
+        std::string File;  // the main settings file, found once per run
+        bool Known = false;
+        std::filesystem::file_time_type Time{};
+        std::uintmax_t Size = 0;
+        bool On = false;
+    } debugSetting_;
     // Why the input file gave no records, for the report.
     std::string inputFileProblem_;
 

@@ -16,6 +16,7 @@ bool PerformConversionRun(MainForm& form) {
     RunInputs inputs;
     inputs.Profile = form.Profiles().Current();
     inputs.Settings = form.Settings();
+    inputs.MainSettingsPath = form.MainSettingsPath();
     inputs.DetailsFile = form.CurrentDetailsFile();
     inputs.ProductionOffered = form.Form().Visible("chkProduction");
     inputs.ProductionChecked = form.Form().Checked("chkProduction");

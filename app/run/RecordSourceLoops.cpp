@@ -28,7 +28,25 @@ void ConversionRun::ReadMarcFileSource() {
     Utf8MarcFileClass reader;
     reader.OpenFile(values_.MarcFilePath);
     std::string record;
-    while (reader.ReadNextRecord(record)) {
+    for (;;) {
+        if (!reader.ReadNextRecord(record)) {
+            // A record cut short by the end of the file is counted and shown in
+            // the error file, not dropped unseen.
+            const std::string& cut = reader.DroppedAtEnd();
+            if (cut.find_first_not_of(" \t\r\n") == std::string::npos) break;
+            if (++counters_.RecordsRead < values_.FirstFileRecord) {
+                ++counters_.RecordsBeforeFirstWanted;
+            } else if (counters_.RecordsRead > values_.LastFileRecord) {
+                --counters_.RecordsRead;
+            } else {
+                recordInErrorFile_ = false;
+                WriteConversionError(cut.size() > 6 && cut[6] == 'z', cut,
+                                     "The file ends inside this record (" + std::to_string(cut.size()) +
+                                         " octets were read); the record was not handled.");
+                ++counters_.RecordsInErrorFiles;
+            }
+            break;
+        }
         YieldToWindows();
         // Tested before the record is counted, so that every record counted is handled.
         if (flags_.RunCancelled) break;
@@ -45,44 +63,82 @@ void ConversionRun::ReadMarcFileSource() {
     }
 }
 
-void ConversionRun::HandleFileRecord(const std::string& record) {
+void ConversionRun::HandleFileRecord(const std::string& read) {
     recordWritten_ = false;
     recordInErrorFile_ = false;
-    const bool framedXml = !record.empty() && record.front() == '<';
-    const char type = !framedXml && record.size() > 6 ? record[6] : '\0';
-    const bool authority = type == 'z';
-    const bool bibliographic = type != '\0' && kBibliographicTypes.find(type) != std::string_view::npos;
-    try {
-        if (framedXml) {
-            // A record element of a MARCXML file would have to be read into ISO 2709
-            // first; written raw it would corrupt a MARC output file.
-            WriteConversionError(false, record,
-                                 "This record is a MARCXML record element; MARCXML records cannot be converted "
-                                 "by this version of the program. The record was not handled.");
-        } else if (authority || bibliographic) {
-            if (!compareRecord_.IsMarc(record)) {
-                WriteConversionError(authority, record, compareRecord_.IsMarcErrorText());
-            } else if (authority) {
-                ProcessAuthorityRecord(record);
-            } else {
-                std::string text = record;
-                if (values_.VoyagerConfigured && profile_.VoyagerNoUpdateIf035OnlyChange) {
-                    std::vector<std::string> notes;
-                    run::MaskVoyagerId035(text, compareRecord_, &notes);
-                    for (const std::string& note : notes) WriteRecordWarning(record, note);
-                }
-                std::string lastChanged;
-                ProcessBibliographicRecord(text, "", lastChanged);
+    std::string record = read;
+    bool authority = false;
+    bool otherType = false;
+    // Sends the record to its pass; an early return leaves it to the accounting below.
+    const auto dispatch = [&] {
+        if (!record.empty() && record.front() == '<') {
+            // A MARCXML record element is read into an ISO 2709 record (UTF-8)
+            // before any pass sees it; written raw it would corrupt a MARC file.
+            compareRecord_.XmlRecordIn(record);
+            if (compareRecord_.Leader().empty()) {
+                WriteConversionError(false, read,
+                                     "This MARCXML record element has no leader, so it cannot be read as a "
+                                     "MARC record. The record was not handled.");
+                return;
             }
-        } else {
-            ++counters_.RecordsOfOtherTypes;
+            record = compareRecord_.MarcRecordOut();
+        }
+        const auto kindOf = [&](const std::string& text) {
+            const char type = text.size() > 6 ? text[6] : '\0';
+            authority = type == 'z';
+            return authority || (type != '\0' && kBibliographicTypes.find(type) != std::string_view::npos);
+        };
+        // The load checks the record and repairs a leader that lost characters;
+        // what it drops or repairs is noted with the record's number and 001.
+        workRecord_.MarcRecordIn(record);
+        if (workRecord_.MarcRecordIn().empty()) {
+            if (!kindOf(record)) {
+                otherType = true;
+            } else {
+                WriteConversionError(authority, record,
+                                     record.empty() ? std::string("The record is empty.")
+                                                    : workRecord_.IsMarcErrorText());
+            }
             return;
         }
+        record = workRecord_.MarcRecordIn();
+        if (!kindOf(record)) {
+            otherType = true;
+            return;
+        }
+        if (!workRecord_.LoadWarnings().empty()) {
+            std::string notes;
+            for (const std::string& w : workRecord_.LoadWarnings()) {
+                if (!notes.empty()) notes += run::kCrLf;
+                notes += w;
+            }
+            WriteRecordWarning(record, notes);
+            ++counters_.RecordsWithLoadWarnings;
+        }
+        if (authority) {
+            ProcessAuthorityRecord(record);
+            return;
+        }
+        std::string text = record;
+        if (values_.VoyagerConfigured && profile_.VoyagerNoUpdateIf035OnlyChange) {
+            std::vector<std::string> notes;
+            run::MaskVoyagerId035(text, compareRecord_, &notes);
+            for (const std::string& note : notes) WriteRecordWarning(record, note);
+        }
+        std::string lastChanged;
+        // The pass need not load the record again when it starts from this text.
+        workRecordHoldsInput_ = true;
+        ProcessBibliographicRecord(text, "", lastChanged);
+    };
+    try {
+        dispatch();
     } catch (const std::exception& e) {
         // A failure inside one record's pass costs that record only.
         WriteConversionError(authority, record, e.what());
     }
-    if (recordInErrorFile_)
+    if (otherType && !recordInErrorFile_)
+        ++counters_.RecordsOfOtherTypes;
+    else if (recordInErrorFile_)
         ++counters_.RecordsInErrorFiles;
     else if (recordWritten_)
         ++counters_.RecordsWritten;

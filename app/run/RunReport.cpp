@@ -183,6 +183,9 @@ void ConversionRun::WriteRunReport() {
     line(CountLine(counters_.RecordsInErrorFiles, "records in error files"));
     line(CountLine(counters_.RecordsWritten, "records written to output files"));
     line(CountLine(counters_.RecordsLeftOut, "records handled but not written to an output file"));
+    if (counters_.RecordsWithLoadWarnings > 0)
+        line(CountLine(counters_.RecordsWithLoadWarnings,
+                       "records read with warnings (fields left out or repaired; see the conversion-error file)"));
     report.Close();
 
     if (profile_.MakeChangesToAccessFields) {

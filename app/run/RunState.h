@@ -73,6 +73,9 @@ struct RunCounters {
     // Changed records that were not sent to Voyager because their content equals
     // the record Voyager holds (only their form differed).
     std::int64_t UpdatesNotNeeded = 0;
+    // Records whose load dropped or repaired something (noted in the conversion-error
+    // file); counted beside the lines above, not among them.
+    std::int64_t RecordsWithLoadWarnings = 0;
 };
 
 // One series of MARC output files (authority primary and secondary, bibliographic).

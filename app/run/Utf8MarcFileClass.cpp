@@ -51,6 +51,7 @@ void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName, bool /*bDebug*/
     layoutDecided_ = false;
     marcXml_ = false;
     carried_.clear();
+    droppedAtEnd_.clear();
     if (name.empty()) return;
     file_.open(NativePath(name), std::ios::binary);
     if (!file_.is_open()) return;
@@ -104,7 +105,12 @@ void Utf8MarcFileClass::CloseFile() {
 bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     sRecord.clear();
     endOfFile_ = true;
+    droppedAtEnd_.clear();
     if (!file_.is_open()) {
+        // What followed the terminator of a last record read to the end of the
+        // file is a record cut short, unless it holds no digit (line ends, blanks).
+        if (carried_.find_first_of("0123456789") != std::string::npos) droppedAtEnd_ = carried_;
+        carried_.clear();
         CloseFile();
         return false;
     }
@@ -126,6 +132,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
         } while (!IsDigit(c));
         lengthCharacters = carried_ + c;
         if (!ReadOctets(5 - lengthCharacters.size(), lengthCharacters)) {
+            droppedAtEnd_ = lengthCharacters;
             CloseFile();
             return false;
         }
@@ -136,7 +143,12 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     const long lacking = declared - vb::Len(record);
     if (declared >= 6 && lacking > 0 && !ReadOctets(static_cast<std::size_t>(lacking), record)) {
         CloseFile();
-        return false;
+        // A last record whose length says more than the file holds is still whole
+        // up to its terminator; anything else is a record cut short.
+        if (record.find('\x1D') == std::string::npos) {
+            droppedAtEnd_ = std::move(record);
+            return false;
+        }
     }
     // A terminator before the stated length ends the record there; what follows it
     // begins the next record.
@@ -160,12 +172,14 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
         char code = ' ';
         do {
             if (!ReadOctet(code)) {
+                droppedAtEnd_ = std::move(gathered);
                 CloseFile();
                 return false;
             }
         } while (code == ' ');
         std::string lengthText;
         if (!ReadOctets(4, lengthText)) {
+            droppedAtEnd_ = gathered + code + lengthText;
             CloseFile();
             return false;
         }
@@ -177,6 +191,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
         const int codeValue = IsDigit(code) ? code - '0' : 0;
         if (codeValue == 0 || codeValue == 1) gathered.clear();
         if (!ReadOctets(static_cast<std::size_t>(segmentLength - 5), gathered)) {
+            droppedAtEnd_ = std::move(gathered);
             CloseFile();
             return false;
         }
@@ -202,6 +217,13 @@ bool Utf8MarcFileClass::ReadNextXmlRecord(std::string& sRecord) {
         if (seven == "record>") {
             opening = "<record>";
             closing = "/record>";
+        } else if (seven.starts_with("record") && (seven[6] == ' ' || seven[6] == '\t' || seven[6] == '\r' ||
+                                                    seven[6] == '\n')) {
+            // An element with attributes (a namespace, a type) is a record all
+            // the same; its attributes and ">" begin the content, as they do
+            // after "<marc:record".
+            opening = "<record>";
+            closing = "/record>";
         } else if (seven == "marc:re") {
             std::string rest;
             if (!ReadOctets(5, rest)) break;
@@ -214,6 +236,7 @@ bool Utf8MarcFileClass::ReadNextXmlRecord(std::string& sRecord) {
         for (;;) {
             DoEvents();
             if (!ReadOctet(c)) {
+                droppedAtEnd_ = std::move(text);
                 CloseFile();
                 return false;
             }
@@ -230,6 +253,7 @@ bool Utf8MarcFileClass::ReadNextXmlRecord(std::string& sRecord) {
                 return true;
             }
             if (!whole) {
+                droppedAtEnd_ = text + "<" + candidate;
                 CloseFile();
                 return false;
             }

@@ -30,6 +30,10 @@ public:
     // closed then.
     bool ReadNextRecord(std::string& sRecord, bool bDebug = false);
     void CloseFile();
+    // The text of a record cut short by the end of the file, when the last
+    // ReadNextRecord dropped one; empty otherwise.  The reader hands no such
+    // record out, so its caller can account for it.
+    const std::string& DroppedAtEnd() const { return droppedAtEnd_; }
     // One letter for the records of the open file ("M" with no file open); the
     // reading position is the same afterwards.
     std::string CharacterizeCharacterSet();
@@ -59,6 +63,7 @@ private:
     bool marcXml_ = false;
     bool layoutDecided_ = false;
     std::string carried_;
+    std::string droppedAtEnd_;
     std::unique_ptr<Utf8MarcRecordClass> record_;
 };
 

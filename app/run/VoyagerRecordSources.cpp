@@ -37,7 +37,7 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
 }
 
 std::string DateText(int year, int month, int day) {
-    char buffer[16];
+    char buffer[40];  // room for any int, so an optimised build sees no truncation
     std::snprintf(buffer, sizeof buffer, "%04d %02d %02d", year, month, day);
     return buffer;
 }

@@ -40,12 +40,27 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     }
     for (int p : positions) ChangeLeaderValue(p, leader.substr(static_cast<std::size_t>(p), 1));
 
+    auto subfieldText = [&](const std::string& raw) {
+        bool changed = false;
+        std::string text = DecomposeUnicodeCharactersInString(raw, changed);
+        text = vb::Replace(vb::Replace(text, "\n", ""), "\r", "");
+        return XmlUnconditionText(text, true);
+    };
+    // A data-field element under a control tag ("00x") is read as the control
+    // field that such a tag makes, its data the texts of its subfields, so that
+    // the record reads back the same after it is written out.
+    auto controlTag = [](const xml::MarcXmlField& f) { return f.control || f.tag.starts_with("00"); };
     for (const xml::MarcXmlField& f : in.fields) {
-        if (!f.control) continue;
+        if (!controlTag(f)) continue;
         DoEvents();
         // Control-field data is decoded like subfield text, so that what the
         // MARCXML output escaped ("R&amp;D") reads back as it was.
-        const std::string data = XmlUnconditionText(f.data, true);
+        std::string data;
+        if (f.control) {
+            data = XmlUnconditionText(f.data, true);
+        } else {
+            for (const xml::MarcXmlSubfield& sf : f.subfields) data += subfieldText(sf.text);
+        }
         if ((f.tag == "005" || f.tag == "008") && FldFindFirst(f.tag)) {
             FldText(data);
         } else {
@@ -53,16 +68,10 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
         }
     }
     for (const xml::MarcXmlField& f : in.fields) {
-        if (f.control) continue;
+        if (controlTag(f)) continue;
         DoEvents();
         FldAdd(f.tag, std::string{f.ind1, f.ind2}, "", false);
-        for (const xml::MarcXmlSubfield& sf : f.subfields) {
-            bool changed = false;
-            std::string text = DecomposeUnicodeCharactersInString(sf.text, changed);
-            text = vb::Replace(vb::Replace(text, "\n", ""), "\r", "");
-            text = XmlUnconditionText(text, true);
-            SfdAdd(std::string(1, sf.code), text);
-        }
+        for (const xml::MarcXmlSubfield& sf : f.subfields) SfdAdd(std::string(1, sf.code), subfieldText(sf.text));
     }
     if (set != "U") CharacterSetOut(set);
 }

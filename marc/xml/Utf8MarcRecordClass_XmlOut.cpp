@@ -5,6 +5,7 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "chars/Utf8Codec.h"
 #include "marc/xml/XmlLayout.h"
+#include "marc/xml/XmlSchemaForms.h"
 #include "marc/xml/XmlText.h"
 #include "platform/VbString.h"
 
@@ -83,8 +84,7 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const long& sForm) {
         case 4: kind = bibliographic ? Kind::OaiDc : Kind::None; break;
         default: break;
     }
-    // MODS and MADS documents are not written yet.
-    if (kind == Kind::None || kind == Kind::Mods || kind == Kind::Mads) return {};
+    if (kind == Kind::None) return {};
 
     std::string doc;
     {
@@ -92,14 +92,20 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const long& sForm) {
         // escaped and the document is UTF-8 whatever set the record is held in.
         XmlBorrow borrow(*this);
         bDisplayLabels_ = sForm == 5;
+        xmlSchema_ = kind == Kind::Mods   ? XmlSchemaKind::Mods
+                     : kind == Kind::Mads ? XmlSchemaKind::Mads
+                     : kind == Kind::MarcXml ? XmlSchemaKind::None
+                                             : XmlSchemaKind::DublinCore;
         if (CharacterSetOut() != "U") CharacterSetOut("U");
         doc = std::string(xml::kDeclaration);
-        if (kind == Kind::MarcXml) {
-            AppendMarcXmlBody(doc);
-        } else {
-            AppendDublinCoreBody(doc, kind == Kind::RdfDc);
+        switch (kind) {
+            case Kind::MarcXml: AppendMarcXmlBody(doc); break;
+            case Kind::Mods: AppendModsBody(doc); break;
+            case Kind::Mads: AppendMadsBody(doc); break;
+            default: AppendDublinCoreBody(doc, kind == Kind::RdfDc); break;
         }
         bDisplayLabels_ = false;
+        xmlSchema_ = XmlSchemaKind::None;
     }
     // A superscript zero is written as the degree sign it stands for.
     return vb::Replace(doc, "\xE2\x81\xB0", "\xC2\xB0");
@@ -164,6 +170,16 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string sPath, int 
     }
     const std::string escaped = xml::XmlConditionText(joined);
     if (sPath.empty()) return escaped;
+    // A label goes only where the document's schema lets the element carry one,
+    // and never beside a label that the caller gave the element.
+    const std::size_t lastPart = sPath.rfind("><");
+    const std::string element = sPath.substr(lastPart == std::string::npos ? 0 : lastPart + 2);
+    const std::string elementName = element.substr(0, element.find(' '));
+    if (!label.empty() && (element.find(" displayLabel=") != std::string::npos ||
+                           !(xmlSchema_ == XmlSchemaKind::Mods ? xml::ModsElementTakesDisplayLabel(elementName)
+          : xmlSchema_ == XmlSchemaKind::Mads ? xml::MadsElementTakesDisplayLabel(elementName)
+                                               : false)))
+        label.clear();
     std::string out;
     if (!nonSort.empty()) out += "<nonSort>" + xml::XmlConditionText(nonSort) + "</nonSort>";
     return out + "<" + sPath + label + ">" + escaped + closing;

@@ -21,6 +21,11 @@ inline constexpr std::string_view kDcNamespace = "http://purl.org/dc/elements/1.
 inline constexpr std::string_view kDcqNamespace = "http://purl.org/dc/qualifiers/1.0/";
 inline constexpr std::string_view kOaiDcNamespace = "http://www.openarchives.org/OAI/2.0/oai_dc/";
 inline constexpr std::string_view kOaiDcSchema = "http://www.openarchives.org/OAI/2.0/oai_dc.xsd";
+inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
+inline constexpr std::string_view kModsSchema = "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd";
+inline constexpr std::string_view kMadsNamespace = "http://www.loc.gov/mads/v2";
+inline constexpr std::string_view kMadsSchema = "http://www.loc.gov/standards/mads/mads.xsd";
 inline constexpr std::string_view kDcmesDtd = "http://dublincore.org/documents/2001/11/28/dcmes-xml/dcmes-xml-dtd.dtd";
 
 }  // namespace quillmark::xml

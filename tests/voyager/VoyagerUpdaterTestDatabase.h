@@ -135,7 +135,7 @@ private:
                 loadExt = ini.substr(at, ini.find('\n', at) - at);
             std::ofstream out(folder / "odbc.ini");
             out << ini << "\n[" << dsn << "]\nDriver=QuillmarkSQLite\nDatabase=" << (folder / "voyager.db").string()
-                << "\n" << loadExt << "\nTimeout=10000\n\n";
+                << "\n" << loadExt << "\nTimeout=10000\nSyncPragma=OFF\n\n";
         }
         ::setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
         sqliteFile_ = folder / "voyager.db";

@@ -25,6 +25,7 @@
 
 #include "app/ScriptedPrompts.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/WindowChecks.h"
 #include "app/profile/DetailsKeys.h"
 #include "platform/IniFile.h"
 
@@ -238,36 +239,8 @@ private slots:
                                             .arg(tabs ? QString("-tab-%1").arg(t) : QString());
                 QVERIFY(window_->grab().save(picture));
                 QWidget* area = tabs ? tabs->currentWidget() : page;
-                checkControlsWhole(area, picture);
-            }
-        }
-    }
-
-private:
-    void checkControlsWhole(QWidget* area, const QString& picture) {
-        QList<QWidget*> shown;
-        for (QWidget* w : area->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(window_.get())) continue;
-            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
-                qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QListWidget*>(w)) {
-                if (qobject_cast<QLineEdit*>(w) && qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
-                shown << w;
-            }
-        }
-        for (QWidget* w : shown) {
-            const QRect r(w->mapTo(area, QPoint(0, 0)), w->size());
-            const QString where = picture + ": " + w->objectName() + " " +
-                                  (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
-            QVERIFY2(area->rect().contains(r), qPrintable("outside its page: " + where));
-            const bool wraps = qobject_cast<QLabel*>(w) && qobject_cast<QLabel*>(w)->wordWrap();
-            if (!wraps && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))) {
-                QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable("cut off: " + where));
-            }
-            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable("too low: " + where));
-            for (QWidget* other : shown) {
-                if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other)) continue;
-                const QRect o(other->mapTo(area, QPoint(0, 0)), other->size());
-                QVERIFY2(!r.intersects(o), qPrintable("overlaps " + other->objectName() + ": " + where));
+                const QString problems = testing_support::ControlsNotWhole(window_.get(), area, picture);
+                QVERIFY2(problems.isEmpty(), qPrintable(problems));
             }
         }
     }

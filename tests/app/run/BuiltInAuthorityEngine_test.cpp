@@ -3,8 +3,12 @@
 #include "app/run/BuiltInAuthorityEngine.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include "platform/Error.h"
+#include "support/ConfigDir.h"
 
 namespace quillmark {
 namespace {
@@ -52,6 +56,73 @@ TEST(BuiltInAuthorityEngineTest, SwitchesMakeOnlyTheirChanges) {
     e.SetAddHyphensToAuthority046Fields(true);
     e.ConvertRecord(Authority("046", "\x1F" "f19500312\x1F" "g195003"));
     EXPECT_EQ(FieldAfter(e, "046"), "\x1F" "f1950-03-12\x1F" "g1950-03");
+}
+
+// A database of LCCN/ISNI pairs as the ISNI digest leaves it.
+class IsniAssignmentTest : public testing_support::ConfigDirTest {
+protected:
+    void SetUp() override {
+        ConfigDirTest::SetUp();
+        path_ = (dir_ / "pairs.sqlite").string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE LccnIsniPairs (LCCN TEXT, ISNI TEXT);"
+                               "CREATE UNIQUE INDEX LCCN ON LccnIsniPairs (LCCN);"
+                               "INSERT INTO LccnIsniPairs VALUES ('N79021164', '0000000121032683');"
+                               "INSERT INTO LccnIsniPairs VALUES ('N50034328', '0000000108786540 0000000122766470');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string path_;
+};
+
+std::string AuthorityWithLccn(const std::string& lccn, const std::string& extraTag = "",
+                              const std::string& extraText = "") {
+    Utf8MarcRecordClass r;
+    r.NewRecord("z", " ");
+    r.FldAdd("001", "", "a1", true);
+    r.FldAdd("010", "  ", "\x1F" "a" + lccn);
+    r.FldAdd("100", "1 ", "\x1F" "aTwain, Mark,\x1F" "d1835-1910");
+    if (!extraTag.empty()) r.FldAdd(extraTag, "7 ", extraText);
+    return r.MarcRecordOut();
+}
+
+TEST_F(IsniAssignmentTest, TheIsniOfTheLccnIsAddedOnce) {
+    BuiltInAuthorityEngine e;
+    e.SetIsniDatabase(path_);
+    e.ConvertRecord(AuthorityWithLccn("n  79021164 "));
+    EXPECT_TRUE(e.GetRecordChanged());
+    EXPECT_EQ(FieldAfter(e, "024"), "\x1F" "a0000000121032683\x1F" "2isni");
+    // A record that has an ISNI already, one whose LCCN has two ISNIs, and one
+    // whose LCCN is not in the table stay as they are.
+    for (const std::string& record :
+         {AuthorityWithLccn("n  79021164 ", "024", "\x1F" "a0000000099999999\x1F" "2isni"),
+          AuthorityWithLccn("n  50034328 "), AuthorityWithLccn("sh 85000001 ")}) {
+        e.ConvertRecord(record);
+        EXPECT_FALSE(e.GetRecordChanged());
+        EXPECT_EQ(e.GetOutputRecord(), record);
+    }
+    EXPECT_EQ(e.GetIsniPairCount(), 3);
+    EXPECT_EQ(e.GetDistinctIsniPairCount(), 2);
+}
+
+TEST_F(IsniAssignmentTest, SkippedOrWithoutDatabaseNothingIsLookedUp) {
+    BuiltInAuthorityEngine e;
+    e.SetIsniDatabase(path_);
+    e.SetSkipIsniAssignment(true);
+    e.ConvertRecord(AuthorityWithLccn("n  79021164 "));
+    EXPECT_FALSE(e.GetRecordChanged());
+    BuiltInAuthorityEngine absent;
+    absent.SetIsniDatabase((dir_ / "absent" / "pairs.sqlite").string());
+    // A database that cannot be read fails the record, with the path in the message.
+    try {
+        absent.ConvertRecord(AuthorityWithLccn("n  79021164 "));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("absent"), std::string::npos);
+    }
 }
 
 TEST(BuiltInAuthorityEngineTest, TextThatIsNoRecordFails) {

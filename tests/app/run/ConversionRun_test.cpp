@@ -218,16 +218,95 @@ TEST_F(ConversionRunTest, InputFileThatCannotBeOpenedStillGetsAReport) {
     EXPECT_NE(Out(".Report.txt").find("* The file of MARC records could not be opened: "), std::string::npos);
 }
 
-TEST_F(ConversionRunTest, MarcXmlRecordsAreRefusedIntoTheErrorFile) {
-    WriteFile(dir_ / "input.xml", "<?xml version=\"1.0\"?><collection><record><leader>00000nam</leader></record>"
-                                  "</collection>");
+TEST_F(ConversionRunTest, MarcXmlRecordsAreReadIntoIso2709) {
+    WriteFile(dir_ / "input.xml",
+              "<?xml version=\"1.0\"?>\n<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/slim\">\n"
+              "<marc:record><marc:leader>00000nam a2200000 a 4500</marc:leader>"
+              "<marc:controlfield tag=\"001\">x1</marc:controlfield>"
+              "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><marc:subfield code=\"a\">Caf\xC3\xA9 &amp; co"
+              "</marc:subfield></marc:datafield></marc:record>\n"
+              "<marc:record><marc:controlfield tag=\"001\">x2</marc:controlfield></marc:record>\n"
+              "</marc:collection>\n");
     inputs_.Profile.MarcFile = (dir_ / "input.xml").string();
     inputs_.Profile.BibOutputOnlyChanges = false;
     auto run = MakeRun();
     ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsRead, 2);
+    EXPECT_EQ(run->Counters().RecordsWritten, 1);
     EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
-    EXPECT_FALSE(Exists(".Output.Bibliographic.mrc"));
-    EXPECT_NE(Out(".BibConversionError.txt").find("MARCXML"), std::string::npos);
+    // The output holds an ISO 2709 record in UTF-8, never the XML text.
+    const std::string out = Out(".Output.Bibliographic.mrc");
+    Utf8MarcRecordClass r;
+    ASSERT_TRUE(r.IsMarc(out)) << r.IsMarcErrorText();
+    EXPECT_EQ(out[9], 'a');
+    r.MarcRecordIn(out);
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    EXPECT_NE(r.FldText().find("Cafe\xCC\x81 & co"), std::string::npos) << r.FldText();
+    EXPECT_NE(Out(".BibConversionError.txt").find("has no leader"), std::string::npos);
+}
+
+TEST_F(ConversionRunTest, LoadWarningsGoToTheErrorFileWithTheRecordsNumberAnd001) {
+    const std::string clean = MakeRecord("a", "b1", "245", "\x1F" "aClean");
+    std::string badTag = MakeRecord("a", "b2", "245", "\x1F" "aTitle", "500", "\x1F" "aNote");
+    std::size_t entry = 24;
+    while (badTag.compare(entry, 3, "500") != 0) entry += 12;
+    badTag.replace(entry, 3, "5X0");  // the 500's tag is not three digits
+    std::string shortLeader = MakeRecord("a", "b3", "245", "\x1F" "aShort");
+    shortLeader.erase(17, 2);  // two characters lost before leader/20
+    shortLeader.replace(0, 5, std::string(5 - std::to_string(shortLeader.size()).size(), '0') +
+                                  std::to_string(shortLeader.size()));
+    // A last record cut short by the end of the file.
+    const std::string cut = MakeRecord("a", "b4", "245", "\x1F" "aCut").substr(0, 40);
+    InputFile(clean + badTag + shortLeader + cut);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    const run::RunCounters& c = run->Counters();
+    EXPECT_EQ(c.RecordsRead, 4);
+    EXPECT_EQ(c.RecordsWritten, 3);
+    EXPECT_EQ(c.RecordsInErrorFiles, 1);
+    EXPECT_EQ(c.RecordsWithLoadWarnings, 2);
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("Warning on record 2 of the file (001 b2); the record was handled\r\nfield 5X0"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Warning on record 3 of the file (001 b3)"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("leader"), std::string::npos);
+    EXPECT_EQ(errors.find("record 1 of"), std::string::npos);
+    EXPECT_NE(errors.find("The file ends inside this record (40 octets were read)"), std::string::npos);
+    EXPECT_NE(Out(".Report.txt").find("       2\trecords read with warnings"), std::string::npos);
+}
+
+TEST_F(ConversionRunTest, BibliographicDebuggingFileFollowsTheSettingsFile) {
+    const std::string b1 = MakeRecord("a", "b1", "100", "\x1F" "aSmith, John");
+    const std::string b2 = MakeRecord("a", "b2", "245", "\x1F" "aPlain");
+    InputFile(b1 + b2);
+    WriteFile(dir_ / "main.ini", "[Debug]\r\nDebugOn=Yes\r\n");
+    inputs_.MainSettingsPath = (dir_ / "main.ini").string();
+    inputs_.Profile.MakeChangesToAccessFields = true;
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+    ASSERT_TRUE(run->Perform());
+    const std::string stars(39, '*');
+    const std::string expected =
+        stars + "\r\nConsidering access field changes\r\nDLL's DebuggingPath set to: " + reports_ + " from " +
+        reports_ + "\r\n" + stars + "\r\nWork to perform for record b1\r\nDecision values: True False False False\r\n"
+        "Owning library number at this point: ><\r\nYes, something was changed\r\n"
+        "Production: False; updates fail: False; something changed: True; connected: False\r\n"
+        "Record number, again: b1\r\n" +
+        stars + "\r\nConsidering access field changes\r\n" + stars +
+        "\r\nWork to perform for record b2\r\nDecision values: False False False False\r\n"
+        "Owning library number at this point: ><\r\n"
+        "Production: False; updates fail: False; something changed: False; connected: False\r\n"
+        "Record number, again: b2\r\n";
+    EXPECT_EQ(Out(".Debug.Bibliographic.txt"), expected);
+
+    // Switched off, no debugging file is started.
+    WriteFile(dir_ / "main.ini", "[Debug]\r\nDebugOn=False\r\n");
+    fs::remove(reports_ + "QUILLMARK." + kStamp + ".Debug.Bibliographic.txt");
+    auto quiet = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+    ASSERT_TRUE(quiet->Perform());
+    EXPECT_FALSE(Exists(".Debug.Bibliographic.txt"));
 }
 
 TEST_F(ConversionRunTest, ChangedAuthorityRecordsGoToOutputsAndBeforeAndAfterFiles) {

@@ -63,11 +63,26 @@ TEST_F(MarcFileTest, EarlyTerminatorCutsAndCarriesTheRest) {
     EXPECT_EQ(records[1], second);
 }
 
-TEST_F(MarcFileTest, LastRecordCutShortIsNotHandedOut) {
+TEST_F(MarcFileTest, LastRecordCutShortIsNotHandedOutButKept) {
     const std::string a = Record(40, 'a');
     Utf8MarcFileClass f;
     f.OpenFile(Path("x.mrc", a + Record(40, 'b').substr(0, 30)));
     EXPECT_EQ(ReadAll(f), std::vector<std::string>{a});
+    // What was dropped is there for the caller to account for.
+    EXPECT_EQ(f.DroppedAtEnd(), Record(40, 'b').substr(0, 30));
+    // Line ends after the last record are nothing dropped.
+    f.OpenFile(Path("y.mrc", a + "\r\n"));
+    EXPECT_EQ(ReadAll(f), std::vector<std::string>{a});
+    EXPECT_EQ(f.DroppedAtEnd(), "");
+}
+
+TEST_F(MarcFileTest, LastRecordStatingMoreThanTheFileHoldsIsHandedOutToItsTerminator) {
+    std::string last = Record(30, 'b');
+    last.replace(0, 5, "00060");
+    Utf8MarcFileClass f;
+    f.OpenFile(Path("x.mrc", Record(40, 'a') + last + "\r\n"));
+    EXPECT_EQ(ReadAll(f), (std::vector<std::string>{Record(40, 'a'), Record(30, 'b')}));
+    EXPECT_EQ(f.DroppedAtEnd(), "");
 }
 
 TEST_F(MarcFileTest, ShortOrMissingFileGivesNoRecords) {
@@ -93,12 +108,14 @@ TEST_F(MarcFileTest, SegmentedRecordsJoinTheirSegments) {
 TEST_F(MarcFileTest, MarcXmlElementsAreFramed) {
     const std::string xml =
         "<?xml version=\"1.0\"?>\n<collection><marc:record xmlns:marc=\"x\"><leader>a</leader></marc:record>\n"
-        "<record><leader>b</leader></record>";
+        "<record><leader>b</leader></record>\n<record xmlns=\"y\"><leader>c</leader></record>";
     Utf8MarcFileClass f;
     f.OpenFile(Path("x.xml", xml));
     EXPECT_TRUE(f.FileIsMarcXml());
+    // A record element with attributes is framed too, not passed over.
     EXPECT_EQ(ReadAll(f), (std::vector<std::string>{"<marc:record>xmlns:marc=\"x\"><leader>a</leader></marc:record>",
-                                                    "<record><leader>b</leader></record>"}));
+                                                    "<record><leader>b</leader></record>",
+                                                    "<record>xmlns=\"y\"><leader>c</leader></record>"}));
 }
 
 TEST_F(MarcFileTest, CharacterSetVerdictKeepsThePosition) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "app/run/ConversionRun.h"
 #include "platform/IniFile.h"
+#include "platform/Utilities.h"
 #include "platform/Prompts.h"
 #include "support/ConfigDir.h"
 #include "voyager/ReriRevazoDuvov7.h"
@@ -394,6 +396,47 @@ TEST_P(VoyagerRunTest, AFileRecordThatIsNotTheRecordInVoyagerIsNotWrittenBack) {
     EXPECT_EQ(db_->StoredRecord("AUTH", 700), ChangingAuthority(700));
     EXPECT_EQ(HistoryRows("AUTH", 700), 1);
     EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "700\tA\tthe record in Voyager is not the record read\r\n");
+}
+
+TEST_P(VoyagerRunTest, TheUpdateLimitStopsTheRunWithEveryRecordUpdatedOrUntouched) {
+    if (GetParam().Name != "SQLite") GTEST_SKIP() << "the limit of 1,000 updates is tried on one database";
+    // 1,001 changing records; the smallest limit the option pages allow is 1,000.
+    constexpr long kFirst = 2001, kLast = 3001;
+    {
+        VoyagerUpdaterConnection c;
+        c.Open(db_->Dsn(), "", "");
+        c.ManualCommit(true);
+        for (long id = kFirst; id <= kLast; ++id) {
+            const OdbcValue key(std::int64_t{id});
+            c.Execute("INSERT INTO main.AUTH_DATA (AUTH_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, 1, ?)",
+                      {key, OdbcValue(OdbcOctets{ChangingAuthority(id)})});
+            c.Execute("INSERT INTO main.AUTH_MASTER (AUTH_ID) VALUES (?)", {key});
+        }
+        c.Commit();
+    }
+    inputs_.Profile.UpdateLimit = 1;
+    inputs_.Profile.CreateBeforeArchiveFile = false;
+    inputs_.Profile.AuthOutputOnlyChanges = true;
+    inputs_.Profile.AuthorityFrom = std::to_string(kFirst);
+    inputs_.Profile.AuthorityTo = std::to_string(kLast);
+    ASSERT_TRUE(Perform(3));
+    EXPECT_EQ(run_->Counters().AuthorityUpdates, 1000);
+    EXPECT_TRUE(run_->Flags().UpdateLimitReached);
+    // Every record one segment: read them all at once.
+    std::map<long, std::string> stored;
+    for (const OdbcRow& row : db_->Query("SELECT AUTH_ID, RAWTOHEX(RECORD_SEGMENT) FROM main.AUTH_DATA WHERE AUTH_ID "
+                                         "BETWEEN ? AND ?",
+                                         {OdbcValue(std::int64_t{kFirst}), OdbcValue(std::int64_t{kLast})}))
+        stored[std::stol(row[0].value_or("0"))] = HexToText(row[1].value_or(""));
+    std::string listed;
+    for (long id = kFirst; id < kLast; ++id) {
+        listed += std::to_string(id) + "\tA\r\n";
+        ASSERT_EQ(stored[id], Changed(id)) << id;
+    }
+    EXPECT_EQ(stored[kLast], ChangingAuthority(kLast));
+    EXPECT_EQ(Out(".UpdatedInVoyager.txt"), listed);
+    EXPECT_NE(Out(".Report.txt").find("* WORK HALTED because limit reached on number of updates allowed"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, VoyagerRunTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),

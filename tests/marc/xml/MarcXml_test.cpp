@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,31 @@ TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
         r.XmlRecordIn(text);
         EXPECT_FALSE(r.FldMoveTop()) << text;
     }
+}
+
+// Texts the fuzz target found faults with: each reads, and the record written
+// out as MARCXML reads back to the same fields in the same order.
+TEST(MarcXmlTest, FuzzFindsReadBackToTheSameFields) {
+    const std::filesystem::path dir = std::filesystem::path(QUILLMARK_SOURCE_DIR) / "tests/data/xml/fuzz";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        ++seen;
+        Utf8MarcRecordClass r;
+        r.XmlRecordIn(ReadFile(entry.path().string()));
+        Utf8MarcRecordClass back;
+        back.XmlRecordIn(r.XMLRecordOut(0));
+        EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST(MarcXmlTest, DataFieldUnderAControlTagIsReadAsThatControlField) {
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn("<record><leader>00000cam a2200000 a 4500</leader>"
+                  "<datafield tag='009' ind1=' ' ind2=' '><subfield code='a'>A &amp; </subfield>"
+                  "<subfield code='b'>B</subfield></datafield></record>");
+    ASSERT_TRUE(r.FldFindFirst("009"));
+    EXPECT_EQ(r.FldText(), "A & B");
 }
 
 TEST(MarcXmlTest, ReaderIntoAMarc8RecordTranslates) {
