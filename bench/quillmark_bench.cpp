@@ -20,8 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,7 +54,7 @@ public:
     // empty view at the end.  The view lasts until the next call.
     std::string_view Next() {
         for (;;) {
-            std::string_view rest(buffer_.data() + at_, buffer_.size() - at_);
+            std::string_view rest(buffer_.get() + at_, size_ - at_);
             while (!rest.empty() && (rest.front() == '\n' || rest.front() == '\r')) {
                 rest.remove_prefix(1);
                 ++at_;
@@ -69,20 +71,31 @@ public:
     }
 
 private:
+    // The unread rest moves to the front and the next piece is read after it; the
+    // buffer grows only for a record longer than what it holds.
     void Fill() {
-        buffer_.erase(0, at_);
+        const std::size_t rest = size_ - at_;
+        if (rest > 0 && at_ > 0) std::memmove(buffer_.get(), buffer_.get() + at_, rest);
         at_ = 0;
-        const std::size_t had = buffer_.size();
-        buffer_.resize(had + kPiece);
-        file_.read(buffer_.data() + had, static_cast<std::streamsize>(kPiece));
+        size_ = rest;
+        if (capacity_ - size_ < kPiece) {
+            const std::size_t capacity = std::max(2 * capacity_, size_ + kPiece);
+            std::unique_ptr<char[]> bigger(new char[capacity]);
+            if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
+            buffer_ = std::move(bigger);
+            capacity_ = capacity;
+        }
+        file_.read(buffer_.get() + size_, static_cast<std::streamsize>(kPiece));
         const auto got = static_cast<std::size_t>(file_.gcount());
-        buffer_.resize(had + got);
+        size_ += got;
         if (got == 0 || !file_) eof_ = true;
     }
 
     static constexpr std::size_t kPiece = 1 << 20;
     std::ifstream file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
     std::size_t at_ = 0;
     bool eof_ = false;
 };

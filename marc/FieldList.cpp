@@ -86,10 +86,30 @@ int NewSubfieldSlot(FieldRecord& field) {
     if (i >= kMaxSubfieldSlots) return kNoIndex;
     if (i > field.SubfieldCapacity || field.SubfieldCapacity == 0) {
         field.SubfieldCapacity += kSubfieldSlotGrowth;
-        field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
+        // A slot taken from the spares may hold more subfield slots already.
+        if (field.Subfields.size() < static_cast<std::size_t>(field.SubfieldCapacity) + 1) {
+            field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
+        }
     }
+    // The slot's strings keep their storage for what comes next.
     auto& slot = field.Subfields[static_cast<std::size_t>(i)];
-    slot = SubfieldRecord{};
+    slot.Code.clear();
+    slot.Text.clear();
+    slot.NormText.clear();
+    slot.NacoText.clear();
+    slot.OrderPosition = 0;
+    slot.OrderKind = 0;
+    slot.OrderPartCodes.clear();
+    slot.Deleted = false;
+    slot.Boolean1 = false;
+    slot.Boolean2 = false;
+    slot.FormsRoad = kFormsMade;
+    slot.FormsUtf8 = true;
+    slot.FormsSetOut = 'U';
+    slot.FormsSetIn = 'U';
+    slot.FormsLeader06 = ' ';
+    slot.FormsFormat = 'B';
+    slot.FormsSource.clear();
     slot.NextSubfield = kNoIndex;
     slot.PrevSubfield = kNoIndex;
     field.SubfieldCount = i;
@@ -101,7 +121,18 @@ void LinkSubfieldBefore(FieldRecord& field, int i, int anchor) { subfieldChain(f
 void LinkSubfieldAfter(FieldRecord& field, int i, int anchor) { subfieldChain(field).linkAfter(i, anchor); }
 void UnlinkSubfield(FieldRecord& field, int i) { subfieldChain(field).unlink(i); }
 
+namespace {
+
+constexpr std::size_t kMaxSpareSlots = 2048;
+
+}  // namespace
+
 void FieldList::Reset() {
+    // The slots go to the spares with their storage, for the fields of the next record.
+    // Only slots that held fields, and never more than a large record uses.
+    for (int i = 0; i < FieldCount && i < static_cast<int>(Fields.size()) && spare_.size() < kMaxSpareSlots; ++i) {
+        spare_.push_back(std::move(Fields[static_cast<std::size_t>(i)]));
+    }
     Fields.assign(1, FieldRecord{});
     FieldCount = 0;
     FirstFieldIndex = kNoIndex;
@@ -114,7 +145,24 @@ int FieldList::NewSlot() {
     const int i = FieldCount;
     if (Fields.size() < static_cast<std::size_t>(i) + 1) Fields.resize(static_cast<std::size_t>(i) + 1);
     auto& slot = Fields[static_cast<std::size_t>(i)];
-    slot = FieldRecord{};
+    if (spare_.empty()) {
+        slot = FieldRecord{};
+    } else {
+        // A spare slot, emptied: its strings and subfield slots keep their storage.
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+        slot.Tag.clear();
+        slot.Indicators.clear();
+        slot.IsControlField = false;
+        slot.SortKey.clear();
+        slot.SortSubKey.clear();
+        slot.Changed = false;
+        slot.Deleted = false;
+        slot.Boolean1 = false;
+        slot.Boolean2 = false;
+        slot.DirectoryEntry.clear();
+        slot.SubfieldCapacity = 0;
+    }
     slot.NextField = kNoIndex;
     slot.PrevField = kNoIndex;
     slot.FirstSubfield = kNoIndex;

@@ -26,6 +26,16 @@ struct SubfieldRecord {
     std::string Text;            // the data, without delimiter and code
     std::string NormText;        // cached comparison form of Text
     std::string NacoText;        // cached NACO comparison form of Text
+    // The two forms are made when first read, as they would have been made when the
+    // subfield was stored: by the road it came by and under the record's settings
+    // of that moment (UTF-8 mode, output and input set, leader/06, format).
+    std::uint8_t FormsRoad = 0;  // a SubfieldFormsRoad value; 0 once made
+    bool FormsUtf8 = true;
+    char FormsSetOut = 'U';
+    char FormsSetIn = 'U';
+    char FormsLeader06 = ' ';
+    char FormsFormat = 'B';
+    std::string FormsSource;     // the text the forms come from, when it is not Text
     int NextSubfield = 0;
     int PrevSubfield = 0;
     int OrderPosition = 0;       // part of the subfield-order rule holding the code
@@ -34,6 +44,14 @@ struct SubfieldRecord {
     bool Deleted = false;
     bool Boolean1 = false;
     bool Boolean2 = false;
+};
+
+// How a subfield's comparison forms are to be made.
+enum SubfieldFormsRoad : std::uint8_t {
+    kFormsMade = 0,        // NormText and NacoText hold them
+    kFormsFirst = 1,       // the first subfield added to a field (an $a loses its nonfiling part)
+    kFormsInserted = 2,    // inserted beside another subfield
+    kFormsControlData = 3  // the data of a control field
 };
 
 struct FieldRecord {
@@ -106,6 +124,10 @@ public:
     void LinkAfter(int i, int anchor);
     // Takes slot i out of the list (the slot keeps its contents).
     void Unlink(int i);
+
+private:
+    // Slots of earlier records, whose storage new fields reuse.
+    std::vector<FieldRecord> spare_;
 };
 
 }  // namespace quillmark

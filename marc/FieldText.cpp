@@ -24,6 +24,27 @@ std::optional<std::string> Walk(const FieldRecord& field, std::string_view* code
     return out;
 }
 
+bool PlainAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// Calls visit(subfield) for each live subfield in list order, as Walk goes; false
+// when the list is damaged (FieldText then gives "").
+template <typename Visit>
+bool ForEachLive(const FieldRecord& field, Visit visit) {
+    int i = field.FirstSubfield;
+    for (int steps = 0; i != kNoIndex; ++steps) {
+        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return false;
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted) visit(sf);
+        i = sf.NextSubfield;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
@@ -35,6 +56,69 @@ std::string FieldText(const FieldRecord& field) {
                    : std::string();
     }
     return Walk(field, nullptr).value_or(std::string());
+}
+
+bool FieldTextEquals(const FieldRecord& field, std::string_view text) {
+    if (IsControlTag(field.Tag)) {
+        return IsSubfieldSlot(field, field.FirstSubfield)
+                   ? field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text == text
+                   : text.empty();
+    }
+    std::size_t at = 0;
+    int i = field.FirstSubfield;
+    for (int steps = 0; i != kNoIndex; ++steps) {
+        // A damaged list builds no text: it equals only an empty one.
+        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return text.empty();
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted) {
+            const std::size_t length = 1 + sf.Code.size() + sf.Text.size();
+            if (text.size() - at < length || text[at] != kSubfieldDelimiter ||
+                text.compare(at + 1, sf.Code.size(), sf.Code) != 0 ||
+                text.compare(at + 1 + sf.Code.size(), sf.Text.size(), sf.Text) != 0) {
+                return false;
+            }
+            at += length;
+        }
+        i = sf.NextSubfield;
+    }
+    return at == text.size();
+}
+
+void AppendFieldText(const FieldRecord& field, std::string& out) {
+    if (IsControlTag(field.Tag)) {
+        if (IsSubfieldSlot(field, field.FirstSubfield)) {
+            out += field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text;
+        }
+        return;
+    }
+    const std::size_t had = out.size();
+    const bool whole = ForEachLive(field, [&](const SubfieldRecord& sf) {
+        out += kSubfieldDelimiter;
+        out += sf.Code;
+        out += sf.Text;
+    });
+    if (!whole) out.resize(had);  // a damaged list builds no text
+}
+
+bool FieldTextIsEmpty(const FieldRecord& field) {
+    if (IsControlTag(field.Tag)) {
+        return !IsSubfieldSlot(field, field.FirstSubfield) ||
+               field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text.empty();
+    }
+    bool any = false;
+    // Each live subfield gives at least its delimiter.
+    return !ForEachLive(field, [&](const SubfieldRecord&) { any = true; }) || !any;
+}
+
+bool FieldTextIsPlainAscii(const FieldRecord& field) {
+    if (IsControlTag(field.Tag)) {
+        return !IsSubfieldSlot(field, field.FirstSubfield) ||
+               PlainAscii(field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text);
+    }
+    bool plain = true;
+    return !ForEachLive(field, [&](const SubfieldRecord& sf) {
+        if (plain) plain = PlainAscii(sf.Code) && PlainAscii(sf.Text);
+    }) || plain;
 }
 
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes) {

@@ -18,6 +18,17 @@ bool IsControlTag(std::string_view tag);
 // subfield, deleted or not.  A link outside the subfield array gives "".
 std::string FieldText(const FieldRecord& field);
 
+// Whether FieldText(field) would equal `text`, found without building it.
+bool FieldTextEquals(const FieldRecord& field, std::string_view text);
+
+// Appends FieldText(field) to `out`, without building it apart.
+void AppendFieldText(const FieldRecord& field, std::string& out);
+
+// Whether FieldText(field) would be empty, found without building it.
+bool FieldTextIsEmpty(const FieldRecord& field);
+// Whether FieldText(field) would hold no octet above 0x7F, found without building it.
+bool FieldTextIsPlainAscii(const FieldRecord& field);
+
 // As FieldText, taking only subfields whose code occurs in `codes`.
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes);
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "platform/Error.h"
 #include "platform/VbString.h"
@@ -29,7 +28,7 @@ long BaseAddress(std::string_view record) {
 }
 
 std::string_view CheckStructure(std::string_view record) {
-    if (record.size() < 50) return kTooShort;
+    if (record.size() < kMinRecordLength) return kTooShort;
     for (std::size_t i = 0; i < 5; ++i) {
         if (record[i] < '0' || record[i] > '9') return kLengthNotNumeric;
     }
@@ -198,6 +197,18 @@ std::string_view NextRecord(std::string_view& rest) {
     return record;
 }
 
+namespace {
+
+// value as `width` decimal digits with leading zeros (the caller has checked it fits).
+void PutDigits(char* out, int width, std::size_t value) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+}  // namespace
+
 Writer::Writer(std::string source) : source_(std::move(source)) {}
 
 void Writer::Clear() {
@@ -223,17 +234,36 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
     const std::size_t length = indicators.size() + text.size() + (terminated ? 0 : 1);
     CheckFieldLength(tag, length);
     const std::size_t start = data_.size();
+    CheckFieldStart(start);
+    char entry[9];
+    PutDigits(entry, 4, length);
+    PutDigits(entry + 4, 5, start);
+    directory_.append(tag);
+    directory_.append(entry, 9);
+    data_.append(indicators);
+    data_.append(text);
+    if (!terminated) data_.push_back(kFieldTerminator);
+}
+
+void Writer::CheckFieldStart(std::size_t start) const {
     if (start > static_cast<std::size_t>(kMaxRecordLength)) {
         throw Error(ErrorCode::RecordTooLong, source_,
                     "The record is longer than the " + std::to_string(kMaxRecordLength) +
                         " octets ISO 2709 allows: the record is not written");
     }
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%04zu%05zu", length, start);
+}
+
+void Writer::EndField(std::string_view tag, std::size_t start) {
+    // A field whose data already ends in a terminator gets no second one.
+    const bool terminated = data_.size() > start && data_.back() == kFieldTerminator;
+    const std::size_t length = data_.size() - start + (terminated ? 0 : 1);
+    CheckFieldLength(tag, length);
+    CheckFieldStart(start);
+    char entry[9];
+    PutDigits(entry, 4, length);
+    PutDigits(entry + 4, 5, start);
     directory_.append(tag);
     directory_.append(entry, 9);
-    data_.append(indicators);
-    data_.append(text);
     if (!terminated) data_.push_back(kFieldTerminator);
 }
 
@@ -255,10 +285,10 @@ std::string Writer::Finish(std::string_view leader) const {
     std::string record;
     record.reserve(length);
     record = FinalLeader(leader);
-    char number[8];
-    std::snprintf(number, sizeof number, "%05zu", length);
+    char number[5];
+    PutDigits(number, 5, length);
     record.replace(0, 5, number, 5);
-    std::snprintf(number, sizeof number, "%05zu", base);
+    PutDigits(number, 5, base);
     record.replace(12, 5, number, 5);
     record.append(directory_);
     record.push_back(kFieldTerminator);

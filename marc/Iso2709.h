@@ -23,6 +23,8 @@ inline constexpr long kMinBaseAddress = 25;
 // The widest numbers the directory and the leader can hold.
 inline constexpr long kMaxFieldLength = 9999;
 inline constexpr long kMaxRecordLength = 99999;
+// The shortest record the structural check accepts.
+inline constexpr std::size_t kMinRecordLength = 50;
 
 // The messages of the structural check, in the order the checks run.
 inline constexpr const char* kTooShort = "Too short to be a MARC record";
@@ -111,6 +113,16 @@ public:
     void AddField(std::string_view tag, std::string_view text);
     // Adds one field made of its indicators and its data.
     void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
+    // As AddField, with the data appended by `writeText(std::string& data)` straight
+    // into the writer's data, without a text of its own.
+    template <typename WriteText>
+    void AddFieldWith(std::string_view tag, std::string_view indicators, WriteText writeText) {
+        if (tag.size() != 3) return;
+        const std::size_t start = data_.size();
+        data_.append(indicators);
+        writeText(data_);
+        EndField(tag, start);
+    }
     // The data part written so far (terminators included).
     std::string& Data() { return data_; }
     // The whole record: the leader (its length, base address and leader/22-23 set),
@@ -122,6 +134,11 @@ public:
 
 private:
     void CheckFieldLength(std::string_view tag, std::size_t length) const;
+    // Refuses a field that would start beyond what the record can hold.
+    void CheckFieldStart(std::size_t start) const;
+    // The checks, directory entry and terminator of the field whose data (from
+    // `start`) was just appended.
+    void EndField(std::string_view tag, std::size_t start);
     std::string source_;
     std::string directory_;
     std::string data_;

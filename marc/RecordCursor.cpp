@@ -330,10 +330,11 @@ bool RecordCursor::PrepareSubfieldSearch(std::string_view codes, std::string_vie
 }
 
 bool RecordCursor::CurrentSubfieldMatches(bool applyPrefix, const std::string& prefix) {
-    const SubfieldRecord* sf = CurrentSubfield();
+    SubfieldRecord* sf = CurrentSubfield();
     if (sf == nullptr || sf->Deleted || vb::InStr(s_.SubfieldCodeList, sf->Code) == 0) return false;
     if (!applyPrefix) return true;
-    return sf->NormText.size() >= prefix.size() && sf->NormText.compare(0, prefix.size(), prefix) == 0;
+    const std::string& norm = hooks_.SubfieldNorm(*CurrentField(), *sf);
+    return norm.size() >= prefix.size() && norm.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool RecordCursor::SfdFindFirst(std::string_view codes, std::string_view text) {

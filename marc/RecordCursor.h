@@ -24,6 +24,11 @@ public:
     virtual std::string CurrentFieldNorm() { return {}; }
     // The comparison form of a search text (trimmed, scheme "V").
     virtual std::string ComparisonForm(std::string_view text) { return std::string(text); }
+    // The comparison form of a subfield (made when first asked for).
+    virtual const std::string& SubfieldNorm(const FieldRecord& field, SubfieldRecord& sf) {
+        (void)field;
+        return sf.NormText;
+    }
 };
 
 class RecordCursor {

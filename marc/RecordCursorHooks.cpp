@@ -1,6 +1,8 @@
 // The record services the cursors and adding members reach.
 #include "marc/RecordCursorHooks.h"
 
+#include "marc/SubfieldForms.h"
+
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -58,9 +60,108 @@ void RecordCursorHooks::AssignCharacterSetOut(Utf8MarcRecordClass& r, const std:
 
 void RecordCursorHooks::SetControlData(Utf8MarcRecordClass& r, FieldRecord& field, SubfieldRecord& data,
                                        const std::string& text) {
+    (void)field;
     data.Text = text;
-    data.NacoText = NormStringNaco(r, text, field.Tag, data.Code);
-    data.NormText = NormString(r, text, true, "V");
+    NoteFormsToMake(r, data, kFormsControlData);
+}
+
+void RecordCursorHooks::NoteFormsToMake(Utf8MarcRecordClass& r, SubfieldRecord& sf, SubfieldFormsRoad road,
+                                        std::string_view source) {
+    sf.FormsRoad = road;
+    sf.FormsUtf8 = r.utf8Mode_;
+    sf.FormsSetOut = r.characterSetOut_.empty() ? 'U' : r.characterSetOut_.front();
+    const std::string in = r.CharacterSetIn();
+    sf.FormsSetIn = in.empty() ? 'U' : in.front();
+    sf.FormsLeader06 = r.leader_.size() > 6 ? r.leader_[6] : ' ';
+    sf.FormsFormat = r.marcRecordFormat_.empty() ? '\0' : r.marcRecordFormat_.front();
+    sf.FormsSource.assign(source);
+    sf.NormText.clear();
+    sf.NacoText.clear();
+}
+
+namespace {
+
+// Puts back, for the making of a subfield's forms, the record's settings of the
+// moment the subfield was stored; the settings of now return after it.
+class SettingsOfTheSubfield {
+public:
+    SettingsOfTheSubfield(bool& utf8, std::string& out, std::string& loaded, std::string& leader, std::string& format,
+                          const SubfieldRecord& sf)
+        : utf8_(utf8), out_(out), loaded_(loaded), leader_(leader), format_(format), savedUtf8_(utf8),
+          savedOut_(out), savedLoaded_(loaded), savedFormat_(format) {
+        savedLeader06_ = leader.size() > 6 ? leader[6] : ' ';
+        utf8_ = sf.FormsUtf8;
+        out_.assign(1, sf.FormsSetOut);
+        loaded_.assign(1, sf.FormsSetIn);
+        if (leader_.size() > 6) leader_[6] = sf.FormsLeader06;
+        if (sf.FormsFormat == '\0') format_.clear();
+        else format_.assign(1, sf.FormsFormat);
+    }
+    ~SettingsOfTheSubfield() {
+        utf8_ = savedUtf8_;
+        out_ = savedOut_;
+        loaded_ = savedLoaded_;
+        if (leader_.size() > 6) leader_[6] = savedLeader06_;
+        format_ = savedFormat_;
+    }
+    SettingsOfTheSubfield(const SettingsOfTheSubfield&) = delete;
+    SettingsOfTheSubfield& operator=(const SettingsOfTheSubfield&) = delete;
+
+private:
+    bool& utf8_;
+    std::string& out_;
+    std::string& loaded_;
+    std::string& leader_;
+    std::string& format_;
+    bool savedUtf8_;
+    std::string savedOut_;
+    std::string savedLoaded_;
+    std::string savedFormat_;
+    char savedLeader06_ = ' ';
+};
+
+}  // namespace
+
+void RecordCursorHooks::MakeForms(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
+    if (sf.FormsRoad == kFormsMade) return;
+    const SubfieldFormsRoad road = static_cast<SubfieldFormsRoad>(sf.FormsRoad);
+    sf.FormsRoad = kFormsMade;
+    SettingsOfTheSubfield settings(r.utf8Mode_, r.characterSetOut_, r.loadedCharacterSet_, r.leader_,
+                                   r.marcRecordFormat_, sf);
+    const std::string& code = sf.Code;
+    switch (road) {
+        case kFormsControlData:
+            sf.NacoText = NormStringNaco(r, sf.Text, field.Tag, code);
+            sf.NormText = NormString(r, sf.Text, true, "V");
+            break;
+        case kFormsInserted: {
+            const std::string& source = sf.FormsSource.empty() ? sf.Text : sf.FormsSource;
+            sf.NormText = NormString(r, source, true, "V");
+            // An $a gets the same NACO form on every road by which it enters a field.
+            sf.NacoText = code == "a" ? NacoFormOfSubfieldA(sf.Text,
+                                                            [&](std::string_view t, std::string_view scheme) {
+                                                                return NormString(r, t, true, scheme);
+                                                            })
+                                      : NormStringNaco(r, sf.Text, field.Tag, code);
+            break;
+        }
+        case kFormsFirst: {
+            std::string comparison = sf.Text;
+            if (code == "a") {
+                const std::string format = sf.FormsLeader06 == 'z' ? "A" : "B";
+                comparison = RemoveNonfilingCharacters(r, format, field.Tag, field.Indicators, sf.Text);
+            }
+            sf.NormText = NormString(r, comparison, true, "V");
+            sf.NacoText = code == "a" ? NacoFormOfSubfieldA(comparison,
+                                                            [&](std::string_view t, std::string_view scheme) {
+                                                                return NormString(r, t, true, scheme);
+                                                            })
+                                      : NormStringNaco(r, sf.Text, field.Tag, code);
+            break;
+        }
+        case kFormsMade: break;
+    }
+    sf.FormsSource.clear();
 }
 
 // ----- order rules

@@ -92,6 +92,24 @@ public:
         return r.NormalizeOclcNumber(text, normalized);
     }
 
+    // A subfield just stored: its comparison forms are made by `road` from `source`
+    // (empty: from its Text) when first read, under the record's settings of now.
+    static void NoteFormsToMake(Utf8MarcRecordClass& r, SubfieldRecord& sf, SubfieldFormsRoad road,
+                                std::string_view source = {});
+    // Makes the forms noted, when they are still to be made.
+    static void MakeForms(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf);
+    static const std::string& NormTextOf(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
+        if (sf.FormsRoad != kFormsMade) MakeForms(r, field, sf);
+        return sf.NormText;
+    }
+    static const std::string& NacoTextOf(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
+        if (sf.FormsRoad != kFormsMade) MakeForms(r, field, sf);
+        return sf.NacoText;
+    }
+    const std::string& SubfieldNorm(const FieldRecord& field, SubfieldRecord& sf) override {
+        return NormTextOf(r_, field, sf);
+    }
+
 private:
     Utf8MarcRecordClass& r_;
 };

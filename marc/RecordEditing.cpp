@@ -152,6 +152,9 @@ void Utf8MarcRecordClass::SfdChange(const std::string& sSubfieldCode, const std:
     if (!IsUsableCode(sSubfieldCode)) return;
     const bool keepBlanks = f->Tag == "010" && !(marcRecordFormat_ == "A" && sSubfieldCode != "0");
     const std::string text = keepBlanks ? sSubfieldText : vb::Trim(sSubfieldText);
+    // Forms still to be made come from what the subfield held when it was stored,
+    // also when the rewrite below refuses the field and the slot keeps the new text.
+    RecordCursorHooks::MakeForms(*this, *f, *s);
     s->Code = sSubfieldCode;
     s->Text = text;
 
@@ -195,7 +198,8 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     std::string tail;
     if (rule) {
         long p = vb::InStrRev(s->Text, "]");
-        if (p == 0 && !s->NormText.empty()) p = vb::InStrRev(s->Text, vb::LCase(vb::Right(s->NormText, 1)));
+        const std::string& norm = RecordCursorHooks::NormTextOf(*this, *f, *s);
+        if (p == 0 && !norm.empty()) p = vb::InStrRev(s->Text, vb::LCase(vb::Right(norm, 1)));
         if (p > 0) tail = vb::Mid(s->Text, p + 1);
     }
     s->Deleted = true;

@@ -150,13 +150,13 @@ std::string Utf8MarcRecordClass::SfdText() {
 }
 
 std::string Utf8MarcRecordClass::SfdNorm() {
-    const SubfieldRecord* s = CurrentSub(*this);
-    return s == nullptr ? std::string() : s->NormText;
+    SubfieldRecord* s = CurrentSub(*this);
+    return s == nullptr ? std::string() : RecordCursorHooks::NormTextOf(*this, fields_[cursor_.FldPointer], *s);
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() {
-    const SubfieldRecord* s = CurrentSub(*this);
-    return s == nullptr ? std::string() : s->NacoText;
+    SubfieldRecord* s = CurrentSub(*this);
+    return s == nullptr ? std::string() : RecordCursorHooks::NacoTextOf(*this, fields_[cursor_.FldPointer], *s);
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() {

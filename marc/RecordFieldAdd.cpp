@@ -48,7 +48,10 @@ void MoveAfter(FieldList& list, int i, int anchor) {
 
 // Places the new field `idx`, just linked at the end of a list holding others.
 void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNoted, bool force) {
-    const FieldRecord mine = list[idx];
+    // What the placement reads of the new field (a copy: moves relink the list).
+    struct Mine {
+        std::string Tag, SortKey, SortSubKey;
+    } const mine{list[idx].Tag, list[idx].SortKey, list[idx].SortSubKey};
     auto others = [&](auto visit) {
         for (int i = list.FirstFieldIndex, steps = 0; list.IsField(i) && steps < list.FieldCount; ++steps) {
             const int next = list[i].NextField;
@@ -189,10 +192,9 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
 
     // The field is placed by the key of what it holds once its subfields stand in
     // their order, so that loading what was written puts it in the same place.
-    const std::string stored = FieldText(fields_[idx]);
-    if (stored != sNewFieldText || indicators != sNewIndicators) {
+    if (!FieldTextEquals(fields_[idx], sNewFieldText) || indicators != sNewIndicators) {
         FieldRecord& f = fields_[idx];
-        SplitKey(Hooks::BuildFieldOrderKey(*this, tag, indicators, stored), f.SortKey, f.SortSubKey);
+        SplitKey(Hooks::BuildFieldOrderKey(*this, tag, indicators, FieldText(f)), f.SortKey, f.SortSubKey);
     }
     if (!alone) PlaceNewField(*this, fields_, idx, pairNoted, bForceToFirstPosition);
 }
@@ -214,29 +216,32 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
         SfdAdd("", sText);
         return;
     }
-    const auto first = sText.find(kSubfieldDelimiter);
-    if (first == std::string::npos) return;
+    const std::string_view all = sText;
+    const auto first = all.find(kSubfieldDelimiter);
+    if (first == std::string_view::npos) return;
     // Tags from 011 on are trimmed; below, blanks may be data (an LCCN in 010).
     const bool trim = f.Tag >= "011";
-    auto clean = [&](std::string s) { return trim ? vb::Trim(s) : s; };
-    std::string code = sText.substr(first + 1, 1);
-    std::string rest = clean(first + 2 <= sText.size() ? sText.substr(first + 2) : std::string());
+    auto clean = [&](std::string_view s) {
+        if (!trim) return s;
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    std::string code(all.substr(first + 1, 1));
+    std::string_view rest = first + 2 <= all.size() ? all.substr(first + 2) : std::string_view{};
+    std::string piece;
     // Every subfield is kept, an empty one too (wherever it stands, the last one
     // included), so that what is written loads again as the same subfields.  Only a
     // delimiter with neither code nor data makes no subfield.
     for (;;) {
-        std::string piece;
-        std::string next;
         const auto d = rest.find(kSubfieldDelimiter);
-        const bool last = d == std::string::npos;
-        if (last) {
-            piece = rest;
-        } else {
-            piece = rest.substr(0, d);
+        const bool last = d == std::string_view::npos;
+        piece.assign(clean(last ? rest : rest.substr(0, d)));
+        std::string_view next;
+        if (!last) {
             next = clean(rest.substr(d + 1, 1));
-            rest = clean(d + 2 <= rest.size() ? rest.substr(d + 2) : std::string());
+            rest = d + 2 <= rest.size() ? rest.substr(d + 2) : std::string_view{};
         }
-        piece = clean(piece);
         if (!code.empty() || !piece.empty()) {
             splitting = true;
             SfdAdd(code, piece);
@@ -244,7 +249,7 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
             if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
         }
         if (last) break;
-        code = next;
+        code.assign(next);
     }
 }
 
@@ -292,8 +297,8 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::st
         f->Changed = true;
         if (SfdMoveLast(true)) {
             SfdInsertAfter(code, text);
-            const std::string nuc = Hooks::Nuc(*this);
-            if (local5 && !splittingField_ && !nuc.empty()) {
+            if (local5 && !splittingField_ && !Hooks::Nuc(*this).empty()) {
+                const std::string nuc = Hooks::Nuc(*this);
                 const std::string value = vb::Trim(text.substr(0, text.find(kSubfieldDelimiter)));
                 if (vb::InStr(nuc, value + "(") > 0 ||
                     vb::InStr(Hooks::NucSearchText(*this), std::string(1, kSubfieldDelimiter) + "5" + value) > 0) {
@@ -320,17 +325,9 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::st
     sf.OrderPosition = place.Position;
     sf.OrderKind = place.Kind;
     sf.OrderPartCodes = place.PartCodes;
-    std::string comparison = text;
-    if (code == "a") {
-        const std::string format = vb::Mid(leader_, 7, 1) == "z" ? "A" : "B";
-        comparison = Hooks::RemoveNonfilingCharacters(*this, format, f->Tag, f->Indicators, text);
-    }
-    sf.NormText = Hooks::NormString(*this, comparison, true, "V");
-    sf.NacoText = code == "a" ? NacoFormOfSubfieldA(comparison,
-                                                    [&](std::string_view t, std::string_view scheme) {
-                                                        return Hooks::NormString(*this, t, true, scheme);
-                                                    })
-                              : Hooks::NormStringNaco(*this, text, f->Tag, code);
+    // The comparison forms (an $a's without its nonfiling characters) are made
+    // when first read.
+    Hooks::NoteFormsToMake(*this, sf, kFormsFirst);
     LinkSubfieldAtEnd(*f, i);
     cursor_.SfdPointer = i;
     cursor_.SfdWasFound = true;

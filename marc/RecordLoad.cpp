@@ -46,7 +46,7 @@ bool ContainsWholeCode(std::string_view norm, std::string_view code) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
+const std::string& Utf8MarcRecordClass::MarcRecordIn() const { return marcRecordIn_; }
 std::string Utf8MarcRecordClass::IsMarcErrorText() const { return isMarcErrorText_; }
 std::string Utf8MarcRecordClass::Directory() const { return directory_; }
 bool Utf8MarcRecordClass::IsAuthority() const { return isAuthority_; }
@@ -107,10 +107,10 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     }
     // The record is built in its own set and then brought into the output set.
     const std::string outputSet = ulcFlag_ ? std::string("ULC") : characterSetOut_;
-    const std::string text = std::move(marcRecordIn_);
+    std::string text = std::move(marcRecordIn_);
     marcRecordIn_.clear();
     CharacterSetOut(CharacterSetIn());
-    marcRecordIn_ = text;
+    marcRecordIn_ = std::move(text);
 
     directory_ = std::string(iso2709::DirectoryOf(marcRecordIn_));
     recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
@@ -133,23 +133,24 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
         const std::string tag(e.tag);
-        const std::string where = "field " + tag + " (directory entry " + std::to_string(n + 1) + ")";
+        // Named only in a warning.
+        auto where = [&] { return "field " + tag + " (directory entry " + std::to_string(n + 1) + ")"; };
         if (e.entry.size() < iso2709::kEntryLength) {
-            loadWarnings_.push_back(where + ": the directory ends inside this entry; the field is left out");
+            loadWarnings_.push_back(where() + ": the directory ends inside this entry; the field is left out");
             continue;
         }
         if (e.length < 1) {
-            loadWarnings_.push_back(where + ": its directory length is 0; the field is left out");
+            loadWarnings_.push_back(where() + ": its directory length is 0; the field is left out");
             continue;
         }
         if (e.length == 1) {
-            loadWarnings_.push_back(where + ": the field is empty; it is left out");
+            loadWarnings_.push_back(where() + ": the field is empty; it is left out");
             continue;
         }
         // An entry whose field would reach past the data points at nothing of this
         // record: reading it would take the next fields' bytes as its own.
         if (!iso2709::FieldInsideData(e, recordData_)) {
-            loadWarnings_.push_back(where + ": the field reaches past the end of the data; it is left out");
+            loadWarnings_.push_back(where() + ": the field reaches past the end of the data; it is left out");
             continue;
         }
         const std::string text(iso2709::FieldText(e, recordData_));
@@ -157,7 +158,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         const auto end = static_cast<std::size_t>(e.start + e.length - 1);
         if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
             text.find(iso2709::kFieldTerminator) != std::string::npos) {
-            loadWarnings_.push_back(where + ": its directory length or start does not match the field terminators; "
+            loadWarnings_.push_back(where() + ": its directory length or start does not match the field terminators; "
                                     "the field is read as the directory gives it");
         }
         const int before = cursor_.FldPointer;
@@ -175,10 +176,10 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         }
         if (tag == "008") fld008Length_ = static_cast<int>(text.size());
         if (fields_.FieldCount == countBefore && tag != "008") {
-            loadWarnings_.push_back(where + ": the tag is not three digits (or the record holds too many fields); "
+            loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
                                     "the field is left out");
-        } else if (fields_.FieldCount != countBefore && FieldText(fields_[fields_.FieldCount - 1]).empty()) {
-            loadWarnings_.push_back(where + ": the field holds no data; it is not written");
+        } else if (fields_.FieldCount != countBefore && FieldTextIsEmpty(fields_[fields_.FieldCount - 1])) {
+            loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
         }
         if (cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
             fields_[cursor_.FldPointer].DirectoryEntry = std::string(e.entry);

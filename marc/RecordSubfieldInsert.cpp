@@ -22,13 +22,24 @@ SubfieldRecord& Slot(FieldRecord& f, int i) { return f.Subfields[static_cast<std
 
 // Whether a live $t stands before the new place.  Inserting before, the walk stops
 // at the anchor before looking at it; inserting after, the anchor itself counts.
+// The walk goes over the slots themselves; the subfield cursor is left as a walk
+// with SfdMoveTop and SfdMoveNext leaves it, neither at the top nor at the bottom
+// (the caller puts it back on the anchor).
 bool TPrecedes(Utf8MarcRecordClass& r, int anchor, Side side) {
-    r.SfdMoveTop();
-    while (r.SfdMoveNext(true)) {
-        const int at = r.SfdPointer();
-        if (side == Side::Before && at == anchor) return false;
-        if (r.SfdCode() == "t") return true;
-        if (side == Side::After && at == anchor) return false;
+    CursorState& state = Hooks::State(r);
+    state.SubfieldAtTop = false;
+    state.SubfieldAtBottom = false;
+    const FieldRecord* f = Current(r);
+    if (f == nullptr) return false;
+    int i = f->FirstSubfield;
+    for (int guard = 0; IsSubfieldSlot(*f, i) && guard <= f->SubfieldCount + 1; ++guard) {
+        const SubfieldRecord& sf = f->Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted) {
+            if (side == Side::Before && i == anchor) return false;
+            if (sf.Code == "t") return true;
+            if (side == Side::After && i == anchor) return false;
+        }
+        i = sf.NextSubfield;
     }
     return false;
 }
@@ -57,14 +68,16 @@ void Insert(Utf8MarcRecordClass& r, const std::string& code, const std::string& 
     sf.OrderPartCodes = place.PartCodes;
     // An LCCN and an authority $0 keep their blanks: they are part of the number.
     const bool keepBlanks = f->Tag == "010" || (Hooks::Format(r) == "A" && code == "0");
-    sf.Text = keepBlanks ? text : vb::Trim(text);
-    sf.NormText = Hooks::NormString(r, text, true, "V");
-    // An $a gets the same NACO form on every road by which it enters a field.
-    sf.NacoText = code == "a" ? NacoFormOfSubfieldA(sf.Text,
-                                                    [&](std::string_view t, std::string_view scheme) {
-                                                        return Hooks::NormString(r, t, true, scheme);
-                                                    })
-                              : Hooks::NormStringNaco(r, sf.Text, f->Tag, code);
+    std::string_view stored = text;
+    if (!keepBlanks) {
+        // Blanks only (as vb::Trim), without a copy of the text.
+        while (!stored.empty() && stored.front() == ' ') stored.remove_prefix(1);
+        while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+    }
+    sf.Text.assign(stored);
+    // The comparison forms are made when first read: the plain one from the text as
+    // given, the NACO one from the text as stored.
+    Hooks::NoteFormsToMake(r, sf, kFormsInserted, sf.Text == text ? std::string_view{} : std::string_view(text));
 
     if (f->FirstSubfield == kNoIndex) {
         LinkSubfieldAtEnd(*f, i);

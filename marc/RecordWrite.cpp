@@ -6,6 +6,7 @@
 #include "marc/Iso2709.h"
 #include "marc/ThesisNoteHook.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
 
 namespace quillmark {
 
@@ -25,17 +26,18 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         FldPointer(remembered);
         return {};
     }
-    iso2709::Writer writer;
+    // One writer for every record the object writes: its storage stays.
+    iso2709::Writer& writer = writer_;
+    writer.Clear();
     try {
         int i = fields_.FirstFieldIndex;
         for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
             const FieldRecord& f = fields_[i];
             i = f.NextField;
-            if (f.Deleted) continue;
-            const std::string text = FieldText(f);
-            if (text.empty()) continue;
+            if (f.Deleted || FieldTextIsEmpty(f)) continue;
             const bool control = IsControlTag(f.Tag) || f.IsControlField;
-            writer.AddField(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators), text);
+            writer.AddFieldWith(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators),
+                                [&f](std::string& data) { AppendFieldText(f, data); });
         }
     } catch (...) {
         FldPointer(remembered);
@@ -51,6 +53,15 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         }
     }
     std::string record = writer.Finish(leader_);
+    // Fields in a record the reader refuses as too short would be lost on the next
+    // load.  (A record left without fields is written bare, leader and terminators.)
+    const bool holdsFields = record.size() > iso2709::kLeaderLength + 2;
+    if (holdsFields && record.size() < iso2709::kMinRecordLength) {
+        throw Error(ErrorCode::RecordTooShort, "MarcClass",
+                    "The record is " + std::to_string(record.size()) + " octets long; a MARC record has at least " +
+                        std::to_string(iso2709::kMinRecordLength) +
+                        ", and a shorter one does not load again: the record is not written");
+    }
     leader_ = iso2709::Writer::FinalLeader(leader_);
     return record;
 }

@@ -357,7 +357,12 @@ void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g) {
 }
 
 SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag) {
-    if (table.empty()) return catchAllRule();
+    return SubfieldOrderRuleRefFor(table, tag);
+}
+
+const SubfieldOrderRule& SubfieldOrderRuleRefFor(const SubfieldOrderTable& table, std::string_view tag) {
+    static const SubfieldOrderRule catchAll = catchAllRule();
+    if (table.empty()) return catchAll;
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
         // Looked up for every field a record loads: a first-character test spares
         // most full comparisons.

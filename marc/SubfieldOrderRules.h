@@ -57,6 +57,9 @@ void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g);
 // The rule that serves tag: the first rule before the last with that tag, else
 // the last rule; the catch-all rule when the table is empty.
 SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag);
+// The same rule without a copy: a rule of the table, or a catch-all rule that lives
+// as long as the program.
+const SubfieldOrderRule& SubfieldOrderRuleRefFor(const SubfieldOrderTable& table, std::string_view tag);
 
 // The (tag, pattern) lines of a configuration file's "SubfieldOrder" section: key
 // lines whose first "=" is the fourth character.

@@ -15,6 +15,7 @@
 #include "marc/display/FfdEditConfig.h"
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
+#include "marc/Iso2709.h"
 #include "marc/SubfieldOrderRules.h"
 
 namespace quillmark {
@@ -262,7 +263,7 @@ public:
     void FldInsertSubfieldH(const std::string& sSubfieldHText);
 
     // Loading and validating an ISO 2709 record.
-    std::string MarcRecordIn() const;
+    const std::string& MarcRecordIn() const;
     void MarcRecordIn(std::string_view sMarcRecord);
     // What the last load dropped or changed beyond its stated clean-ups (fields
     // refused for their tag, directory entries past the data, fields cut short,
@@ -785,6 +786,7 @@ private:
     CursorState cursor_;  // FldPointer, SfdPointer, their flags and search arguments
 
     std::string marcRecordIn_;             // record text accepted by the last load
+    iso2709::Writer writer_;               // the writer of MarcRecordOut, kept for its storage
     std::string leader_;                   // the 24-character leader
     std::string directory_;                // directory entries of the loaded record
     std::string recordData_;               // data part of the loaded record
@@ -840,7 +842,20 @@ private:
     std::array<SubfieldOrderTable, kFormatGroupCount> subfieldOrder_;
     // Per group, so that a file mixing formats prepares every group it meets.
     std::array<bool, kFormatGroupCount> orderTablesChanged_{true, true, true, true};
-    SubfieldOrderRule currentSubfieldOrderRule_;
+    // The rule of the field being built: a rule of the tables, or a copy of one
+    // kept when the tables change under it.  Found again only when the tag, the
+    // group or the tables change.
+    const SubfieldOrderRule& CurrentSubfieldOrderRule() const { return *currentSubfieldOrderRule_; }
+    // Called before any change to the subfield-order tables.
+    void SubfieldOrderTablesChanging();
+    SubfieldOrderRule detachedSubfieldOrderRule_;
+    const SubfieldOrderRule* currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
+    std::string currentSubfieldOrderTag_;
+    FormatGroup currentSubfieldOrderGroup_ = FormatGroup::Other;
+    bool currentSubfieldOrderFound_ = false;
+    // Per group, the rule of each three-digit tag: its place in the table, or -1 for
+    // the table's last rule; made when first needed after the tables change.
+    std::array<std::vector<int>, kFormatGroupCount> subfieldOrderIndex_;
     std::string fldOrderFolder_;
     std::string sortingIndicatorFor653Field_ = "9";
     long subfieldOrderDumpCount_ = 0;

@@ -259,8 +259,10 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
+        if (FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
+        const std::string field = FieldText(fields_[index]);
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
+        const std::string text = DecomposeUnicodeCharactersInString(field, changed);
         if (changed) {
             charactersDecomposed_ = true;
             FldPointer(index);
@@ -273,7 +275,8 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || vb::Left(fields_[index].Tag, 2) == "00") continue;
+        if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
+        if (FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
         const std::string text = FieldText(fields_[index]);
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move

@@ -33,6 +33,7 @@ void Utf8MarcRecordClass::PrepareOrderTables(std::string_view format) {
     if (!orderTablesChanged_[GroupIndex(g)]) return;
     orderTablesChanged_[GroupIndex(g)] = false;
     PrepareFieldOrderTable(g);
+    SubfieldOrderTablesChanging();
     auto& subfieldTable = subfieldOrder_[GroupIndex(g)];
     if (subfieldTable.empty()) InstallBuiltInSubfieldOrder(subfieldTable, g);
     else quillmark::CompleteSubfieldOrderRules(subfieldTable);

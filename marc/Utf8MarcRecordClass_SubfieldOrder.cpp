@@ -1,5 +1,6 @@
 // The record's subfield-order rules, forwarded to the rule tables, and the
 // dumps of the sections read while debugging is on.
+#include <algorithm>
 #include <fstream>
 
 #include "marc/Utf8MarcRecordClass.h"
@@ -9,7 +10,17 @@
 
 namespace quillmark {
 
+void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
+    if (currentSubfieldOrderRule_ != &detachedSubfieldOrderRule_) {
+        detachedSubfieldOrderRule_ = *currentSubfieldOrderRule_;
+        currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
+    }
+    currentSubfieldOrderFound_ = false;
+    for (auto& index : subfieldOrderIndex_) index.clear();
+}
+
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
+    SubfieldOrderTablesChanging();
     const FormatGroup g = FormatGroupOf(sMarcFormat);
     subfieldOrder_[GroupIndex(g)].clear();
     MarkOrderTablesChanged(g);
@@ -18,6 +29,7 @@ void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
 void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
                                       std::string_view sInstruction) {
     if (HoldsFields()) return;
+    SubfieldOrderTablesChanging();
     SetSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroupOf(sMarcFormat))], sTag, sInstruction);
 }
 
@@ -33,18 +45,22 @@ void Utf8MarcRecordClass::SetAllDefaultSfdOrders() {
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Authority)], FormatGroup::Authority);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)], FormatGroup::Bibliographic);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Holdings)], FormatGroup::Holdings);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
+    SubfieldOrderTablesChanging();
     InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Other)], FormatGroup::Other);
 }
 
@@ -72,14 +88,43 @@ void Utf8MarcRecordClass::ReadSubfieldOrderSection(std::string_view sMarcFormat,
 }
 
 void Utf8MarcRecordClass::CompleteSubfieldOrderRules(FormatGroup group) {
+    SubfieldOrderTablesChanging();
     quillmark::CompleteSubfieldOrderRules(subfieldOrder_[GroupIndex(group)]);
 }
 
 void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     const FormatGroup g = LoadedGroup();
+    if (currentSubfieldOrderFound_ && g == currentSubfieldOrderGroup_ && tag == currentSubfieldOrderTag_) return;
     auto& table = subfieldOrder_[GroupIndex(g)];
-    if (table.empty() && g != FormatGroup::Other) quillmark::CompleteSubfieldOrderRules(table);
-    currentSubfieldOrderRule_ = SubfieldOrderRuleFor(table, tag);
+    if (table.empty() && g != FormatGroup::Other) {
+        SubfieldOrderTablesChanging();
+        quillmark::CompleteSubfieldOrderRules(table);
+    }
+    const bool threeDigits = tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (table.empty() || !threeDigits) {
+        currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
+    } else {
+        // The index gives what SubfieldOrderRuleRefFor finds: the first rule before
+        // the last with the tag, else the last rule.
+        auto& index = subfieldOrderIndex_[GroupIndex(g)];
+        if (index.empty()) {
+            index.assign(1000, -1);
+            for (std::size_t i = table.size() - 1; i-- > 0;) {
+                const std::string& t = table[i].Tag;
+                if (t.size() == 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    index[static_cast<std::size_t>((t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0'))] =
+                        static_cast<int>(i);
+                }
+            }
+        }
+        const int at = index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
+        currentSubfieldOrderRule_ = at < 0 ? &table.back() : &table[static_cast<std::size_t>(at)];
+    }
+    currentSubfieldOrderTag_.assign(tag);
+    currentSubfieldOrderGroup_ = g;
+    currentSubfieldOrderFound_ = true;
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
@@ -88,13 +133,13 @@ void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& posi
     kind = partkind::kLeadFirst;
     matchCount = 0;
     if (ignoreSfdOrder_) return;
-    quillmark::FindSubfieldOrderRule(currentSubfieldOrderRule_, code, position, kind, partCodes, matchCount,
+    quillmark::FindSubfieldOrderRule(CurrentSubfieldOrderRule(), code, position, kind, partCodes, matchCount,
                                      tPrecedes);
 }
 
 int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int index) const {
     if (ignoreSfdOrder_) return 0;
-    return quillmark::CompareSubfieldOrder(currentSubfieldOrderRule_, field, index);
+    return quillmark::CompareSubfieldOrder(CurrentSubfieldOrderRule(), field, index);
 }
 
 }  // namespace quillmark

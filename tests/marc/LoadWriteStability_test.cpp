@@ -53,9 +53,8 @@ const std::vector<Settings> kSettings = {
     {0, 5, 0},                      // "ULC" out
 };
 
-void ExpectStable(const std::vector<std::string>& records, const std::string& where, bool toMarc8 = true) {
+void ExpectStable(const std::vector<std::string>& records, const std::string& where) {
     for (const Settings& s : kSettings) {
-        if (!toMarc8 && s.setOut == 1) continue;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const std::string fault = stability::Check(records[i], s);
             EXPECT_EQ(fault, "") << where << " record " << i + 1 << " (" << s.Describe() << ")";
@@ -110,7 +109,7 @@ TEST(LoadWriteStability, RealRecords) {
     if (!fs::is_directory(dir)) GTEST_SKIP() << "no real records at " << dir;
     for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
         if (!fs::exists(dir / name)) continue;
-        ExpectStable(Records(dir / name, 60), name, false);
+        ExpectStable(Records(dir / name, 60), name);
     }
 }
 

@@ -219,6 +219,26 @@ TEST(RecordWrite, RefusesFieldsAndRecordsTooLongForIso2709) {
     }
 }
 
+TEST(RecordWrite, RefusesARecordTooShortToLoadAgain) {
+    // The load leaves out the field with a tag of letters; what is left would be
+    // written as 40 octets, which the reader refuses as too short to be a record.
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"CAT", "  " + kD + "aLocal cataloguer note"}}));
+    ASSERT_FALSE(r.MarcRecordIn().empty()) << r.IsMarcErrorText();
+    try {
+        const std::string written = r.MarcRecordOut();
+        FAIL() << "a record that does not load again was written: " << written;
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), static_cast<int>(ErrorCode::RecordTooShort));
+    }
+    // One more field and it is written, and loads again.
+    r.FldAdd("245", "00", kD + "aA title of some length.");
+    const std::string written = r.MarcRecordOut();
+    Utf8MarcRecordClass again;
+    again.MarcRecordIn(written);
+    EXPECT_FALSE(again.MarcRecordIn().empty()) << again.IsMarcErrorText();
+}
+
 // A stand-in analysis: any note "Thesis (X)--Y, Z" becomes $b X $c Y $d Z.
 int FakeThesisParser(Utf8MarcRecordClass&, std::string_view note, std::string_view, ThesisNoteParts& parts, bool) {
     const std::string s(note);
