@@ -71,7 +71,7 @@ std::string ChangingBib(long id) {
     return MakeRecord("am", id, {{"245", "10\x1F" "aA book " + std::to_string(id) + "."}, {"300", "  \x1F" "a120 pages"}});
 }
 
-struct Seed {
+struct StoredRecord {
     std::string Kind;  // "AUTH" or "BIB"
     long Id;
     std::string Record;
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<testing_support::PrivateVoyagerDatabase> db_;
     std::unique_ptr<testing_support::ScriptedPrompts> prompts_;
-    std::vector<Seed> seeds_;
+    std::vector<StoredRecord> storedRecords_;
     std::map<long, bool> updated_;  // by ID: written back by one of the runs so far
     fs::path folder_;
 
@@ -123,7 +123,7 @@ private:
         }
         return {};
     }
-    long historyRows(const Seed& s) {
+    long historyRows(const StoredRecord& s) {
         return std::stol(db_->Query("SELECT COUNT(*) FROM " + db_->Prefix() + s.Kind + "_HISTORY WHERE " + s.Kind +
                                         "_ID = ?",
                                     {OdbcValue(std::int64_t{s.Id})})[0][0]
@@ -131,7 +131,7 @@ private:
     }
 
     // Runs one source on a new start of the program, in production mode, and
-    // checks its files and every seeded record's rows.
+    // checks its files and every stored record's rows.
     void runSource(int source, const std::function<void(MainWindow&)>& fill, const std::vector<long>& expectUpdated,
                    const std::string& idFile) {
         fs::remove_all(folder_ / "reports");
@@ -152,7 +152,7 @@ private:
         QVERIFY2(report.find("Work performed as PRODUCTION") != std::string::npos, report.c_str());
         std::string expectedList;
         for (long id : expectUpdated) {
-            for (const Seed& s : seeds_)
+            for (const StoredRecord& s : storedRecords_)
                 if (s.Id == id) expectedList += std::to_string(id) + "\t" + (s.Kind == "AUTH" ? "A" : "B") + "\r\n";
             updated_[id] = true;
         }
@@ -164,12 +164,12 @@ private:
                 for (long id : expectUpdated) ids += std::to_string(id) + "\r\n";
                 return ids;
             }());
-        // Every seeded record: written back exactly as the run's output holds it,
+        // Every stored record: written back exactly as the run's output holds it,
         // with one history row for the update, or left as it was stored.
         std::string outputs;
         for (const char* suffix : {".Output.Authority.mrc", ".Output.Bibliographic.mrc", ".Output.Bibliographic.005.mrc"})
             if (fs::path f = runFile(reports, suffix); !f.empty()) outputs += read(f);
-        for (const Seed& s : seeds_) {
+        for (const StoredRecord& s : storedRecords_) {
             const std::string stored = db_->StoredRecord(s.Kind, s.Id);
             const bool now = std::find(expectUpdated.begin(), expectUpdated.end(), s.Id) != expectUpdated.end();
             if (updated_.count(s.Id)) {
@@ -202,7 +202,7 @@ private slots:
         QDir::setCurrent(QString::fromStdString(folder_.string()));
         prompts_ = std::make_unique<testing_support::ScriptedPrompts>();
 
-        seeds_ = {
+        storedRecords_ = {
             {"AUTH", 700, ChangingAuthority(700), "2022-06-10 08:00:00", true},
             {"AUTH", 701, UnchangedAuthority(701), "2022-06-10 08:00:00", false},
             {"AUTH", 720, ChangingAuthority(720), "2022-06-10 08:00:00", true},
@@ -215,7 +215,7 @@ private slots:
             {"BIB", 750, ChangingBib(750), "2022-06-10 08:00:00", true},
             {"BIB", 790, ChangingBib(790), "2023-03-04 23:59:59", true},
         };
-        for (const Seed& s : seeds_) db_->AddRecord(s.Kind, s.Id, s.Record, s.Created);
+        for (const StoredRecord& s : storedRecords_) db_->AddRecord(s.Kind, s.Id, s.Record, s.Created);
         db_->Exec("INSERT INTO " + db_->Prefix() +
                   "AUTH_INDEX (AUTH_ID, INDEX_CODE, NORMAL_HEADING, DISPLAY_HEADING) VALUES (760, 'A10A', 'N 86012399', "
                   "'n  86012399')");

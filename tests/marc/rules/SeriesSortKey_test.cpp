@@ -147,7 +147,7 @@ TEST(SeriesCaptionLettersTest, LetterAbbreviations) {
     EXPECT_FALSE(r.ContainsDigit("tome"));
 }
 
-TEST(SeriesNumberingPiecesTest, PiecesAndOrdinals) {
+TEST(SeriesNumberingWordsTest, NumbersWordsAndOrdinals) {
     Utf8MarcRecordClass r;
     r.BuildSeriesNumberLists();
     auto piece = [&r](const std::string& start, const char* text, bool last, const char* after = " ",

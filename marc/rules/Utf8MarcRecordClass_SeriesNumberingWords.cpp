@@ -1,4 +1,4 @@
-// The pieces of a series numbering appended to its sort key: numbers padded to
+// The numbers and words of a series numbering appended to its sort key: numbers padded to
 // 8 digits, ordinal endings cut, caption words dropped or abbreviated, and the
 // words "SER", "NEW SER" and "HORS SER" placed for series phrases.
 #include "marc/Utf8MarcRecordClass.h"
