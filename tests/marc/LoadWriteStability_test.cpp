@@ -53,11 +53,15 @@ const std::vector<Settings> kSettings = {
     {0, 5, 0},                      // "ULC" out
 };
 
-// Every pair of sets in and out, with no option.
-std::vector<Settings> EverySetPair() {
+// Every pair of sets in and out, with no option and with each option alone.
+std::vector<Settings> EverySetPairAndOption() {
     std::vector<Settings> out;
-    for (int in = 0; in < static_cast<int>(stability::kSetsIn.size()); ++in)
-        for (int to = 0; to < static_cast<int>(stability::kSetsOut.size()); ++to) out.push_back({in, to, 0});
+    for (int in = 0; in < static_cast<int>(stability::kSetsIn.size()); ++in) {
+        for (int to = 0; to < static_cast<int>(stability::kSetsOut.size()); ++to) {
+            out.push_back({in, to, 0});
+            for (int bit = 0; bit < stability::kOptionCount; ++bit) out.push_back({in, to, 1u << bit});
+        }
+    }
     return out;
 }
 
@@ -80,7 +84,7 @@ TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
         const std::string record = ReadFile(entry.path());
         ExpectStable({record}, entry.path().filename().string());
-        ExpectStable({record}, entry.path().filename().string(), EverySetPair());
+        ExpectStable({record}, entry.path().filename().string(), EverySetPairAndOption());
     }
 }
 
