@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "XmlTestSupport.h"
+#include "fuzz/MarcXmlRoundTrip.h"
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/MarcXmlReader.h"
@@ -175,20 +176,49 @@ TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
     }
 }
 
-// Texts the fuzz target found faults with: each reads, and the record written
-// out as MARCXML reads back to the same fields in the same order.
+// Texts the fuzz target found faults with: each passes the fuzz target's check,
+// and a record that reads back as the same kind of record reads back to the same
+// fields, indicators included, in the same order.
 TEST(MarcXmlTest, FuzzFindsReadBackToTheSameFields) {
     const std::filesystem::path dir = std::filesystem::path(QUILLMARK_SOURCE_DIR) / "tests/data/xml/fuzz";
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         ++seen;
+        const std::string text = ReadFile(entry.path().string());
+        EXPECT_EQ(xml_round_trip::Check(text), "") << entry.path();
         Utf8MarcRecordClass r;
-        r.XmlRecordIn(ReadFile(entry.path().string()));
+        r.XmlRecordIn(text);
         Utf8MarcRecordClass back;
         back.XmlRecordIn(r.XMLRecordOut(0));
-        EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+        if (back.MarcRecordFormat() == r.MarcRecordFormat()) {
+            EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+        }
     }
     EXPECT_GT(seen, 0);
+}
+
+// A record type the schema does not take is written as "a": read back, the
+// record is bibliographic and its order rules place the fields and subfields
+// the first read, under no rules, left as they came.  Nothing is lost, and the
+// record read back stays as it is.
+TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
+    const std::string text = "<record><leader>00000n\xC2\xA1m a2200000 a 4500</leader>"
+                             "<controlfield tag='001'>id</controlfield>"
+                             "<datafield tag='949' ind1=' ' ind2=' '><subfield code='w'>LC</subfield>"
+                             "<subfield code='a'>M 1366</subfield><subfield code='i'>300</subfield></datafield>"
+                             "</record>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn(text);
+    Utf8MarcRecordClass back;
+    back.XmlRecordIn(r.XMLRecordOut(0));
+    EXPECT_NE(r.MarcRecordFormat(), "B");
+    EXPECT_EQ(back.MarcRecordFormat(), "B");
+    ASSERT_TRUE(r.FldFindFirst("949"));
+    EXPECT_EQ(Shown(r.FldText()), "$wLC$aM 1366$i300");
+    ASSERT_TRUE(back.FldFindFirst("949"));
+    EXPECT_EQ(Shown(back.FldText()), "$aM 1366$i300$wLC");
+    EXPECT_EQ(xml_round_trip::Content(back), xml_round_trip::Content(r));
+    EXPECT_EQ(xml_round_trip::Check(text), "");
 }
 
 TEST(MarcXmlTest, DataFieldUnderAControlTagIsReadAsThatControlField) {
