@@ -81,6 +81,12 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
     if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
     if (outputSet != characterSetOut_) {
         CharacterSetOut(outputSet);
+        // A record brought into UTF-8 is cleaned up as a UTF-8 record is on load
+        // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
+        // written from it changes nothing.
+        if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
+            DecomposeRecordAfterInput();
+        }
     } else {
         AdjustDoubleHalfDiacriticsAllFields();
     }
