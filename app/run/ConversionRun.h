@@ -165,7 +165,9 @@ private:
     void WriteNextId();
     bool SameContent(const std::string& a, const std::string& b);
     Utf8MarcRecordClass& ContentRecord();
-    bool ConnectUpdater();
+    // Connects the update component once; on a refused connection the result
+    // goes to *failure when given.
+    bool ConnectUpdater(std::int32_t* failure = nullptr);
     void FailAllAuthorityUpdate(const std::string& record);
     bool RestartAfterError(bool authority, const std::string& message);
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
