@@ -142,7 +142,9 @@ private:
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
     bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
                              std::string_view emptyLabel);
-    void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary);
+    // `loaded`, when given, holds the record as a load of it into CompareRecord would.
+    void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
+                                  Utf8MarcRecordClass* loaded = nullptr);
     void WriteBeforeAfterPair(BnaSeries& series, const std::string& before, const std::string& after);
     std::string BnaDisplay(Utf8MarcRecordClass& shown, Utf8MarcRecordClass& other);
     void EnsureBnaSeries();
