@@ -79,11 +79,11 @@ public:
     // ----- each record -----
     // Converts one ISO 2709 record; a failure throws quillmark::Error.
     virtual void ConvertRecord(std::string_view record) = 0;
-    // The same for a bibliographic record that the run's record object (UTF-8 in
-    // and out) holds just as its load of `record` left it; since the load only its
-    // cursors moved.  An engine may read the loaded record instead of loading the
-    // text again, moving its cursors and writing it once (MarcRecordOut) but
-    // changing nothing; the result is the same as ConvertRecord's.
+    // The same for a record that the run's record object (UTF-8 in and out) holds
+    // just as its load of `record` left it; since the load only its cursors moved.
+    // An engine may read the loaded record instead of loading the text again; it
+    // moves the cursors but leaves the record as it is, and the result is the
+    // same as ConvertRecord's.
     virtual void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
         (void)loaded;
         ConvertRecord(record);

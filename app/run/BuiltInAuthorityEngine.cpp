@@ -148,7 +148,10 @@ bool BuiltInAuthorityEngine::SetUpAsOwnRecord(const Utf8MarcRecordClass& record)
 }
 
 void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
-    if (loaded.IsAuthority() || !SetUpAsOwnRecord(loaded)) {
+    // The one write below must leave the loaded record as it is: its leader is
+    // already in the form a write gives it.
+    const std::string leader = loaded.Leader();
+    if (!SetUpAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
         ConvertRecord(record);
         return;
     }
@@ -162,12 +165,20 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     // Written once, as ConvertRecord writes its baseline: a record too long or too
     // short to be written fails here just as it fails there.
     (void)loaded.MarcRecordOut();
-    if (FieldsWouldChange(loaded, false)) {
+    const bool authority = loaded.IsAuthority();
+    if (FieldsWouldChange(loaded, authority)) {
+        ConvertRecord(record);
+        return;
+    }
+    std::string lccn;
+    if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
+    // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
+    if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
         ConvertRecord(record);
         return;
     }
     // Nothing to change: the record stays as it came.
-    if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn_ = vb::Trim(loaded.SfdText());
+    lccn_ = lccn;
     if (loaded.FldFindFirst("001")) recordId_ = loaded.FldText();
     output_ = text;
     if (label_) label_(recordId_);

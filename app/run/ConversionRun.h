@@ -140,8 +140,9 @@ private:
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
+    // With `loaded` WorkRecord holds the record as a load of it leaves it already.
     bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
-                             std::string_view emptyLabel);
+                             std::string_view emptyLabel, bool loaded = false);
     // `loaded`, when given, holds the record as a load of it into CompareRecord would.
     void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
                                   Utf8MarcRecordClass* loaded = nullptr);

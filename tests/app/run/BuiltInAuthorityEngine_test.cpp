@@ -112,6 +112,20 @@ TEST_F(IsniAssignmentTest, TheIsniOfTheLccnIsAddedOnce) {
     EXPECT_EQ(e.GetDistinctIsniPairCount(), 2);
 }
 
+TEST_F(IsniAssignmentTest, ALoadedRecordIsLookedUpAsItsText) {
+    BuiltInAuthorityEngine e;
+    e.SetIsniDatabase(path_);
+    Utf8MarcRecordClass loaded;
+    for (const char* lccn : {"n  79021164 ", "n  50034328 "}) {
+        const std::string record = AuthorityWithLccn(lccn);
+        loaded.MarcRecordIn(record);
+        e.ConvertLoadedRecord(record, loaded);
+        EXPECT_EQ(e.GetRecordChanged(), lccn == std::string("n  79021164 ")) << lccn;
+    }
+    EXPECT_EQ(FieldAfter(e, "024"), "");
+    EXPECT_EQ(e.GetIsniPairCount(), 2);
+}
+
 TEST_F(IsniAssignmentTest, SkippedOrWithoutDatabaseNothingIsLookedUp) {
     BuiltInAuthorityEngine e;
     e.SetIsniDatabase(path_);
@@ -158,15 +172,21 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
         Bibliographic("046", "\x1F" "f19500312"),
         Bibliographic("100", "\x1F" "aRoe, Richard,\x1F" "d1900-1980"),
         Authority("100", "\x1F" "aSmith, John,\x1F" "db. 1950"),
+        Authority("100", "\x1F" "aRoe, Richard,\x1F" "d1900-1980"),
     };
-    const std::filesystem::path file = std::filesystem::path(QUILLMARK_SHARED_DATA_DIR) / "records" / "jazz_1k.mrc";
-    if (std::ifstream in{file, std::ios::binary}) {
+    for (const char* name : {"jazz_1k.mrc", "lc_authorities_546.mrc"}) {
+        const std::filesystem::path file = std::filesystem::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
+        std::ifstream in{file, std::ios::binary};
+        if (!in) {
+            std::cout << "real records skipped: none at " << file << "\n";
+            continue;
+        }
         const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        for (std::size_t at = 0, end; records.size() < 200 && (end = all.find('\x1D', at)) != std::string::npos;
-             at = end + 1)
+        std::size_t taken = 0;
+        for (std::size_t at = 0, end; taken < 150 && (end = all.find('\x1D', at)) != std::string::npos; at = end + 1) {
             records.push_back(all.substr(at, end + 1 - at));
-    } else {
-        std::cout << "real records skipped: none at " << file << "\n";
+            ++taken;
+        }
     }
     Utf8MarcRecordClass runRecord;
     Utf8MarcRecordClass otherRecord;
