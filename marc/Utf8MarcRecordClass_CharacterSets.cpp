@@ -87,7 +87,9 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
             DecomposeRecordAfterInput();
         }
-    } else {
+    } else if (characterSetOut_ == "U") {
+        // The marks adjusted are UTF-8: in a record held in MARC-8 the same octets
+        // are other characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
         AdjustDoubleHalfDiacriticsAllFields();
     }
 }

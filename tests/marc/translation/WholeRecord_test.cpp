@@ -177,6 +177,27 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
     EXPECT_EQ(kept.FldText(), "\x1F" "aStra\xC3\x9F" "e");
 }
 
+// The double-width marks are adjusted on load only in a record held in UTF-8:
+// in MARC-8 their octets are other characters, which stay as they are.
+TEST(WholeRecordTest, LoadAdjustsDoubleWidthMarksOnlyInUtf8) {
+    const std::string text = "  \x1F" "at\xCD\xA1s \xEF\xB8\xA0x";
+    for (const char* set : {"M", "O", "V"}) {
+        for (bool doubleWidth : {false, true}) {
+            Utf8MarcRecordClass r;
+            r.CharacterSetIn(set);
+            r.CharacterSetOut(set);
+            r.UseDoubleWidthDiacritics(doubleWidth);
+            r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", text}}, ' '));
+            ASSERT_TRUE(r.FldFindFirst("500")) << set;
+            EXPECT_EQ(r.FldText(), text.substr(2)) << set << " " << doubleWidth;
+        }
+    }
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", "  \x1F" "at\xCD\xA1s"}}, 'a'));
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(r.FldText(), "\x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1");
+}
+
 TEST(WholeRecordTest, DoubleWidthSwitchConvertsALoadedUtf8Record) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}, 'a'));
