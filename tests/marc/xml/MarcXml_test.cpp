@@ -166,6 +166,26 @@ TEST(MarcXmlTest, ReaderTakesWhatRealXmlHolds) {
     EXPECT_EQ(Shown(second.FldText()), "$aSecond");
 }
 
+// A data field that starts before the control field around it has ended (its
+// end tag lost) takes nothing of that control field: each keeps its own.
+TEST(MarcXmlTest, ReaderKeepsAControlFieldAndADataFieldStartedInsideIt) {
+    const std::vector<xml::MarcXmlRecord> records = xml::ReadMarcXml(
+        "<record><leader>00000cam a2200000 a 4500</leader><controlfield tag='001'>abc"
+        "<datafield tag='050' ind1='1' ind2=' '></controlfield><subfield code='a'>M1</subfield></datafield>"
+        "</record>");
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<xml::MarcXmlField>& fields = records[0].fields;
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_TRUE(fields[0].control);
+    EXPECT_EQ(fields[0].tag, "001");
+    EXPECT_EQ(fields[0].data, "abc");
+    EXPECT_FALSE(fields[1].control);
+    EXPECT_EQ(fields[1].tag, "050");
+    EXPECT_EQ(fields[1].ind1, '1');
+    ASSERT_EQ(fields[1].subfields.size(), 1u);
+    EXPECT_EQ(fields[1].subfields[0].text, "M1");
+}
+
 TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
     for (const char* text : {"", "<record><controlfield tag='001'>x</controlfield></record>",
                              "<other:record xmlns:other='urn:x'><other:leader>00000cam a2200000 a 4500</other:leader>"
