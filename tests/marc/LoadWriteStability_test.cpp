@@ -120,6 +120,9 @@ TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
     // ends it: read as the directory gives it, its text ended in a terminator and
     // lost one on every write.
     b.AddField("500", "  " + d + "aA note.\x1E\x1E\x1E");
+    // The same terminators followed by what the split into subfields leaves out:
+    // blanks and a delimiter with neither code nor data.
+    b.AddField("510", "  " + d + "aA source.\x1E\x1E  " + d);
     ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
 }
 
