@@ -250,6 +250,25 @@ TEST(MarcXmlTest, DataFieldUnderAControlTagIsReadAsThatControlField) {
     EXPECT_EQ(r.FldText(), "A & B");
 }
 
+// A control-field element under a data tag is read as that data field, in its
+// place among the data fields, as it reads back once written out.
+TEST(MarcXmlTest, ControlFieldUnderADataTagIsReadAsThatDataField) {
+    const std::string text = "<record><leader>00000cjm a2200000 a 4500</leader>"
+                             "<controlfield tag='001'>1</controlfield>"
+                             "<controlfield tag='500'>Caf&amp;e  </controlfield>"
+                             "<controlfield tag='007'>sd</controlfield>"
+                             "<datafield tag='245' ind1='0' ind2='0'><subfield code='a'>Title</subfield></datafield>"
+                             "</record>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn(text);
+    std::vector<std::string> tags;
+    for (const std::string& f : Fields(r)) tags.push_back(f.substr(0, 3));
+    EXPECT_EQ(tags, (std::vector<std::string>{"005", "008", "001", "007", "500", "245"}));
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(Shown(r.FldText()), "$aCaf&e");
+    EXPECT_EQ(xml_round_trip::Check(text), "");
+}
+
 TEST(MarcXmlTest, ReaderIntoAMarc8RecordTranslates) {
     Utf8MarcRecordClass r;
     r.CharacterSetOut("M");
