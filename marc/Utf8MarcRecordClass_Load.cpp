@@ -39,9 +39,18 @@ std::size_t LengthWithoutTerminatorsAtTheEnd(std::string_view text, std::string_
     for (std::size_t before = text.size() + 1; text.size() != before;) {
         before = text.size();
         while (!text.empty() && text.back() == iso2709::kFieldTerminator) text.remove_suffix(1);
-        if (!dataField) break;
+        if (!dataField || text.size() <= 2) break;
         while (trimmed && text.size() > 2 && text.back() == ' ') text.remove_suffix(1);
-        if (text.size() > 2 && text.back() == kSubfieldDelimiter) text.remove_suffix(1);
+        // The delimiter that starts the last subfield, found as the split finds it:
+        // the character after a delimiter is its code, another delimiter too.
+        const std::string_view subfields = text.substr(2);
+        std::size_t last = subfields.find(kSubfieldDelimiter);
+        while (last != std::string_view::npos && last + 2 < subfields.size()) {
+            const std::size_t next = subfields.find(kSubfieldDelimiter, last + 2);
+            if (next == std::string_view::npos) break;
+            last = next;
+        }
+        if (last != std::string_view::npos && last + 1 == subfields.size()) text.remove_suffix(1);
     }
     return text.size();
 }
