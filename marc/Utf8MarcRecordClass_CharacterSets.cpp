@@ -87,11 +87,13 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
             DecomposeRecordAfterInput();
         }
-    } else if (characterSetOut_ == "U") {
-        // The marks adjusted are UTF-8: in a record held in MARC-8 the same octets
-        // are other characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
-        AdjustDoubleHalfDiacriticsAllFields();
     }
+    // Every record held in UTF-8 has its double-width marks adjusted, whichever
+    // set it came from and whether it is written "U" or "ULC": the translation
+    // from MARC-8 adjusts each run of text alone, and misses halves in two runs.
+    // The marks are UTF-8: in a record held in MARC-8 the same octets are other
+    // characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
+    if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
 }
 
 void Utf8MarcRecordClass::TranslateRecordBetweenSets() {

@@ -179,6 +179,21 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
 
 // The double-width marks are adjusted on load only in a record held in UTF-8:
 // in MARC-8 their octets are other characters, which stay as they are.
+// The halves of a double tilde that an escape sequence puts in two runs of
+// MARC-8 text are joined once the record is in UTF-8, as a UTF-8 load joins them.
+TEST(WholeRecordTest, Marc8HalvesInTwoRunsAreJoinedIntoADoubleWidthMark) {
+    const std::string rec = MakeRecord({{"001", "1"}, {"500", "  \x1F" "a\xFAt\x1Bs\xFBs"}}, ' ');
+    Utf8MarcRecordClass r;
+    r.CharacterSetIn("M");
+    r.UseDoubleWidthDiacritics(true);
+    r.MarcRecordIn(rec);
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(r.FldText(), "\x1F" "at\xCD\xA0s");
+    const std::string written = r.MarcRecordOut();
+    r.MarcRecordIn(written);
+    EXPECT_EQ(r.MarcRecordOut(), written);
+}
+
 TEST(WholeRecordTest, LoadAdjustsDoubleWidthMarksOnlyInUtf8) {
     const std::string text = "  \x1F" "at\xCD\xA1s \xEF\xB8\xA0x";
     for (const char* set : {"M", "O", "V"}) {
