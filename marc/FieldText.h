@@ -14,6 +14,11 @@ inline constexpr char kSubfieldDelimiter = '\x1F';
 // True when the tag names a control field (its first two characters are "00").
 bool IsControlTag(std::string_view tag);
 
+// True when a subfield may keep `code` as it is: one character, neither a blank
+// nor a field or record terminator (written as a code, a terminator would end
+// the field or record there for every reader).  Any other code is stored as "9".
+bool IsUsableSubfieldCode(std::string_view code);
+
 // True when a subfield keeps the blanks around its text as it is stored beside
 // another: an LCCN's and an authority $0's blanks are part of the number.
 bool SubfieldKeepsItsBlanks(std::string_view tag, std::string_view recordFormat, std::string_view code);

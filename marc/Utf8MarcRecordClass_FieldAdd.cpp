@@ -278,7 +278,7 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::st
         return;
     }
 
-    if (code == " " || code.size() != 1) {
+    if (!IsUsableSubfieldCode(code)) {
         code = "9";
         if (!f->IsControlField) Hooks::NoteMarcRecordModified(*this);
     }
