@@ -173,6 +173,16 @@ int FieldList::NewSlot() {
     return i;
 }
 
+void FieldList::DropNewestSlot() {
+    if (FieldCount <= 0) return;
+    --FieldCount;
+    auto& slot = Fields[static_cast<std::size_t>(FieldCount)];
+    if (spare_.size() < kMaxSpareSlots) spare_.push_back(std::move(slot));
+    if (Field008Index == FieldCount) Field008Index = kNoIndex;
+    Fields.resize(static_cast<std::size_t>(FieldCount) + 1);
+    Fields[static_cast<std::size_t>(FieldCount)] = FieldRecord{};
+}
+
 void FieldList::LinkAtEnd(int i) { fieldChain(*this).linkAfter(i, kNoIndex); }
 void FieldList::LinkBefore(int i, int anchor) { fieldChain(*this).linkBefore(i, anchor); }
 void FieldList::LinkAfter(int i, int anchor) { fieldChain(*this).linkAfter(i, anchor); }

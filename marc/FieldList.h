@@ -116,6 +116,9 @@ public:
     // Takes slot FieldCount for a new field, with its links and subfield indexes
     // set to kNoIndex.  Returns its index, or kNoIndex when kMaxFieldSlots are in use.
     int NewSlot();
+    // Gives back the slot the last NewSlot took (already unlinked), storage and all,
+    // as if it had never been taken.
+    void DropNewestSlot();
 
     // Chain field slot i into the list: at the end, before or after the anchor
     // (an anchor of kNoIndex puts it at the front / at the end).

@@ -886,6 +886,17 @@ private:
 
     // ----- state of editing, loading and writing -----
     void BuildFieldsFromDirectory();
+    // A loaded field (indicators "" for a control field) built straight into its slot,
+    // leaving what FldAdd leaves, when nothing in it asks for more than FldAdd's plain
+    // steps: its subfields and its key come in order, no link, no second 008, no OCLC
+    // number to normalize.  `highestKeyField` is the live field with the highest key
+    // (kNoIndex: none yet; kUnknownField: to be found).  False, with nothing changed,
+    // when FldAdd must add the field.
+    bool AddLoadedField(std::string_view tag, std::string_view indicators, std::string_view text,
+                        int& highestKeyField);
+    static constexpr int kUnknownField = -2;
+    bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
+    std::string loadScratch_;  // a loaded field text given its leading delimiter and code
     void CheckStoredSequence();
     void RecastAll502Fields();
     void RecastCurrent502Field();
