@@ -172,13 +172,7 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
     const auto& table = context.tables.Table(context.group);
     std::string key;
     if (!table.empty()) {
-        std::size_t found = table.size() - 1;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].BeginTag <= tag && tag <= table[i].EndTag) {
-                found = i;
-                break;
-            }
-        }
+        const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
         key = FieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text);
     }
     return key == "*" ? key : key + suffix;

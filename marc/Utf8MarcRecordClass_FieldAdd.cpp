@@ -287,7 +287,11 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // its rule place, each next one after the last with the place its rule gives
     // after the $t seen so far; one that its rule would move or report sends the
     // whole field to FldAdd.
+    // The stored text is the given one when no octet was added, trimmed or dropped.
+    const bool prefixed = text.size() != given.size();
+    std::size_t storedLength = 0;
     auto store = [&](std::string_view code, std::string_view piece, bool tSeen) {
+        storedLength += 1 + code.size() + piece.size();
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
@@ -305,6 +309,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         if (!text.empty()) {
             store("9", text, false);
             if (tag == "008") f.Subfields[0].Text.resize(Stored008Length(marcRecordFormat_), ' ');
+            storedLength = f.Subfields[0].Text.size();
         }
     } else if (!text.empty()) {
         bool tSeen = false;
@@ -332,7 +337,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     }
 
     // The key of what the field holds; it stays last when no live field's key is higher.
-    if (FieldTextEquals(f, given)) {
+    if (!prefixed && storedLength == given.size()) {
         SplitKey(BuildFieldOrderKey(tag, f.Indicators, given), f.SortKey, f.SortSubKey);
     } else {
         SplitKey(BuildFieldOrderKey(tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
