@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 
@@ -75,7 +76,9 @@ inline std::string Check(std::string_view record, const Settings& settings) {
     } catch (const Error&) {
         return {};
     }
-    if (first.empty()) return {};
+    // A record whose every field was left out on load is written bare (leader and
+    // terminators), which is no record to load again; the load has reported each field.
+    if (first.empty() || first.size() == iso2709::kLeaderLength + 2) return {};
     r.MarcRecordIn(first);
     if (r.MarcRecordIn().empty()) return "the written record does not load again: " + r.IsMarcErrorText();
     std::string second;

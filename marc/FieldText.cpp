@@ -48,6 +48,10 @@ bool ForEachLive(const FieldRecord& field, Visit visit) {
 
 bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
 
+bool SubfieldKeepsItsBlanks(std::string_view tag, std::string_view recordFormat, std::string_view code) {
+    return tag == "010" || (recordFormat == "A" && code == "0");
+}
+
 std::string FieldText(const FieldRecord& field) {
     if (IsControlTag(field.Tag)) {
         return IsSubfieldSlot(field, field.FirstSubfield)

@@ -14,6 +14,10 @@ inline constexpr char kSubfieldDelimiter = '\x1F';
 // True when the tag names a control field (its first two characters are "00").
 bool IsControlTag(std::string_view tag);
 
+// True when a subfield keeps the blanks around its text as it is stored beside
+// another: an LCCN's and an authority $0's blanks are part of the number.
+bool SubfieldKeepsItsBlanks(std::string_view tag, std::string_view recordFormat, std::string_view code);
+
 // The field text.  A control field (by its tag) gives the text of its first
 // subfield, deleted or not.  A link outside the subfield array gives "".
 std::string FieldText(const FieldRecord& field);

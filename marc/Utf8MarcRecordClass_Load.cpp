@@ -154,13 +154,17 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             loadWarnings_.push_back(where() + ": the field reaches past the end of the data; it is left out");
             continue;
         }
-        const std::string_view text = iso2709::FieldText(e, recordData_);
+        std::string_view text = iso2709::FieldText(e, recordData_);
         // A true length ends the field just before its terminator and holds none.
         const auto end = static_cast<std::size_t>(e.start + e.length - 1);
         if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
             text.find(iso2709::kFieldTerminator) != std::string::npos) {
             loadWarnings_.push_back(where() + ": its directory length or start does not match the field terminators; "
                                     "the field is read as the directory gives it");
+            // Terminators at the end of the text are the next field's or this one's
+            // own, never data: kept, they would be taken as this field's terminator
+            // when written, and the field would lose one on every load and write.
+            while (!text.empty() && text.back() == iso2709::kFieldTerminator) text.remove_suffix(1);
         }
         const int before = cursor_.FldPointer;
         const int countBefore = fields_.FieldCount;

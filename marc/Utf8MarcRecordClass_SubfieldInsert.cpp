@@ -66,8 +66,7 @@ void Insert(Utf8MarcRecordClass& r, const std::string& code, const std::string& 
     sf.OrderPosition = place.Position;
     sf.OrderKind = place.Kind;
     sf.OrderPartCodes = place.PartCodes;
-    // An LCCN and an authority $0 keep their blanks: they are part of the number.
-    const bool keepBlanks = f->Tag == "010" || (Hooks::Format(r) == "A" && code == "0");
+    const bool keepBlanks = SubfieldKeepsItsBlanks(f->Tag, Hooks::Format(r), code);
     std::string_view stored = text;
     if (!keepBlanks) {
         // Blanks only (as vb::Trim), without a copy of the text.

@@ -1,4 +1,5 @@
 // The record's MARCXML input and its decoding of character references.
+#include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/EntityDecoding.h"
 #include "marc/xml/MarcXmlReader.h"
@@ -71,7 +72,17 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
         if (controlTag(f)) continue;
         DoEvents();
         FldAdd(f.tag, std::string{f.ind1, f.ind2}, "", false);
-        for (const xml::MarcXmlSubfield& sf : f.subfields) SfdAdd(std::string(1, sf.code), subfieldText(sf.text));
+        bool first = true;
+        for (const xml::MarcXmlSubfield& sf : f.subfields) {
+            const std::string code(1, sf.code);
+            std::string text = subfieldText(sf.text);
+            // The first subfield is stored as given, the others without the blanks
+            // around them; trimmed alike, a subfield that moves to another place
+            // when the record is read again keeps its text.
+            if (first && !SubfieldKeepsItsBlanks(f.tag, MarcRecordFormat(), code)) text = vb::Trim(text);
+            first = false;
+            SfdAdd(code, text);
+        }
     }
     if (set != "U") CharacterSetOut(set);
 }

@@ -101,6 +101,10 @@ TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
     for (const char* text : {"  \x1F" "bB2\x1F" "aA1", "  \x1F" "aA2\x1F" "bB1", "  \x1F" "b\x1F" "aA3"}) {
         b.AddField("952", text);
     }
+    // A field whose stated length takes in two terminators besides the one that
+    // ends it: read as the directory gives it, its text ended in a terminator and
+    // lost one on every write.
+    b.AddField("500", "  " + d + "aA note.\x1E\x1E\x1E");
     ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
 }
 
