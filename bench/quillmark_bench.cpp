@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     long records = 0, written = 0, rejected = 0, refused = 0, warnings = 0;
     long rssAfterFirstPass = 0;
     // Written records gather here and go to the file a piece at a time.
-    constexpr std::size_t kWritePiece = 1 << 20;
+    constexpr std::size_t kWritePiece = 1 << 16;
     std::string pending;
     pending.reserve(kWritePiece + (64 << 10));
     const auto start = std::chrono::steady_clock::now();

@@ -97,7 +97,9 @@ void LinkSubfieldAfter(FieldRecord& field, int i, int anchor);
 void UnlinkSubfield(FieldRecord& field, int i);
 
 // The field array with its linked list.  Slots 0 to FieldCount - 1 hold fields;
-// after Reset the array always keeps one spare slot after them.
+// the array always keeps one spare slot after them, and after a Reset the slots
+// of the fields before (up to a limit) stay too, so that new fields reuse their
+// storage.
 class FieldList {
 public:
     std::vector<FieldRecord> Fields;
@@ -127,10 +129,6 @@ public:
     void LinkAfter(int i, int anchor);
     // Takes slot i out of the list (the slot keeps its contents).
     void Unlink(int i);
-
-private:
-    // Slots of earlier records, whose storage new fields reuse.
-    std::vector<FieldRecord> spare_;
 };
 
 }  // namespace quillmark

@@ -896,6 +896,14 @@ private:
                         int& highestKeyField);
     static constexpr int kUnknownField = -2;
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
+    // By field slot, while the load's last character-set steps run on the text as it
+    // was loaded: 1 when the field built straight from the directory holds no octet
+    // above 0x7F (0: not known).
+    std::vector<char> loadedPlainAscii_;
+    bool KnownPlainAscii(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&
+               loadedPlainAscii_[static_cast<std::size_t>(index)] != 0;
+    }
     std::string loadScratch_;  // a loaded field text given its leading delimiter and code
     void CheckStoredSequence();
     void RecastAll502Fields();

@@ -80,10 +80,13 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
 void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
     if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
     if (outputSet != characterSetOut_) {
+        // A translation may put octets above 0x7F into any field.
+        loadedPlainAscii_.clear();
         CharacterSetOut(outputSet);
     } else {
         AdjustDoubleHalfDiacriticsAllFields();
     }
+    loadedPlainAscii_.clear();
 }
 
 void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
@@ -259,7 +262,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
+        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
         const std::string field = FieldText(fields_[index]);
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(field, changed);
@@ -276,7 +279,7 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
-        if (FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
+        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
         const std::string text = FieldText(fields_[index]);
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move

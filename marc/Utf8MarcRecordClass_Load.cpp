@@ -75,6 +75,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     fldsWithSfdsOutOfOrder_.clear();
     fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
     fldOrderChanged_ = sfdOrderChanged_ = false;
+    loadedPlainAscii_.clear();
     if (sMarcRecord.empty()) return;
 
     // A leader that lost characters before leader/20 is repaired only when the
@@ -171,7 +172,13 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         // Fields in order are built straight into their slots; the others, and every
         // field once that is turned off, go through FldAdd.
         auto add = [&](std::string_view indicators, std::string_view fieldText) {
-            if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) return;
+            if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
+                loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
+                unsigned char any = 0;  // every octet's high bit gathered
+                for (const char c : fieldText) any |= static_cast<unsigned char>(c);
+                loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+                return;
+            }
             FldAdd(tag, std::string(indicators), std::string(fieldText), false);
             highestKeyField = kUnknownField;
         };
