@@ -12,6 +12,8 @@
 
 namespace quillmark {
 
+class Utf8MarcRecordClass;
+
 class AuthorityEngine {
 public:
     virtual ~AuthorityEngine() = default;
@@ -77,6 +79,15 @@ public:
     // ----- each record -----
     // Converts one ISO 2709 record; a failure throws quillmark::Error.
     virtual void ConvertRecord(std::string_view record) = 0;
+    // The same for a record that the run's record object (UTF-8 in and out) holds
+    // just as its load of `record` left it; since the load only its cursors moved.
+    // An engine may read the loaded record instead of loading the text again; it
+    // moves the cursors but leaves the record as it is, and the result is the
+    // same as ConvertRecord's.
+    virtual void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
+        (void)loaded;
+        ConvertRecord(record);
+    }
     virtual std::string GetOutputRecord() = 0;
     virtual std::string GetErrorText() = 0;
     virtual bool GetRecordChanged() = 0;

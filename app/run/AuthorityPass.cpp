@@ -101,7 +101,7 @@ void ConversionRun::WriteAuthorityOutput(run::OutputFileSet& set, std::string_vi
 }
 
 bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
-                                        std::string_view emptyLabel) {
+                                        std::string_view emptyLabel, bool loaded) {
     if (record.empty()) {
         if (!emptyOutputRecords_.IsOpen()) emptyOutputRecords_.Name(RunFile(".EmptyOutputRecords.txt"));
         emptyOutputRecords_.WriteLine(std::string(emptyLabel) + "\t" + Engine().GetRecordId() + "\t" +
@@ -109,7 +109,7 @@ bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_vie
         return false;
     }
     WriteAuthorityOutput(set, kind);
-    workRecord_.MarcRecordIn(record);
+    if (!loaded) workRecord_.MarcRecordIn(record);
     set.TextFile.Write(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
     set.TextFile.WriteLine();
     set.TextFile.WriteLine();
@@ -119,6 +119,8 @@ bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_vie
 }
 
 void ConversionRun::ProcessAuthorityRecord(std::string record) {
+    const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
+    workRecordHoldsInput_ = false;
     // The before-archive keeps the record exactly as it was read.
     const std::string asRead = record;
     if (profile_.AuthForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
@@ -136,16 +138,20 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
         YieldToWindows();
     }
 
+    // WorkRecord holds the handed record just as a load of it leaves it (its
+    // cursors aside) while this is true: what would load it there uses it as it is.
+    bool workHoldsHanded = inputLoaded && workRecord_.MarcRecordIn() == handed;
     bool isLcType = false;
     std::string lccn;
     const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
     const bool primaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnPrimary, isLcType, lccn);
     const bool secondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
     const auto writeUnchanged = [&](std::string_view primaryLabel, std::string_view secondaryLabel) {
+        // Writing loads the handed record into WorkRecord and leaves it there as loaded.
         if (!profile_.AuthOutputOnlyChanges && primaryWanted)
-            WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel);
+            workHoldsHanded |= WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel, workHoldsHanded);
         if (profile_.AuthorityGenerateSecondaryFile && !profile_.AuthOutputOnlyChanges2 && secondaryWanted)
-            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel);
+            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel, workHoldsHanded);
     };
     if (!selected) {
         ++counters_.RecordsNotSelected;
@@ -155,9 +161,14 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     ++counters_.RecordsSentToEngine;
 
     AuthorityEngine& engine = Engine();
-    workRecord_.MarcRecordIn("");
+    // The engine may read the record WorkRecord holds instead of loading it again;
+    // else WorkRecord is emptied first.
+    if (!workHoldsHanded) workRecord_.MarcRecordIn("");
     try {
-        engine.ConvertRecord(handed);
+        if (workHoldsHanded)
+            engine.ConvertLoadedRecord(handed, workRecord_);
+        else
+            engine.ConvertRecord(handed);
     } catch (const std::exception& e) {
         WriteConversionError(true, handed, e.what());
         return;

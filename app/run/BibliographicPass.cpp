@@ -127,7 +127,11 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         }
         if (profile_.MakeChangesToAccessFields) {
             if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
-            engine.ConvertRecord(workingText);
+            // The engine may read the record the file loop loaded instead of loading it again.
+            if (inputLoaded && workRecord_.MarcRecordIn() == workingText)
+                engine.ConvertLoadedRecord(workingText, workRecord_);
+            else
+                engine.ConvertRecord(workingText);
         }
     } catch (const std::exception& e) {
         WriteConversionError(false, workingText, e.what());
@@ -153,6 +157,10 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
 
     // Forced 336/337/338 fields, where the record has none of the tag.
     if (!inputLoaded || workRecord_.MarcRecordIn() != currentText) workRecord_.MarcRecordIn(currentText);
+    // WorkRecord holds CurrentText just as a load of it leaves it (its cursors
+    // aside): what loads CurrentText into a record object set up as WorkRecord may
+    // use WorkRecord instead.
+    bool workHoldsCurrent = true;
     const struct {
         const char* Tag;
         const std::string& Value;
@@ -170,6 +178,7 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         if (!f.Code.empty()) workRecord_.SfdAdd("b", f.Code);
         AddForced33xFields(workRecord_);
         fieldsChanged = true;
+        workHoldsCurrent = false;
         currentText = workRecord_.MarcRecordOut();
     }
 
@@ -182,13 +191,25 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         if (list != nullptr && workRecord_.SfdFindFirst("a")) *list += workRecord_.SfdNorm() + "\n";
     }
 
-    rda_.BibliographicAddFields(currentText, workRecord_, false);
+    // The RDA changes start from WorkRecord as it stands when they would load the
+    // same text into it, set up as it is.
+    const std::string rdaFolder = rda_.ConfigurationFileFolder();
+    const bool rdaLoadsSame =
+        rdaFolder.empty() || EnsureTrailingSeparator(rdaFolder) == workRecord_.FldOrderFolder();
+    rda_.BibliographicAddFields(currentText, workRecord_, workHoldsCurrent && rdaLoadsSame);
     workRecord_.MarcRecordIn(currentText);
+    workHoldsCurrent = true;
     std::string recordIdText;
     if (workRecord_.FldFindFirst("001")) recordIdText = workRecord_.FldText();
     bool rdaChanged = false;
     if (rda_.MarcRecordChanged()) {
-        currentText = workRecord_.MarcRecordOut();
+        const std::string leader = workRecord_.Leader();
+        std::string written = workRecord_.MarcRecordOut();
+        // Writing leaves the record as a load of what it wrote when the text comes
+        // out as it went in, the leader stays and no note is recast.
+        workHoldsCurrent = written == currentText && workRecord_.Leader() == leader &&
+                           !workRecord_.RdaReCast502Fields();
+        currentText = std::move(written);
         rdaChanged = true;
         fieldsChanged = true;
         ++counters_.DescriptiveChangeCount;
@@ -252,6 +273,7 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
         }
         if (oclcChanged) {
             currentText = compareRecord_.MarcRecordOut();
+            workHoldsCurrent = false;
             ++counters_.OclcChangeCount;
         }
     }
@@ -266,20 +288,25 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     const bool recordChanged = engineChanged || fieldsChanged || oclcChanged || rdaChanged;
     if (!recordChanged) {
         if (profile_.BibOutputOnlyChanges) return;
+        if (currentText != workingText) workHoldsCurrent = false;
         currentText = workingText;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
         if (receivedAsMarc8 && currentText.size() > 9 && currentText[9] != ' ') {
             marc8Record_.MarcRecordIn(currentText);
             currentText = marc8Record_.MarcRecordOut();
+            workHoldsCurrent = false;
         }
         lastChanged = recordIdText;
         ++counters_.RecordsChanged;
-        if (values_.BnaFileSize > 0) WriteBeforeAfterPair(*bibliographicBna_, workingText, currentText);
+        if (values_.BnaFileSize > 0) {
+            WriteBeforeAfterPair(*bibliographicBna_, workingText, currentText);
+            workHoldsCurrent = false;
+        }
     }
     progress_.BibRecordsChanged = std::to_string(counters_.RecordsChanged);
     ShowProgress();
-    WriteBibliographicOutput(currentText, owningLibrary);
+    WriteBibliographicOutput(currentText, owningLibrary, workHoldsCurrent ? &workRecord_ : nullptr);
     if (debuggingStarted_) {
         WriteDebugLines({"Production: " + TrueFalse(values_.ProductionRun) + "; updates fail: " +
                              TrueFalse(flags_.UpdatesDiscontinued) + "; something changed: " +
@@ -315,7 +342,8 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
 }
 
-void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary) {
+void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
+                                             Utf8MarcRecordClass* loaded) {
     const std::int64_t library = owningLibrary.empty() ? 0 : std::atoll(owningLibrary.c_str());
     // A library number that is no positive number goes to the single layout.
     const bool perLibrary = library > 0 && in_.Settings.OutputFileForEachOwningLibrary;
@@ -366,8 +394,13 @@ void ConversionRun::WriteBibliographicOutput(const std::string& record, const st
                 openNotChanged("");
         }
     }
-    compareRecord_.MarcRecordIn(record);
-    set->TextFile.Write(compareRecord_.TextFormatted(0, 2, "", true, 10, 0));
+    // The text form of the record; a record object that holds it as loaded is used as it is.
+    Utf8MarcRecordClass* shown = loaded;
+    if (shown == nullptr) {
+        compareRecord_.MarcRecordIn(record);
+        shown = &compareRecord_;
+    }
+    set->TextFile.Write(shown->TextFormatted(0, 2, "", true, 10, 0));
     set->TextFile.WriteLine();
     set->TextFile.WriteLine();
     set->MarcOutputFile.Write(record);

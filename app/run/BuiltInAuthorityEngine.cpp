@@ -92,30 +92,96 @@ void BuiltInAuthorityEngine::AssignIsni() {
     record_.FldAdd("024", "7 ", "\x1F" "a" + isni + "\x1F" "2isni");
 }
 
-void BuiltInAuthorityEngine::ChangeFields(bool authority) {
+std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const std::string& code,
+                                                const std::string& text, bool authority) const {
     const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
+    const std::string kind = tag.substr(1);
+    std::string changed = text;
+    if (kind == "00" && code == "d") {
+        if (personalBorn_ && changed.rfind("b. ", 0) == 0) changed = "born " + changed.substr(3);
+        if (personalDied_ && changed.rfind("d. ", 0) == 0) changed = "died " + changed.substr(3);
+    }
+    if (useCello_ && code == "a" && ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_)))
+        changed = CelloFor(changed);
+    if (changeDeptToDepartmentEtc_ && kind == "10" && (code == "a" || code == "b")) changed = DepartmentFor(changed);
+    if (hyphens046 && tag == "046" && k046DateCodes.find(code) != std::string_view::npos)
+        changed = HyphenatedDate(changed);
+    return changed;
+}
+
+void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
         const std::string tag = record_.FldTag();
         if (tag.size() != 3) continue;
-        const std::string kind = tag.substr(1);
         for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
-            const std::string code = record_.SfdCode();
             const std::string text = record_.SfdText();
-            std::string changed = text;
-            if (kind == "00" && code == "d") {
-                if (personalBorn_ && changed.rfind("b. ", 0) == 0) changed = "born " + changed.substr(3);
-                if (personalDied_ && changed.rfind("d. ", 0) == 0) changed = "died " + changed.substr(3);
-            }
-            if (useCello_ && code == "a" &&
-                ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_)))
-                changed = CelloFor(changed);
-            if (changeDeptToDepartmentEtc_ && kind == "10" && (code == "a" || code == "b"))
-                changed = DepartmentFor(changed);
-            if (hyphens046 && tag == "046" && k046DateCodes.find(code) != std::string_view::npos)
-                changed = HyphenatedDate(changed);
+            const std::string changed = ChangedText(tag, record_.SfdCode(), text, authority);
             if (changed != text) record_.SfdText(changed);
         }
     }
+}
+
+bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority) {
+    for (record.FldMoveTop(); record.FldMoveNext(true);) {
+        const std::string tag = record.FldTag();
+        if (tag.size() != 3) continue;
+        for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
+            const std::string text = record.SfdText();
+            if (ChangedText(tag, record.SfdCode(), text, authority) != text) return true;
+        }
+    }
+    return false;
+}
+
+bool BuiltInAuthorityEngine::SetUpAsOwnRecord(const Utf8MarcRecordClass& record) const {
+    // A record object of the run is declared for UTF-8 input, as record_ is; the
+    // rest of what shapes a load or a write is compared.  Writing must not change
+    // the record, so that the one write of the loaded record changes nothing.
+    return !record.RdaReCast502Fields() && !record_.RdaReCast502Fields() &&
+           record.CharacterSetOut() == record_.CharacterSetOut() && record.FldOrderFolder() == record_.FldOrderFolder() &&
+           record.NormalizationScheme() == record_.NormalizationScheme() &&
+           record.DisableUtf8Decomposition() == record_.DisableUtf8Decomposition() &&
+           record.RemoveDuplicateOclcNumbers() == record_.RemoveDuplicateOclcNumbers() &&
+           record.RemoveOclcAlphabeticPrefix() == record_.RemoveOclcAlphabeticPrefix() &&
+           record.OclcNumbersHaveLeadingZeroes() == record_.OclcNumbersHaveLeadingZeroes() &&
+           record.RemoveDuplicative035Fields() == record_.RemoveDuplicative035Fields();
+}
+
+void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
+    // The one write below must leave the loaded record as it is: its leader is
+    // already in the form a write gives it.
+    const std::string leader = loaded.Leader();
+    if (!SetUpAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
+        ConvertRecord(record);
+        return;
+    }
+    output_.clear();
+    recordId_.clear();
+    lccn_.clear();
+    changed_ = false;
+    const std::string text(record);
+    if (!record_.IsMarc(text))
+        throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
+    // Written once, as ConvertRecord writes its baseline: a record too long or too
+    // short to be written fails here just as it fails there.
+    (void)loaded.MarcRecordOut();
+    const bool authority = loaded.IsAuthority();
+    if (FieldsWouldChange(loaded, authority)) {
+        ConvertRecord(record);
+        return;
+    }
+    std::string lccn;
+    if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
+    // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
+    if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
+        ConvertRecord(record);
+        return;
+    }
+    // Nothing to change: the record stays as it came.
+    lccn_ = lccn;
+    if (loaded.FldFindFirst("001")) recordId_ = loaded.FldText();
+    output_ = text;
+    if (label_) label_(recordId_);
 }
 
 void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {

@@ -91,6 +91,9 @@ public:
 
     // Reads the record; a text that is no ISO 2709 record throws quillmark::Error.
     void ConvertRecord(std::string_view record) override;
+    // Reads the loaded record and loads its own copy only when it changes something
+    // (a class that makes ConvertRecord its own makes this its own as well).
+    void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) override;
     std::string GetOutputRecord() override { return output_; }
     std::string GetErrorText() override { return {}; }
     bool GetRecordChanged() override { return changed_; }
@@ -122,6 +125,13 @@ public:
 
 private:
     void ChangeFields(bool authority);
+    // Whether ChangeFields would change a subfield of the record.
+    bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority);
+    // A subfield's text as ChangeFields leaves it.
+    std::string ChangedText(const std::string& tag, const std::string& code, const std::string& text,
+                            bool authority) const;
+    // Whether a record object loads, reads and writes records as record_ does.
+    bool SetUpAsOwnRecord(const Utf8MarcRecordClass& record) const;
     void AssignIsni();
     std::function<std::string()> now005_;
     bool addHyphensToAuthority046Fields_ = false;

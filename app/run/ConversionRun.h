@@ -140,9 +140,12 @@ private:
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
+    // With `loaded` WorkRecord holds the record as a load of it leaves it already.
     bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
-                             std::string_view emptyLabel);
-    void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary);
+                             std::string_view emptyLabel, bool loaded = false);
+    // `loaded`, when given, holds the record as a load of it into CompareRecord would.
+    void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
+                                  Utf8MarcRecordClass* loaded = nullptr);
     void WriteBeforeAfterPair(BnaSeries& series, const std::string& before, const std::string& after);
     std::string BnaDisplay(Utf8MarcRecordClass& shown, Utf8MarcRecordClass& other);
     void EnsureBnaSeries();
@@ -165,7 +168,9 @@ private:
     void WriteNextId();
     bool SameContent(const std::string& a, const std::string& b);
     Utf8MarcRecordClass& ContentRecord();
-    bool ConnectUpdater();
+    // Connects the update component once; on a refused connection the result
+    // goes to *failure when given.
+    bool ConnectUpdater(std::int32_t* failure = nullptr);
     void FailAllAuthorityUpdate(const std::string& record);
     bool RestartAfterError(bool authority, const std::string& message);
     std::unique_ptr<VoyagerUpdater> MakeUpdater();

@@ -5,6 +5,9 @@
 // Safety: a record goes to Voyager only when its content differs from the record
 // Voyager holds, only when Voyager still holds the record the run read, and an
 // update counts only when the record reads back exactly as it was sent.
+#include <cmath>
+#include <cstdio>
+
 #include "app/run/ConversionRun.h"
 #include "app/run/RawRecordCleanUp.h"
 #include "platform/VbString.h"
@@ -24,6 +27,32 @@ std::optional<std::int32_t> RecordId(const std::string& text) {
     return static_cast<std::int32_t>(std::stol(t));
 }
 
+// A date value (days from 30 December 1899, the time of day as the fraction) in
+// the one form the debugging lines give dates: "yyyy-mm-dd hh:nn:ss".
+std::string DateValueText(double value) {
+    const long long seconds = std::llround(value * 86400.0);
+    long long days = seconds / 86400;
+    long long secondOfDay = seconds % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        --days;
+    }
+    // Howard Hinnant's civil_from_days, from the epoch 1970-01-01 (day 25569).
+    const long long z = days - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long d = doy - (153 * mp + 2) / 5 + 1;
+    const long long m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = yoe + era * 400 + (m <= 2);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, secondOfDay / 3600,
+                  secondOfDay / 60 % 60, secondOfDay % 60);
+    return buffer;
+}
+
 }  // namespace
 
 std::unique_ptr<VoyagerUpdater> ConversionRun::MakeUpdater() {
@@ -32,7 +61,7 @@ std::unique_ptr<VoyagerUpdater> ConversionRun::MakeUpdater() {
         VoyagerDatabaseTarget{in_.Settings.DSN, in_.Settings.UID, in_.Settings.PWD, in_.Settings.TNP});
 }
 
-bool ConversionRun::ConnectUpdater() {
+bool ConversionRun::ConnectUpdater(std::int32_t* failure) {
     if (voyager_.UpdaterConnected) return true;
     if (!updater_) updater_ = MakeUpdater();
     std::int32_t result = -1;
@@ -43,6 +72,7 @@ bool ConversionRun::ConnectUpdater() {
         result = -1;
     }
     if (result != 0) {
+        if (failure != nullptr) *failure = result;
         flags_.UpdatesDiscontinued = true;
         return false;
     }
@@ -273,7 +303,9 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
 
 void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const std::string& record,
                                             const std::string& asRead) {
-    if (!ConnectUpdater()) {
+    std::int32_t failure = 0;
+    if (!ConnectUpdater(&failure)) {
+        if (debuggingStarted_) WriteDebugLines({"CONNECTION FAILS WITH " + Signed(failure)}, false);
         FailAllBibliographicUpdate(record, recordId);
         return;
     }
@@ -305,6 +337,12 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
                                             text2, r);
         return r;
     });
+    if (result && debuggingStarted_) {
+        WriteDebugLines({"Update values " + Signed(*id) + " " + Signed(library) + " " +
+                         (suppressed ? "True" : "False") + " " + DateValueText(date) + " produces result " +
+                         Signed(*result)},
+                        false);
+    }
     if (!result) {
         FailAllBibliographicUpdate(record, idText);
         return;

@@ -115,7 +115,9 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             WriteRecordWarning(record, notes);
             ++counters_.RecordsWithLoadWarnings;
         }
+        // The passes need not load the record again when they start from this text.
         if (authority) {
+            workRecordHoldsInput_ = true;
             ProcessAuthorityRecord(record);
             return;
         }
@@ -126,7 +128,6 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             for (const std::string& note : notes) WriteRecordWarning(record, note);
         }
         std::string lastChanged;
-        // The pass need not load the record again when it starts from this text.
         workRecordHoldsInput_ = true;
         ProcessBibliographicRecord(text, "", lastChanged);
     };

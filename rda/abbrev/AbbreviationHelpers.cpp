@@ -62,19 +62,37 @@ void SplitWordMarks(std::string& word, std::string& lead, std::string& trail, st
     }
 }
 
+namespace {
+
+// The position (from 1) of the first place at or after `from` where `text` reads
+// `key` (upper case) in ASCII upper case; 0 for none.  Upper case is taken octet
+// by octet, so this finds what a search of the upper-cased text finds, without
+// making that copy.
+long FindUpperCased(std::string_view text, std::string_view key, long from) {
+    if (from < 1) from = 1;
+    if (text.empty() || from > static_cast<long>(text.size()) || key.size() > text.size()) return 0;
+    for (std::size_t at = static_cast<std::size_t>(from - 1); at + key.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < key.size() && vb::UCaseChar(text[at + i]) == key[i]) ++i;
+        if (i == key.size()) return static_cast<long>(at) + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void ReplaceAllText(std::string& text, std::string_view search, std::string_view replacement,
                     const Utf8MarcRecordClass& record) {
     if (search.empty()) return;
     const std::string key = vb::UCase(search);
+    long p = FindUpperCased(text, key, 1);
+    if (p == 0) return;
     // Searching from the front again after a replacement that holds the search
     // text would find that replacement for ever; such a pair goes left to right.
     const bool selfContaining = vb::InStr(vb::UCase(replacement), key) > 0;
-    long from = 1;
-    for (;;) {
-        const long p = vb::InStr(from, vb::UCase(text), key);
-        if (p == 0) return;
+    while (p != 0) {
         text = record.SafeStuff(text, p, vb::Len(search), replacement);
-        from = selfContaining ? p + vb::Len(replacement) : 1;
+        p = FindUpperCased(text, key, selfContaining ? p + vb::Len(replacement) : 1);
     }
 }
 

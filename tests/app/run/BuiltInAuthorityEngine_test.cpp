@@ -6,6 +6,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
 
 #include "platform/Error.h"
 #include "support/ConfigDir.h"
@@ -108,6 +112,20 @@ TEST_F(IsniAssignmentTest, TheIsniOfTheLccnIsAddedOnce) {
     EXPECT_EQ(e.GetDistinctIsniPairCount(), 2);
 }
 
+TEST_F(IsniAssignmentTest, ALoadedRecordIsLookedUpAsItsText) {
+    BuiltInAuthorityEngine e;
+    e.SetIsniDatabase(path_);
+    Utf8MarcRecordClass loaded;
+    for (const char* lccn : {"n  79021164 ", "n  50034328 "}) {
+        const std::string record = AuthorityWithLccn(lccn);
+        loaded.MarcRecordIn(record);
+        e.ConvertLoadedRecord(record, loaded);
+        EXPECT_EQ(e.GetRecordChanged(), lccn == std::string("n  79021164 ")) << lccn;
+    }
+    EXPECT_EQ(FieldAfter(e, "024"), "");
+    EXPECT_EQ(e.GetIsniPairCount(), 2);
+}
+
 TEST_F(IsniAssignmentTest, SkippedOrWithoutDatabaseNothingIsLookedUp) {
     BuiltInAuthorityEngine e;
     e.SetIsniDatabase(path_);
@@ -123,6 +141,78 @@ TEST_F(IsniAssignmentTest, SkippedOrWithoutDatabaseNothingIsLookedUp) {
     } catch (const Error& error) {
         EXPECT_NE(std::string(error.what()).find("absent"), std::string::npos);
     }
+}
+
+std::string Bibliographic(const std::string& tag, const std::string& text) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    r.FldAdd("001", "", "b1", true);
+    r.FldAdd("245", "10", "\x1F" "aA title");
+    r.FldAdd(tag, "1 ", text);
+    return r.MarcRecordOut();
+}
+
+void SwitchEverythingOn(BuiltInAuthorityEngine& e) {
+    e.SetPersonalBorn(true);
+    e.SetPersonalDied(true);
+    e.SetUseCello(true);
+    e.SetChangeCelloInX50A(true);
+    e.SetChangeDeptToDepartmentEtc(true);
+    e.SetAddHyphensToBibliographic046Fields(true);
+}
+
+// The run hands the engine the record it has loaded already; every result must be
+// what converting the text gives, whether the engine reads the loaded record or
+// (set up otherwise, or changing the record) loads its own copy.
+TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
+    std::vector<std::string> records = {
+        Bibliographic("100", "\x1F" "aSmith, John,\x1F" "db. 1950"),
+        Bibliographic("650", "\x1F" "aVioloncello music"),
+        Bibliographic("110", "\x1F" "aUnited States.\x1F" "bDept. of State"),
+        Bibliographic("046", "\x1F" "f19500312"),
+        Bibliographic("100", "\x1F" "aRoe, Richard,\x1F" "d1900-1980"),
+        Authority("100", "\x1F" "aSmith, John,\x1F" "db. 1950"),
+        Authority("100", "\x1F" "aRoe, Richard,\x1F" "d1900-1980"),
+    };
+    for (const char* name : {"jazz_1k.mrc", "lc_authorities_546.mrc"}) {
+        const std::filesystem::path file = std::filesystem::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
+        std::ifstream in{file, std::ios::binary};
+        if (!in) {
+            std::cout << "real records skipped: none at " << file << "\n";
+            continue;
+        }
+        const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::size_t taken = 0;
+        for (std::size_t at = 0, end; taken < 150 && (end = all.find('\x1D', at)) != std::string::npos; at = end + 1) {
+            records.push_back(all.substr(at, end + 1 - at));
+            ++taken;
+        }
+    }
+    Utf8MarcRecordClass runRecord;
+    Utf8MarcRecordClass otherRecord;
+    otherRecord.FldOrderFolder(std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/fieldorder");
+    int changed = 0;
+    for (Utf8MarcRecordClass* loaded : {&runRecord, &otherRecord}) {
+        for (const std::string& record : records) {
+            BuiltInAuthorityEngine fromText;
+            BuiltInAuthorityEngine fromLoaded;
+            SwitchEverythingOn(fromText);
+            SwitchEverythingOn(fromLoaded);
+            fromText.ConvertRecord(record);
+            loaded->MarcRecordIn(record);
+            fromLoaded.ConvertLoadedRecord(record, *loaded);
+            EXPECT_EQ(fromLoaded.GetRecordChanged(), fromText.GetRecordChanged()) << record;
+            EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord()) << record;
+            EXPECT_EQ(fromLoaded.GetRecordId(), fromText.GetRecordId()) << record;
+            EXPECT_EQ(fromLoaded.GetRecordLccn(), fromText.GetRecordLccn()) << record;
+            changed += fromText.GetRecordChanged() ? 1 : 0;
+        }
+    }
+    EXPECT_GE(changed, 2 * 5);
+    EXPECT_LT(changed, 2 * static_cast<int>(records.size()));
+    BuiltInAuthorityEngine e;
+    runRecord.MarcRecordIn("");
+    EXPECT_THROW(e.ConvertLoadedRecord("<record>not ISO 2709</record>", runRecord), Error);
 }
 
 TEST(BuiltInAuthorityEngineTest, TextThatIsNoRecordFails) {

@@ -73,6 +73,7 @@ public:
         }
         ++count_;
     }
+    void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass&) override { ConvertRecord(record); }
     std::string GetOutputRecord() override { return output_; }
     bool GetRecordChanged() override { return changed_; }
     std::int32_t GetChangedRecordCount() override { return count_; }

@@ -267,6 +267,37 @@ TEST_P(VoyagerRunTest, BibliographicIdFileKeepsLibraryAndSuppression) {
     EXPECT_EQ(Out(".UpdatedInVoyager.txt"), "710\tB\r\n");
 }
 
+TEST_P(VoyagerRunTest, BibliographicUpdatesAreTracedInTheDebuggingFile) {
+    db_->Exec("UPDATE " + db_->Prefix() + "BIB_MASTER SET SUPPRESS_IN_OPAC = 'Y', LIBRARY_ID = 9 WHERE BIB_ID = 710");
+    WriteFile(dir_ / "main.ini", "[Debug]\r\nDebugOn=True\r\n");
+    inputs_.MainSettingsPath = (dir_ / "main.ini").string();
+    inputs_.Profile.VoyagerBibIDs = IdFile("bibs.txt", "710\r\n711\r\n");
+    const std::string debugFile = reports_ + "QUILLMARK." + kStamp + ".Debug.Bibliographic.txt";
+    struct Case {
+        const char* Name;
+        std::map<int, std::int32_t> ConnectResults;
+        std::string Line;  // the line that follows the record's own lines
+    } cases[] = {
+        // Refused first, so that the database still holds record 710 unchanged.
+        {"refused connection", {{1, kUpdaterNoDatabase}}, "CONNECTION FAILS WITH  2\r\n"},
+        {"update", {}, "Update values  710  9 True 2022-07-02 00:00:00 produces result  0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        *faults_ = {};
+        faults_->ConnectResultOnCall = c.ConnectResults;
+        fs::remove(debugFile);
+        ASSERT_TRUE(Perform(2));
+        const std::string debugging = Out(".Debug.Bibliographic.txt");
+        const std::string after710 = "Record number, again: 710\r\n";
+        EXPECT_NE(debugging.find(after710 + c.Line + std::string(39, '*')), std::string::npos) << debugging;
+        // One line for the one changed record, none for the unchanged one.
+        EXPECT_EQ(debugging.find(c.Line), debugging.rfind(c.Line));
+        EXPECT_EQ(debugging.find("Update values") == std::string::npos, c.ConnectResults.size() == 1);
+    }
+    EXPECT_EQ(Out(".UpdatedInVoyager.txt"), "710\tB\r\n");
+}
+
 TEST_P(VoyagerRunTest, RangeClampsToTheHighestIdAndSavesItsProgress) {
     inputs_.Profile.AuthorityFrom = "702";
     inputs_.Profile.AuthorityTo = "";
