@@ -29,8 +29,13 @@ std::optional<std::string> subfieldText(std::string_view text, char code) {
 // The last three digits of a number, zero-padded.
 std::string threeDigits(long long n) {
     n %= 1000;
-    std::string s = std::to_string(n);
-    return std::string(3 - s.size(), '0') + s;
+    if (n < 0) {
+        const std::string s = std::to_string(n);
+        return std::string(3 - s.size(), '0') + s;
+    }
+    const char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                            static_cast<char>('0' + n % 10)};
+    return std::string(digits, 3);
 }
 
 // The thesaurus digit of a $2 source code; other codes stand for themselves.
