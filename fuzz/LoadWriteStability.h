@@ -62,8 +62,8 @@ struct Settings {
     }
 };
 
-// Empty when loading `record`, writing it, loading that and writing again gives the
-// same bytes twice (or when the record does not load or write at all); else what
+// Empty when loading `record`, writing it, loading that (in the set it was written
+// in) and writing again gives the same bytes twice (or when the record does not load or write at all); else what
 // differed.
 inline std::string Check(std::string_view record, const Settings& settings) {
     Utf8MarcRecordClass r;
@@ -79,6 +79,11 @@ inline std::string Check(std::string_view record, const Settings& settings) {
     // A record whose every field was left out on load is written bare (leader and
     // terminators), which is no record to load again; the load has reported each field.
     if (first.empty() || first.size() == iso2709::kLeaderLength + 2) return {};
+    // What was written is loaded again as a caller would load that file: declared in
+    // the set it was written in.  Declaring the first input's set instead would read
+    // MARC-8 written as "M" with the "V" table (or the reverse), which changes the
+    // characters whatever the record holds; that is no load of what was written.
+    r.CharacterSetIn(kSetsOut[settings.setOut]);
     r.MarcRecordIn(first);
     if (r.MarcRecordIn().empty()) return "the written record does not load again: " + r.IsMarcErrorText();
     std::string second;

@@ -83,7 +83,15 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         // A translation may put octets above 0x7F into any field.
         loadedPlainAscii_.clear();
         CharacterSetOut(outputSet);
-    } else {
+        // A record brought into UTF-8 is cleaned up as a UTF-8 record is on load
+        // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
+        // written from it changes nothing.
+        if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
+            DecomposeRecordAfterInput();
+        }
+    } else if (characterSetOut_ == "U") {
+        // The marks adjusted are UTF-8: in a record held in MARC-8 the same octets
+        // are other characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
         AdjustDoubleHalfDiacriticsAllFields();
     }
     loadedPlainAscii_.clear();

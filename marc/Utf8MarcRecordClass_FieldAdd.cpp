@@ -486,7 +486,10 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
     if (tag == "008" && fields_.Field008Index != kNoIndex && fields_.Field008Index != self) return;
     if (fields_.FieldCount >= kMaxFieldSlots) return;
 
-    if (Hooks::PreserveLeadingNumericSubfields(*this)) {
+    // Only a data field has numeric subfields to keep: a control field's data is
+    // held as one subfield coded "9", which carried over would put its old data,
+    // behind a delimiter, in front of the new.
+    if (Hooks::PreserveLeadingNumericSubfields(*this) && !fields_[self].IsControlField && !IsControlTag(tag)) {
         std::string carried;
         const FieldRecord& f = fields_[self];
         for (int j = f.FirstSubfield, k = 0; IsSubfieldSlot(f, j) && k <= f.SubfieldCount; ++k) {

@@ -27,6 +27,34 @@ void ReplaceRightHalfRings(std::string& text) {
     }
 }
 
+// The length of a field's text (indicators first for a data field) once the
+// terminators at its end are left out, with what splitting the text into
+// subfields would leave out after them anyway: the blanks that end a data field
+// from tag 011 on, and a last delimiter with neither code nor data.  Terminators
+// left before those would end the field as stored, be taken for its own
+// terminator when written, and the field would lose them on the next load.
+std::size_t LengthWithoutTerminatorsAtTheEnd(std::string_view text, std::string_view tag) {
+    const bool dataField = !IsControlTag(tag);
+    const bool trimmed = dataField && tag >= "011";
+    for (std::size_t before = text.size() + 1; text.size() != before;) {
+        before = text.size();
+        while (!text.empty() && text.back() == iso2709::kFieldTerminator) text.remove_suffix(1);
+        if (!dataField || text.size() <= 2) break;
+        while (trimmed && text.size() > 2 && text.back() == ' ') text.remove_suffix(1);
+        // The delimiter that starts the last subfield, found as the split finds it:
+        // the character after a delimiter is its code, another delimiter too.
+        const std::string_view subfields = text.substr(2);
+        std::size_t last = subfields.find(kSubfieldDelimiter);
+        while (last != std::string_view::npos && last + 2 < subfields.size()) {
+            const std::size_t next = subfields.find(kSubfieldDelimiter, last + 2);
+            if (next == std::string_view::npos) break;
+            last = next;
+        }
+        if (last != std::string_view::npos && last + 1 == subfields.size()) text.remove_suffix(1);
+    }
+    return text.size();
+}
+
 // Whether the comparison form holds the code as a whole, not inside a longer word
 // ("V" is not found in "VIAF 123").
 bool ContainsWholeCode(std::string_view norm, std::string_view code) {
@@ -165,7 +193,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             // Terminators at the end of the text are the next field's or this one's
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
-            while (!text.empty() && text.back() == iso2709::kFieldTerminator) text.remove_suffix(1);
+            text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text, tag));
         }
         const int before = cursor_.FldPointer;
         const int countBefore = fields_.FieldCount;

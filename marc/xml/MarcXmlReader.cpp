@@ -201,6 +201,9 @@ std::vector<MarcXmlRecord> ReadMarcXml(std::string_view text) {
     enum class In { Nothing, Leader, Control, Subfield } in = In::Nothing;
     bool inRecord = false, inDataField = false, implicitRecord = false;
     std::string captured;
+    // The control field being read and the data field being read are kept apart:
+    // in a mangled text one starts before the other has ended.
+    MarcXmlField control;
     MarcXmlField field;
     MarcXmlSubfield subfield;
     bool captureValid = false;
@@ -239,12 +242,12 @@ std::vector<MarcXmlRecord> ReadMarcXml(std::string_view text) {
                 captured.clear();
             } else if (name == "controlfield") {
                 const std::string value = AttributeValue(tag, "tag", found);
-                field = MarcXmlField{};
-                field.control = true;
-                field.tag = value;
+                control = MarcXmlField{};
+                control.control = true;
+                control.tag = value;
                 captureValid = found && value.size() == 3;
                 if (tag.selfClosing) {
-                    if (captureValid) current().fields.push_back(field);
+                    if (captureValid) current().fields.push_back(control);
                     continue;
                 }
                 in = In::Control;
@@ -278,8 +281,8 @@ std::vector<MarcXmlRecord> ReadMarcXml(std::string_view text) {
             r.leader = DecodeCharacterReferences(captured, true).substr(0, 24);
             in = In::Nothing;
         } else if (name == "controlfield" && in == In::Control) {
-            field.data = captured;
-            if (captureValid) current().fields.push_back(field);
+            control.data = captured;
+            if (captureValid) current().fields.push_back(control);
             in = In::Nothing;
         } else if (name == "subfield" && in == In::Subfield) {
             subfield.text = captured;

@@ -47,10 +47,12 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
         text = vb::Replace(vb::Replace(text, "\n", ""), "\r", "");
         return XmlUnconditionText(text, true);
     };
-    // A data-field element under a control tag ("00x") is read as the control
-    // field that such a tag makes, its data the texts of its subfields, so that
-    // the record reads back the same after it is written out.
-    auto controlTag = [](const xml::MarcXmlField& f) { return f.control || f.tag.starts_with("00"); };
+    // An element is read as the field its tag makes, so that the record reads back
+    // the same after it is written out: a data-field element under a control tag
+    // ("00x") as that control field, its data the texts of its subfields; a
+    // control-field element under any other tag as that data field, its data the
+    // text of a subfield $a, in its place among the data fields.
+    auto controlTag = [](const xml::MarcXmlField& f) { return f.tag.starts_with("00"); };
     for (const xml::MarcXmlField& f : in.fields) {
         if (!controlTag(f)) continue;
         DoEvents();
@@ -73,7 +75,8 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
         DoEvents();
         FldAdd(f.tag, std::string{f.ind1, f.ind2}, "", false);
         bool first = true;
-        for (const xml::MarcXmlSubfield& sf : f.subfields) {
+        const std::vector<xml::MarcXmlSubfield> dataAsSubfield{{'a', f.data}};
+        for (const xml::MarcXmlSubfield& sf : f.control ? dataAsSubfield : f.subfields) {
             const std::string code(1, sf.code);
             std::string text = subfieldText(sf.text);
             // The first subfield is stored as given, the others without the blanks

@@ -53,8 +53,21 @@ const std::vector<Settings> kSettings = {
     {0, 5, 0},                      // "ULC" out
 };
 
-void ExpectStable(const std::vector<std::string>& records, const std::string& where) {
-    for (const Settings& s : kSettings) {
+// Every pair of sets in and out, with no option and with each option alone.
+std::vector<Settings> EverySetPairAndOption() {
+    std::vector<Settings> out;
+    for (int in = 0; in < static_cast<int>(stability::kSetsIn.size()); ++in) {
+        for (int to = 0; to < static_cast<int>(stability::kSetsOut.size()); ++to) {
+            out.push_back({in, to, 0});
+            for (int bit = 0; bit < stability::kOptionCount; ++bit) out.push_back({in, to, 1u << bit});
+        }
+    }
+    return out;
+}
+
+void ExpectStable(const std::vector<std::string>& records, const std::string& where,
+                  const std::vector<Settings>& settings = kSettings) {
+    for (const Settings& s : settings) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             const std::string fault = stability::Check(records[i], s);
             EXPECT_EQ(fault, "") << where << " record " << i + 1 << " (" << s.Describe() << ")";
@@ -69,7 +82,9 @@ TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
     }
     for (const auto& entry : fs::directory_iterator(data / "fuzz")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-        ExpectStable({ReadFile(entry.path())}, entry.path().filename().string());
+        const std::string record = ReadFile(entry.path());
+        ExpectStable({record}, entry.path().filename().string());
+        ExpectStable({record}, entry.path().filename().string(), EverySetPairAndOption());
     }
 }
 
@@ -105,6 +120,9 @@ TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
     // ends it: read as the directory gives it, its text ended in a terminator and
     // lost one on every write.
     b.AddField("500", "  " + d + "aA note.\x1E\x1E\x1E");
+    // The same terminators followed by what the split into subfields leaves out:
+    // blanks and a delimiter with neither code nor data.
+    b.AddField("510", "  " + d + "aA source.\x1E\x1E  " + d);
     ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
 }
 

@@ -151,6 +151,53 @@ TEST(WholeRecordTest, Utf8InputIsDecomposedUnlessBypassed) {
     EXPECT_EQ(Fields(voyager), std::vector<std::string>{"500    $acaf\xC3\xA9  x"});
 }
 
+// A MARC-8 record loaded into UTF-8 gets the clean-up of UTF-8 input (its sharp
+// s becomes "ss"), so that what is written from it loads again unchanged.
+TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
+    const std::string rec = MakeRecord({{"001", "1"},
+                                        {"008", "200101s2020    xx            000 0 ger d"},
+                                        {"500", "  \x1F" "aStra\xC7" "e"}},
+                                       ' ');
+    Utf8MarcRecordClass r;
+    r.CharacterSetIn("M");
+    r.MarcRecordIn(rec);
+    EXPECT_TRUE(r.CharactersDecomposed());
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(r.FldText(), "\x1F" "aStrasse");
+    const std::string written = r.MarcRecordOut();
+    r.MarcRecordIn(written);
+    EXPECT_EQ(r.MarcRecordOut(), written);
+
+    Utf8MarcRecordClass kept;
+    kept.CharacterSetIn("M");
+    kept.DisableUtf8Decomposition(true);
+    kept.MarcRecordIn(rec);
+    EXPECT_FALSE(kept.CharactersDecomposed());
+    ASSERT_TRUE(kept.FldFindFirst("500"));
+    EXPECT_EQ(kept.FldText(), "\x1F" "aStra\xC3\x9F" "e");
+}
+
+// The double-width marks are adjusted on load only in a record held in UTF-8:
+// in MARC-8 their octets are other characters, which stay as they are.
+TEST(WholeRecordTest, LoadAdjustsDoubleWidthMarksOnlyInUtf8) {
+    const std::string text = "  \x1F" "at\xCD\xA1s \xEF\xB8\xA0x";
+    for (const char* set : {"M", "O", "V"}) {
+        for (bool doubleWidth : {false, true}) {
+            Utf8MarcRecordClass r;
+            r.CharacterSetIn(set);
+            r.CharacterSetOut(set);
+            r.UseDoubleWidthDiacritics(doubleWidth);
+            r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", text}}, ' '));
+            ASSERT_TRUE(r.FldFindFirst("500")) << set;
+            EXPECT_EQ(r.FldText(), text.substr(2)) << set << " " << doubleWidth;
+        }
+    }
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", "  \x1F" "at\xCD\xA1s"}}, 'a'));
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(r.FldText(), "\x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1");
+}
+
 TEST(WholeRecordTest, DoubleWidthSwitchConvertsALoadedUtf8Record) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}, 'a'));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "XmlTestSupport.h"
+#include "fuzz/MarcXmlRoundTrip.h"
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/MarcXmlReader.h"
@@ -165,6 +166,26 @@ TEST(MarcXmlTest, ReaderTakesWhatRealXmlHolds) {
     EXPECT_EQ(Shown(second.FldText()), "$aSecond");
 }
 
+// A data field that starts before the control field around it has ended (its
+// end tag lost) takes nothing of that control field: each keeps its own.
+TEST(MarcXmlTest, ReaderKeepsAControlFieldAndADataFieldStartedInsideIt) {
+    const std::vector<xml::MarcXmlRecord> records = xml::ReadMarcXml(
+        "<record><leader>00000cam a2200000 a 4500</leader><controlfield tag='001'>abc"
+        "<datafield tag='050' ind1='1' ind2=' '></controlfield><subfield code='a'>M1</subfield></datafield>"
+        "</record>");
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<xml::MarcXmlField>& fields = records[0].fields;
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_TRUE(fields[0].control);
+    EXPECT_EQ(fields[0].tag, "001");
+    EXPECT_EQ(fields[0].data, "abc");
+    EXPECT_FALSE(fields[1].control);
+    EXPECT_EQ(fields[1].tag, "050");
+    EXPECT_EQ(fields[1].ind1, '1');
+    ASSERT_EQ(fields[1].subfields.size(), 1u);
+    EXPECT_EQ(fields[1].subfields[0].text, "M1");
+}
+
 TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
     for (const char* text : {"", "<record><controlfield tag='001'>x</controlfield></record>",
                              "<other:record xmlns:other='urn:x'><other:leader>00000cam a2200000 a 4500</other:leader>"
@@ -175,20 +196,49 @@ TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
     }
 }
 
-// Texts the fuzz target found faults with: each reads, and the record written
-// out as MARCXML reads back to the same fields in the same order.
+// Texts the fuzz target found faults with: each passes the fuzz target's check,
+// and a record that reads back as the same kind of record reads back to the same
+// fields, indicators included, in the same order.
 TEST(MarcXmlTest, FuzzFindsReadBackToTheSameFields) {
     const std::filesystem::path dir = std::filesystem::path(QUILLMARK_SOURCE_DIR) / "tests/data/xml/fuzz";
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         ++seen;
+        const std::string text = ReadFile(entry.path().string());
+        EXPECT_EQ(xml_round_trip::Check(text), "") << entry.path();
         Utf8MarcRecordClass r;
-        r.XmlRecordIn(ReadFile(entry.path().string()));
+        r.XmlRecordIn(text);
         Utf8MarcRecordClass back;
         back.XmlRecordIn(r.XMLRecordOut(0));
-        EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+        if (back.MarcRecordFormat() == r.MarcRecordFormat()) {
+            EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+        }
     }
     EXPECT_GT(seen, 0);
+}
+
+// A record type the schema does not take is written as "a": read back, the
+// record is bibliographic and its order rules place the fields and subfields
+// the first read, under no rules, left as they came.  Nothing is lost, and the
+// record read back stays as it is.
+TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
+    const std::string text = "<record><leader>00000n\xC2\xA1m a2200000 a 4500</leader>"
+                             "<controlfield tag='001'>id</controlfield>"
+                             "<datafield tag='949' ind1=' ' ind2=' '><subfield code='w'>LC</subfield>"
+                             "<subfield code='a'>M 1366</subfield><subfield code='i'>300</subfield></datafield>"
+                             "</record>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn(text);
+    Utf8MarcRecordClass back;
+    back.XmlRecordIn(r.XMLRecordOut(0));
+    EXPECT_NE(r.MarcRecordFormat(), "B");
+    EXPECT_EQ(back.MarcRecordFormat(), "B");
+    ASSERT_TRUE(r.FldFindFirst("949"));
+    EXPECT_EQ(Shown(r.FldText()), "$wLC$aM 1366$i300");
+    ASSERT_TRUE(back.FldFindFirst("949"));
+    EXPECT_EQ(Shown(back.FldText()), "$aM 1366$i300$wLC");
+    EXPECT_EQ(xml_round_trip::Content(back), xml_round_trip::Content(r));
+    EXPECT_EQ(xml_round_trip::Check(text), "");
 }
 
 TEST(MarcXmlTest, DataFieldUnderAControlTagIsReadAsThatControlField) {
@@ -198,6 +248,25 @@ TEST(MarcXmlTest, DataFieldUnderAControlTagIsReadAsThatControlField) {
                   "<subfield code='b'>B</subfield></datafield></record>");
     ASSERT_TRUE(r.FldFindFirst("009"));
     EXPECT_EQ(r.FldText(), "A & B");
+}
+
+// A control-field element under a data tag is read as that data field, in its
+// place among the data fields, as it reads back once written out.
+TEST(MarcXmlTest, ControlFieldUnderADataTagIsReadAsThatDataField) {
+    const std::string text = "<record><leader>00000cjm a2200000 a 4500</leader>"
+                             "<controlfield tag='001'>1</controlfield>"
+                             "<controlfield tag='500'>Caf&amp;e  </controlfield>"
+                             "<controlfield tag='007'>sd</controlfield>"
+                             "<datafield tag='245' ind1='0' ind2='0'><subfield code='a'>Title</subfield></datafield>"
+                             "</record>";
+    Utf8MarcRecordClass r;
+    r.XmlRecordIn(text);
+    std::vector<std::string> tags;
+    for (const std::string& f : Fields(r)) tags.push_back(f.substr(0, 3));
+    EXPECT_EQ(tags, (std::vector<std::string>{"005", "008", "001", "007", "500", "245"}));
+    ASSERT_TRUE(r.FldFindFirst("500"));
+    EXPECT_EQ(Shown(r.FldText()), "$aCaf&e");
+    EXPECT_EQ(xml_round_trip::Check(text), "");
 }
 
 TEST(MarcXmlTest, ReaderIntoAMarc8RecordTranslates) {
