@@ -278,6 +278,55 @@ TEST_F(ConversionRunTest, LoadWarningsGoToTheErrorFileWithTheRecordsNumberAnd001
     EXPECT_NE(Out(".Report.txt").find("       2\trecords read with warnings"), std::string::npos);
 }
 
+// Every record of the text output files reads as its record in the MARC output
+// file shows when loaded afresh, however the passes came to hold the record;
+// real records of both kinds and both character sets, every change switched on.
+TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
+    std::string input;
+    for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc"}) {
+        const fs::path file = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
+        if (!fs::exists(file)) GTEST_SKIP() << "no real records at " << file;
+        const std::string all = ReadFile(file);
+        std::size_t end = 0;
+        for (int n = 0; n < 40 && end != std::string::npos; ++n) end = all.find('\x1D', end + 1);
+        input += all.substr(0, end + 1);
+    }
+    // Records the engine and the OCLC number forms change.
+    input += MakeRecord("a", "h1", "100", "\x1F" "aSmith, John,\x1F" "db. 1950", "035", "\x1F" "a(OCoLC)ocm00012345");
+    input += MakeRecord("a", "h2", "245", "\x1F" "aPlain", "035", "\x1F" "a(OCoLC)00012345");
+    input += MakeRecord("z", "h3", "100", "\x1F" "aRoe, Richard,\x1F" "db. 1900");
+    InputFile(input);
+    ProfileRecord& p = inputs_.Profile;
+    p.MakeChangesToAccessFields = true;
+    p.PersonalBorn = p.PersonalDied = true;
+    p.BibOutputOnlyChanges = p.AuthOutputOnlyChanges = false;
+    p.Rda3xxFields = p.Delete245h = true;
+    p.Rda245 = p.Rda255 = p.Rda260 = p.Rda300 = p.Rda5XX = p.Rda502 = p.Rda300Electronic = true;
+    p.OclcNumberFormat = true;
+    p.RdaForce338 = "volume [nc]";
+    p.RdaForce338Term = "volume";
+    p.RdaForce338Code = "nc";
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_GT(run->Counters().OclcChangeCount, 0);
+    EXPECT_GT(run->Counters().AccessFieldChangeCount, 0);
+    EXPECT_EQ(run->Counters().RecordsWritten, 123);
+    for (const char* kind : {".Output.Bibliographic", ".Output.Authority"}) {
+        SCOPED_TRACE(kind);
+        const std::string marc = Out(std::string(kind) + ".mrc");
+        std::string expected;
+        int records = 0;
+        for (std::size_t at = 0, end; (end = marc.find('\x1D', at)) != std::string::npos; at = end + 1) {
+            Utf8MarcRecordClass fresh;
+            fresh.MarcRecordIn(marc.substr(at, end + 1 - at));
+            expected += fresh.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
+            ++records;
+        }
+        EXPECT_EQ(records, std::string(kind) == ".Output.Authority" ? 41 : 82);
+        EXPECT_EQ(Out(std::string(kind) + ".txt"), expected);
+    }
+}
+
 TEST_F(ConversionRunTest, BibliographicDebuggingFileFollowsTheSettingsFile) {
     const std::string b1 = MakeRecord("a", "b1", "100", "\x1F" "aSmith, John");
     const std::string b2 = MakeRecord("a", "b2", "245", "\x1F" "aPlain");
