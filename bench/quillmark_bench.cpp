@@ -91,7 +91,7 @@ private:
         if (got == 0 || !file_) eof_ = true;
     }
 
-    static constexpr std::size_t kPiece = 1 << 20;
+    static constexpr std::size_t kPiece = 1 << 16;
     std::ifstream file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
     }
     long records = 0, written = 0, rejected = 0, refused = 0, warnings = 0;
     long rssAfterFirstPass = 0;
+    // Written records gather here and go to the file a piece at a time.
+    constexpr std::size_t kWritePiece = 1 << 16;
+    std::string pending;
+    pending.reserve(kWritePiece + (64 << 10));
     const auto start = std::chrono::steady_clock::now();
     for (long pass = 0; pass < repeat; ++pass) {
         RecordStream stream(in);
@@ -176,7 +180,13 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 ++written;
-                if (sink.is_open() && pass + 1 == repeat) sink.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (sink.is_open() && pass + 1 == repeat) {
+                    pending.append(bytes);
+                    if (pending.size() >= kWritePiece) {
+                        sink.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+                        pending.clear();
+                    }
+                }
             } catch (const quillmark::Error& e) {
                 ++refused;
                 std::cerr << "record " << records << " not written: " << e.what() << "\n";
@@ -185,6 +195,7 @@ int main(int argc, char** argv) {
         if (pass == 0) rssAfterFirstPass = MaxRssKb();
     }
     if (sink.is_open()) {
+        sink.write(pending.data(), static_cast<std::streamsize>(pending.size()));
         sink.flush();
         if (!sink) {
             std::cerr << "cannot write " << out << "\n";

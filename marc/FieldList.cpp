@@ -1,6 +1,8 @@
 // Slot allocation and list links of fields and subfields.
 #include "marc/FieldList.h"
 
+#include <algorithm>
+
 namespace quillmark {
 
 namespace {
@@ -128,12 +130,10 @@ constexpr std::size_t kMaxSpareSlots = 2048;
 }  // namespace
 
 void FieldList::Reset() {
-    // The slots go to the spares with their storage, for the fields of the next record.
-    // Only slots that held fields, and never more than a large record uses.
-    for (int i = 0; i < FieldCount && i < static_cast<int>(Fields.size()) && spare_.size() < kMaxSpareSlots; ++i) {
-        spare_.push_back(std::move(Fields[static_cast<std::size_t>(i)]));
-    }
-    Fields.assign(1, FieldRecord{});
+    // The slots stay with their storage, for the fields of the next record; never
+    // more than a large record uses.
+    const std::size_t keep = std::max<std::size_t>(1, std::min(Fields.size(), kMaxSpareSlots));
+    if (Fields.size() != keep) Fields.resize(keep);
     FieldCount = 0;
     FirstFieldIndex = kNoIndex;
     LastFieldIndex = kNoIndex;
@@ -143,34 +143,34 @@ void FieldList::Reset() {
 int FieldList::NewSlot() {
     if (FieldCount >= kMaxFieldSlots) return kNoIndex;
     const int i = FieldCount;
-    if (Fields.size() < static_cast<std::size_t>(i) + 1) Fields.resize(static_cast<std::size_t>(i) + 1);
+    // The slot and the spare after it.
+    if (Fields.size() < static_cast<std::size_t>(i) + 2) Fields.resize(static_cast<std::size_t>(i) + 2);
+    // The slot emptied: its strings and subfield slots keep their storage.
     auto& slot = Fields[static_cast<std::size_t>(i)];
-    if (spare_.empty()) {
-        slot = FieldRecord{};
-    } else {
-        // A spare slot, emptied: its strings and subfield slots keep their storage.
-        slot = std::move(spare_.back());
-        spare_.pop_back();
-        slot.Tag.clear();
-        slot.Indicators.clear();
-        slot.IsControlField = false;
-        slot.SortKey.clear();
-        slot.SortSubKey.clear();
-        slot.Changed = false;
-        slot.Deleted = false;
-        slot.Boolean1 = false;
-        slot.Boolean2 = false;
-        slot.DirectoryEntry.clear();
-        slot.SubfieldCapacity = 0;
-    }
+    slot.Tag.clear();
+    slot.Indicators.clear();
+    slot.IsControlField = false;
+    slot.SortKey.clear();
+    slot.SortSubKey.clear();
+    slot.Changed = false;
+    slot.Deleted = false;
+    slot.Boolean1 = false;
+    slot.Boolean2 = false;
+    slot.DirectoryEntry.clear();
+    slot.SubfieldCapacity = 0;
     slot.NextField = kNoIndex;
     slot.PrevField = kNoIndex;
     slot.FirstSubfield = kNoIndex;
     slot.LastSubfield = kNoIndex;
     slot.SubfieldCount = kNoIndex;
     ++FieldCount;
-    Fields.resize(static_cast<std::size_t>(FieldCount) + 1);  // keep the spare slot
     return i;
+}
+
+void FieldList::DropNewestSlot() {
+    if (FieldCount <= 0) return;
+    --FieldCount;  // the slot stays, with its storage, for the next field
+    if (Field008Index == FieldCount) Field008Index = kNoIndex;
 }
 
 void FieldList::LinkAtEnd(int i) { fieldChain(*this).linkAfter(i, kNoIndex); }

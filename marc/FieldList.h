@@ -97,7 +97,9 @@ void LinkSubfieldAfter(FieldRecord& field, int i, int anchor);
 void UnlinkSubfield(FieldRecord& field, int i);
 
 // The field array with its linked list.  Slots 0 to FieldCount - 1 hold fields;
-// after Reset the array always keeps one spare slot after them.
+// the array always keeps one spare slot after them, and after a Reset the slots
+// of the fields before (up to a limit) stay too, so that new fields reuse their
+// storage.
 class FieldList {
 public:
     std::vector<FieldRecord> Fields;
@@ -116,6 +118,9 @@ public:
     // Takes slot FieldCount for a new field, with its links and subfield indexes
     // set to kNoIndex.  Returns its index, or kNoIndex when kMaxFieldSlots are in use.
     int NewSlot();
+    // Gives back the slot the last NewSlot took (already unlinked), storage and all,
+    // as if it had never been taken.
+    void DropNewestSlot();
 
     // Chain field slot i into the list: at the end, before or after the anchor
     // (an anchor of kNoIndex puts it at the front / at the end).
@@ -124,10 +129,6 @@ public:
     void LinkAfter(int i, int anchor);
     // Takes slot i out of the list (the slot keeps its contents).
     void Unlink(int i);
-
-private:
-    // Slots of earlier records, whose storage new fields reuse.
-    std::vector<FieldRecord> spare_;
 };
 
 }  // namespace quillmark

@@ -108,7 +108,33 @@ int FieldOrderTables::MethodOfRule(FormatGroup g, long number) const {
     return table[static_cast<std::size_t>(number - 1)].SortMethod;
 }
 
+std::size_t FieldOrderTables::RuleIndexFor(FormatGroup g, std::string_view tag) const {
+    const auto& table = tables_[GroupIndex(g)];
+    auto scan = [&table](std::string_view t) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].BeginTag <= t && t <= table[i].EndTag) return i;
+        }
+        return table.size() - 1;
+    };
+    const bool threeDigits = tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
+                             tag[2] >= '0' && tag[2] <= '9';
+    if (!threeDigits) return scan(tag);
+    auto& index = ruleOfTag_[GroupIndex(g)];
+    if (index.empty()) {
+        index.resize(1000);
+        char t[3];
+        for (int n = 0; n < 1000; ++n) {
+            t[0] = static_cast<char>('0' + n / 100);
+            t[1] = static_cast<char>('0' + n / 10 % 10);
+            t[2] = static_cast<char>('0' + n % 10);
+            index[static_cast<std::size_t>(n)] = static_cast<int>(scan(std::string_view(t, 3)));
+        }
+    }
+    return static_cast<std::size_t>(index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))]);
+}
+
 void FieldOrderTables::Clear(FormatGroup g) {
+    ruleOfTag_[GroupIndex(g)].clear();
     tables_[GroupIndex(g)].clear();
     if (g != FormatGroup::Other) pairs_[pairIndex(g)] = PairingFlags{};
 }
@@ -121,6 +147,7 @@ void FieldOrderTables::Add(FormatGroup g, std::string_view beginTag, std::string
         if (beginTag == "880" && (endTag == "880" || endTag.empty())) return;
         method = kGeneric;
     }
+    ruleOfTag_[GroupIndex(g)].clear();
     tables_[GroupIndex(g)].push_back({std::string(beginTag), std::string(endTag), method});
 }
 

@@ -71,6 +71,10 @@ public:
     // The sort method of rule number (from 1) of the group's table; 0 when the
     // table has no such rule.
     int MethodOfRule(FormatGroup g, long number) const;
+    // The index of the group's first rule whose range holds the tag, else of its last
+    // rule (the table must hold one).  Three-digit tags are looked up in an index
+    // made on first use and dropped by every change of the table.
+    std::size_t RuleIndexFor(FormatGroup g, std::string_view tag) const;
 
     // Empties the group's table; for every group but the other one it also clears
     // the group's pairing flags (for holdings the pair shared with the other group).
@@ -102,6 +106,7 @@ private:
 
     std::array<std::vector<FieldOrderRule>, kFormatGroupCount> tables_;
     std::array<PairingFlags, 3> pairs_;
+    mutable std::array<std::vector<int>, kFormatGroupCount> ruleOfTag_;
 };
 
 // The lines of a configuration-file section as the order readers take them: the

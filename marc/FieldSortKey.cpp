@@ -29,8 +29,13 @@ std::optional<std::string> subfieldText(std::string_view text, char code) {
 // The last three digits of a number, zero-padded.
 std::string threeDigits(long long n) {
     n %= 1000;
-    std::string s = std::to_string(n);
-    return std::string(3 - s.size(), '0') + s;
+    if (n < 0) {
+        const std::string s = std::to_string(n);
+        return std::string(3 - s.size(), '0') + s;
+    }
+    const char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                            static_cast<char>('0' + n % 10)};
+    return std::string(digits, 3);
 }
 
 // The thesaurus digit of a $2 source code; other codes stand for themselves.
@@ -172,13 +177,7 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
     const auto& table = context.tables.Table(context.group);
     std::string key;
     if (!table.empty()) {
-        std::size_t found = table.size() - 1;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].BeginTag <= tag && tag <= table[i].EndTag) {
-                found = i;
-                break;
-            }
-        }
+        const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
         key = FieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text);
     }
     return key == "*" ? key : key + suffix;

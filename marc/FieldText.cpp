@@ -25,10 +25,9 @@ std::optional<std::string> Walk(const FieldRecord& field, std::string_view* code
 }
 
 bool PlainAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
+    unsigned char any = 0;  // every octet's high bit gathered, without a test per octet
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 // Calls visit(subfield) for each live subfield in list order, as Walk goes; false

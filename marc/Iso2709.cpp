@@ -267,10 +267,21 @@ void Writer::EndField(std::string_view tag, std::size_t start) {
     if (!terminated) data_.push_back(kFieldTerminator);
 }
 
+namespace {
+
+// Appends the leader as FinalLeader gives it.
+void AppendFinalLeader(std::string& out, std::string_view leader) {
+    const std::size_t at = out.size();
+    out.append(leader.substr(0, std::min(leader.size(), kLeaderLength)));
+    out.resize(at + kLeaderLength, ' ');
+    if (out.compare(at + 22, 2, "00") != 0) out.replace(at + 22, 2, "00");
+}
+
+}  // namespace
+
 std::string Writer::FinalLeader(std::string_view leader) {
-    std::string out(leader.substr(0, std::min(leader.size(), kLeaderLength)));
-    out.resize(kLeaderLength, ' ');
-    if (out.compare(22, 2, "00") != 0) out.replace(22, 2, "00");
+    std::string out;
+    AppendFinalLeader(out, leader);
     return out;
 }
 
@@ -283,8 +294,8 @@ std::string Writer::Finish(std::string_view leader) const {
                         std::to_string(kMaxRecordLength) + ": the record is not written");
     }
     std::string record;
-    record.reserve(length);
-    record = FinalLeader(leader);
+    record.reserve(length);  // the one allocation of the record
+    AppendFinalLeader(record, leader);
     char number[5];
     PutDigits(number, 5, length);
     record.replace(0, 5, number, 5);

@@ -70,7 +70,8 @@ void RecordCursorHooks::NoteFormsToMake(Utf8MarcRecordClass& r, SubfieldRecord& 
     sf.FormsRoad = road;
     sf.FormsUtf8 = r.utf8Mode_;
     sf.FormsSetOut = r.characterSetOut_.empty() ? 'U' : r.characterSetOut_.front();
-    const std::string in = r.CharacterSetIn();
+    // CharacterSetIn, read in place.
+    const std::string& in = r.loadedCharacterSet_.empty() ? r.declaredCharacterSet_ : r.loadedCharacterSet_;
     sf.FormsSetIn = in.empty() ? 'U' : in.front();
     sf.FormsLeader06 = r.leader_.size() > 6 ? r.leader_[6] : ' ';
     sf.FormsFormat = r.marcRecordFormat_.empty() ? '\0' : r.marcRecordFormat_.front();

@@ -81,6 +81,9 @@ public:
     static std::string LeaderOf(Utf8MarcRecordClass& r) { return r.leader_; }
     static bool& SplittingField(Utf8MarcRecordClass& r) { return r.splittingField_; }
     static bool& SubfieldShiftNested(Utf8MarcRecordClass& r) { return r.subfieldShiftNested_; }
+    // Whether a load builds in-order fields straight into their slots (tests turn it
+    // off to compare with every field added by FldAdd).
+    static bool& BulkLoad(Utf8MarcRecordClass& r) { return r.bulkLoad_; }
 
     // The record's private rewriting and OCLC members, for the editing members
     // built elsewhere and for tests.

@@ -261,6 +261,12 @@ constexpr BuiltInPattern kOtherPatterns[] = {{"999", "{#abcdefghijklmnopqrstuvwx
 
 bool contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
 
+// Whether the codes hold the (non-empty) code: vb::InStr(codes, code) > 0.
+bool holds(std::string_view codes, std::string_view code) {
+    if (code.size() == 1) return contains(codes, code.front());
+    return !code.empty() && codes.find(code) != std::string_view::npos;
+}
+
 SubfieldOrderRule catchAllRule() {
     return SubfieldOrderRule{std::string(kCatchAllTag), {{partkind::kAnyOrder, std::string(kCatchAllCodes)}}, ""};
 }
@@ -384,11 +390,11 @@ std::vector<TagPattern> SubfieldOrderLines(const std::vector<std::string>& secti
 
 void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
                            std::string& partCodes, int& matchCount, bool tPrecedes) {
-    const bool repeated = !code.empty() && vb::InStr(rule.RepeatedCodes, code) > 0;
+    const bool repeated = holds(rule.RepeatedCodes, code);
     int remembered = -1;
     for (std::size_t p = 0; p < rule.Parts.size(); ++p) {
         const auto& part = rule.Parts[p];
-        if (code.empty() || vb::InStr(part.Codes, code) == 0) continue;
+        if (!holds(part.Codes, code)) continue;
         if (repeated && tPrecedes && !contains(part.Codes, 't')) {
             remembered = static_cast<int>(p);
             continue;
@@ -419,7 +425,7 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
     const std::string& f = self.Code;
 
     bool tFlag = false;
-    if (!f.empty() && vb::InStr(rule.RepeatedCodes, f) > 0) {
+    if (holds(rule.RepeatedCodes, f)) {
         int guard = 0;
         for (int i = field.FirstSubfield; IsSubfieldSlot(field, i) && i != index && guard <= field.SubfieldCount;
              i = subfields[static_cast<std::size_t>(i)].NextSubfield, ++guard) {
@@ -429,10 +435,10 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
     }
     const int lastPart = static_cast<int>(rule.Parts.size()) - 1;
     auto positionOf = [&](const std::string& c) {
-        const bool needT = tFlag && !c.empty() && vb::InStr(rule.RepeatedCodes, c) > 0;
+        const bool needT = tFlag && holds(rule.RepeatedCodes, c);
         for (int p = 0; p < lastPart; ++p) {
             const auto& codes = rule.Parts[static_cast<std::size_t>(p)].Codes;
-            if (!c.empty() && vb::InStr(codes, c) > 0 && (!needT || contains(codes, 't'))) return p;
+            if (holds(codes, c) && (!needT || contains(codes, 't'))) return p;
         }
         return lastPart;
     };

@@ -886,6 +886,25 @@ private:
 
     // ----- state of editing, loading and writing -----
     void BuildFieldsFromDirectory();
+    // A loaded field (indicators "" for a control field) built straight into its slot,
+    // leaving what FldAdd leaves, when nothing in it asks for more than FldAdd's plain
+    // steps: its subfields and its key come in order, no link, no second 008, no OCLC
+    // number to normalize.  `highestKeyField` is the live field with the highest key
+    // (kNoIndex: none yet; kUnknownField: to be found).  False, with nothing changed,
+    // when FldAdd must add the field.
+    bool AddLoadedField(std::string_view tag, std::string_view indicators, std::string_view text,
+                        int& highestKeyField);
+    static constexpr int kUnknownField = -2;
+    bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
+    // By field slot, while the load's last character-set steps run on the text as it
+    // was loaded: 1 when the field built straight from the directory holds no octet
+    // above 0x7F (0: not known).
+    std::vector<char> loadedPlainAscii_;
+    bool KnownPlainAscii(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&
+               loadedPlainAscii_[static_cast<std::size_t>(index)] != 0;
+    }
+    std::string loadScratch_;  // a loaded field text given its leading delimiter and code
     void CheckStoredSequence();
     void RecastAll502Fields();
     void RecastCurrent502Field();

@@ -80,6 +80,8 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
 void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
     if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
     if (outputSet != characterSetOut_) {
+        // A translation may put octets above 0x7F into any field.
+        loadedPlainAscii_.clear();
         CharacterSetOut(outputSet);
         // A record brought into UTF-8 is cleaned up as a UTF-8 record is on load
         // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
@@ -94,6 +96,7 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
     // The marks are UTF-8: in a record held in MARC-8 the same octets are other
     // characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
     if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
+    loadedPlainAscii_.clear();
 }
 
 void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
@@ -269,7 +272,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
+        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
         const std::string field = FieldText(fields_[index]);
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(field, changed);
@@ -286,7 +289,7 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
-        if (FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
+        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
         const std::string text = FieldText(fields_[index]);
         const std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // Only a real change is written back: an unchanged write would still move

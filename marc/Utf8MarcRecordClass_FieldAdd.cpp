@@ -19,15 +19,75 @@ using Hooks = RecordCursorHooks;
 
 const std::string kSubfield6Marker = std::string(1, kSubfieldDelimiter) + "6";
 
-bool IsThreeDigitTag(const std::string& tag) {
+bool IsThreeDigitTag(std::string_view tag) {
     return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A sort key splits at its linkage part: SortKey before it, SortSubKey from it on.
-void SplitKey(const std::string& key, std::string& sortKey, std::string& subKey) {
+void SplitKey(std::string_view key, std::string& sortKey, std::string& subKey) {
     const auto at = key.find(kSubfield6Marker);
-    sortKey = at == std::string::npos ? key : key.substr(0, at);
-    subKey = at == std::string::npos ? std::string() : key.substr(at);
+    sortKey.assign(key.substr(0, at));
+    if (at == std::string_view::npos) subKey.clear();
+    else subKey.assign(key.substr(at));
+}
+
+// The subfields a field text (from its first delimiter on) is split into: visit(code,
+// text) for each, until it answers false.  With `trim` the text and the code lose
+// their edge blanks.  Every subfield is kept, an empty one too (wherever it stands,
+// the last one included), so that what is written loads again as the same
+// subfields.  Only a delimiter with neither code nor data makes no subfield.
+template <typename Visit>
+void ForEachSubfieldOfText(std::string_view all, bool trim, Visit visit) {
+    const auto first = all.find(kSubfieldDelimiter);
+    if (first == std::string_view::npos) return;
+    auto clean = [&](std::string_view s) {
+        if (!trim) return s;
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    std::string_view code = all.substr(first + 1, 1);
+    std::string_view rest = first + 2 <= all.size() ? all.substr(first + 2) : std::string_view{};
+    for (;;) {
+        const auto d = rest.find(kSubfieldDelimiter);
+        const bool last = d == std::string_view::npos;
+        const std::string_view piece = clean(last ? rest : rest.substr(0, d));
+        std::string_view next;
+        if (!last) {
+            next = clean(rest.substr(d + 1, 1));
+            rest = d + 2 <= rest.size() ? rest.substr(d + 2) : std::string_view{};
+        }
+        if ((!code.empty() || !piece.empty()) && !visit(code, piece)) return;
+        if (last) return;
+        code = next;
+    }
+}
+
+// The indicators a data field stores: the first two given, blanks for the missing,
+// and blanks for invalid ones when the record is told to force them.
+void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string& out) {
+    out.assign(given.substr(0, 2));
+    out.resize(2, ' ');
+    if (Hooks::ForceInvalidIndicatorValues(r)) {
+        for (char& c : out) {
+            if (c != ' ' && (c < '0' || c > '9')) c = ' ';
+        }
+    }
+}
+
+// The length an 008 is cut or padded to.
+std::size_t Stored008Length(const std::string& format) { return format == "H" ? 32 : 40; }
+
+// The live field other than `except` with the highest key, walked as PlaceNewField
+// walks the list; kNoIndex when there is none.
+int HighestLiveKeyField(const FieldList& list, int except) {
+    int highest = kNoIndex;
+    for (int i = list.FirstFieldIndex, steps = 0; list.IsField(i) && steps < list.FieldCount; ++steps) {
+        const FieldRecord& f = list[i];
+        if (i != except && !f.Deleted && (highest == kNoIndex || f.SortKey > list[highest].SortKey)) highest = i;
+        i = f.NextField;
+    }
+    return highest;
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -160,14 +220,9 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     std::string indicators;
     if (control) {
         if (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
-        if (tag == "008") text.resize(marcRecordFormat_ == "H" ? 32 : 40, ' ');
+        if (tag == "008") text.resize(Stored008Length(marcRecordFormat_), ' ');
     } else {
-        indicators = vb::Left(sNewIndicators + "  ", 2);
-        if (Hooks::ForceInvalidIndicatorValues(*this)) {
-            for (char& c : indicators) {
-                if (c != ' ' && (c < '0' || c > '9')) c = ' ';
-            }
-        }
+        StoreIndicators(*this, sNewIndicators, indicators);
         if (!text.empty() && text[0] != kSubfieldDelimiter) text = std::string(1, kSubfieldDelimiter) + "a" + text;
     }
 
@@ -199,6 +254,108 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     if (!alone) PlaceNewField(*this, fields_, idx, pairNoted, bForceToFirstPosition);
 }
 
+bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view givenIndicators,
+                                          std::string_view given, int& highestKeyField) {
+    // What asks for more than the plain steps goes to FldAdd before anything changes.
+    const bool control = IsControlTag(tag);
+    if (!IsThreeDigitTag(tag) || tag == "880") return false;
+    if (given.find(kSubfield6Marker) != std::string_view::npos) return false;
+    if (tag == "008" && fields_.Field008Index != kNoIndex) return false;
+    if (fields_.FieldCount + 1 >= kMaxFieldSlots) return false;
+    if (tag == "035" && Hooks::RemoveDuplicateOclcNumbers(*this)) return false;
+    if (control && given.find(kSubfieldDelimiter) != std::string_view::npos) return false;
+
+    LoadSubfieldOrderRuleForField(tag);
+    std::string_view text = given;
+    if (!control && !text.empty() && text.front() != kSubfieldDelimiter) {
+        loadScratch_.assign(1, kSubfieldDelimiter).append(1, 'a').append(text);
+        text = loadScratch_;
+    }
+    const bool alone = fields_.FirstFieldIndex == kNoIndex;
+    const int idx = fields_.NewSlot();
+    if (idx == kNoIndex) return false;
+    FieldRecord& f = fields_[idx];
+    f.Tag.assign(tag);
+    if (!control) StoreIndicators(*this, givenIndicators, f.Indicators);
+    f.IsControlField = control;
+    f.Changed = true;
+    f.Deleted = false;
+    if (tag == "008") fields_.Field008Index = idx;
+    fields_.LinkAtEnd(idx);
+
+    // The subfields as SfdAdd stores them while a field text is split: the first with
+    // its rule place, each next one after the last with the place its rule gives
+    // after the $t seen so far; one that its rule would move or report sends the
+    // whole field to FldAdd.
+    // The stored text is the given one when no octet was added, trimmed or dropped.
+    const bool prefixed = text.size() != given.size();
+    std::size_t storedLength = 0;
+    auto store = [&](std::string_view code, std::string_view piece, bool tSeen) {
+        storedLength += 1 + code.size() + piece.size();
+        const bool first = f.SubfieldCount < 0;
+        const int i = NewSubfieldSlot(f);
+        SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
+        sf.Code.assign(code);
+        int matchCount = 0;
+        FindSubfieldOrderRule(sf.Code, sf.OrderPosition, sf.OrderKind, sf.OrderPartCodes, matchCount,
+                              !first && tSeen);
+        sf.Text.assign(piece);
+        Hooks::NoteFormsToMake(*this, sf, first ? kFormsFirst : kFormsInserted);
+        LinkSubfieldAtEnd(f, i);
+        return first || CompareSubfieldOrder(f, i) == 0;
+    };
+    bool inOrder = true;
+    if (control) {
+        if (!text.empty()) {
+            store("9", text, false);
+            if (tag == "008") f.Subfields[0].Text.resize(Stored008Length(marcRecordFormat_), ' ');
+            storedLength = f.Subfields[0].Text.size();
+        }
+    } else if (!text.empty()) {
+        bool tSeen = false;
+        ForEachSubfieldOfText(text, tag >= "011", [&](std::string_view code, std::string_view piece) {
+            inOrder = IsUsableSubfieldCode(code) && f.SubfieldCount + 2 < kMaxSubfieldSlots &&
+                      store(code, piece, tSeen);
+            tSeen = tSeen || code == "t";
+            return inOrder;
+        });
+    }
+    if (!inOrder) {
+        fields_.Unlink(idx);
+        fields_.DropNewestSlot();
+        return false;
+    }
+
+    // Where FldAdd leaves the cursors: on the field and its last subfield.
+    cursor_.FldPointer = idx;
+    cursor_.FldWasFound = true;
+    cursor_.SfdPointer = f.LastSubfield;
+    cursor_.SfdWasFound = f.LastSubfield != kNoIndex;
+    if (f.SubfieldCount >= 1) {
+        cursor_.SubfieldAtTop = false;
+        cursor_.SubfieldAtBottom = false;
+    }
+
+    // The key of what the field holds; it stays last when no live field's key is higher.
+    if (!prefixed && storedLength == given.size()) {
+        SplitKey(BuildFieldOrderKey(tag, f.Indicators, given), f.SortKey, f.SortSubKey);
+    } else {
+        SplitKey(BuildFieldOrderKey(tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
+    }
+    if (alone) {
+        highestKeyField = idx;
+        return true;
+    }
+    if (highestKeyField == kUnknownField) highestKeyField = HighestLiveKeyField(fields_, idx);
+    if (f.SortSubKey.empty() && (highestKeyField == kNoIndex || !(fields_[highestKeyField].SortKey > f.SortKey))) {
+        highestKeyField = idx;
+    } else {
+        PlaceNewField(*this, fields_, idx, false, false);
+        highestKeyField = kUnknownField;
+    }
+    return true;
+}
+
 void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText) {
     if (!fields_.IsField(iFieldIndex)) return;
     if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
@@ -216,41 +373,17 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
         SfdAdd("", sText);
         return;
     }
-    const std::string_view all = sText;
-    const auto first = all.find(kSubfieldDelimiter);
-    if (first == std::string_view::npos) return;
-    // Tags from 011 on are trimmed; below, blanks may be data (an LCCN in 010).
-    const bool trim = f.Tag >= "011";
-    auto clean = [&](std::string_view s) {
-        if (!trim) return s;
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        return s;
-    };
-    std::string code(all.substr(first + 1, 1));
-    std::string_view rest = first + 2 <= all.size() ? all.substr(first + 2) : std::string_view{};
+    std::string code;
     std::string piece;
-    // Every subfield is kept, an empty one too (wherever it stands, the last one
-    // included), so that what is written loads again as the same subfields.  Only a
-    // delimiter with neither code nor data makes no subfield.
-    for (;;) {
-        const auto d = rest.find(kSubfieldDelimiter);
-        const bool last = d == std::string_view::npos;
-        piece.assign(clean(last ? rest : rest.substr(0, d)));
-        std::string_view next;
-        if (!last) {
-            next = clean(rest.substr(d + 1, 1));
-            rest = d + 2 <= rest.size() ? rest.substr(d + 2) : std::string_view{};
-        }
-        if (!code.empty() || !piece.empty()) {
-            splitting = true;
-            SfdAdd(code, piece);
-            splitting = false;
-            if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
-        }
-        if (last) break;
-        code.assign(next);
-    }
+    ForEachSubfieldOfText(sText, f.Tag >= "011", [&](std::string_view c, std::string_view p) {
+        code.assign(c);
+        piece.assign(p);
+        splitting = true;
+        SfdAdd(code, piece);
+        splitting = false;
+        if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
+        return true;
+    });
 }
 
 void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText) {

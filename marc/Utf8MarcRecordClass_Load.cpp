@@ -103,6 +103,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     fldsWithSfdsOutOfOrder_.clear();
     fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
     fldOrderChanged_ = sfdOrderChanged_ = false;
+    loadedPlainAscii_.clear();
     if (sMarcRecord.empty()) return;
 
     // A leader that lost characters before leader/20 is repaired only when the
@@ -140,8 +141,8 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     CharacterSetOut(CharacterSetIn());
     marcRecordIn_ = std::move(text);
 
-    directory_ = std::string(iso2709::DirectoryOf(marcRecordIn_));
-    recordData_ = std::string(iso2709::RecordDataOf(marcRecordIn_));
+    directory_.assign(iso2709::DirectoryOf(marcRecordIn_));
+    recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     BuildFieldsFromDirectory();
     FinishLoadCharacterSets(outputSet);
@@ -157,6 +158,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     fields_.Reset();
     std::string remembered001;
+    int highestKeyField = kNoIndex;
     const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(directory_);
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
@@ -181,7 +183,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             loadWarnings_.push_back(where() + ": the field reaches past the end of the data; it is left out");
             continue;
         }
-        std::string text(iso2709::FieldText(e, recordData_));
+        std::string_view text = iso2709::FieldText(e, recordData_);
         // A true length ends the field just before its terminator and holds none.
         const auto end = static_cast<std::size_t>(e.start + e.length - 1);
         if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
@@ -195,16 +197,30 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         }
         const int before = cursor_.FldPointer;
         const int countBefore = fields_.FieldCount;
+        // Fields in order are built straight into their slots; the others, and every
+        // field once that is turned off, go through FldAdd.
+        auto add = [&](std::string_view indicators, std::string_view fieldText) {
+            if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
+                loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
+                unsigned char any = 0;  // every octet's high bit gathered
+                for (const char c : fieldText) any |= static_cast<unsigned char>(c);
+                loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+                return;
+            }
+            FldAdd(tag, std::string(indicators), std::string(fieldText), false);
+            highestKeyField = kUnknownField;
+        };
         if (!IsControlTag(tag)) {
             if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) continue;
-            FldAdd(tag, vb::Left(text, 2), vb::Mid(text, 3), false);
+            add(text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view{});
         } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
             if (tag == "001") remembered001 = text;
-            FldAdd(tag, {}, text, false);
+            add({}, text);
         } else if (tag != "007") {
-            FldAdd(tag, {}, text, false);
+            add({}, text);
         } else {
             FldAdd(tag, {}, iso2709::Positional007(text), false);
+            highestKeyField = kUnknownField;
         }
         if (tag == "008") fld008Length_ = static_cast<int>(text.size());
         if (fields_.FieldCount == countBefore && tag != "008") {

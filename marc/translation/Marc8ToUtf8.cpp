@@ -419,6 +419,16 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
         }
     }
 
+    // Printable ASCII and the structural characters, without an escape or a
+    // character reference, stand for themselves in the default sets: the field is
+    // its own translation.
+    if (!recounted && std::all_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0x1D && b <= 0x7E && b != '&';
+        })) {
+        return;
+    }
+
     std::string g0 = "s", g1 = "s", nextG0 = g0, nextG1 = g1;
     std::string result, segment, carried;
     result.reserve(text.size() + text.size() / 2);

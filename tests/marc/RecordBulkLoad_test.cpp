@@ -1,0 +1,172 @@
+// The load that builds in-order fields straight into their slots leaves exactly
+// what adding every field with FldAdd leaves: the slots, links, keys, rule places,
+// comparison forms, flags, warnings, cursors and written bytes, for records in and
+// out of order under the settings that change the adding of fields.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marc/Iso2709.h"
+#include "marc/RecordCursorHooks.h"
+#include "marc/Utf8MarcRecordClass.h"
+#include "platform/Error.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using Hooks = RecordCursorHooks;
+
+// Everything the record holds after a load, read from the slots without moving a cursor
+// first, then the forms and the written record.
+std::string State(Utf8MarcRecordClass& r) {
+    std::ostringstream out;
+    const CursorState& c = Hooks::State(r);
+    out << "cursor " << c.FldPointer << " " << c.SfdPointer << " " << c.FldWasFound << c.SfdWasFound << c.FieldAtTop
+        << c.FieldAtBottom << c.SubfieldAtTop << c.SubfieldAtBottom << "\n";
+    out << "flags " << r.FldsOutOfOrder() << r.SubfieldsOutOfOrder() << r.MarcRecordModified() << r.SfdOrderChanged()
+        << r.FldOrderChanged() << " [" << r.FldsWithSfdsOutOfOrder() << "] 008=" << r.Fld008Length() << "\n";
+    for (const std::string& w : r.LoadWarnings()) out << "warning " << w << "\n";
+    FieldList& list = Hooks::Fields(r);
+    out << "list " << list.FieldCount << " " << list.FirstFieldIndex << " " << list.LastFieldIndex << " "
+        << list.Field008Index << "\n";
+    for (int i = 0; i < list.FieldCount; ++i) {
+        FieldRecord& f = list[i];
+        out << "F" << i << " " << f.Tag << " [" << f.Indicators << "] c=" << f.IsControlField << " ch=" << f.Changed
+            << " del=" << f.Deleted << " key=" << f.SortKey << " sub=" << f.SortSubKey << " dir=" << f.DirectoryEntry
+            << " links " << f.PrevField << " " << f.NextField << " sf " << f.FirstSubfield << " " << f.LastSubfield
+            << " " << f.SubfieldCount << "\n";
+        for (int j = 0; j <= f.SubfieldCount; ++j) {
+            SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(j)];
+            out << "  S" << j << " " << sf.Code << " del=" << sf.Deleted << " links " << sf.PrevSubfield << " "
+                << sf.NextSubfield << " rule " << sf.OrderPosition << " " << sf.OrderKind << " " << sf.OrderPartCodes
+                << " road " << int(sf.FormsRoad) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
+                << "] naco [" << Hooks::NacoTextOf(r, f, sf) << "]\n";
+        }
+    }
+    try {
+        out << "written " << r.MarcRecordOut() << "\n";
+    } catch (const Error& e) {
+        out << "not written: " << e.what() << "\n";
+    }
+    return out.str();
+}
+
+// The settings that change how fields are added.
+struct Setting {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> setUp;
+};
+
+const std::vector<Setting>& Settings() {
+    static const std::vector<Setting> settings = {
+        {"plain", [](Utf8MarcRecordClass&) {}},
+        {"orders",
+         [](Utf8MarcRecordClass& r) {
+             r.SetDefaultFldOrderAuth();
+             r.SetDefaultFldOrderBib();
+         }},
+        {"reported",
+         [](Utf8MarcRecordClass& r) {
+             r.SetDefaultFldOrderBib();
+             r.TestFieldOrder(false);
+             r.TestSubfieldOrder(false);
+         }},
+        {"no change", [](Utf8MarcRecordClass& r) { r.MakeNoChange(true); }},
+        {"options",
+         [](Utf8MarcRecordClass& r) {
+             r.RemoveDuplicateOclcNumbers(true);
+             r.RemoveDuplicative035Fields(true);
+             r.ForceInvalidIndicatorValues(true);
+             r.IgnoreSfdOrder(true);
+         }},
+        {"marc8",
+         [](Utf8MarcRecordClass& r) {
+             r.CharacterSetIn("M");
+             r.CharacterSetOut("U");
+         }},
+    };
+    return settings;
+}
+
+// Loads the records one after another in two objects, one building fields straight
+// into their slots and one adding each with FldAdd, and compares them after each.
+void ExpectSameLoads(const std::vector<std::string>& records, const std::string& what) {
+    for (const Setting& setting : Settings()) {
+        Utf8MarcRecordClass bulk, general;
+        setting.setUp(bulk);
+        setting.setUp(general);
+        Hooks::BulkLoad(general) = false;
+        for (std::size_t n = 0; n < records.size(); ++n) {
+            bulk.MarcRecordIn(records[n]);
+            general.MarcRecordIn(records[n]);
+            const std::string expected = State(general);
+            ASSERT_EQ(State(bulk), expected) << what << " record " << n + 1 << ", " << setting.name;
+        }
+    }
+}
+
+std::string Record(const std::vector<std::pair<std::string, std::string>>& fields,
+                   const std::string& leader = "00000nam a2200000 a 4500") {
+    iso2709::Writer w;
+    for (const auto& [tag, text] : fields) w.AddField(tag, text);
+    return w.Finish(leader);
+}
+
+TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
+    const std::string d(1, '\x1F');
+    const std::string f008 = "200101s2020    xxu           000 0 eng d";
+    const std::vector<std::string> records = {
+        // in order
+        Record({{"001", "1"}, {"008", f008}, {"100", "1 " + d + "aSmith," + d + "d1900-"},
+                {"245", "10" + d + "aTitle /" + d + "cme."}, {"650", " 0" + d + "aCats" + d + "xHistory."}}),
+        // fields out of order, control fields after data fields, a repeated 008
+        Record({{"245", "10" + d + "aTitle"}, {"100", "1 " + d + "aZed"}, {"001", "2"}, {"008", f008},
+                {"008", "second 008"}, {"650", " 7" + d + "aDogs." + d + "2fast"}, {"600", "10" + d + "aA"},
+                {"003", "DLC"}}),
+        // subfields out of order, a $t before repeated codes, empty subfields and codes
+        Record({{"008", f008}, {"100", "1 " + d + "d1900-" + d + "aSmith,"},
+                {"600", "10" + d + "aSmith, J." + d + "tWorks." + d + "d1950" + d + "xCriticism"},
+                {"245", "10" + d + "cBy me." + d + "aTitle" + d + "bsub"}, {"246", "  " + d + "a" + d + "bempty first"},
+                {"500", "  " + d + " blank code" + d + d + "double"}, {"520", "  no delimiter at all"},
+                {"700", "1 " + d + "aAlpha," + d + "tTitle." + d + "lEnglish" + d + "fdate"}}),
+        // links, 880s, bad tags, empty fields, an 035 twice and one echoing the 001
+        Record({{"001", "ocm00000042"}, {"008", f008}, {"245", "10" + d + "6880-01" + d + "aKniga"},
+                {"880", "10" + d + "6245-01/(N" + d + "aKniga"}, {"880", "1 " + d + "aunlinked"}, {"1A0", "1 " + d + "abad"},
+                {"500", "  "}, {"035", "  " + d + "a(OCoLC)42"}, {"035", "  " + d + "aocm00000042"},
+                {"035", "  " + d + "a(OCoLC)ocm00000042"}, {"050", "x!" + d + "aQA1"}, {"010", "  " + d + "a  123 "}}),
+        // an authority record with local subfields and references
+        Record({{"001", "n 1"}, {"008", "850101n| azannaabn          |a aaa      "},
+                {"500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb"}, {"100", "1 " + d + "aSmith, John," + d + "d1900-1990"},
+                {"400", "1 " + d + "aSmyth, J." + d + "5DLC"}, {"670", "  " + d + "aSource" + d + "bdata"},
+                {"035", "  " + d + "a(DLC)n 1"}},
+               "00000nz  a2200000n  4500"),
+    };
+    ExpectSameLoads(records, "hand-made");
+}
+
+TEST(BulkLoad, RealRecordsLoadAsFieldByField) {
+    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
+    if (!fs::exists(dir / "rda_sample_536.mrc")) GTEST_SKIP() << "no real records at " << dir;
+    for (const char* file : {"rda_sample_536.mrc", "lc_authorities_546.mrc", "jazz_1k.mrc"}) {
+        std::ifstream in(dir / file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<std::string> records;
+        std::string_view rest = bytes;
+        // A slice of each file keeps the test quick under the sanitizers.
+        for (std::string_view rec = iso2709::NextRecord(rest); !rec.empty() && records.size() < 150;
+             rec = iso2709::NextRecord(rest)) {
+            records.emplace_back(rec);
+        }
+        ExpectSameLoads(records, file);
+    }
+}
+
+}  // namespace
+}  // namespace quillmark
