@@ -1,6 +1,8 @@
 // Decomposition of UTF-8 text as records arrive.
 #include "marc/translation/Decomposition.h"
 
+#include <algorithm>
+
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/WindowsText.h"
@@ -48,7 +50,19 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
             const std::string_view ch = std::string_view(text).substr(p, n);
             if (complete && (ch == kUtf8DoubleWidthTilde || ch == kUtf8DoubleWidthLigature)) {
                 const bool tilde = ch == kUtf8DoubleWidthTilde;
-                const std::size_t next = p + n;
+                // The right half follows the letter after the mark, past the marks
+                // that stand between, as when the record's switch splits the mark:
+                // right after such a mark it would sit on the first letter.  Marks
+                // with no letter after them leave the mark whole, as the switch does.
+                std::size_t next = p + n;
+                while (next < text.size() && IsNonspacingMark(std::string_view(text).substr(next))) {
+                    next = std::min(text.size(),
+                                    next + static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(text[next]))));
+                }
+                if (next == text.size() && next != p + n) {
+                    end = p;
+                    continue;
+                }
                 std::size_t afterNext = text.size();
                 if (next < text.size()) {
                     afterNext = std::min(text.size(),
