@@ -57,6 +57,8 @@ std::string Default008(std::string_view formatCode, std::string_view date) {
     return std::string(date) + std::string(text.substr(6));
 }
 
+std::size_t Stored008Length(std::string_view formatCode) { return formatCode == "H" ? 32 : 40; }
+
 int Empty008Length(std::string_view formatCode) {
     if (formatCode == "H") return 32;
     if (formatCode == "Q") return 15;

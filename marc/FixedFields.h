@@ -3,6 +3,7 @@
 // their positions (counted from 0).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::string_view Default008Template(std::string_view formatCode);
 // The default 008 of a format with `date` ("yymmdd") as date entered; "" for a
 // format without a template.
 std::string Default008(std::string_view formatCode, std::string_view date);
+
+// The length a record's 008 is stored at, cut or padded with blanks: 32 in a
+// holdings record ("H"), else 40.
+std::size_t Stored008Length(std::string_view formatCode);
 
 // Length of an empty 008 of the format: 32 holdings, 15 "Q", 14 "W", else 40.
 int Empty008Length(std::string_view formatCode);

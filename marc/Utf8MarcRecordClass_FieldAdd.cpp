@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "marc/FieldText.h"
+#include "marc/FixedFields.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/SubfieldForms.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -74,9 +75,6 @@ void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string
         }
     }
 }
-
-// The length an 008 is cut or padded to.
-std::size_t Stored008Length(const std::string& format) { return format == "H" ? 32 : 40; }
 
 // The live field other than `except` with the highest key, walked as PlaceNewField
 // walks the list; kNoIndex when there is none.
@@ -220,7 +218,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     std::string indicators;
     if (control) {
         if (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
-        if (tag == "008") text.resize(Stored008Length(marcRecordFormat_), ' ');
+        if (tag == "008") text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
     } else {
         StoreIndicators(*this, sNewIndicators, indicators);
         if (!text.empty() && text[0] != kSubfieldDelimiter) text = std::string(1, kSubfieldDelimiter) + "a" + text;
@@ -308,7 +306,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     if (control) {
         if (!text.empty()) {
             store("9", text, false);
-            if (tag == "008") f.Subfields[0].Text.resize(Stored008Length(marcRecordFormat_), ' ');
+            if (tag == "008") f.Subfields[0].Text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
             storedLength = f.Subfields[0].Text.size();
         }
     } else if (!text.empty()) {

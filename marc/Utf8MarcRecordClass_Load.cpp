@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marc/FieldText.h"
+#include "marc/FixedFields.h"
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
 #include "marc/RecordCursorHooks.h"
@@ -194,6 +195,12 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
             text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text, tag));
+            // An 008 is stored cut to its length: terminators that would then end it
+            // are left out the same way (it is padded with blanks instead).
+            const std::size_t cut = fixed::Stored008Length(marcRecordFormat_);
+            if (tag == "008" && text.size() > cut && text[cut - 1] == iso2709::kFieldTerminator) {
+                text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text.substr(0, cut), tag));
+            }
         }
         const int before = cursor_.FldPointer;
         const int countBefore = fields_.FieldCount;
