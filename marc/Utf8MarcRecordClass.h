@@ -1018,6 +1018,9 @@ private:
     void AppendModsIdentifiersToRecordInfo(std::string& doc);
     // The MADS document of an authority record; the heading elements of the current field.
     void AppendMadsBody(std::string& doc);
+    // The part numbers and names of a title in the current field, a partNumber for
+    // each $n and a partName for each $p, from the field's first subfield on.
+    std::string XmlTitlePartElements();
     std::string XmlMadsAssembleHeading(const std::string& sAuthority);
     bool bDisplayLabels_ = false;  // form 5: display labels in MODS
     // The schema of the document being written, which decides where a display

@@ -273,9 +273,8 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
-        const std::string field = FieldText(fields_[index]);
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(field, changed);
+        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
         if (changed) {
             charactersDecomposed_ = true;
             FldPointer(index);

@@ -185,6 +185,17 @@ void Utf8MarcRecordClass::AppendMadsBody(std::string& doc) {
     doc += "</madsCollection>";
 }
 
+std::string Utf8MarcRecordClass::XmlTitlePartElements() {
+    std::string out;
+    SfdMoveTop();
+    while (SfdMoveNext(true)) {
+        const std::string code = SfdCode();
+        if (code == "n") out += XmlElementFromSubfields("partNumber", 0, "ndfhklmor", "np", " ", false, false);
+        if (code == "p") out += XmlElementFromSubfields("partName", 0, "pdfhklmor", "np", " ", false, false);
+    }
+    return out;
+}
+
 std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string& sAuthority) {
     using xml::XmlConditionText;
     using xml::XmlTags;
@@ -193,18 +204,6 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string& sAuth
     const std::string authority = Authority(sAuthority);
     auto build = [&](const std::string& path, const std::string& codes, const std::string& stops = "") {
         return XmlElementFromSubfields(path, 0, codes, stops, " ", false, false);
-    };
-    // Title and parts of a name-title or uniform-title heading: the schema keeps
-    // them together in one titleInfo.
-    auto parts = [&]() {
-        std::string out;
-        SfdMoveTop();
-        while (SfdMoveNext(true)) {
-            const std::string code = SfdCode();
-            if (code == "n") out += build("partNumber", "ndfhklmor", "np");
-            if (code == "p") out += build("partName", "pdfhklmor", "np");
-        }
-        return out;
     };
 
     std::string out;
@@ -235,14 +234,16 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string& sAuth
         const char* type = kind == "00" ? "personal" : kind == "10" ? "corporate" : "conference";
         // A name element holds at least one part.
         if (!name.empty()) out += XmlTags("name type=" + xml::AddQuotes(type) + authority, name);
+        // Title and parts of a name-title heading: the schema keeps them together
+        // in one titleInfo.
         std::string title;
         if (SfdFindFirst("t")) title += build("title", "tfgklmors", "np");
-        title += parts();
+        title += XmlTitlePartElements();
         if (!title.empty()) out += XmlTags("titleInfo", title);
     } else if (kind == "30") {
         SfdMoveFirst(true);
         std::string title = build("title", "adfhklor", "np");
-        title += parts();
+        title += XmlTitlePartElements();
         if (!title.empty()) out += XmlTags("titleInfo" + authority, title);
     } else if (kind == "48") {
         SfdMoveTop();

@@ -44,17 +44,6 @@ void Utf8MarcRecordClass::AppendModsSubjects(std::string& doc) {
         }
         return out;
     };
-    // Part numbers and names of a title, from the field's first subfield on.
-    auto titleParts = [&]() {
-        std::string out;
-        SfdMoveTop();
-        while (SfdMoveNext(true)) {
-            const std::string code = SfdCode();
-            if (code == "n") out += build("partNumber", "ndfhklmor", "np");
-            if (code == "p") out += build("partName", "pdfhklmor", "np");
-        }
-        return out;
-    };
 
     // 1-3. The 6XX headings.
     if (FldMoveTop()) {
@@ -99,7 +88,7 @@ void Utf8MarcRecordClass::AppendModsSubjects(std::string& doc) {
             } else if (tag == "630") {
                 SfdMoveFirst(true);
                 std::string title = build("title", "adfhklor", "np");
-                title += titleParts();
+                title += XmlTitlePartElements();
                 // A subject holds no role beside a title: the $4 of a 630 has no place.
                 content += XmlTags("titleInfo", title);
                 content += subdivisions();
