@@ -341,31 +341,20 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
 
     // The record as it stands before any change, written the way it will be
     // written after them: only a change of content makes the record count as
-    // changed, never the writing alone.
-    std::string before;
-    try {
-        if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
-        before = LocalMarc.MarcRecordOut();
-        if (LocalMarc.FldFindFirst("001")) field001_ = LocalMarc.FldText();
-        ReadRecord040(LocalMarc);
-        if (!IsBibliographicFormat(LocalMarc.MarcRecordFormat())) return;
+    // changed, never the writing alone.  An error passes to the caller, whose
+    // pass decides what becomes of the record.
+    if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
+    const std::string before = LocalMarc.MarcRecordOut();
+    if (LocalMarc.FldFindFirst("001")) field001_ = LocalMarc.FldText();
+    ReadRecord040(LocalMarc);
+    if (!IsBibliographicFormat(LocalMarc.MarcRecordFormat())) return;
 
-        ApplyChanges(LocalMarc);
+    ApplyChanges(LocalMarc);
 
-        const std::string after = LocalMarc.MarcRecordOut();
-        if (after != before) {
-            marcRecordChanged_ = true;
-            sRecord = after;
-        }
-    } catch (const std::exception& e) {
-        // One record's failure never stops the run and never half-changes the
-        // record: it goes back to how it came, and the message says why.
-        const std::string field001 = field001_;
-        ResetResults();
-        field001_ = field001;
-        if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
-        else if (!before.empty()) LocalMarc.MarcRecordIn(before);
-        AppendToErrorList("", "", std::string("The RDA changes left this record unchanged after an error: ") + e.what());
+    const std::string after = LocalMarc.MarcRecordOut();
+    if (after != before) {
+        marcRecordChanged_ = true;
+        sRecord = after;
     }
 }
 

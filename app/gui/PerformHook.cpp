@@ -8,17 +8,18 @@
 
 namespace quillmark {
 
-void InstallPerformHandler(MainForm& form, MainWindow& window) {
-    form.SetPerformHandler([&window](MainForm& f) {
+void InstallPerformHandler(MainForm& form, MainWindow& window, std::ostream* summary) {
+    form.SetPerformHandler([&window, summary](MainForm& f) {
         QtRunEnvironment environment;
         const bool wasVisible = window.isVisible();
         window.hide();
-        const bool ran = PerformConversionRun(f);
-        if (ran) {
+        const PerformOutcome outcome = PerformConversionRun(f, summary);
+        if (outcome != PerformOutcome::Refused) {
             window.End();
-            return;
+            return outcome == PerformOutcome::Finished;
         }
         if (wasVisible) window.show();
+        return false;
     });
 }
 

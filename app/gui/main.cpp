@@ -3,8 +3,9 @@
 //   quillmark [-i SETTINGS-FILE] [--perform]
 //
 // --perform starts as usual, presses Perform on the profile used last and ends
-// when the run is done; questions are answered as cancelled and messages are
-// written to the standard output, so it serves machines without a display.
+// when the run is done; questions are answered as cancelled, messages and the
+// run's summary are written to the standard output, so it serves machines
+// without a display.  It exits 0 only for a run that went through to its end.
 #include <QApplication>
 
 #include <iostream>
@@ -14,10 +15,9 @@
 #include "app/gui/IsniDigestHook.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/PerformHook.h"
-#include "app/gui/QtPrompts.h"
+#include "app/gui/ProgramServices.h"
 #include "app/run/VoyagerReaderAdapter.h"
 #include "platform/IniFile.h"
-#include "rda/ThesisNote.h"
 
 int main(int argc, char** argv) {
     using namespace quillmark;
@@ -32,18 +32,12 @@ int main(int argc, char** argv) {
         else args.push_back(arg);
     }
 
-    rda::InstallThesisNoteRecast();
-    QtMessagePump pump;
-    SetMessagePump(&pump);
-    QtPrompts windowPrompts;
-    ConsolePrompts consolePrompts;
-    InstallPrompts(performAndEnd ? static_cast<Prompts*>(&consolePrompts) : &windowPrompts);
-
+    ProgramServices services(performAndEnd);
     MainForm form;
     form.SetReaderFactory(VoyagerReaderAdapter::Factory());
     MainWindow window(form);
-    windowPrompts.SetParent(&window);
-    InstallPerformHandler(form, window);
+    services.SetParent(&window);
+    InstallPerformHandler(form, window, performAndEnd ? &std::cout : nullptr);
     InstallIsniDigestHandler(form, window);
     window.StartUp(args, !performAndEnd);
 
@@ -53,13 +47,7 @@ int main(int argc, char** argv) {
         std::cout << "Quillmark: the main window started on \"" << ResolveSettingsFile(form.MainSettingsPath())
                   << "\" with the profile \"" << profile << "\"." << std::endl;
         window.SetEndHandler([] {});
-        form.Perform();
-        SetMessagePump(nullptr);
-        InstallPrompts(nullptr);
-        return 0;
+        return form.Perform() ? 0 : 1;
     }
-    const int status = application.exec();
-    SetMessagePump(nullptr);
-    InstallPrompts(nullptr);
-    return status;
+    return application.exec();
 }

@@ -315,6 +315,9 @@ void MainForm::NewProfile() {
     if (!listed) reportWriteFailure(mainSettingsPath_);
 
     state_.DetailsSection = DetailsSectionName(*id);
+    // The save below takes every setting from the window: a first profile shows its
+    // starting values there first, or it would take those of the empty window.
+    if (previous < 0) showProfile(record);
     const int previousUpdateLimit = form_.SpinValue("UpDown1_0");
     const int previousReviewLimit = form_.SpinValue("UpDown1_1");
     form_.SetSpinValue("UpDown1_0", 30);
@@ -453,12 +456,10 @@ bool MainForm::Exit() {
     return true;
 }
 
-void MainForm::Perform() {
-    if (performHandler_) {
-        performHandler_(*this);
-        return;
-    }
+bool MainForm::Perform() {
+    if (performHandler_) return performHandler_(*this);
     CurrentPrompts().Message("The conversion run is not part of this build yet.", kProgramTitle);
+    return false;
 }
 
 }  // namespace quillmark

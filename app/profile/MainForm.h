@@ -87,9 +87,10 @@ public:
 
     // Perform: hands the current profile to the conversion run installed with
     // SetPerformHandler; without one the user is told the run is not there.
-    using PerformHandler = std::function<void(MainForm&)>;
+    // True when a run went through to its end; false when it was refused or failed.
+    using PerformHandler = std::function<bool(MainForm&)>;
     void SetPerformHandler(PerformHandler handler) { performHandler_ = std::move(handler); }
-    void Perform();
+    bool Perform();
 
     // The Voyager reader: its maker, the reader and its connection settings.
     void SetReaderFactory(VoyagerReaderFactory factory) { readerFactory_ = std::move(factory); }

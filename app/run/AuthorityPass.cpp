@@ -30,6 +30,17 @@ bool MatchesLccnPrefix(std::string_view list, bool isLcType, std::string_view lc
     return false;
 }
 
+// Whether a load's warnings say that it left out or cut a field: the record as
+// loaded then lacks data the record as read holds, and writing it would lose that.
+bool LoadLostFieldData(const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings) {
+        if (w.find("left out") != std::string::npos || w.find("not written") != std::string::npos ||
+            w.find("read as the directory gives it") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
@@ -94,7 +105,8 @@ void ConversionRun::WriteAuthorityOutput(run::OutputFileSet& set, std::string_vi
     }
     set.TextFile.Open();
     set.MarcOutputFile.Open();
-    if (profile_.CreateRecordsNotChangedFile) {
+    // Not-changed records may have opened it already.
+    if (profile_.CreateRecordsNotChangedFile && !set.NotChangedFile.IsOpen()) {
         set.NotChangedFile.Name(RunFile(".NotChanged." + std::string(kind) + ".txt"));
         set.NotChangedFile.Open();
     }
@@ -110,15 +122,18 @@ bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_vie
     }
     WriteAuthorityOutput(set, kind);
     if (!loaded) workRecord_.MarcRecordIn(record);
-    set.TextFile.Write(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
-    set.TextFile.WriteLine();
-    set.TextFile.WriteLine();
+    run::WriteRecordText(set.TextFile, workRecord_);
     set.MarcOutputFile.Write(record);
     recordWritten_ = true;
     return true;
 }
 
 void ConversionRun::ProcessAuthorityRecord(std::string record) {
+    // The file loop has looked at its load already; a record from elsewhere is loaded here.
+    if (!workRecordHoldsInput_) {
+        compareRecord_.MarcRecordIn(record);
+        if (RefusedAsLoadedIncompletely(true, record, compareRecord_)) return;
+    }
     const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
     workRecordHoldsInput_ = false;
     // The before-archive keeps the record exactly as it was read.
@@ -147,6 +162,14 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     const bool primaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnPrimary, isLcType, lccn);
     const bool secondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
     const auto writeUnchanged = [&](std::string_view primaryLabel, std::string_view secondaryLabel) {
+        if (profile_.CreateRecordsNotChangedFile) {
+            Utf8MarcRecordClass* loaded = workHoldsHanded ? &workRecord_ : nullptr;
+            if (primaryWanted)
+                WriteNotChanged(primaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority.txt"), handed, loaded);
+            if (profile_.AuthorityGenerateSecondaryFile && secondaryWanted)
+                WriteNotChanged(secondaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority2.txt"), handed,
+                                loaded);
+        }
         // Writing loads the handed record into WorkRecord and leaves it there as loaded.
         if (!profile_.AuthOutputOnlyChanges && primaryWanted)
             workHoldsHanded |= WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel, workHoldsHanded);
@@ -263,7 +286,17 @@ void ConversionRun::WriteRecordWarning(const std::string& recordText, const std:
     conversionErrors_.WriteLine();
 }
 
-void ConversionRun::WriteConversionError(bool authority, const std::string& recordText, const std::string& message) {
+bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::string& asRead,
+                                                const Utf8MarcRecordClass& loaded) {
+    if (!LoadLostFieldData(loaded.LoadWarnings())) return false;
+    std::string reason = "The record was not converted or written: its load left out or cut a field.";
+    for (const std::string& w : loaded.LoadWarnings()) reason += std::string(run::kCrLf) + w;
+    WriteConversionError(authority, asRead, reason, true);
+    return true;
+}
+
+void ConversionRun::WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
+                                         bool showAsRead) {
     if (!conversionErrors_.IsOpen())
         conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
     conversionErrors_.WriteLine(kStars42);
@@ -272,7 +305,7 @@ void ConversionRun::WriteConversionError(bool authority, const std::string& reco
     conversionErrors_.WriteLine(message);
     conversionErrors_.WriteLine(kStars42);
     // A text that is no record is shown as it came, so that nothing of it is lost.
-    if (workRecord_.IsMarc(recordText)) {
+    if (!showAsRead && workRecord_.IsMarc(recordText)) {
         workRecord_.MarcRecordIn(recordText);
         conversionErrors_.WriteLine(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
     } else {

@@ -107,6 +107,25 @@ void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bo
 
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
                                                std::string& lastChanged) {
+    // The file loop has looked at its load already; a record from elsewhere is loaded here.
+    if (!workRecordHoldsInput_) {
+        compareRecord_.MarcRecordIn(record);
+        if (RefusedAsLoadedIncompletely(false, record, compareRecord_)) return;
+    }
+    // An error is trapped until the engine has converted the record (to the end of
+    // the pass when it converts none): the record goes to the conversion-error file
+    // and nothing more is done for it.  Later errors go up to the record loop.
+    bibliographicTrap_ = {true, record};
+    try {
+        BibliographicPassSteps(std::move(record), owningLibrary, lastChanged);
+    } catch (const std::exception& e) {
+        if (!bibliographicTrap_.InForce || run::IsRunFileFailure(e)) throw;
+        WriteConversionError(false, bibliographicTrap_.WorkingText, e.what());
+    }
+}
+
+void ConversionRun::BibliographicPassSteps(std::string record, const std::string& owningLibrary,
+                                           std::string& lastChanged) {
     const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
     workRecordHoldsInput_ = false;
     const bool receivedAsMarc8 = record.size() < 10 || record[9] != 'a';
@@ -120,22 +139,19 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     bool fieldsChanged = false;
     bool oclcChanged = false;
     AuthorityEngine& engine = Engine();
-    try {
-        if (profile_.IgnoreChangeToSfdOrder) {
-            workRecord_.MarcRecordIn(record);
-            workingText = workRecord_.MarcRecordOut();
-        }
-        if (profile_.MakeChangesToAccessFields) {
-            if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
-            // The engine may read the record the file loop loaded instead of loading it again.
-            if (inputLoaded && workRecord_.MarcRecordIn() == workingText)
-                engine.ConvertLoadedRecord(workingText, workRecord_);
-            else
-                engine.ConvertRecord(workingText);
-        }
-    } catch (const std::exception& e) {
-        WriteConversionError(false, workingText, e.what());
-        return;
+    if (profile_.IgnoreChangeToSfdOrder) {
+        workRecord_.MarcRecordIn(record);
+        workingText = workRecord_.MarcRecordOut();
+    }
+    bibliographicTrap_.WorkingText = workingText;
+    if (profile_.MakeChangesToAccessFields) {
+        if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
+        // The engine may read the record the file loop loaded instead of loading it again.
+        if (inputLoaded && workRecord_.MarcRecordIn() == workingText)
+            engine.ConvertLoadedRecord(workingText, workRecord_);
+        else
+            engine.ConvertRecord(workingText);
+        bibliographicTrap_.InForce = false;
     }
     if (profile_.MakeChangesToAccessFields) {
         ++counters_.BibliographicRecordsRead;
@@ -287,9 +303,10 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
     const bool recordChanged = engineChanged || fieldsChanged || oclcChanged || rdaChanged;
     if (!recordChanged) {
-        if (profile_.BibOutputOnlyChanges) return;
         if (currentText != workingText) workHoldsCurrent = false;
         currentText = workingText;
+        WriteBibliographicNotChanged(currentText, owningLibrary, workHoldsCurrent ? &workRecord_ : nullptr);
+        if (profile_.BibOutputOnlyChanges) return;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
         if (receivedAsMarc8 && currentText.size() > 9 && currentText[9] != ' ') {
@@ -342,42 +359,72 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
 }
 
-void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
-                                             Utf8MarcRecordClass* loaded) {
+ConversionRun::BibliographicTarget ConversionRun::BibliographicSetOf(const std::string& owningLibrary) {
     const std::int64_t library = owningLibrary.empty() ? 0 : std::atoll(owningLibrary.c_str());
     // A library number that is no positive number goes to the single layout.
-    const bool perLibrary = library > 0 && in_.Settings.OutputFileForEachOwningLibrary;
-    run::OutputFileSet* set = &bibliographic_;
-    std::string label;
-    int segmentWidth = 5;
-    if (perLibrary) {
-        while (static_cast<std::int64_t>(librarySets_.size()) < library)
-            librarySets_.resize(librarySets_.size() + 20);
-        auto& entry = librarySets_[static_cast<std::size_t>(library - 1)];
-        if (!entry) {
-            entry = std::make_unique<LibrarySet>();
-            entry->Files.SegmentLimit = values_.MarcSegmentSize;
-        }
-        set = &entry->Files;
-        label = "." + workRecord_.LeftPadNumber(static_cast<long>(library), 3, "0");
-        segmentWidth = 4;
+    if (library <= 0 || !in_.Settings.OutputFileForEachOwningLibrary) return {&bibliographic_, "", false};
+    while (static_cast<std::int64_t>(librarySets_.size()) < library) librarySets_.resize(librarySets_.size() + 20);
+    auto& entry = librarySets_[static_cast<std::size_t>(library - 1)];
+    if (!entry) {
+        entry = std::make_unique<LibrarySet>();
+        entry->Files.SegmentLimit = values_.MarcSegmentSize;
     }
+    return {&entry->Files, "." + workRecord_.LeftPadNumber(static_cast<long>(library), 3, "0"), true};
+}
+
+std::string ConversionRun::BibliographicNotChangedFile(const BibliographicTarget& target, std::int64_t segment) {
+    std::string name = ".NotChanged.Bibliographic" + target.Label;
+    // Per library each segment has its own; the single layout has one for the run.
+    if (target.PerLibrary && values_.MarcSegmentSize > 0)
+        name += "." + workRecord_.LeftPadNumber(static_cast<long>(std::max<std::int64_t>(segment, 1)), 4, "0");
+    return RunFile(name + ".txt");
+}
+
+void ConversionRun::WriteNotChanged(run::RunFile& file, const std::string& path, const std::string& record,
+                                    Utf8MarcRecordClass* loaded) {
+    if (!file.IsOpen()) file.Name(path);
+    Utf8MarcRecordClass* shown = loaded;
+    if (shown == nullptr) {
+        compareRecord_.MarcRecordIn(record);
+        shown = &compareRecord_;
+    }
+    run::WriteRecordText(file, *shown);
+}
+
+void ConversionRun::WriteBibliographicNotChanged(const std::string& record, const std::string& owningLibrary,
+                                                 Utf8MarcRecordClass* loaded) {
+    if (!profile_.CreateRecordsNotChangedFile) return;
+    const BibliographicTarget target = BibliographicSetOf(owningLibrary);
+    WriteNotChanged(target.Set->NotChangedFile, BibliographicNotChangedFile(target, target.Set->SegmentNumber), record,
+                    loaded);
+}
+
+void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
+                                             Utf8MarcRecordClass* loaded) {
+    const BibliographicTarget target = BibliographicSetOf(owningLibrary);
+    run::OutputFileSet* set = target.Set;
+    const std::string& label = target.Label;
+    const bool perLibrary = target.PerLibrary;
+    const int segmentWidth = perLibrary ? 4 : 5;
     const auto openSet = [&](const std::string& segment) {
         set->TextFile.Name(RunFile(".Output.Bibliographic" + label + segment + ".txt"));
         set->MarcOutputFile.Name(RunFile(".Output.Bibliographic" + label + segment + ".mrc"));
         set->TextFile.Open();
         set->MarcOutputFile.Open();
     };
-    const auto openNotChanged = [&](const std::string& segment) {
+    const auto openNotChanged = [&] {
         if (!profile_.CreateRecordsNotChangedFile) return;
-        set->NotChangedFile.Name(RunFile(".NotChanged.Bibliographic" + label + segment + ".txt"));
+        // Not-changed records may have opened it already.
+        const std::string path = BibliographicNotChangedFile(target, set->SegmentNumber);
+        if (set->NotChangedFile.IsOpen() && set->NotChangedFile.Path() == path) return;
+        set->NotChangedFile.Name(path);
         set->NotChangedFile.Open();
     };
     if (values_.MarcSegmentSize == 0) {
         ++set->RecordsInSegment;
         if (!set->TextFile.IsOpen()) {
             openSet("");
-            openNotChanged("");
+            openNotChanged();
         }
     } else {
         ++set->RecordsInSegment;
@@ -388,10 +435,7 @@ void ConversionRun::WriteBibliographicOutput(const std::string& record, const st
             const std::string segment =
                 "." + workRecord_.LeftPadNumber(static_cast<long>(set->SegmentNumber), segmentWidth, "0");
             openSet(segment);
-            if (perLibrary)
-                openNotChanged(segment);
-            else if (first)
-                openNotChanged("");
+            if (perLibrary || first) openNotChanged();
         }
     }
     // The text form of the record; a record object that holds it as loaded is used as it is.
@@ -400,9 +444,7 @@ void ConversionRun::WriteBibliographicOutput(const std::string& record, const st
         compareRecord_.MarcRecordIn(record);
         shown = &compareRecord_;
     }
-    set->TextFile.Write(shown->TextFormatted(0, 2, "", true, 10, 0));
-    set->TextFile.WriteLine();
-    set->TextFile.WriteLine();
+    run::WriteRecordText(set->TextFile, *shown);
     set->MarcOutputFile.Write(record);
     recordWritten_ = true;
 }

@@ -3,10 +3,13 @@
 // the run; and cancelling and waiting.
 #include "app/run/ConversionRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/run/BuiltInAuthorityEngine.h"
+#include "platform/IniFile.h"
 #include "platform/MessagePump.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/VbString.h"
 #include "platform/Waits.h"
@@ -113,7 +116,7 @@ bool ConversionRun::Perform() {
     const std::int64_t last = ReadAsNumber(profile_.FileRecordTo);
     values_.LastFileRecord = last < 1 ? 99'999'999 : last;
 
-    if (!CheckSourceEntries()) return false;
+    if (!CheckSourceEntries() || !CheckFolderForReports()) return false;
     DeriveLimits();
 
     primaryAuthority_.SegmentLimit = profile_.RecordSegmentationAppliesToPrimaryFile ? values_.MarcSegmentSize : 0;
@@ -127,19 +130,68 @@ bool ConversionRun::Perform() {
         progressShown_ = true;
     }
 
-    RunSource();
-    if (runAbandoned_) {
-        // A file of record IDs that would not open ends the run at once.
-        CloseRunFiles();
-        if (progressShown_) CurrentProgressWindow()->Close();
-        return true;
+    try {
+        RunSource();
+        // A file of record IDs that would not open ends the run at once, without its report.
+        if (!runAbandoned_) {
+            Engine().EndRun();
+            WriteRunReport();
+        }
+    } catch (const std::exception& e) {
+        // A run file that cannot be written stops the run, whatever record it came with.
+        if (!run::IsRunFileFailure(e)) throw;
+        failure_ = e.what();
     }
-
-    Engine().EndRun();
-    WriteRunReport();
     CloseRunFiles();
     if (progressShown_) CurrentProgressWindow()->Close();
+    if (!failure_.empty())
+        CurrentPrompts().Message("The run stopped before its end: " + failure_ + ". The files written so far are in " +
+                                     profile_.FolderForReports + ".",
+                                 kProgramTitle);
     return true;
+}
+
+bool ConversionRun::CheckFolderForReports() {
+    // Every file of the run goes there: a folder that is missing or cannot be
+    // written stops the run before it starts, not at its first file.
+    const std::string& folder = profile_.FolderForReports;
+    std::error_code error;
+    bool writable = !folder.empty() && std::filesystem::is_directory(NativePath(folder), error);
+    if (writable) {
+        const std::string probe = RunFile(".FolderCheck.tmp");
+        writable = std::ofstream(NativePath(probe), std::ios::binary).is_open();
+        std::filesystem::remove(NativePath(probe), error);
+    }
+    if (writable) return true;
+    CurrentPrompts().Message("The folder for reports \"" + folder +
+                                 "\" does not exist or cannot be written. Choose another folder for reports.",
+                             kProgramTitle);
+    return false;
+}
+
+std::string ConversionRun::Summary() const {
+    const run::RunCounters& c = counters_;
+    std::string out = Finished() ? "The run finished.\n" : "The run stopped before its end: " +
+                                                               (failure_.empty() ? std::string("see the messages above")
+                                                                                 : failure_) + ".\n";
+    const auto line = [&](std::int64_t n, std::string_view what) {
+        out += "  " + std::to_string(n) + " " + std::string(what) + "\n";
+    };
+    line(c.RecordsRead, "records read");
+    line(c.RecordsChanged, "records changed");
+    line(c.RecordsWritten, "records written to output files");
+    line(c.RecordsInErrorFiles, "records in error files");
+    std::vector<std::string> files;
+    std::error_code error;
+    const std::string prefix = run::RunFilePrefix(values_.RunStamp);
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(profile_.FolderForReports), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    out += files.empty() ? "No files were written.\n" : "Files written:\n";
+    for (const std::string& f : files) out += "  " + f + "\n";
+    return out;
 }
 
 bool ConversionRun::CheckSourceEntries() {
@@ -218,6 +270,10 @@ void ConversionRun::ConfigureRdaChanges() {
     rda_.BibDeleteHElsewhere040e(p.RdaHElsewhere040e);
     rda_.ConfigurationFileFolder(p.FolderForConfiguration);
     rda_.KzlOnlyConsolidationOf856z(in_.Settings.TNP == "RADUR.");
+    // The base address of the library's own web server: the access note goes on
+    // the 856 fields that point there.
+    if (!in_.MainSettingsPath.empty())
+        rda_.HomeLibraryWebServer(ReadIniStringOrEmpty(in_.MainSettingsPath, "Library", "HomeLibraryWebServer", 200));
 }
 
 void ConversionRun::BuildBnaOmittedTags() {

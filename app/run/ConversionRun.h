@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,9 +60,14 @@ public:
     ConversionRun(const ConversionRun&) = delete;
     ConversionRun& operator=(const ConversionRun&) = delete;
 
-    // Steps of Perform after the profile was saved: true when the run went through
-    // to its report, false when a check stopped it (the user was told why).
+    // Steps of Perform after the profile was saved: true when the run started,
+    // false when a check stopped it (the user was told why).
     bool Perform();
+    // A run that started and went through to its report; else it stopped (a file of
+    // record IDs that would not open, a run file that could not be written).
+    bool Finished() const { return !runAbandoned_ && failure_.empty(); }
+    // What the run did, for a reader at a terminal: its counts and the files it wrote.
+    std::string Summary() const;
 
     // The Cancel button of the progress window.
     void Cancel();
@@ -116,6 +122,7 @@ private:
 
     // ----- Perform and configuration -----
     bool CheckSourceEntries();
+    bool CheckFolderForReports();
     bool CheckVoyagerSourceEntries();
     void VoyagerSourceCaptions();
     void RunSource();
@@ -131,8 +138,17 @@ private:
     std::string Now(const char* format) const;
     void CloseRunFiles();
 
+    // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord.
+    void BibliographicPassSteps(std::string record, const std::string& owningLibrary, std::string& lastChanged);
+
     // ----- record errors and outputs -----
-    void WriteConversionError(bool authority, const std::string& recordText, const std::string& message);
+    // With `showAsRead` the record's octets are written as they are, not its display.
+    void WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
+                              bool showAsRead = false);
+    // A record whose load (into `loaded`) left out or cut a field is never converted
+    // or written: it goes to the conversion-error file as read, its load warnings
+    // the reason (true).
+    bool RefusedAsLoadedIncompletely(bool authority, const std::string& asRead, const Utf8MarcRecordClass& loaded);
     // When the engine's output shows a text that could not be put into MARC-8, the
     // record goes to the MARC conversion error files (true); else nothing (false).
     bool DivertedAsMarcConversionError(const std::string& output, const std::string& record);
@@ -146,6 +162,20 @@ private:
     // `loaded`, when given, holds the record as a load of it into CompareRecord would.
     void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
                                   Utf8MarcRecordClass* loaded = nullptr);
+    // The bibliographic output set of an owning library, with its label in file names.
+    struct BibliographicTarget {
+        run::OutputFileSet* Set;
+        std::string Label;
+        bool PerLibrary;
+    };
+    BibliographicTarget BibliographicSetOf(const std::string& owningLibrary);
+    std::string BibliographicNotChangedFile(const BibliographicTarget& target, std::int64_t segment);
+    // A record the run did not change, shown in the review file of records not
+    // changed (opened with the path at its first record).
+    void WriteNotChanged(run::RunFile& file, const std::string& path, const std::string& record,
+                         Utf8MarcRecordClass* loaded);
+    void WriteBibliographicNotChanged(const std::string& record, const std::string& owningLibrary,
+                                      Utf8MarcRecordClass* loaded);
     void WriteBeforeAfterPair(BnaSeries& series, const std::string& before, const std::string& after);
     std::string BnaDisplay(Utf8MarcRecordClass& shown, Utf8MarcRecordClass& other);
     void EnsureBnaSeries();
@@ -218,6 +248,12 @@ private:
     run::RunFile beforeArchive_;
     run::RunFile nonAccessMessages_;
     run::RunFile subfieldHProblem_;
+    // The bibliographic pass's error trap: whether it is in force, and the record
+    // text an error shows.
+    struct {
+        bool InForce = false;
+        std::string WorkingText;
+    } bibliographicTrap_;
     // Where the current record went.
     bool recordWritten_ = false;
     bool recordInErrorFile_ = false;
@@ -244,11 +280,15 @@ private:
     run::RunFile updatedInVoyager_;
     // A file of record IDs that would not open ends the run without its report.
     bool runAbandoned_ = false;
+    // Why the run stopped before its end ("" when it did not).
+    std::string failure_;
 };
 
 // The handler of the main window's Perform button: saves the profile and runs it.
-// True when a run went through (the program then ends).
+// After a run that started the program ends; with `summary` the run's summary is
+// written there.
+enum class PerformOutcome { Refused, Finished, Failed };
 class MainForm;
-bool PerformConversionRun(MainForm& form);
+PerformOutcome PerformConversionRun(MainForm& form, std::ostream* summary = nullptr);
 
 }  // namespace quillmark

@@ -1,4 +1,6 @@
 // The main window's Perform button: the profile is saved and its run performed.
+#include <ostream>
+
 #include "app/profile/MainForm.h"
 #include "app/run/ConversionRun.h"
 #include "app/run/VoyagerReaderAdapter.h"
@@ -6,13 +8,13 @@
 
 namespace quillmark {
 
-bool PerformConversionRun(MainForm& form) {
+PerformOutcome PerformConversionRun(MainForm& form, std::ostream* summary) {
     if (form.Profiles().Empty()) {
         CurrentPrompts().Message("You need to define a profile before you can do anything", kProgramTitle);
-        return false;
+        return PerformOutcome::Refused;
     }
     form.SaveProfile();
-    if (!form.ProfileSaved()) return false;
+    if (!form.ProfileSaved()) return PerformOutcome::Refused;
     RunInputs inputs;
     inputs.Profile = form.Profiles().Current();
     inputs.Settings = form.Settings();
@@ -24,7 +26,9 @@ bool PerformConversionRun(MainForm& form) {
     // The run reads through the program's one reader when it is the real one.
     if (auto* adapter = dynamic_cast<VoyagerReaderAdapter*>(form.VoyagerReader())) inputs.Reader = &adapter->Reader();
     ConversionRun run(std::move(inputs));
-    return run.Perform();
+    if (!run.Perform()) return PerformOutcome::Refused;
+    if (summary != nullptr) *summary << run.Summary() << std::flush;
+    return run.Finished() ? PerformOutcome::Finished : PerformOutcome::Failed;
 }
 
 }  // namespace quillmark

@@ -106,6 +106,8 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             otherType = true;
             return;
         }
+        // A load that left out or cut a field would write the record without it.
+        if (RefusedAsLoadedIncompletely(authority, read, workRecord_)) return;
         if (!workRecord_.LoadWarnings().empty()) {
             std::string notes;
             for (const std::string& w : workRecord_.LoadWarnings()) {
@@ -134,7 +136,9 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
     try {
         dispatch();
     } catch (const std::exception& e) {
-        // A failure inside one record's pass costs that record only.
+        // A failure inside one record's pass costs that record only; a run file
+        // that cannot be written ends the run.
+        if (run::IsRunFileFailure(e)) throw;
         WriteConversionError(authority, record, e.what());
     }
     if (otherType && !recordInErrorFile_)

@@ -1,6 +1,7 @@
 // The files of a run (see RunFiles.h).
 #include "app/run/RunFiles.h"
 
+#include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 
@@ -10,6 +11,12 @@ std::string RunFilePrefix(std::string_view runStamp) { return "QUILLMARK." + std
 
 std::string RunFilePath(std::string_view folderForReports, std::string_view runStamp, std::string_view suffix) {
     return std::string(folderForReports) + RunFilePrefix(runStamp) + std::string(suffix);
+}
+
+bool IsRunFileFailure(const std::exception& e) {
+    const auto* error = dynamic_cast<const Error*>(&e);
+    return error != nullptr && error->Number() == static_cast<int>(ErrorCode::RunFileNotOpened) &&
+           error->Source() == "RunFile";
 }
 
 void RunFile::Name(std::string path, bool append) {
@@ -38,6 +45,12 @@ void RunFile::WriteLine(std::string_view text) {
 void RunFile::Close() {
     if (out_.is_open()) out_.close();
     out_.clear();
+}
+
+void WriteRecordText(RunFile& file, Utf8MarcRecordClass& record) {
+    file.Write(record.TextFormatted(0, 2, "", true, 10, 0));
+    file.WriteLine();
+    file.WriteLine();
 }
 
 }  // namespace quillmark::run

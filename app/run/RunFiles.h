@@ -3,9 +3,14 @@
 // the run closes it.
 #pragma once
 
+#include <exception>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+namespace quillmark {
+class Utf8MarcRecordClass;
+}
 
 namespace quillmark::run {
 
@@ -15,6 +20,10 @@ inline constexpr std::string_view kCrLf = "\r\n";
 std::string RunFilePrefix(std::string_view runStamp);
 // The whole path of the run's file with the suffix.
 std::string RunFilePath(std::string_view folderForReports, std::string_view runStamp, std::string_view suffix);
+
+// Whether the error is a run file that could not be opened or written: the run
+// cannot go on, whatever record it was handling.
+bool IsRunFileFailure(const std::exception& e);
 
 // One output file of a run, opened on the first write (created afresh, or
 // appended to when asked) and closed by Close or at destruction.  A file that
@@ -42,5 +51,8 @@ private:
     bool append_ = false;
     std::ofstream out_;
 };
+
+// A record as the output text files show it: its plain-text display and an empty line.
+void WriteRecordText(RunFile& file, Utf8MarcRecordClass& record);
 
 }  // namespace quillmark::run

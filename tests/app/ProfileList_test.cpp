@@ -43,6 +43,32 @@ TEST_F(ProfileListTest, TheFirstProfileGetsTheFirstId) {
     EXPECT_EQ(form_.Form().SpinValue("UpDown1_0"), 30);
 }
 
+// On a fresh install the first profile holds the starting values of a new
+// profile, stored in its Details file, not those of the empty window.
+TEST_F(ProfileListTest, TheFirstProfileHoldsTheStartingValues) {
+    form_.StartUp({});
+    prompts_.inputs = {std::string("First profile")};
+    form_.NewProfile();
+    ASSERT_TRUE(form_.Profiles().HasCurrent());
+    const ProfileRecord fresh;
+    const ProfileRecord& made = form_.Profiles().Current();
+    EXPECT_EQ(made.SuppressionOf4xx, 1);
+    EXPECT_EQ(made.RecordsPerBnaFile, fresh.RecordsPerBnaFile);
+    EXPECT_EQ(made.Rda245040b, fresh.Rda245040b);
+    EXPECT_EQ(made.Rda502040b, fresh.Rda502040b);
+    for (bool ProfileRecord::*on : {&ProfileRecord::AuthOutputOnlyChanges, &ProfileRecord::BibOutputOnlyChanges,
+                                    &ProfileRecord::BibBnaOmit5XX, &ProfileRecord::BibReportTreaties,
+                                    &ProfileRecord::ChangeDateInX50Y, &ProfileRecord::IncludeLocal,
+                                    &ProfileRecord::UseCello})
+        EXPECT_TRUE(made.*on);
+    EXPECT_FALSE(made.PersonalBorn);
+    const std::string details = "Quillmark.AAA0001Details.INI";
+    EXPECT_EQ(ReadIniStringOrEmpty(details, "AAA0001Details", "UseCello", 20), "True");
+    EXPECT_EQ(ReadIniStringOrEmpty(details, "AAA0001Details", "Rda245040b", 20), fresh.Rda245040b);
+    EXPECT_EQ(ReadIniStringOrEmpty(details, "AAA0001Details", "RecordsPerBnaFile", 20),
+              std::to_string(fresh.RecordsPerBnaFile));
+}
+
 TEST_F(ProfileListTest, ACancelledOrEmptyNameCreatesNothing) {
     form_.StartUp({});
     prompts_.inputs = {std::nullopt, std::string("")};

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/ExampleCopy.h"
 #include "app/ScriptedPrompts.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/PerformHook.h"
@@ -85,8 +86,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         work_ = fs::path(dir_->path().toStdString());
-        fs::copy(fs::path(QUILLMARK_SOURCE_DIR) / "examples", work_, fs::copy_options::recursive);
-        fs::create_directories(work_ / "reports");
+        testing_support::CopyExample(work_);
         ::setenv("QUILLMARK_CONFIG_DIR", work_.c_str(), 1);
         previous_ = fs::current_path();
         fs::current_path(work_);
@@ -185,24 +185,24 @@ private slots:
         for (const std::string& s : suffixes) all += " " + s;
         for (const std::string& s : expected) QVERIFY2(suffixes.count(s), ("missing " + s + "; there are" + all).c_str());
 
-        // Bibliographic output: the three good records and the one with a bad
-        // field, each a whole ISO 2709 record; the changed MARC-8 record stays MARC-8.
+        // Bibliographic output: the three good records, each a whole ISO 2709
+        // record; the changed MARC-8 record stays MARC-8.  The one whose load left
+        // out a field is not written.
         const std::vector<std::string> bibs = Records(files[".Output.Bibliographic.mrc"]);
-        QCOMPARE(bibs.size(), size_t(4));
+        QCOMPARE(bibs.size(), size_t(3));
         std::set<std::string> ids;
         for (const std::string& r : bibs) {
             Utf8MarcRecordClass check;
             QVERIFY2(check.IsMarc(r), check.IsMarcErrorText().c_str());
             ids.insert(Field(r, "001"));
         }
-        QCOMPARE(ids, (std::set<std::string>{"e2e-b1", "e2e-b2", "e2e-b3", "e2e-x2"}));
+        QCOMPARE(ids, (std::set<std::string>{"e2e-b1", "e2e-b2", "e2e-b3"}));
         for (const std::string& r : bibs) {
             if (Field(r, "001") == "e2e-b2") {
                 QCOMPARE(r[9], ' ');
                 QVERIFY(r.find("Caf\xE2" "e") != std::string::npos);
             }
             if (Field(r, "001") == "e2e-b3") QCOMPARE(r, bibPlain);
-            if (Field(r, "001") == "e2e-x2") QVERIFY(r.find("Lost note") == std::string::npos);
         }
         QVERIFY(Field(bibs[0], "300").find("pages") != std::string::npos);
         QVERIFY(files[".Output.Bibliographic.txt"].find("e2e-b2") != std::string::npos);
@@ -213,11 +213,12 @@ private slots:
         QCOMPARE(auths[0], authUtf8);
         QCOMPARE(auths[1], authMarc8);
 
-        // The error file: the broken record refused, the bad field noted with the
-        // record's number and 001.
+        // The error file: the broken record refused, the one with a bad field
+        // shown as read with the load's warning.
         const std::string& errors = files[".BibConversionError.txt"];
         QVERIFY(errors.find("Error on conversion of bibliographic record") != std::string::npos);
-        QVERIFY(errors.find("Warning on record 6 of the file (001 e2e-x2)") != std::string::npos);
+        QVERIFY(errors.find("field 5X0 (directory entry 3): the tag is not three digits") != std::string::npos);
+        QVERIFY(errors.find(badTag) != std::string::npos);
 
         // The before-and-after file is one RTF document with balanced groups.
         const std::string& bna = files[".BeforeAndAfter.Bibliographic.0001.bna"];
@@ -235,18 +236,21 @@ private slots:
         QCOMPARE(depth, 0L);
         QCOMPARE(lowest, 0L);
         QVERIFY(bna.find("e2e-b1") != std::string::npos);
+        // The example shows its changes in bold: the 300 expanded and the 33X fields added.
+        for (const char* tag : {"300", "336", "337", "338"})
+            QVERIFY2(bna.find(std::string("\\f1\\b1  ") + tag) != std::string::npos, tag);
 
         // The report accounts for every record read.
         const std::string& report = files[".Report.txt"];
         QVERIFY(report.find("* File contained 8 records\r\n") != std::string::npos);
         QVERIFY(report.find("* Started:  " + stamp + "\r\n") != std::string::npos);
         QCOMPARE(CountOf(report, "records read"), 8L);
-        QCOMPARE(CountOf(report, "records in error files"), 1L);
-        QCOMPARE(CountOf(report, "records written to output files"), 6L);
+        QCOMPARE(CountOf(report, "records in error files"), 2L);
+        QCOMPARE(CountOf(report, "records written to output files"), 5L);
         QCOMPARE(CountOf(report, "records neither authority nor bibliographic, not handled"), 1L);
         QCOMPARE(CountOf(report, "records before the first record of interest"), 0L);
         QCOMPARE(CountOf(report, "records handled but not written to an output file"), 0L);
-        QCOMPARE(CountOf(report, "records in bibliographic MARC output files"), 4L);
+        QCOMPARE(CountOf(report, "records in bibliographic MARC output files"), 3L);
         QCOMPARE(CountOf(report, "records in primary authority MARC output files"), 2L);
     }
 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/ExampleCopy.h"
 #include "app/ScriptedPrompts.h"
 #include "app/gui/IsniDigestHook.h"
 #include "app/gui/MainWindow.h"
@@ -122,8 +123,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         work_ = fs::path(dir_->path().toStdString());
-        fs::copy(fs::path(QUILLMARK_SOURCE_DIR) / "examples", work_, fs::copy_options::recursive);
-        fs::create_directories(work_ / "reports");
+        testing_support::CopyExample(work_);
         ::setenv("QUILLMARK_CONFIG_DIR", work_.c_str(), 1);
         previous_ = fs::current_path();
         fs::current_path(work_);

@@ -84,6 +84,24 @@ private:
     std::int32_t count_ = 0;
 };
 
+// A progress window that acts when the run has decided on its first
+// bibliographic record; the action gets the window's Cancel button.
+class FirstRecordWindow final : public ProgressWindow {
+public:
+    using Action = std::function<void(const std::function<void()>& cancel)>;
+    explicit FirstRecordWindow(Action act) : act_(std::move(act)) {}
+    void Show(const ProgressWindowState&, std::function<void()> onCancel) override { cancel_ = std::move(onCancel); }
+    void Update(const ProgressWindowState& state) override {
+        if (state.BibRecordsChanged == "0") act_(cancel_);
+    }
+    void Close() override { closed = true; }
+    bool closed = false;
+
+private:
+    Action act_;
+    std::function<void()> cancel_;
+};
+
 class ConversionRunTest : public testing_support::ConfigDirTest {
 protected:
     void SetUp() override {
@@ -111,6 +129,18 @@ protected:
     bool Exists(const std::string& suffix) { return fs::exists(reports_ + "QUILLMARK." + kStamp + suffix); }
     std::unique_ptr<ConversionRun> MakeRun(ConversionRun::EngineFactory factory = {}) {
         return std::make_unique<ConversionRun>(inputs_, std::move(factory), FixedTime);
+    }
+    // A run over `count` plain bibliographic records with the progress window shown.
+    std::unique_ptr<ConversionRun> PerformWithWindow(ProgressWindow& window, int count) {
+        ProgressWindow* before = InstallProgressWindow(&window);
+        std::string file;
+        for (int i = 1; i <= count; ++i) file += MakeRecord("a", "b" + std::to_string(i), "245", "\x1F" "aT");
+        InputFile(file);
+        inputs_.Profile.BibOutputOnlyChanges = false;
+        auto run = MakeRun();
+        EXPECT_TRUE(run->Perform());
+        InstallProgressWindow(before);
+        return run;
     }
 
     RecordingPrompts prompts_;
@@ -148,6 +178,62 @@ TEST_F(ConversionRunTest, ChecksStopBeforeTheRun) {
         EXPECT_EQ(prompts_.messages, std::vector<std::string>{row.message});
         EXPECT_FALSE(Exists(".Report.txt"));
     }
+}
+
+// A folder for reports that is missing or no folder refuses the run with a
+// message before anything is written.
+TEST_F(ConversionRunTest, FolderForReportsThatCannotBeWrittenRefusesTheRun) {
+    InputFile(MakeRecord("a", "b1", "245", "\x1F" "aTitle"));
+    WriteFile(dir_ / "plain-file", "");
+    for (const std::string& folder : {(dir_ / "absent").string() + "/", (dir_ / "plain-file").string() + "/",
+                                     std::string()}) {
+        SCOPED_TRACE(folder);
+        prompts_.messages.clear();
+        inputs_.Profile.FolderForReports = folder;
+        auto run = MakeRun();
+        EXPECT_FALSE(run->Perform());
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_NE(prompts_.messages[0].find("The folder for reports \"" + folder + "\" does not exist or cannot be "
+                                            "written"),
+                  std::string::npos)
+            << prompts_.messages[0];
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "absent"));
+}
+
+// A folder for reports that goes away during the run stops it as a failed run,
+// its files closed, instead of ending the program.
+TEST_F(ConversionRunTest, FolderForReportsLostMidRunStopsTheRunAsFailed) {
+    const fs::path folder = reports_;
+    FirstRecordWindow window([&](const std::function<void()>&) { fs::remove_all(folder); });
+    auto run = PerformWithWindow(window, 3);
+    EXPECT_TRUE(window.closed);
+    EXPECT_FALSE(run->Finished());
+    EXPECT_FALSE(run->BibliographicSet().MarcOutputFile.IsOpen());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].find("The run stopped before its end: Cannot open the file " + reports_),
+              std::string::npos)
+        << prompts_.messages[0];
+    EXPECT_NE(run->Summary().find("The run stopped before its end"), std::string::npos);
+}
+
+// What a run did, in the lines the program prints when it runs without a user.
+TEST_F(ConversionRunTest, SummaryGivesTheCountsAndTheFilesWritten) {
+    InputFile(MakeRecord("a", "b1", "100", "\x1F" "aSmith, John") + MakeRecord("a", "b2", "245", "\x1F" "aPlain"));
+    inputs_.Profile.MakeChangesToAccessFields = true;
+    inputs_.Profile.BibOutputOnlyChanges = true;
+    auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+    ASSERT_TRUE(run->Perform());
+    EXPECT_TRUE(run->Finished());
+    const std::string prefix = "  " + reports_ + "QUILLMARK." + kStamp;
+    EXPECT_EQ(run->Summary(), "The run finished.\n"
+                              "  2 records read\n"
+                              "  1 records changed\n"
+                              "  1 records written to output files\n"
+                              "  0 records in error files\n"
+                              "Files written:\n" +
+                                  prefix + ".Output.Bibliographic.mrc\n" + prefix + ".Output.Bibliographic.txt\n" +
+                                  prefix + ".Report.txt\n");
 }
 
 TEST_F(ConversionRunTest, LimitsInUnitsWithoutOverflow) {
@@ -248,34 +334,156 @@ TEST_F(ConversionRunTest, MarcXmlRecordsAreReadIntoIso2709) {
 
 TEST_F(ConversionRunTest, LoadWarningsGoToTheErrorFileWithTheRecordsNumberAnd001) {
     const std::string clean = MakeRecord("a", "b1", "245", "\x1F" "aClean");
-    std::string badTag = MakeRecord("a", "b2", "245", "\x1F" "aTitle", "500", "\x1F" "aNote");
-    std::size_t entry = 24;
-    while (badTag.compare(entry, 3, "500") != 0) entry += 12;
-    badTag.replace(entry, 3, "5X0");  // the 500's tag is not three digits
     std::string shortLeader = MakeRecord("a", "b3", "245", "\x1F" "aShort");
     shortLeader.erase(17, 2);  // two characters lost before leader/20
     shortLeader.replace(0, 5, std::string(5 - std::to_string(shortLeader.size()).size(), '0') +
                                   std::to_string(shortLeader.size()));
     // A last record cut short by the end of the file.
     const std::string cut = MakeRecord("a", "b4", "245", "\x1F" "aCut").substr(0, 40);
-    InputFile(clean + badTag + shortLeader + cut);
+    InputFile(clean + shortLeader + cut);
     inputs_.Profile.BibOutputOnlyChanges = false;
     auto run = MakeRun();
     ASSERT_TRUE(run->Perform());
     const run::RunCounters& c = run->Counters();
-    EXPECT_EQ(c.RecordsRead, 4);
-    EXPECT_EQ(c.RecordsWritten, 3);
+    EXPECT_EQ(c.RecordsRead, 3);
+    EXPECT_EQ(c.RecordsWritten, 2);
     EXPECT_EQ(c.RecordsInErrorFiles, 1);
-    EXPECT_EQ(c.RecordsWithLoadWarnings, 2);
+    EXPECT_EQ(c.RecordsWithLoadWarnings, 1);
     const std::string errors = Out(".BibConversionError.txt");
-    EXPECT_NE(errors.find("Warning on record 2 of the file (001 b2); the record was handled\r\nfield 5X0"),
+    EXPECT_NE(errors.find("Warning on record 2 of the file (001 b3); the record was handled\r\nthe leader lacked 2"),
               std::string::npos)
         << errors;
-    EXPECT_NE(errors.find("Warning on record 3 of the file (001 b3)"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("leader"), std::string::npos);
     EXPECT_EQ(errors.find("record 1 of"), std::string::npos);
     EXPECT_NE(errors.find("The file ends inside this record (40 octets were read)"), std::string::npos);
-    EXPECT_NE(Out(".Report.txt").find("       2\trecords read with warnings"), std::string::npos);
+    EXPECT_NE(Out(".Report.txt").find("       1\trecords read with warnings"), std::string::npos);
+}
+
+// The directory entry of the record's field with the tag, as an offset into it.
+std::size_t EntryOf(const std::string& record, std::string_view tag) {
+    std::size_t entry = 24;
+    while (record.compare(entry, 3, tag) != 0) entry += 12;
+    return entry;
+}
+
+// A record whose load leaves out or cuts a field is never converted or written,
+// changed or not and of either kind: it goes to the conversion-error file with
+// its octets as read and the load's warnings, and counts there.
+TEST_F(ConversionRunTest, RecordWhoseLoadLostAFieldGoesToTheErrorFileAsRead) {
+    const std::string clean = MakeRecord("a", "b1", "100", "\x1F" "aSmith, John");
+    std::string badTag = MakeRecord("a", "b2", "100", "\x1F" "aRoe, Richard", "500", "\x1F" "aNote");
+    badTag.replace(EntryOf(badTag, "500"), 3, "5X0");  // not three digits: left out
+    std::string pastEnd = MakeRecord("z", "a1", "100", "\x1F" "aDoe, Jane", "670", "\x1F" "aSource");
+    pastEnd.replace(EntryOf(pastEnd, "670") + 3, 4, "0099");  // reaches past the data: left out
+    std::string shortened = MakeRecord("a", "b3", "100", "\x1F" "aPoe, Edgar", "245", "\x1F" "aRaven");
+    const std::size_t entry245 = EntryOf(shortened, "245");
+    const int length = std::stoi(shortened.substr(entry245 + 3, 4));
+    shortened.replace(entry245 + 3, 4, vb::Right("000" + std::to_string(length - 3), 4));  // cut by its entry
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "changed by the engine" : "unchanged");
+        InputFile(clean + badTag + pastEnd + shortened);
+        inputs_.Profile.MakeChangesToAccessFields = engine;
+        inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = false;
+        auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+        ASSERT_TRUE(run->Perform());
+        EXPECT_EQ(run->Counters().RecordsWritten, 1);
+        EXPECT_EQ(run->Counters().RecordsInErrorFiles, 3);
+        EXPECT_EQ(run->Counters().RecordsChanged, engine ? 1 : 0);
+        const std::string written = Out(".Output.Bibliographic.mrc");
+        EXPECT_EQ(written.find("b2"), std::string::npos);
+        EXPECT_EQ(written.find("b3"), std::string::npos);
+        EXPECT_FALSE(Exists(".Output.Authority.mrc"));
+        const std::string errors = Out(".BibConversionError.txt");
+        for (const std::string* lost : {&badTag, &pastEnd, &shortened})
+            EXPECT_NE(errors.find(*lost), std::string::npos) << "not shown as read";
+        EXPECT_NE(errors.find("its load left out or cut a field.\r\nfield 5X0 (directory entry 5): the tag is not "
+                              "three digits"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("Error on conversion of authority record"), std::string::npos);
+        EXPECT_NE(errors.find("field 670 (directory entry 5): the field reaches past the end"), std::string::npos);
+        EXPECT_NE(errors.find("field 245 (directory entry 5): its directory length or start"), std::string::npos);
+        EXPECT_NE(Out(".Report.txt").find("       3\trecords in error files\r\n"), std::string::npos);
+    }
+}
+
+// Record 19 of the real sample has a title tagged "2 4": however the engine
+// changes the record, it is not written without its title.
+TEST_F(ConversionRunTest, RealRecordWithARefusedTitleTagIsNotWritten) {
+    const fs::path file = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / "rda_sample_536.mrc";
+    if (!fs::exists(file)) GTEST_SKIP() << "no real records at " << file;
+    const std::string all = ReadFile(file);
+    std::size_t at = 0;
+    for (int n = 1; n < 19; ++n) at = all.find('\x1D', at) + 1;
+    const std::string record19 = all.substr(at, all.find('\x1D', at) + 1 - at);
+    ASSERT_NE(record19.find("2 4007700147"), std::string::npos);
+    InputFile(record19);
+    inputs_.Profile.MakeChangesToAccessFields = true;
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    inputs_.Profile.Rda300 = true;
+    auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+    EXPECT_EQ(run->Counters().RecordsWritten, 0);
+    EXPECT_FALSE(Exists(".Output.Bibliographic.mrc"));
+    EXPECT_NE(Out(".BibConversionError.txt").find(record19), std::string::npos);
+}
+
+// Records that reach the passes from elsewhere than the file loop (Voyager) are
+// looked at by the passes themselves.
+TEST_F(ConversionRunTest, PassesRefuseARecordWhoseLoadLostAField) {
+    InputFile("");
+    inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    std::string bib = MakeRecord("a", "b2", "100", "\x1F" "aRoe, Richard", "500", "\x1F" "aNote");
+    bib.replace(EntryOf(bib, "500"), 3, "5X0");
+    std::string authority = MakeRecord("z", "a2", "100", "\x1F" "aRoe, Richard", "670", "\x1F" "aNote");
+    authority.replace(EntryOf(authority, "670"), 3, "6 0");
+    std::string lastChanged = "unchanged";
+    run->ProcessBibliographicRecord(bib, "", lastChanged);
+    run->ProcessAuthorityRecord(authority);
+    EXPECT_EQ(lastChanged, "unchanged");
+    EXPECT_EQ(run->BibliographicSet().RecordsWritten(), 0);
+    EXPECT_EQ(run->PrimaryAuthoritySet().RecordsWritten(), 0);
+    EXPECT_EQ(run->Counters().AuthorityRecordsRead, 0);
+    run.reset();  // closes the files
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find(bib), std::string::npos);
+    EXPECT_NE(errors.find(authority), std::string::npos);
+}
+
+// An error inside the RDA changes (here a record the 33X fields would take past
+// the ISO 2709 length) is no reason to write the record unchanged: it goes to
+// the conversion-error file, whether the engine converted it first or not.
+TEST_F(ConversionRunTest, ErrorInsideTheRdaChangesSendsTheRecordToTheErrorFile) {
+    Utf8MarcRecordClass big;
+    big.NewRecord("a", "m");
+    big.FldAdd("001", "", "big1", true);
+    big.FldAdd("100", "1 ", "\x1F" "aSmith, John");
+    big.FldAdd("245", "10", "\x1F" "aLong notes");
+    for (int i = 0; i < 10; ++i) big.FldAdd("500", "  ", "\x1F" "a" + std::string(9'800, 'x'));
+    std::string filler = "\x1F" "a";
+    const std::string almost = big.MarcRecordOut();
+    filler += std::string(99'999 - 40 - almost.size() - 12 - 3 - 1, 'y');
+    big.FldAdd("590", "  ", filler);
+    const std::string record = big.MarcRecordOut();
+    ASSERT_GT(record.size(), 99'950u);
+    const std::string plain = MakeRecord("a", "b2", "245", "\x1F" "aPlain");
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "engine converts" : "no engine");
+        InputFile(record + plain);
+        inputs_.Profile.MakeChangesToAccessFields = engine;
+        inputs_.Profile.BibOutputOnlyChanges = false;
+        inputs_.Profile.Rda3xxFields = true;
+        auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+        ASSERT_TRUE(run->Perform());
+        EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+        EXPECT_EQ(run->Counters().RecordsWritten, 1);
+        EXPECT_EQ(Out(".Output.Bibliographic.mrc").find("big1"), std::string::npos);
+        const std::string errors = Out(".BibConversionError.txt");
+        EXPECT_NE(errors.find("Error on conversion of bibliographic record\r\nThe record is "), std::string::npos)
+            << errors.substr(0, 300);
+    }
 }
 
 // Every record of the text output files reads as its record in the MARC output
@@ -310,7 +518,10 @@ TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
     ASSERT_TRUE(run->Perform());
     EXPECT_GT(run->Counters().OclcChangeCount, 0);
     EXPECT_GT(run->Counters().AccessFieldChangeCount, 0);
-    EXPECT_EQ(run->Counters().RecordsWritten, 123);
+    // Record 19 of rda_sample_536 loses its title field "2 4" on load: it goes to
+    // the error file, not to the output.
+    EXPECT_EQ(run->Counters().RecordsWritten, 122);
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
     for (const char* kind : {".Output.Bibliographic", ".Output.Authority"}) {
         SCOPED_TRACE(kind);
         const std::string marc = Out(std::string(kind) + ".mrc");
@@ -322,9 +533,36 @@ TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
             expected += fresh.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
             ++records;
         }
-        EXPECT_EQ(records, std::string(kind) == ".Output.Authority" ? 41 : 82);
+        EXPECT_EQ(records, std::string(kind) == ".Output.Authority" ? 41 : 81);
         EXPECT_EQ(Out(std::string(kind) + ".txt"), expected);
     }
+}
+
+// The library's web server comes from the main settings file: an 856 that links
+// there gets the access statement in its note.
+TEST_F(ConversionRunTest, HomeLibraryWebServerFromTheMainSettingsFile) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    r.FldAdd("001", "", "w1", true);
+    r.FldAdd("007", "", "cr |||||||||||", true);
+    r.FldAdd("245", "10", "\x1F" "aOnline thing");
+    r.FldAdd("856", "40", "\x1F" "uhttps://library.example.edu/x");
+    r.FldAdd("856", "40", "\x1F" "uhttps://elsewhere.example.org/y");
+    InputFile(r.MarcRecordOut());
+    WriteFile(dir_ / "main.ini", "[Library]\r\nHomeLibraryWebServer=https://library.example.edu\r\n");
+    inputs_.MainSettingsPath = (dir_ / "main.ini").string();
+    inputs_.Settings.TNP = "RADUR.";
+    inputs_.Profile.Rda300Electronic = true;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->RdaChanges().HomeLibraryWebServer(), "https://library.example.edu");
+    Utf8MarcRecordClass out;
+    out.MarcRecordIn(Out(".Output.Bibliographic.mrc"));
+    ASSERT_TRUE(out.FldFindFirst("856"));
+    EXPECT_EQ(out.FldText(), "\x1F" "uhttps://library.example.edu/x\x1F" "zOnline access " +
+                                 run->RdaChanges().HomeLibraryAccessStatement());
+    ASSERT_TRUE(out.FldFindNext("856"));
+    EXPECT_EQ(out.FldText(), "\x1F" "uhttps://elsewhere.example.org/y\x1F" "zOnline access");
 }
 
 TEST_F(ConversionRunTest, BibliographicDebuggingFileFollowsTheSettingsFile) {
@@ -380,25 +618,38 @@ TEST_F(ConversionRunTest, ChangedAuthorityRecordsGoToOutputsAndBeforeAndAfterFil
     EXPECT_EQ(std::count(bna.begin(), bna.end(), '\n'), 2);
 }
 
+// The review files of records not changed hold every record the run left as it
+// was, of both kinds, whether the output files take such records or not.
+TEST_F(ConversionRunTest, NotChangedReviewFilesHoldTheRecordsNotChanged) {
+    InputFile(MakeRecord("a", "b1", "100", "\x1F" "aSmith, John") + MakeRecord("a", "b2", "245", "\x1F" "aKept as is") +
+              MakeRecord("z", "a1", "100", "\x1F" "aRoe, Richard", "010", "\x1F" "an  79021164 ") +
+              MakeRecord("z", "a2", "151", "\x1F" "aParis (France)") +
+              MakeRecord("a", "b3", "245", "\x1F" "aAlso kept"));
+    inputs_.Profile.CreateRecordsNotChangedFile = true;
+    inputs_.Profile.MakeChangesToAccessFields = true;
+    for (const bool onlyChanges : {true, false}) {
+        SCOPED_TRACE(onlyChanges ? "only changed records output" : "every record output");
+        inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = onlyChanges;
+        auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
+        ASSERT_TRUE(run->Perform());
+        const std::string bib = Out(".NotChanged.Bibliographic.txt");
+        EXPECT_NE(bib.find("|a Kept as is"), std::string::npos) << bib;
+        EXPECT_NE(bib.find("|a Also kept"), std::string::npos);
+        EXPECT_EQ(bib.find("Changed heading"), std::string::npos);
+        EXPECT_EQ(bib.find("Smith"), std::string::npos);
+        const std::string authority = Out(".NotChanged.Authority.txt");
+        EXPECT_NE(authority.find("|a Paris (France)"), std::string::npos) << authority;
+        EXPECT_EQ(authority.find("Roe"), std::string::npos);
+        EXPECT_EQ(authority.find("Changed heading"), std::string::npos);
+        EXPECT_NE(Out(".Output.Bibliographic.txt").find("Changed heading"), std::string::npos);
+    }
+}
+
 TEST_F(ConversionRunTest, CancelStopsTheLoopAndTheReportSaysSo) {
-    class CancellingWindow final : public ProgressWindow {
-    public:
-        void Show(const ProgressWindowState&, std::function<void()> onCancel) override { cancel = onCancel; }
-        void Update(const ProgressWindowState& state) override {
-            if (state.BibRecordsChanged == "0" && cancel) cancel();
-        }
-        void Close() override { closed = true; }
-        std::function<void()> cancel;
-        bool closed = false;
-    } window;
-    ProgressWindow* before = InstallProgressWindow(&window);
-    std::string file;
-    for (int i = 1; i <= 5; ++i) file += MakeRecord("a", "b" + std::to_string(i), "245", "\x1F" "aT");
-    InputFile(file);
-    inputs_.Profile.BibOutputOnlyChanges = false;
-    auto run = MakeRun();
-    EXPECT_TRUE(run->Perform());
-    InstallProgressWindow(before);
+    FirstRecordWindow window([](const std::function<void()>& cancel) {
+        if (cancel) cancel();
+    });
+    auto run = PerformWithWindow(window, 5);
     EXPECT_TRUE(window.closed);
     EXPECT_EQ(run->Counters().RecordsRead, 1);
     EXPECT_NE(Out(".Report.txt").find("* WORK HALTED because operator cancelled task\r\n*\r\n"), std::string::npos);
