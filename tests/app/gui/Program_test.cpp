@@ -115,7 +115,7 @@ private slots:
             {{{"FileSelectedRecords", "T"}, {"FileRecordFrom", "5"}, {"FileRecordTo", "3"}},
              "cannot be lower than the number of the first record of interest"},
             {{{"MarcFile", ""}}, "Provide the name of a MARC file"},
-            {{{"Field046BirthDateMustBeLaterThan", "19"}}, "The birth year limit must consist of four digits."},
+            {{{"Field046BirthDateMustBeLaterThan", "19"}}, "year limit must consist of four digits."},
             {{{"FolderForReports", "no-such-folder/"}}, "The folder for reports \"no-such-folder/\" does not exist"},
         };
         for (const auto& c : cases) {
