@@ -223,9 +223,10 @@ TEST(RdaAssistantBibClass, RecordObjectAlreadyLoadedIsComparedWithItsOwnWriting)
     EXPECT_EQ(TextsOf(r, "336"), std::vector<std::string>{"$atext$2rdacontent"});
 }
 
-TEST(RdaAssistantBibClass, AnErrorInsideTheChangesStaysWithTheRecord) {
+TEST(RdaAssistantBibClass, AnErrorInsideTheChangesPassesToTheCaller) {
     // A record so near the format's limit that the added 33X fields make it too
-    // long to write: the record stays as it came and the message says why.
+    // long to write: the error goes to the caller, whose pass decides what
+    // becomes of the record; the record text handed in is not replaced.
     Fieldset extra;
     for (int i = 0; i < 11; ++i) extra.emplace_back("500", "  $a" + std::string(9000, 'x'));
     const std::size_t shortBy = 99960 - Book(extra).size();
@@ -238,14 +239,9 @@ TEST(RdaAssistantBibClass, AnErrorInsideTheChangesStaysWithTheRecord) {
     AllOff(bib);
     bib.BibAdd33xFields(true);
     Utf8MarcRecordClass r;
-    EXPECT_NO_THROW(bib.BibliographicAddFields(rec, r, false));
+    EXPECT_THROW(bib.BibliographicAddFields(rec, r, false), std::exception);
     EXPECT_EQ(rec, original);
     EXPECT_FALSE(bib.MarcRecordChanged());
-    EXPECT_FALSE(bib.Bib3xxWasAdded());
-    ASSERT_EQ(bib.BibliographicAddFieldsErrorCount(), 1);
-    bib.BibliographicAddFieldsErrorIndex(0);
-    EXPECT_NE(bib.BibliographicAddFieldsErrorMessage().find("unchanged"), std::string::npos);
-    EXPECT_TRUE(TextsOf(r, "336").empty());
 }
 
 TEST(RdaAssistantBibClass, MusicMediumIsTranslatedByDefault) {
