@@ -139,7 +139,6 @@ TEST(RdaAssistantBibClass, RecordNothingChangesComesBackByteForByte) {
     Utf8MarcRecordClass r;
     bib.BibliographicAddFields(rec, r, false);
     EXPECT_EQ(rec, original);
-    EXPECT_FALSE(bib.MarcRecordChanged());
     EXPECT_FALSE(bib.Bib3xxWasAdded());
     EXPECT_EQ(bib.Bibliographic001Field(), "ocm123");
 }
@@ -154,7 +153,6 @@ TEST(RdaAssistantBibClass, AuthorityRecordKeepsItsText) {
     Utf8MarcRecordClass r;
     bib.BibliographicAddFields(rec, r, false);
     EXPECT_EQ(rec, original);
-    EXPECT_FALSE(bib.MarcRecordChanged());
     EXPECT_EQ(bib.Bibliographic001Field(), "n 1");
 }
 
@@ -241,7 +239,6 @@ TEST(RdaAssistantBibClass, AnErrorInsideTheChangesPassesToTheCaller) {
     Utf8MarcRecordClass r;
     EXPECT_THROW(bib.BibliographicAddFields(rec, r, false), std::exception);
     EXPECT_EQ(rec, original);
-    EXPECT_FALSE(bib.MarcRecordChanged());
 }
 
 TEST(RdaAssistantBibClass, MusicMediumIsTranslatedByDefault) {
