@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the MARCXML reader and the character-reference
-// decoding: reading never fails, decoded text never holds NUL or a MARC
-// delimiter or terminator that its input did not hold, and a record read passes
-// the round-trip check of fuzz/MarcXmlRoundTrip.h (written again as MARCXML it
-// reads back to the same fields; its MODS, MADS and Dublin Core documents are
-// written without fault).
+// Feeds arbitrary bytes to the MARCXML reader, the ISO 2709 load and the
+// character-reference decoding: reading never fails, decoded text never holds NUL
+// or a MARC delimiter or terminator that its input did not hold, and every
+// record the bytes give, read as MARCXML or loaded as ISO 2709, passes the checks
+// of fuzz/MarcXmlRoundTrip.h (whatever of it can be written as ISO 2709 loads
+// to the record read from the MARCXML written of it; its MODS, MADS and Dublin
+// Core documents are written without fault).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -886,6 +886,12 @@ private:
 
     // ----- state of editing, loading and writing -----
     void BuildFieldsFromDirectory();
+    // One field of a load, its text as stored (a data field's indicators first),
+    // added by the road every loaded field takes, ISO 2709 or MARCXML: the
+    // duplicate 035, the 007 coded with subfields, and a load warning naming the
+    // field by `source` and `number` when it is left out or holds nothing.
+    void LoadField(const std::string& tag, std::string_view text, std::string_view source, std::size_t number,
+                   std::string_view directoryEntry, std::string& remembered001, int& highestKeyField);
     // A loaded field (indicators "" for a control field) built straight into its slot,
     // leaving what FldAdd leaves, when nothing in it asks for more than FldAdd's plain
     // steps: its subfields and its key come in order, no link, no second 008, no OCLC
@@ -1005,6 +1011,10 @@ private:
                                         const std::string& sStopCodes, const std::string& sSeparators,
                                         bool bTitleCleanUp, bool bNoDisplayLabel);
     void AppendMarcXmlBody(std::string& doc);
+    // Lends the record to the writer of one document, read in UTF-8, and gives it
+    // back exactly as it was: cursors, character set and, when the record had to
+    // be brought into UTF-8 for the document, every field and mark it held.
+    class XmlBorrow;
     void AppendDublinCoreBody(std::string& doc, bool rdf);
     // The MODS document of a bibliographic record, stretch by stretch.
     void AppendModsBody(std::string& doc);

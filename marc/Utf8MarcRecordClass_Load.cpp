@@ -202,43 +202,51 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
                 text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text.substr(0, cut), tag));
             }
         }
-        const int before = cursor_.FldPointer;
-        const int countBefore = fields_.FieldCount;
-        // Fields in order are built straight into their slots; the others, and every
-        // field once that is turned off, go through FldAdd.
-        auto add = [&](std::string_view indicators, std::string_view fieldText) {
-            if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
-                loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
-                unsigned char any = 0;  // every octet's high bit gathered
-                for (const char c : fieldText) any |= static_cast<unsigned char>(c);
-                loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
-                return;
-            }
-            FldAdd(tag, std::string(indicators), std::string(fieldText), false);
-            highestKeyField = kUnknownField;
-        };
-        if (!IsControlTag(tag)) {
-            if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) continue;
-            add(text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view{});
-        } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
-            if (tag == "001") remembered001 = text;
-            add({}, text);
-        } else if (tag != "007") {
-            add({}, text);
-        } else {
-            FldAdd(tag, {}, iso2709::Positional007(text), false);
-            highestKeyField = kUnknownField;
+        LoadField(tag, text, "directory entry", n + 1, e.entry, remembered001, highestKeyField);
+    }
+}
+
+void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view text, std::string_view source,
+                                    std::size_t number, std::string_view directoryEntry, std::string& remembered001,
+                                    int& highestKeyField) {
+    // Named only in a warning.
+    auto where = [&] { return "field " + tag + " (" + std::string(source) + " " + std::to_string(number) + ")"; };
+    const int before = cursor_.FldPointer;
+    const int countBefore = fields_.FieldCount;
+    // Fields in order are built straight into their slots; the others, and every
+    // field once that is turned off, go through FldAdd.
+    auto add = [&](std::string_view indicators, std::string_view fieldText) {
+        if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
+            loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
+            unsigned char any = 0;  // every octet's high bit gathered
+            for (const char c : fieldText) any |= static_cast<unsigned char>(c);
+            loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+            return;
         }
-        if (tag == "008") fld008Length_ = static_cast<int>(text.size());
-        if (fields_.FieldCount == countBefore && tag != "008") {
-            loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
-                                    "the field is left out");
-        } else if (fields_.FieldCount != countBefore && FieldTextIsEmpty(fields_[fields_.FieldCount - 1])) {
-            loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
-        }
-        if (cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
-            fields_[cursor_.FldPointer].DirectoryEntry = std::string(e.entry);
-        }
+        FldAdd(tag, std::string(indicators), std::string(fieldText), false);
+        highestKeyField = kUnknownField;
+    };
+    if (!IsControlTag(tag)) {
+        if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) return;
+        add(text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view{});
+    } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
+        if (tag == "001") remembered001 = text;
+        add({}, text);
+    } else if (tag != "007") {
+        add({}, text);
+    } else {
+        FldAdd(tag, {}, iso2709::Positional007(text), false);
+        highestKeyField = kUnknownField;
+    }
+    if (tag == "008") fld008Length_ = static_cast<int>(text.size());
+    if (fields_.FieldCount == countBefore && tag != "008") {
+        loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
+                                "the field is left out");
+    } else if (fields_.FieldCount != countBefore && FieldTextIsEmpty(fields_[fields_.FieldCount - 1])) {
+        loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
+    }
+    if (!directoryEntry.empty() && cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
+        fields_[cursor_.FldPointer].DirectoryEntry = std::string(directoryEntry);
     }
 }
 

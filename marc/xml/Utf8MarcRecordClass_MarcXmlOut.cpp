@@ -46,6 +46,15 @@ std::string SlimIndicator(const std::string& ind, std::size_t i) {
     return std::string(1, c);
 }
 
+// A subfield code as the schema takes it: a letter, a digit or an ASCII mark;
+// any other code (a blank, "|", "@", DEL, a control or a non-ASCII octet) is
+// written as "9", the code a load gives a code it cannot use.
+std::string SlimSubfieldCode(const std::string& code) {
+    static constexpr std::string_view kMarks = "!\"#$%&'()*+,-./:;<=>?{}_^`~[]\\";
+    if (code.size() == 1 && (IsAlnum(code[0]) || kMarks.find(code[0]) != std::string_view::npos)) return code;
+    return "9";
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::AppendMarcXmlBody(std::string& doc) {
@@ -62,11 +71,15 @@ void Utf8MarcRecordClass::AppendMarcXmlBody(std::string& doc) {
     doc += kLine2;
     doc += XmlTags("marc:leader", SlimLeader(Leader()));
 
-    if (FldMoveTop()) {
+    // Control fields before data fields, as the schema wants them, whatever the
+    // order of the field list.
+    for (const bool control : {true, false}) {
+        if (!FldMoveTop()) break;
         while (FldMoveNext(true)) {
             if (FldDeleted()) continue;
             const std::string tag = FldTag();
-            if (vb::Left(tag, 2) == "00") {
+            if ((vb::Left(tag, 2) == "00") != control) continue;
+            if (control) {
                 doc += kLine2;
                 doc += XmlTags("marc:controlfield tag=" + AddQuotes(XmlConditionText(tag)), XmlConditionText(FldText()));
                 continue;
@@ -76,7 +89,7 @@ void Utf8MarcRecordClass::AppendMarcXmlBody(std::string& doc) {
             while (SfdMoveNext(true)) {
                 if (SfdDeleted()) continue;
                 content += kLine3;
-                content += XmlTags("marc:subfield code=" + AddQuotes(XmlConditionText(SfdCode())),
+                content += XmlTags("marc:subfield code=" + AddQuotes(XmlConditionText(SlimSubfieldCode(SfdCode()))),
                                    XmlConditionText(SfdText()));
             }
             if (content.empty()) continue;

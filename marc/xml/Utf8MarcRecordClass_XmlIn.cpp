@@ -41,6 +41,26 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     }
     for (int p : positions) ChangeLeaderValue(p, leader.substr(static_cast<std::size_t>(p), 1));
 
+    // The fields of the text are loaded as the fields of an ISO 2709 record are,
+    // one whole field at a time and in the order they come, so that the record
+    // read is the record the same fields load to from ISO 2709.  The new record
+    // keeps its own 005 and 008 only where the text has none, each put before
+    // the first field of a higher tag.
+    bool has005 = false, has008 = false;
+    for (const xml::MarcXmlField& f : in.fields) {
+        has005 = has005 || f.tag == "005";
+        has008 = has008 || f.tag == "008";
+    }
+    std::vector<std::pair<std::string, std::string>> defaults;
+    for (const char* tag : {"005", "008"}) {
+        if ((tag == std::string_view("005") ? has005 : has008) || !FldFindFirst(tag)) continue;
+        defaults.emplace_back(tag, FldText());
+    }
+    fields_.Reset();
+    cursor_.FldPointer = kNoIndex;
+    cursor_.SfdPointer = kNoIndex;
+    PrepareOrderTables(marcRecordFormat_);
+
     auto subfieldText = [&](const std::string& raw) {
         bool changed = false;
         std::string text = DecomposeUnicodeCharactersInString(raw, changed);
@@ -51,40 +71,41 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     // the same after it is written out: a data-field element under a control tag
     // ("00x") as that control field, its data the texts of its subfields; a
     // control-field element under any other tag as that data field, its data the
-    // text of a subfield $a, in its place among the data fields.
-    auto controlTag = [](const xml::MarcXmlField& f) { return f.tag.starts_with("00"); };
-    for (const xml::MarcXmlField& f : in.fields) {
-        if (!controlTag(f)) continue;
+    // text of a subfield $a.
+    std::string remembered001;
+    int highestKeyField = kNoIndex;
+    std::string text;
+    for (std::size_t n = 0; n < in.fields.size(); ++n) {
+        const xml::MarcXmlField& f = in.fields[n];
         DoEvents();
-        // Control-field data is decoded like subfield text, so that what the
-        // MARCXML output escaped ("R&amp;D") reads back as it was.
-        std::string data;
-        if (f.control) {
-            data = XmlUnconditionText(f.data, true);
+        text.clear();
+        if (IsControlTag(f.tag)) {
+            // Control-field data is decoded like subfield text, so that what the
+            // MARCXML output escaped ("R&amp;D") reads back as it was.
+            if (f.control) {
+                text = XmlUnconditionText(f.data, true);
+            } else {
+                for (const xml::MarcXmlSubfield& sf : f.subfields) text += subfieldText(sf.text);
+            }
         } else {
-            for (const xml::MarcXmlSubfield& sf : f.subfields) data += subfieldText(sf.text);
+            text += f.ind1;
+            text += f.ind2;
+            const std::vector<xml::MarcXmlSubfield> dataAsSubfield{{'a', f.data}};
+            for (const xml::MarcXmlSubfield& sf : f.control ? dataAsSubfield : f.subfields) {
+                text += kSubfieldDelimiter;
+                text += sf.code;
+                text += subfieldText(sf.text);
+            }
         }
-        if ((f.tag == "005" || f.tag == "008") && FldFindFirst(f.tag)) {
-            FldText(data);
-        } else {
-            FldAdd(f.tag, "", data, false);
-        }
+        LoadField(f.tag, text, "MARCXML field", n + 1, {}, remembered001, highestKeyField);
     }
-    for (const xml::MarcXmlField& f : in.fields) {
-        if (controlTag(f)) continue;
-        DoEvents();
-        FldAdd(f.tag, std::string{f.ind1, f.ind2}, "", false);
-        bool first = true;
-        const std::vector<xml::MarcXmlSubfield> dataAsSubfield{{'a', f.data}};
-        for (const xml::MarcXmlSubfield& sf : f.control ? dataAsSubfield : f.subfields) {
-            const std::string code(1, sf.code);
-            std::string text = subfieldText(sf.text);
-            // The first subfield is stored as given, the others without the blanks
-            // around them; trimmed alike, a subfield that moves to another place
-            // when the record is read again keeps its text.
-            if (first && !SubfieldKeepsItsBlanks(f.tag, MarcRecordFormat(), code)) text = vb::Trim(text);
-            first = false;
-            SfdAdd(code, text);
+    for (const auto& [tag, data] : defaults) {
+        bool higher = false;
+        for (FldMoveTop(); !higher && FldMoveNext(true);) higher = FldTag() > tag;
+        if (higher) {
+            FldInsertBefore(tag, {}, data);
+        } else {
+            FldAdd(tag, {}, data, false);
         }
     }
     if (set != "U") CharacterSetOut(set);

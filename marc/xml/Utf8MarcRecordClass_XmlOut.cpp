@@ -1,6 +1,7 @@
 // The record's XML output frame: the choice of document by form code and record
 // format, the borrowing of cursors and character set, and the element writers.
 #include <algorithm>
+#include <optional>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "chars/Utf8Codec.h"
@@ -11,30 +12,6 @@
 
 namespace quillmark {
 namespace {
-
-// Gives back the cursors and the character set that a document borrows, also
-// when building it throws.
-class XmlBorrow {
-public:
-    explicit XmlBorrow(Utf8MarcRecordClass& r)
-        : r_(r), set_(r.CharacterSetOut()), field_(r.FldPointer()), subfield_(r.SfdPointer()) {}
-    ~XmlBorrow() {
-        try {
-            if (r_.CharacterSetOut() != set_) r_.CharacterSetOut(set_);
-        } catch (...) {
-        }
-        r_.FldPointer(field_);
-        r_.SfdPointer(subfield_);
-    }
-    XmlBorrow(const XmlBorrow&) = delete;
-    XmlBorrow& operator=(const XmlBorrow&) = delete;
-
-private:
-    Utf8MarcRecordClass& r_;
-    std::string set_;
-    int field_;
-    int subfield_;
-};
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -58,6 +35,65 @@ std::size_t OctetsOfCharacters(const std::string& s, int count) {
 }
 
 }  // namespace
+
+// A record held in another set is brought into UTF-8 for the document; the
+// translation there and back is no identity (a byte without a mapping comes back
+// as its label), so what it touches is kept and put back whole.
+class Utf8MarcRecordClass::XmlBorrow {
+public:
+    explicit XmlBorrow(Utf8MarcRecordClass& r) : r_(r), cursor_(r.cursor_) {
+        if (r.CharacterSetOut() == "U") return;
+        saved_.emplace(Saved{r.fields_, r.leader_, r.loadWarnings_, r.characterSetOut_, r.utf8Mode_, r.ulcFlag_,
+                             r.marcRecordTranslated_, r.marcRecordModified_, r.fldsOutOfOrder_,
+                             r.subfieldsOutOfOrder_, r.sfdOrderChanged_, r.fldOrderChanged_,
+                             r.fldsWithSfdsOutOfOrder_, r.charactersDecomposed_, r.loadedPlainAscii_,
+                             r.normalizationScheme_, r.characterEncodingScheme_, r.isMarcErrorText_});
+        r.CharacterSetOut("U");
+    }
+    ~XmlBorrow() {
+        if (saved_) {
+            Saved& s = *saved_;
+            r_.fields_ = std::move(s.fields);
+            r_.leader_ = std::move(s.leader);
+            r_.loadWarnings_ = std::move(s.loadWarnings);
+            r_.characterSetOut_ = std::move(s.characterSetOut);
+            r_.utf8Mode_ = s.utf8Mode;
+            r_.ulcFlag_ = s.ulcFlag;
+            r_.marcRecordTranslated_ = s.marcRecordTranslated;
+            r_.marcRecordModified_ = s.marcRecordModified;
+            r_.fldsOutOfOrder_ = s.fldsOutOfOrder;
+            r_.subfieldsOutOfOrder_ = s.subfieldsOutOfOrder;
+            r_.sfdOrderChanged_ = s.sfdOrderChanged;
+            r_.fldOrderChanged_ = s.fldOrderChanged;
+            r_.fldsWithSfdsOutOfOrder_ = std::move(s.fldsWithSfdsOutOfOrder);
+            r_.charactersDecomposed_ = s.charactersDecomposed;
+            r_.loadedPlainAscii_ = std::move(s.loadedPlainAscii);
+            r_.normalizationScheme_ = std::move(s.normalizationScheme);
+            r_.characterEncodingScheme_ = std::move(s.characterEncodingScheme);
+            r_.isMarcErrorText_ = std::move(s.isMarcErrorText);
+        }
+        r_.cursor_ = cursor_;
+    }
+    XmlBorrow(const XmlBorrow&) = delete;
+    XmlBorrow& operator=(const XmlBorrow&) = delete;
+
+private:
+    struct Saved {
+        FieldList fields;
+        std::string leader;
+        std::vector<std::string> loadWarnings;
+        std::string characterSetOut;
+        bool utf8Mode, ulcFlag, marcRecordTranslated, marcRecordModified, fldsOutOfOrder, subfieldsOutOfOrder,
+            sfdOrderChanged, fldOrderChanged;
+        std::string fldsWithSfdsOutOfOrder;
+        bool charactersDecomposed;
+        std::vector<char> loadedPlainAscii;
+        std::string normalizationScheme, characterEncodingScheme, isMarcErrorText;
+    };
+    Utf8MarcRecordClass& r_;
+    CursorState cursor_;
+    std::optional<Saved> saved_;
+};
 
 std::string Utf8MarcRecordClass::AddQuotes(const std::string& sInputString) const {
     return xml::AddQuotes(sInputString);
@@ -96,7 +132,6 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const long& sForm) {
                      : kind == Kind::Mads ? XmlSchemaKind::Mads
                      : kind == Kind::MarcXml ? XmlSchemaKind::None
                                              : XmlSchemaKind::DublinCore;
-        if (CharacterSetOut() != "U") CharacterSetOut("U");
         doc = std::string(xml::kDeclaration);
         switch (kind) {
             case Kind::MarcXml: AppendMarcXmlBody(doc); break;

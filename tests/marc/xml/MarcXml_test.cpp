@@ -28,6 +28,36 @@ void Build(Utf8MarcRecordClass& r) {
     r.FldAdd("650", " 0", Marc("$aDogs$xTraining$zFrance"));
 }
 
+// The fields as a sorted list, each with its subfields sorted: reading places
+// fields and subfields by the record's order rules, so only their order may
+// differ from the record written.
+std::vector<std::string> Canonical(Utf8MarcRecordClass& r) {
+    std::vector<std::string> out;
+    for (std::string f : Fields(r)) {
+        const std::size_t first = f.find('$');
+        if (first != std::string::npos && f.compare(0, 2, "00") != 0) {
+            std::vector<std::string> subfields;
+            for (std::size_t at = first; at != std::string::npos;) {
+                const std::size_t next = f.find('$', at + 1);
+                subfields.push_back(f.substr(at, next == std::string::npos ? std::string::npos : next - at));
+                at = next;
+            }
+            std::sort(subfields.begin(), subfields.end());
+            f.erase(first);
+            for (const std::string& sf : subfields) f += sf;
+        }
+        out.push_back(f);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> CanonicalOf(const std::string& iso2709) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(iso2709);
+    return Canonical(r);
+}
+
 TEST(MarcXmlTest, DocumentLayout) {
     Utf8MarcRecordClass r;
     Build(r);
@@ -151,7 +181,8 @@ TEST(MarcXmlTest, ReaderTakesWhatRealXmlHolds) {
     EXPECT_EQ(r.FldText(), "R&D");
     r.FldFindFirst("245");
     EXPECT_EQ(r.FldInd(), "10");
-    EXPECT_EQ(Shown(r.FldText()), "$aA & B <c>$ccafe\xCC\x81 \xF0\x9F\x98\x80 line");
+    // An empty subfield before another is kept, as the ISO 2709 load keeps it.
+    EXPECT_EQ(Shown(r.FldText()), "$aA & B <c>$b$ccafe\xCC\x81 \xF0\x9F\x98\x80 line");
     EXPECT_FALSE(r.FldFindFirst("500"));
     EXPECT_FALSE(r.FldFindFirst("999"));
     EXPECT_FALSE(r.FldFindFirst("100"));  // the second record is not merged into the first
@@ -198,7 +229,8 @@ TEST(MarcXmlTest, ReaderLeavesTheRecordEmptyWithoutALeader) {
 
 // Texts the fuzz target found faults with: each passes the fuzz target's check,
 // and a record that reads back as the same kind of record reads back to the same
-// fields, indicators included, in the same order.
+// fields, indicators included, in the same order but for its control fields,
+// which the document holds first.
 TEST(MarcXmlTest, FuzzFindsReadBackToTheSameFields) {
     const std::filesystem::path dir = std::filesystem::path(QUILLMARK_SOURCE_DIR) / "tests/data/xml/fuzz";
     int seen = 0;
@@ -211,16 +243,17 @@ TEST(MarcXmlTest, FuzzFindsReadBackToTheSameFields) {
         Utf8MarcRecordClass back;
         back.XmlRecordIn(r.XMLRecordOut(0));
         if (back.MarcRecordFormat() == r.MarcRecordFormat()) {
-            EXPECT_EQ(Fields(back), Fields(r)) << entry.path();
+            std::vector<std::string> expected = Fields(r);
+            std::stable_partition(expected.begin(), expected.end(),
+                                  [](const std::string& f) { return f.starts_with("00"); });
+            EXPECT_EQ(Fields(back), expected) << entry.path();
         }
     }
     EXPECT_GT(seen, 0);
 }
 
 // A record type the schema does not take is written as "a": read back, the
-// record is bibliographic and its order rules place the fields and subfields
-// the first read, under no rules, left as they came.  Nothing is lost, and the
-// record read back stays as it is.
+// record is bibliographic, and holds the same fields.
 TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
     const std::string text = "<record><leader>00000n\xC2\xA1m a2200000 a 4500</leader>"
                              "<controlfield tag='001'>id</controlfield>"
@@ -235,9 +268,7 @@ TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
     EXPECT_EQ(back.MarcRecordFormat(), "B");
     ASSERT_TRUE(r.FldFindFirst("949"));
     EXPECT_EQ(Shown(r.FldText()), "$wLC$aM 1366$i300");
-    ASSERT_TRUE(back.FldFindFirst("949"));
-    EXPECT_EQ(Shown(back.FldText()), "$aM 1366$i300$wLC");
-    EXPECT_EQ(xml_round_trip::Content(back), xml_round_trip::Content(r));
+    EXPECT_EQ(Canonical(back), Canonical(r));
     EXPECT_EQ(xml_round_trip::Check(text), "");
 }
 
@@ -263,7 +294,7 @@ TEST(MarcXmlTest, ControlFieldUnderADataTagIsReadAsThatDataField) {
     r.XmlRecordIn(text);
     std::vector<std::string> tags;
     for (const std::string& f : Fields(r)) tags.push_back(f.substr(0, 3));
-    EXPECT_EQ(tags, (std::vector<std::string>{"005", "008", "001", "007", "500", "245"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"001", "005", "008", "500", "007", "245"}));
     ASSERT_TRUE(r.FldFindFirst("500"));
     EXPECT_EQ(Shown(r.FldText()), "$aCaf&e");
     EXPECT_EQ(xml_round_trip::Check(text), "");
@@ -305,37 +336,134 @@ TEST(MarcXmlTest, ScrewyDiacriticsAreRepaired) {
     EXPECT_EQ(Shown(r.FldText()), "$aPlain");
 }
 
-// ---- real records and yaz ----
-
-// The fields as a sorted list, each with its subfields sorted: reading places
-// fields and subfields by the record's order rules, so only their order may
-// differ from the record written.
-std::vector<std::string> Canonical(Utf8MarcRecordClass& r) {
-    std::vector<std::string> out;
-    for (std::string f : Fields(r)) {
-        const std::size_t first = f.find('$');
-        if (first != std::string::npos && f.compare(0, 2, "00") != 0) {
-            std::vector<std::string> subfields;
-            for (std::size_t at = first; at != std::string::npos;) {
-                const std::size_t next = f.find('$', at + 1);
-                subfields.push_back(f.substr(at, next == std::string::npos ? std::string::npos : next - at));
-                at = next;
-            }
-            std::sort(subfields.begin(), subfields.end());
-            f.erase(first);
-            for (const std::string& sf : subfields) f += sf;
-        }
-        out.push_back(f);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<std::string> CanonicalOf(const std::string& iso2709) {
+// Each field is read whole and placed as the ISO 2709 load places it: 001 and
+// 003 stay before the 005 and 008 of the text, and a data field whose tag the
+// record cannot take is left out with a load warning, its subfields in no
+// other field.
+TEST(MarcXmlTest, FieldsArePlacedAsTheLoadPlacesThem) {
+    const std::string text = "<record><leader>00000cam a2200000 a 4500</leader>"
+                             "<controlfield tag='001'>id1</controlfield>"
+                             "<controlfield tag='003'>DLC</controlfield>"
+                             "<controlfield tag='005'>20200101000000.0</controlfield>"
+                             "<controlfield tag='008'>" + std::string(40, ' ') + "</controlfield>"
+                             "<datafield tag='100' ind1='1' ind2=' '><subfield code='a'>Name.</subfield></datafield>"
+                             "<datafield tag='2 4' ind1='1' ind2='0'><subfield code='a'>Lost title</subfield>"
+                             "<subfield code='c'>by Name.</subfield></datafield>"
+                             "<datafield tag='500' ind1=' ' ind2=' '><subfield code='a'>Note.</subfield></datafield>"
+                             "</record>";
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(iso2709);
-    return Canonical(r);
+    r.XmlRecordIn(text);
+    EXPECT_EQ(Fields(r), (std::vector<std::string>{"001  id1", "003  DLC", "005  20200101000000.0",
+                                                   "008  " + std::string(40, ' '), "100 1  $aName.",
+                                                   "500    $aNote."}));
+    ASSERT_EQ(r.LoadWarnings().size(), 1u);
+    EXPECT_NE(r.LoadWarnings()[0].find("field 2 4 "), std::string::npos) << r.LoadWarnings()[0];
+    EXPECT_NE(r.LoadWarnings()[0].find("left out"), std::string::npos) << r.LoadWarnings()[0];
 }
+
+// The real record whose title is tagged "2 4", as yaz writes it in MARCXML:
+// read, it is the record the ISO 2709 load gives, with the same warning.
+TEST(MarcXmlTest, RealRecordWithARefusedTagReadsAsItLoads) {
+    if (!HaveProgram("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump is missing";
+    const auto records = SharedRecords("rda_sample_536.mrc");
+    if (records.size() < 19) GTEST_SKIP() << "../shared/data/records is absent";
+    const std::string iso = records[18];
+    const std::string path = WriteTemp("refused-tag.mrc", iso);
+    const CommandResult yaz = RunCommand("yaz-marcdump -i marc -o marcxml " + path + " 2>/dev/null");
+    ASSERT_EQ(yaz.status, 0);
+    ASSERT_NE(yaz.output.find("tag=\"2 4\""), std::string::npos);
+    EXPECT_EQ(xml_round_trip::SameAsLoaded(iso, yaz.output, false), "");
+    Utf8MarcRecordClass loaded, read;
+    loaded.MarcRecordIn(iso);
+    read.XmlRecordIn(yaz.output);
+    ASSERT_EQ(read.LoadWarnings().size(), 1u);
+    EXPECT_NE(read.LoadWarnings()[0].find("field 2 4 "), std::string::npos);
+    EXPECT_EQ(loaded.LoadWarnings().size(), 1u);
+}
+
+// Control fields are written before the data fields whatever the order of the
+// field list (a real record holds its 008 after its 020), and the document is
+// valid.
+TEST(MarcXmlTest, ControlFieldsAreWrittenBeforeDataFields) {
+    Utf8MarcRecordClass r;
+    r.TestFieldOrder(false);
+    r.NewRecord("a", "m");
+    r.FldAdd("020", "  ", Marc("$a0634033565"));
+    r.FldAdd("001", "", "03-0010237");
+    r.FldAdd("245", "00", Marc("$aJazz."));
+    r.FldAdd("009", "", "local");
+    std::vector<std::string> listed;
+    for (const std::string& f : Fields(r)) listed.push_back(f.substr(0, 3));
+    ASSERT_EQ(listed, (std::vector<std::string>{"005", "008", "020", "001", "245", "009"}));
+    const std::string doc = r.XMLRecordOut(0);
+    std::vector<std::string> written;
+    for (std::size_t at = doc.find(" tag=\""); at != std::string::npos; at = doc.find(" tag=\"", at + 1))
+        written.push_back(doc.substr(at + 6, 3));
+    EXPECT_EQ(written, (std::vector<std::string>{"005", "008", "001", "009", "020", "245"}));
+    if (HaveSchemas() && HaveProgram("xmllint")) {
+        EXPECT_EQ(SchemaProblems(doc, "MARC21slim.xsd"), "");
+    }
+}
+
+// A subfield code the schema refuses is written as "9", the code the load gives
+// a code it cannot use; every code the schema takes is written as it is.
+TEST(MarcXmlTest, SubfieldCodesTheSchemaRefusesAreWrittenAsNine) {
+    struct Case {
+        std::string code;
+        std::string written;
+    };
+    const std::vector<Case> cases = {{"|", "9"},  {"@", "9"},      {"\x7F", "9"}, {"\xC3", "9"},
+                                     {"\x01", "9"}, {"a", "a"},    {"Z", "Z"},    {"0", "0"},
+                                     {"$", "$"},  {"&", "&amp;"}, {"[", "["},    {"\\", "\\"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Utf8MarcRecordClass r;
+        r.NewRecord("a", "m");
+        r.FldAdd("500", "  ", Marc("$aNote") + "\x1F" + c.code + "text");
+        ASSERT_TRUE(r.FldFindFirst("500"));
+        ASSERT_TRUE(r.SfdFindFirst(c.code));
+        const std::string doc = r.XMLRecordOut(0);
+        EXPECT_NE(doc.find("<marc:subfield code=\"" + c.written + "\">text</marc:subfield>"), std::string::npos) << doc;
+        if (HaveSchemas() && HaveProgram("xmllint")) {
+        EXPECT_EQ(SchemaProblems(doc, "MARC21slim.xsd"), "");
+    }
+    }
+}
+
+// Writing any document leaves the record as it was: a MARC-8 record is read in
+// UTF-8 for the document without being switched there and back, so a byte that
+// no set maps stays that byte.
+TEST(MarcXmlTest, WritingXmlLeavesTheRecordAsItWas) {
+    Utf8MarcRecordClass source;
+    source.CharacterSetOut("M");
+    source.NewRecord("a", "m");
+    source.FldAdd("001", "", "odd");
+    source.FldAdd("245", "10", Marc("$aCaf\xE2" "e \xFF byte /$cby Ann."));
+    source.FldAdd("650", " 0", Marc("$aJazz$vScores."));
+    const std::string iso = source.MarcRecordOut();
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut("M");
+    r.MarcRecordIn(iso);
+    ASSERT_TRUE(r.FldFindFirst("650"));
+    ASSERT_TRUE(r.SfdFindFirst("v"));
+    const std::vector<std::string> fields = Fields(r);
+    const std::vector<std::string> warnings = r.LoadWarnings();
+    const bool modified = r.MarcRecordModified();
+    const int field = r.FldPointer(), subfield = r.SfdPointer();
+    for (long form : {0L, 1L, 2L, 3L, 4L, 5L}) {
+        SCOPED_TRACE(form);
+        EXPECT_FALSE(r.XMLRecordOut(form).empty());
+        EXPECT_EQ(r.FldPointer(), field);
+        EXPECT_EQ(r.SfdPointer(), subfield);
+        EXPECT_EQ(Fields(r), fields);
+        EXPECT_EQ(r.LoadWarnings(), warnings);
+        EXPECT_EQ(r.MarcRecordModified(), modified);
+        EXPECT_EQ(r.CharacterSetOut(), "M");
+        EXPECT_EQ(r.MarcRecordOut(), iso);
+    }
+}
+
+// ---- real records and yaz ----
 
 TEST(MarcXmlTest, RealRecordsRoundTrip) {
     bool any = false;
