@@ -236,7 +236,7 @@ TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
     ASSERT_TRUE(r.FldFindFirst("949"));
     EXPECT_EQ(Shown(r.FldText()), "$wLC$aM 1366$i300");
     ASSERT_TRUE(back.FldFindFirst("949"));
-    EXPECT_EQ(Shown(back.FldText()), "$aM 1366$i300$wLC");
+    EXPECT_EQ(Shown(back.FldText()), "$wLC$aM 1366$i300");  // no rule of its own: as given
     EXPECT_EQ(xml_round_trip::Content(back), xml_round_trip::Content(r));
     EXPECT_EQ(xml_round_trip::Check(text), "");
 }
