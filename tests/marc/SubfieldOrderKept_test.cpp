@@ -261,7 +261,9 @@ TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
         std::size_t compared = 0;
         for (const auto& [where, record] : records) {
             r.MarcRecordIn(record);
-            if (r.MarcRecordIn().empty()) continue;
+            // A record whose load left out or changed a field (and said so) is not
+            // the record as given; nor is one that does not load.
+            if (r.MarcRecordIn().empty() || !r.LoadWarnings().empty()) continue;
             std::string written;
             try {
                 written = r.MarcRecordOut();
@@ -274,7 +276,7 @@ TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
             const auto after = KeptForms(written, table);
             for (const auto& [tag, forms] : before) {
                 const auto found = after.find(tag);
-                // A field the load left out or retagged (it reports that) is not compared.
+                // A field retagged to 880 by its own $6 is not compared.
                 if (found == after.end() || found->second.size() != forms.size()) continue;
                 EXPECT_EQ(found->second, forms) << where << " tag " << tag;
                 ++compared;
