@@ -268,7 +268,7 @@ bool holds(std::string_view codes, std::string_view code) {
 }
 
 SubfieldOrderRule catchAllRule() {
-    return SubfieldOrderRule{std::string(kCatchAllTag), {{partkind::kAnyOrder, std::string(kCatchAllCodes)}}, ""};
+    return SubfieldOrderRule{std::string(kCatchAllTag), {{partkind::kAnyOrder, std::string(kCatchAllCodes)}}, "", ""};
 }
 
 }  // namespace
@@ -309,6 +309,7 @@ SubfieldOrderRule ParseSubfieldOrderPattern(std::string_view tag, std::string_vi
         } else {
             rule.Parts.push_back({partkind::kPlain, std::string(1, c)});
         }
+        if (c != '{' && c != '}' && !contains(rule.NamedCodes, c)) rule.NamedCodes.push_back(c);
     }
     addPart();  // a group never closed runs to the end
     // The last "@" group holding a code that leads an "@" group is re-marked.
@@ -362,20 +363,23 @@ void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g) {
     }
 }
 
+const SubfieldOrderRule& CatchAllSubfieldOrderRule() {
+    static const SubfieldOrderRule catchAll = catchAllRule();
+    return catchAll;
+}
+
 SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag) {
     return SubfieldOrderRuleRefFor(table, tag);
 }
 
 const SubfieldOrderRule& SubfieldOrderRuleRefFor(const SubfieldOrderTable& table, std::string_view tag) {
-    static const SubfieldOrderRule catchAll = catchAllRule();
-    if (table.empty()) return catchAll;
-    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+    for (const auto& rule : table) {
         // Looked up for every field a record loads: a first-character test spares
         // most full comparisons.
-        const std::string& t = table[i].Tag;
-        if (t.size() == tag.size() && (t.empty() || t[0] == tag[0]) && t == tag) return table[i];
+        const std::string& t = rule.Tag;
+        if (t.size() == tag.size() && (t.empty() || t[0] == tag[0]) && t == tag) return rule;
     }
-    return table.back();
+    return CatchAllSubfieldOrderRule();
 }
 
 std::vector<TagPattern> SubfieldOrderLines(const std::vector<std::string>& sectionLines) {
@@ -423,6 +427,7 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
     const bool hasNext = IsSubfieldSlot(field, next);
     if (!hasPrev && !hasNext) return 0;
     const std::string& f = self.Code;
+    if (!holds(rule.NamedCodes, f)) return 0;
 
     bool tFlag = false;
     if (holds(rule.RepeatedCodes, f)) {
@@ -447,7 +452,7 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
     auto placeInPart = [&](const std::string& c) { return c.empty() ? 0L : vb::InStr(part.Codes, c); };
     auto isLead = [&](const std::string& c) { return !c.empty() && part.Codes.compare(0, c.size(), c) == 0; };
 
-    if (hasPrev) {
+    if (hasPrev && holds(rule.NamedCodes, subfields[static_cast<std::size_t>(prev)].Code)) {
         const std::string& p = subfields[static_cast<std::size_t>(prev)].Code;
         const int j = positionOf(p);
         if (k < j) return -1;
@@ -456,7 +461,7 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
             if (part.Kind == partkind::kLeadFirst && f != p && isLead(f)) return -1;
         }
     }
-    if (hasNext) {
+    if (hasNext && holds(rule.NamedCodes, subfields[static_cast<std::size_t>(next)].Code)) {
         const std::string& n = subfields[static_cast<std::size_t>(next)].Code;
         const int i = positionOf(n);
         if (k > i) return 1;

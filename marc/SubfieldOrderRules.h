@@ -37,6 +37,10 @@ struct SubfieldOrderRule {
     std::string Tag;
     std::vector<SubfieldOrderPart> Parts;  // numbered from 0; the number is a code's position
     std::string RepeatedCodes;             // codes standing in more than one brace group
+    // The codes the pattern itself names.  Only these are ever ordered: a code the
+    // rule leaves unnamed (700 $i, a local code) stays where it stands, and so does
+    // its neighbour beside it; the catch-all part that completion appends names none.
+    std::string NamedCodes;
 };
 
 using SubfieldOrderTable = std::vector<SubfieldOrderRule>;
@@ -54,11 +58,15 @@ void CompleteSubfieldOrderRules(SubfieldOrderTable& table);
 // Empties the table and adds the group's built-in patterns in ascending tag order.
 void InstallBuiltInSubfieldOrder(SubfieldOrderTable& table, FormatGroup g);
 
-// The rule that serves tag: the first rule before the last with that tag, else
-// the last rule; the catch-all rule when the table is empty.
+// The rule that never reorders: it names no code.  It lives as long as the program.
+const SubfieldOrderRule& CatchAllSubfieldOrderRule();
+
+// The rule that serves tag: the first rule of the table with that tag, else the
+// catch-all rule.  A tag without a rule of its own keeps its subfields in the order
+// given, whether or not the table has been completed: in 6XX-like and local fields
+// the order of the subfields is their meaning.
 SubfieldOrderRule SubfieldOrderRuleFor(const SubfieldOrderTable& table, std::string_view tag);
-// The same rule without a copy: a rule of the table, or a catch-all rule that lives
-// as long as the program.
+// The same rule without a copy: a rule of the table, or the catch-all rule.
 const SubfieldOrderRule& SubfieldOrderRuleRefFor(const SubfieldOrderTable& table, std::string_view tag);
 
 // The (tag, pattern) lines of a configuration file's "SubfieldOrder" section: key
@@ -77,7 +85,8 @@ void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code,
 
 // Whether the subfield at index of the field stands in order between its
 // neighbours in the list: -1 it belongs before its predecessor, 1 after its
-// successor, 0 it is in order.
+// successor, 0 it is in order.  A subfield or neighbour whose code the rule does not
+// name is in order beside the other: nothing moves across it.
 int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field, int index);
 
 }  // namespace quillmark

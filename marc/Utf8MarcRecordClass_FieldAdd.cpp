@@ -117,18 +117,28 @@ void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNo
             i = next;
         }
     };
+    // Fields with equal keys keep the order they arrived in: a field that goes after
+    // `anchor` also goes after those that directly follow it and belong no later
+    // than it does, so that loading what was written puts every field back in place.
+    auto moveAfterRun = [&](int anchor, auto belongsNoLater) {
+        int last = anchor;
+        for (int steps = 0; steps < list.FieldCount; ++steps) {
+            const int next = list[last].NextField;
+            if (next == idx || !list.IsField(next) || !belongsNoLater(list[next])) break;
+            last = next;
+        }
+        if (list[last].NextField != idx) MoveAfter(list, idx, last);
+    };
     if (!mine.SortSubKey.empty()) {
         // A linked field, keyed by its $6.
         others([&](int i) {
             const FieldRecord& f = list[i];
             if (f.SortKey == mine.SortKey) {
-                if (f.SortSubKey == mine.SortSubKey) {
-                    MoveBefore(list, idx, i);
-                    Hooks::NoteMarcRecordModified(r);
-                    return true;
-                }
+                if (f.SortSubKey == mine.SortSubKey) return false;
                 if (!f.SortSubKey.empty() && StartsWith(mine.SortSubKey, f.SortSubKey)) {
-                    if (f.NextField != idx) MoveAfter(list, idx, i);
+                    moveAfterRun(i, [&](const FieldRecord& g) {
+                        return g.SortKey == mine.SortKey && !g.SortSubKey.empty() && g.SortSubKey <= mine.SortSubKey;
+                    });
                     return true;
                 }
                 if (!f.SortSubKey.empty() && f.SortSubKey > mine.SortSubKey) {
@@ -151,7 +161,9 @@ void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNo
         others([&](int i) {
             const FieldRecord& f = list[i];
             if (f.Deleted || f.SortKey != mine.SortKey || !f.SortSubKey.empty()) return false;
-            MoveAfter(list, idx, i);
+            moveAfterRun(i, [&](const FieldRecord& g) {
+                return !g.Deleted && g.Tag == "880" && g.SortKey == mine.SortKey && g.SortSubKey.empty();
+            });
             return true;
         });
         return;

@@ -1,6 +1,7 @@
 // Loading an ISO 2709 record: the structural check, the leader repair, and the
 // fields made from the directory; and the national-authority test of a loaded
 // authority record.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,38 @@ std::size_t LengthWithoutTerminatorsAtTheEnd(std::string_view text, std::string_
         if (last != std::string_view::npos && last + 1 == subfields.size()) text.remove_suffix(1);
     }
     return text.size();
+}
+
+// The data field's text (indicators first) with the terminators that end a
+// subfield's text left out, and from tag 011 on the blanks before them, which the
+// split trims in any case.  A field read as its directory gives it can hold
+// terminators; one that ends a subfield would end the field once the order rules
+// make that subfield the last, be taken for the field's own terminator when
+// written, and the field would change on the next load.
+std::string WithoutTerminatorsEndingSubfields(std::string_view text, std::string_view tag) {
+    const bool trimmed = tag >= "011";
+    std::string out(text.substr(0, 2));
+    auto appendCleaned = [&](std::string_view data) {
+        for (std::size_t before = data.size() + 1; data.size() != before;) {
+            before = data.size();
+            while (!data.empty() && data.back() == iso2709::kFieldTerminator) data.remove_suffix(1);
+            while (trimmed && !data.empty() && data.back() == ' ') data.remove_suffix(1);
+        }
+        out.append(data);
+    };
+    const std::string_view subfields = text.size() > 2 ? text.substr(2) : std::string_view{};
+    // As the split reads it: the character after a delimiter is its code, another
+    // delimiter too; the data runs to the next delimiter.
+    std::size_t d = subfields.find(kSubfieldDelimiter);
+    appendCleaned(subfields.substr(0, d));
+    while (d != std::string_view::npos) {
+        const std::size_t dataStart = std::min(d + 2, subfields.size());
+        out.append(subfields.substr(d, dataStart - d));
+        const std::size_t next = subfields.find(kSubfieldDelimiter, dataStart);
+        appendCleaned(subfields.substr(dataStart, next == std::string_view::npos ? next : next - dataStart));
+        d = next;
+    }
+    return out;
 }
 
 // Whether the comparison form holds the code as a whole, not inside a longer word
@@ -160,6 +193,7 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     fields_.Reset();
     std::string remembered001;
     int highestKeyField = kNoIndex;
+    std::string cleanedText;  // a field's text once terminators ending its subfields are left out
     const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(directory_);
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
@@ -195,6 +229,10 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
             text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text, tag));
+            if (!IsControlTag(tag) && text.find(iso2709::kFieldTerminator) != std::string_view::npos) {
+                cleanedText = WithoutTerminatorsEndingSubfields(text, tag);
+                text = cleanedText;
+            }
             // An 008 is stored cut to its length: terminators that would then end it
             // are left out the same way (it is padded with blanks instead).
             const std::size_t cut = fixed::Stored008Length(marcRecordFormat_);

@@ -106,12 +106,12 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     if (table.empty() || !threeDigits) {
         currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
     } else {
-        // The index gives what SubfieldOrderRuleRefFor finds: the first rule before
-        // the last with the tag, else the last rule.
+        // The index gives what SubfieldOrderRuleRefFor finds: the first rule with
+        // the tag, else the catch-all rule.
         auto& index = subfieldOrderIndex_[GroupIndex(g)];
         if (index.empty()) {
             index.assign(1000, -1);
-            for (std::size_t i = table.size() - 1; i-- > 0;) {
+            for (std::size_t i = table.size(); i-- > 0;) {
                 const std::string& t = table[i].Tag;
                 if (t.size() == 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
                     index[static_cast<std::size_t>((t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0'))] =
@@ -120,7 +120,7 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
             }
         }
         const int at = index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
-        currentSubfieldOrderRule_ = at < 0 ? &table.back() : &table[static_cast<std::size_t>(at)];
+        currentSubfieldOrderRule_ = at < 0 ? &CatchAllSubfieldOrderRule() : &table[static_cast<std::size_t>(at)];
     }
     currentSubfieldOrderTag_.assign(tag);
     currentSubfieldOrderGroup_ = g;

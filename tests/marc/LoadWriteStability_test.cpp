@@ -3,6 +3,7 @@
 // records, under the character sets and options that steer a load.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,7 +124,64 @@ TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
     // The same terminators followed by what the split into subfields leaves out:
     // blanks and a delimiter with neither code nor data.
     b.AddField("510", "  " + d + "aA source.\x1E\x1E  " + d);
+    // A subfield whose text ends in blanks and a terminator of the data, which the
+    // order rules make the last one of its field.
+    b.AddField("651", " 0" + d + "yTwentieth century   \x1E  " + d + "aPlace");
     ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
+}
+
+// Under the built-in field order, fields with equal sort keys and sub-keys stay in
+// the order they came in: linked fields sharing one $6 value, and 880 fields with
+// no occurrence number, which each load used to turn round.
+TEST(LoadWriteStability, EqualKeysKeepTheOrderTheyCameIn) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer w;
+    w.AddField("001", "1");
+    w.AddField("008", "200101s2020    xxu           000 0 eng d");
+    w.AddField("245", "10" + d + "6880-01" + d + "aTitle");
+    w.AddField("880", "10" + d + "6245-01" + d + "aFirst");
+    w.AddField("880", "10" + d + "6245-01" + d + "aSecond");
+    w.AddField("500", "  " + d + "aNote one.");
+    w.AddField("880", "  " + d + "6500" + d + "aLinked one.");
+    w.AddField("880", "  " + d + "6500" + d + "aLinked two.");
+    w.AddField("942", "  " + d + "6x" + d + "aA");
+    w.AddField("952", "  " + d + "6x" + d + "aB");
+    w.AddField("952", "  " + d + "6x" + d + "aC");
+    const std::string record = w.Finish("00000nam a2200000 a 4500");
+    Utf8MarcRecordClass r;
+    Settings{0, 0, kDefaultOrders}.Apply(r);
+    r.MarcRecordIn(record);
+    std::vector<std::string> texts;
+    for (r.FldMoveTop(); r.FldMoveNext(true);) {
+        if (r.FldTag() < "010") continue;
+        const std::string a = r.SfdFindFirst("a") ? r.SfdText() : "";
+        texts.push_back(r.FldTag() + " " + a);
+    }
+    const std::vector<std::string> expected = {"245 Title",      "880 First",      "880 Second", "500 Note one.",
+                                               "880 Linked one.", "880 Linked two.", "942 A",      "952 B",
+                                               "952 C"};
+    EXPECT_EQ(texts, expected);
+    ExpectStable({record}, "equal keys");
+}
+
+// The stability target's finds: the first three octets choose the sets and the
+// options the target found the fault with; the rest is the record.
+TEST(LoadWriteStability, StabilityTargetFinds) {
+    const fs::path finds = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "fuzz" / "load-write-stable";
+    std::size_t read = 0;
+    for (const auto& entry : fs::directory_iterator(finds)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        const std::string bytes = ReadFile(entry.path());
+        const std::string name = entry.path().filename().string();
+        ASSERT_GE(bytes.size(), 3u) << name;
+        const auto found = Settings::From(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
+                                          static_cast<std::uint8_t>(bytes[2]));
+        const std::string record = bytes.substr(3);
+        ExpectStable({record}, name, {found});
+        ExpectStable({record}, name);
+        ++read;
+    }
+    EXPECT_GT(read, 0u) << "no finds in " << finds;
 }
 
 TEST(LoadWriteStability, RealRecords) {

@@ -98,7 +98,7 @@ TEST(SubfieldOrderPattern, EveryBuiltInPatternParses) {
     }
 }
 
-TEST(SubfieldOrderTable, SetRebuildsInPlaceAndLookupSkipsLastRule) {
+TEST(SubfieldOrderTable, SetRebuildsInPlaceAndATagWithoutARuleTakesTheCatchAll) {
     SubfieldOrderTable table;
     SetSubfieldOrder(table, "245", "6ab");
     SetSubfieldOrder(table, "100", "6a");
@@ -106,8 +106,10 @@ TEST(SubfieldOrderTable, SetRebuildsInPlaceAndLookupSkipsLastRule) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].Tag, "245");
     EXPECT_EQ(table[0].Parts.size(), 3u);
-    // Not completed: the last rule serves every tag without a rule, its own included.
-    EXPECT_EQ(SubfieldOrderRuleFor(table, "700").Tag, "100");
+    // Completed or not, a tag without a rule of its own takes the rule that orders
+    // nothing; the last rule serves its own tag only.
+    EXPECT_EQ(SubfieldOrderRuleFor(table, "700").Tag, "XXX");
+    EXPECT_EQ(SubfieldOrderRuleFor(table, "100").Tag, "100");
     EXPECT_EQ(SubfieldOrderRuleFor(table, "245").Tag, "245");
     CompleteSubfieldOrderRules(table);
     EXPECT_EQ(SubfieldOrderRuleFor(table, "700").Tag, "XXX");
@@ -157,8 +159,16 @@ TEST(CompareSubfieldOrder, Cases) {
         {kCorporate, "abd", 2, 0},
         {kCorporate, "ba", 1, -1},    // $a after $b
         {"6{^xvyz}", "azx", 2, 0},    // a "^" group leaves its codes unordered
-        {"6a", "9a", 1, -1},          // unknown code takes the last part
         {"6a", "a", 0, 0},            // no neighbours
+        // A code the rule does not name stays where it stands, and nothing moves
+        // across it: the relationship $i leads a 700, a local $9 stays between.
+        {"63a{#qbcdek}{u4}{!tkfghlmnoprsx}5", "ia", 1, 0},
+        {"63a{#qbcdek}{u4}{!tkfghlmnoprsx}5", "iat", 0, 0},
+        {"6a", "9a", 1, 0},
+        {"6a", "a9", 1, 0},
+        {"6ab", "b9a", 1, 0},
+        {"6ab", "b9a", 2, 0},
+        {"6ab", "9ba", 2, -1},        // named neighbours still follow the rule
     };
     for (const auto& c : cases) {
         SubfieldOrderTable table{ParseSubfieldOrderPattern("x", c.pattern)};

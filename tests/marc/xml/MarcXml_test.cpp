@@ -268,6 +268,8 @@ TEST(MarcXmlTest, RecordTypeTheSchemaRefusesReadsBackBibliographic) {
     EXPECT_EQ(back.MarcRecordFormat(), "B");
     ASSERT_TRUE(r.FldFindFirst("949"));
     EXPECT_EQ(Shown(r.FldText()), "$wLC$aM 1366$i300");
+    ASSERT_TRUE(back.FldFindFirst("949"));
+    EXPECT_EQ(Shown(back.FldText()), "$wLC$aM 1366$i300");  // no rule of its own: as given
     EXPECT_EQ(Canonical(back), Canonical(r));
     EXPECT_EQ(xml_round_trip::Check(text), "");
 }
