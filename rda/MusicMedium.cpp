@@ -15,14 +15,6 @@ namespace quillmark::rda {
 
 namespace {
 
-struct EnsembleRow {
-    std::string TitleWord;
-    std::string Key;
-    std::string Medium;
-    std::string Field382;
-    bool PrefixOnly = false;
-};
-
 struct RowText {
     const char* titleWord;
     const char* key;
@@ -85,20 +77,6 @@ constexpr RowText kEnsembleRows[] = {
     {"", "PIANO TRIO", "piano, violin, cello", "", true},
 };
 
-struct Tables {
-    bool built = false;
-    std::vector<EnsembleRow> medium;
-    std::vector<EnsembleRow> ensemble;
-};
-
-Tables& TheTables() {
-    static Tables tables;
-    return tables;
-}
-
-// Per call of TranslateMusicMedium: no 382 is written once set.
-bool suppress382 = false;
-
 std::string KeepFinalPunctuation(const std::string& medium, const std::string& old) {
     if (!old.empty() && std::string_view(".,;:").find(old.back()) != std::string_view::npos) {
         return medium + old.back();
@@ -112,9 +90,9 @@ bool FindTitleAndMedium(Utf8MarcRecordClass& record) {
     return record.SfdMoveNext(true) && record.SfdCode() == "m";
 }
 
-void Record382(Utf8MarcRecordClass& record, const std::string& field382) {
+void Record382(Utf8MarcRecordClass& record, const std::string& field382, const MusicMediumTables& tables) {
     const int heading = record.FldPointer();
-    if (suppress382 || !record.FldTag().starts_with("1") || field382.empty()) return;
+    if (tables.Suppress382 || !record.FldTag().starts_with("1") || field382.empty()) return;
     if (!record.FldFindFirst("382")) {
         record.FldAdd("382", "0 ", field382);
     } else if (record.FldText() != field382) {
@@ -127,19 +105,18 @@ bool HasSubfield(Utf8MarcRecordClass& record, const char* code) { return record.
 
 }  // namespace
 
-void BuildEnsembleTables(Utf8MarcRecordClass& record) {
-    Tables& t = TheTables();
-    if (t.built) return;
+void BuildEnsembleTables(Utf8MarcRecordClass& record, MusicMediumTables& t) {
+    if (t.Built) return;
     const std::string delimiter = record.MarcDelimiter();
     auto make = [&](const RowText& r) {
         return EnsembleRow{r.titleWord, r.key, r.medium, vb::Replace(r.field382, "$", delimiter), r.prefixOnly};
     };
-    for (const RowText& r : kMediumRows) t.medium.push_back(make(r));
-    for (const RowText& r : kEnsembleRows) t.ensemble.push_back(make(r));
-    t.built = true;
+    for (const RowText& r : kMediumRows) t.MediumTable.push_back(make(r));
+    for (const RowText& r : kEnsembleRows) t.EnsembleTable.push_back(make(r));
+    t.Built = true;
 }
 
-bool RewriteMediumSubfieldM(Utf8MarcRecordClass& record, bool& changed) {
+bool RewriteMediumSubfieldM(Utf8MarcRecordClass& record, bool& changed, const MusicMediumTables& tables) {
     if (!record.SfdFindFirst("t") && !record.SfdFindFirst("a")) return false;
     const std::string titleWord = record.SfdNorm();
     if (!record.SfdMoveNext(true) || record.SfdCode() != "m") return false;
@@ -156,40 +133,40 @@ bool RewriteMediumSubfieldM(Utf8MarcRecordClass& record, bool& changed) {
         }
     }
     bool known = false;
-    for (const EnsembleRow& row : TheTables().medium) {
+    for (const EnsembleRow& row : tables.MediumTable) {
         if (row.TitleWord != titleWord) continue;
         known = true;
         if (row.Key != key) continue;
         record.SfdText(hasTail ? row.Medium + tail : KeepFinalPunctuation(row.Medium, text));
         changed = true;
-        Record382(record, row.Field382);
+        Record382(record, row.Field382, tables);
         return true;
     }
     return known;
 }
 
-void RewriteEnsembleHeading(Utf8MarcRecordClass& record, bool& changed) {
+void RewriteEnsembleHeading(Utf8MarcRecordClass& record, bool& changed, const MusicMediumTables& tables) {
     if (!FindTitleAndMedium(record)) return;
     const std::string text = record.SfdText();
     if (const auto paren = text.find('('); paren != std::string::npos) {
         const std::string before = record.NormString(text.substr(0, paren), true);
         if (before.empty()) return;
-        for (const EnsembleRow& row : TheTables().ensemble) {
+        for (const EnsembleRow& row : tables.EnsembleTable) {
             if (row.Key != before) continue;
             record.SfdText(row.Medium + " " + text.substr(paren));
             changed = true;
-            Record382(record, row.Field382);
+            Record382(record, row.Field382, tables);
             return;
         }
         return;
     }
     const std::string norm = record.SfdNorm();
-    for (const EnsembleRow& row : TheTables().ensemble) {
+    for (const EnsembleRow& row : tables.EnsembleTable) {
         if (!row.PrefixOnly) {
             if (norm != row.Key) continue;
             record.SfdText(KeepFinalPunctuation(row.Medium, text));
             changed = true;
-            Record382(record, row.Field382);
+            Record382(record, row.Field382, tables);
             return;
         }
         if (text.size() > row.Key.size() && text[row.Key.size()] == ',' &&
@@ -201,7 +178,7 @@ void RewriteEnsembleHeading(Utf8MarcRecordClass& record, bool& changed) {
     }
 }
 
-void TranslateMusicHeading(Utf8MarcRecordClass& record, bool& changed) {
+void TranslateMusicHeading(Utf8MarcRecordClass& record, bool& changed, const MusicMediumTables& tables) {
     changed = false;
     const std::string tag = record.FldTag();
     if (tag.size() != 3) return;
@@ -212,7 +189,7 @@ void TranslateMusicHeading(Utf8MarcRecordClass& record, bool& changed) {
     if (code == nullptr || !record.SfdFindFirst(code)) return;
     const std::string before = record.FldText();
     const int heading = record.FldPointer();
-    if (!RewriteMediumSubfieldM(record, changed)) RewriteEnsembleHeading(record, changed);
+    if (!RewriteMediumSubfieldM(record, changed, tables)) RewriteEnsembleHeading(record, changed, tables);
     record.FldPointer(heading);
     if (changed && tag[0] == '1' && record.MarcRecordFormat() == "A") {
         record.FldAdd("4" + last2, record.FldInd(), record.MarcDelimiter() + "wnnoa" + before);
@@ -220,9 +197,9 @@ void TranslateMusicHeading(Utf8MarcRecordClass& record, bool& changed) {
     }
 }
 
-bool TranslateMusicMedium(Utf8MarcRecordClass& record) {
-    suppress382 = false;
-    BuildEnsembleTables(record);
+bool TranslateMusicMedium(Utf8MarcRecordClass& record, MusicMediumTables& tables) {
+    tables.Suppress382 = false;
+    BuildEnsembleTables(record, tables);
     const std::string format = record.MarcRecordFormat();
     bool any = false;
     if (format == "A") {
@@ -233,27 +210,27 @@ bool TranslateMusicMedium(Utf8MarcRecordClass& record) {
             if (tag.starts_with("1")) {
                 if (HasSubfield(record, "o") || HasSubfield(record, "p") ||
                     record.FldText().find("(Sketches") != std::string::npos) {
-                    suppress382 = true;
+                    tables.Suppress382 = true;
                 }
-                TranslateMusicHeading(record, changed);
+                TranslateMusicHeading(record, changed, tables);
             } else if (tag.starts_with("4")) {
-                suppress382 = true;
+                tables.Suppress382 = true;
                 if (record.FldIsSuppressedReference() || record.FldIsFormerHeading()) continue;
-                TranslateMusicHeading(record, changed);
+                TranslateMusicHeading(record, changed, tables);
             } else if (tag.starts_with("5")) {
-                suppress382 = true;
-                TranslateMusicHeading(record, changed);
+                tables.Suppress382 = true;
+                TranslateMusicHeading(record, changed, tables);
             }
             any = any || changed;
         }
     } else if (format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos) {
-        suppress382 = true;
+        tables.Suppress382 = true;
         record.FldMoveTop();
         while (record.FldMoveNext(true)) {
             const std::string tag = record.FldTag();
             if (tag == "130" || tag == "240" || tag.starts_with("7") || tag.starts_with("8")) {
                 bool changed = false;
-                TranslateMusicHeading(record, changed);
+                TranslateMusicHeading(record, changed, tables);
                 any = any || changed;
             }
         }

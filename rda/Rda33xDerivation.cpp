@@ -119,7 +119,7 @@ int Test006007ForSoundVideo(const std::string& tag, const std::string& data, con
 }
 
 void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, bool microform, bool& added,
-                  const std::string& /*spareText*/, bool removeGmd) {
+                  const std::string& /*spareText*/) {
     Build33xDictionaries();
     std::string Gmd, GmdNormalized, Media007List;
     const std::string format = record.MarcRecordFormat();
@@ -135,7 +135,7 @@ void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, 
             const std::string hNorm = record.SfdNorm();
             GmdNormalized = NormalizeGmdTerm(hNorm);
             Gmd = AdjustGmd(GmdNormalized, Data008);
-            if (removeGmd && (Gmd.empty() || Gmd != hNorm)) record.SfdDelete(true);
+            if (Gmd.empty() || Gmd != hNorm) record.SfdDelete(true);
         }
 
         std::string ExtentText, OtherDetailsText, DimensionsText, AccompanyingText;

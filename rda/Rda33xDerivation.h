@@ -12,10 +12,9 @@ namespace quillmark::rda {
 
 // Adds the missing 336, 337 and 338 fields, or completes present ones, and repairs
 // "other" terms; sets added when a field was added.  A 245 $h that is not a
-// designation in its standard English form is removed only when removeGmd is on
-// (the cataloguer asked for 245 $h to go).
+// designation in its standard English form ("[DVD]", "[texte imprimé]") is removed.
 void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, bool microform, bool& added,
-                  const std::string& spareText, bool removeGmd);
+                  const std::string& spareText);
 
 // The standard English designation of a designation's comparison form.
 std::string NormalizeGmdTerm(const std::string& text);

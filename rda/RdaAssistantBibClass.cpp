@@ -260,18 +260,14 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
     if (RecordQualifiesFor040(add33x_, "", filterBibAdd33xFields040e_)) {
         bool added = false;
         bool both = add33xBoth_;
-        // A designation the derivation does not keep leaves 245 only when the
-        // cataloguer asked for 245 $h to go.
-        const bool removeGmd =
-            RecordQualifiesFor040(remove245h_, filterBibRemove245SubfieldH040b_, filterBibRemove245SubfieldH040e_);
-        Add33xFields(LocalMarc, both, onlineLocation_, microformLocation_, added, "", removeGmd);
+        Add33xFields(LocalMarc, both, onlineLocation_, microformLocation_, added, "");
         if (added) {
             marcRecordChanged_ = true;
             was3xxAdded_ = true;
         }
     }
 
-    if (translateMusicMedium_ && TranslateMusicMedium(LocalMarc)) {
+    if (translateMusicMedium_ && TranslateMusicMedium(LocalMarc, musicTables_)) {
         marcRecordChanged_ = true;
         musicMediumTranslated_ = true;
     }
@@ -289,22 +285,16 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
     if (has856 && consolidate856_) {
         Consolidate856Notes(LocalMarc, homeLibraryWebServer_, homeLibraryAccessStatement_);
     }
-    if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_);
+    if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_, relatorTerms_);
 }
 
 std::string RdaAssistantBibClass::ListOfHValues(Utf8MarcRecordClass& LocalMarc) {
     if (listOfHValuesBuilt_) return listOfHValues_;
     listOfHValuesBuilt_ = true;
     std::vector<std::string> lines;
-    if (ReadConfigurationLines(configurationFileFolder_, "RdaSubfieldH.txt", lines)) {
-        listOfHValues_ = DesignationListFromLines(LocalMarc, &lines);
-        return listOfHValues_;
-    }
-    if (!configurationFileFolder_.empty()) {
-        AppendToErrorList("", "", "The list of designations RdaSubfieldH.txt could not be read in the configuration "
-                                  "folder \"" + configurationFileFolder_ + "\"; the built-in list is used");
-    }
-    listOfHValues_ = DesignationListFromLines(LocalMarc, nullptr);
+    // A folder without the file (or no folder) gives the built-in list, silently.
+    const bool read = ReadConfigurationLines(configurationFileFolder_, "RdaSubfieldH.txt", lines);
+    listOfHValues_ = DesignationListFromLines(LocalMarc, read ? &lines : nullptr);
     return listOfHValues_;
 }
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "rda/MusicMedium.h"
+#include "rda/RelatorTerms.h"
+
 namespace quillmark {
 class Utf8MarcRecordClass;
 }
@@ -172,6 +175,8 @@ private:
     std::string homeLibraryWebServer_;
     std::string homeLibraryAccessStatement_;
     std::string listOfHValues_;
+    RelatorTermTable relatorTerms_;
+    MusicMediumTables musicTables_;
     bool listOfHValuesBuilt_ = false;
     std::string filterBibRecastOnline300a040b_, filterBibRecastOnline300a040e_;
     std::string filterBibDeleteHElsewhere040b_, filterBibDeleteHElsewhere040e_;

@@ -16,6 +16,59 @@ bool EndsWithIntroducer(const std::string& s) {
     return !s.empty() && (s.back() == ';' || s.back() == ':' || s.back() == ',');
 }
 
+// Where the extent already counts the resource ("2 electronic resources", maybe with a
+// parenthesised extent after it), the count and its noun stay and only the word
+// "electronic" changes; the length of the leading "N electronic resource(s)" is
+// returned with the count and the plural, 0 when the extent does not begin so.
+struct CountedResource {
+    std::size_t length = 0;
+    std::string count;
+    bool plural = false;
+};
+
+CountedResource CountedElectronicResource(const std::string& extent) {
+    CountedResource found;
+    std::size_t at = 0;
+    while (at < extent.size() && extent[at] >= '0' && extent[at] <= '9') ++at;
+    found.count = extent.substr(0, at);
+    while (at < extent.size() && extent[at] == ' ') ++at;
+    constexpr std::string_view kNoun = "electronic resource";
+    if (!vb::EqualsIgnoringCase(std::string_view(extent).substr(at, kNoun.size()), kNoun)) return {};
+    at += kNoun.size();
+    if (at < extent.size() && (extent[at] == 's' || extent[at] == 'S')) {
+        found.plural = true;
+        ++at;
+    }
+    // Only the whole extent, or the extent followed by its parenthesised detail.
+    if (const std::string rest = vb::Trim(extent.substr(at)); !rest.empty() && rest.front() != '(') return {};
+    found.length = at;
+    return found;
+}
+
+// Takes the qualifier "(electronic resource)" out of an extent such as
+// "1 v. (electronic resource)", with the blank before it.
+std::string WithoutElectronicQualifier(const std::string& extent) {
+    constexpr std::string_view kQualifier = "(electronic resource)";
+    const std::string lower = vb::LCase(extent);
+    const auto at = lower.find(kQualifier);
+    if (at == std::string::npos) return extent;
+    const std::string rest = extent.substr(at + kQualifier.size());
+    return vb::Trim(vb::RTrim(extent.substr(0, at)) + (rest.empty() || rest.front() == ' ' ? rest : " " + rest));
+}
+
+// The new extent: "N online resource(s)" where the old one counted electronic or online
+// resources, else "1 online resource (old extent)", never with empty parentheses.
+std::string OnlineExtent(const std::string& extent, bool useNumeral) {
+    if (const CountedResource counted = CountedElectronicResource(extent); counted.length > 0) {
+        const std::string count = counted.count.empty() ? (useNumeral ? "1" : "") : counted.count;
+        const std::string noun = counted.plural ? "online resources" : "online resource";
+        return (count.empty() ? noun : count + " " + noun) + extent.substr(counted.length);
+    }
+    const std::string head = useNumeral ? "1 online resource" : "online resource";
+    const std::string inner = WithoutElectronicQualifier(extent);
+    return inner.empty() ? head : head + " (" + inner + ")";
+}
+
 }  // namespace
 
 void RecastOnline300a(Utf8MarcRecordClass& record, bool& useNumeral) {
@@ -41,20 +94,7 @@ void RecastOnline300a(Utf8MarcRecordClass& record, bool& useNumeral) {
         extent.pop_back();
         tail.insert(tail.begin(), '.');
     }
-    const std::string head = useNumeral ? "1 online resource" : "online resource";
-    // An extent that says the resource is electronic already counts it: "1
-    // electronic resource" becomes "1 online resource", never "1 online resource
-    // (1 electronic resource)".
-    const std::string lower = vb::LCase(extent);
-    const std::string_view phrase = "electronic resource";
-    if (const auto at = lower.find(phrase); at != std::string::npos) {
-        const std::string before = vb::Trim(extent.substr(0, at));
-        const std::string rest = extent.substr(at + phrase.size());
-        const bool counted = before.empty() || before.find_first_not_of("0123456789") == std::string::npos;
-        record.SfdText(counted ? head + rest + tail : head + " (" + before + ")" + rest + tail);
-    } else {
-        record.SfdText(head + " (" + extent + ")" + tail);
-    }
+    record.SfdText(OnlineExtent(extent, useNumeral) + tail);
 
     if (!record.SfdFindFirst("c")) return;
     record.SfdDelete(false);

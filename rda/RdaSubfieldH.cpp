@@ -30,6 +30,17 @@ std::string FirstLink(Utf8MarcRecordClass& record) {
     return record.SfdFindFirst("6") ? record.SfdText() : std::string();
 }
 
+// The punctuation that followed a designation, moved to the subfield before it.  Its
+// leading blanks go, except the one that ISBD puts before " ;", " :" and " =" (a series
+// "Great books [electronic resource] ; 5" keeps "Great books ;").
+std::string CarriedPunctuation(const std::string& after) {
+    std::string carried = vb::LTrim(after);
+    if (carried.size() < after.size() && !carried.empty() && std::string_view(";:=").find(carried.front()) != std::string_view::npos) {
+        carried.insert(carried.begin(), ' ');
+    }
+    return carried;
+}
+
 // One heading's first $h, with the punctuation that followed it moved to the
 // subfield before it.
 void RemoveSubfieldH(const std::string& list, bool is240, Utf8MarcRecordClass& record, bool& found, bool& problem,
@@ -54,13 +65,15 @@ void RemoveSubfieldH(const std::string& list, bool is240, Utf8MarcRecordClass& r
             problem = true;
             return;
         }
-        carried = vb::LTrim(after);
+        carried = CarriedPunctuation(after);
     }
 
     int remembered = -1;
     bool wantsFullStop = false;
     if (record.SfdMovePrev(true)) {
-        const std::string text = record.SfdText() + carried;
+        std::string text = record.SfdText();
+        if (text.ends_with(' ') && carried.starts_with(' ')) text.pop_back();
+        text += carried;
         if (!carried.empty()) record.SfdText(text);
         wantsFullStop = !text.empty() && std::string_view("-.])").find(text.back()) == std::string_view::npos;
         remembered = record.SfdPointer();

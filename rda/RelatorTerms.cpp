@@ -22,18 +22,6 @@ namespace {
 
 constexpr std::string_view kFileName = "RdaSubfieldEAbbreviations.txt";
 
-struct RelatorTable {
-    bool loaded = false;
-    bool readable = false;
-    bool missingReported = false;
-    std::map<std::string, std::string, std::less<>> RelatorTermTable;
-};
-
-RelatorTable& TheTable() {
-    static RelatorTable table;
-    return table;
-}
-
 struct Qualifier {
     std::string_view prefix;
     std::string_view word;
@@ -118,8 +106,8 @@ void SplitCode(std::string& term, std::string& code) {
     }
 }
 
-void ExamineSubfield(Utf8MarcRecordClass& record, const std::string& tag, bool meeting) {
-    const auto& table = TheTable().RelatorTermTable;
+void ExamineSubfield(Utf8MarcRecordClass& record, const std::string& tag, bool meeting,
+                     const std::map<std::string, std::string, std::less<>>& table) {
     const std::string code = record.SfdCode();
     const std::string text = record.SfdText();
     const std::string N = record.SfdNorm();
@@ -196,13 +184,12 @@ void ExamineSubfield(Utf8MarcRecordClass& record, const std::string& tag, bool m
 
 }  // namespace
 
-bool LoadSubfieldEAbbreviations(const std::string& folder, Utf8MarcRecordClass& record) {
-    RelatorTable& t = TheTable();
-    if (t.loaded) return t.readable;
-    t.loaded = true;
+bool LoadSubfieldEAbbreviations(RelatorTermTable& table, const std::string& folder, Utf8MarcRecordClass& record) {
+    if (table.Loaded && table.Folder == folder) return table.Opened;
+    table = RelatorTermTable{true, false, folder, {}};
     std::vector<std::string> lines;
     if (!ReadConfigurationLines(folder, kFileName, lines)) return false;
-    t.readable = true;
+    table.Opened = true;
     for (const std::string& line : lines) {
         DoEvents();
         if (line.starts_with("#")) continue;
@@ -213,25 +200,19 @@ bool LoadSubfieldEAbbreviations(const std::string& folder, Utf8MarcRecordClass& 
         const std::string term = same ? first : second;
         if (!same && second != first) {
             const std::string key = record.NormString(second, true);
-            if (!key.empty()) t.RelatorTermTable.try_emplace(key, term);
+            if (!key.empty()) table.Terms.try_emplace(key, term);
         }
         if (first.size() > 1 && first[1] == ':') first.erase(0, 2);
         const std::string key = record.NormString(first, true);
-        if (!key.empty()) t.RelatorTermTable.try_emplace(key, term);
+        if (!key.empty()) table.Terms.try_emplace(key, term);
     }
     return true;
 }
 
-void ExpandRelatorTerms(Utf8MarcRecordClass& record, const std::string& folder) {
-    if (!LoadSubfieldEAbbreviations(folder, record)) {
-        RelatorTable& t = TheTable();
-        if (!t.missingReported) {
-            t.missingReported = true;
-            AppendToErrorList("", "", "Relator terms are not expanded: the file " + std::string(kFileName) +
-                                          " could not be read in the configuration folder \"" + folder + "\"");
-        }
-        return;
-    }
+void ExpandRelatorTerms(Utf8MarcRecordClass& record, const std::string& folder, RelatorTermTable& table) {
+    // A missing file is not reported of itself: every term is then reported as not
+    // recognised, which tells the cataloguer the same.
+    LoadSubfieldEAbbreviations(table, folder, record);
     record.FldMoveTop();
     while (record.FldMoveNext(true)) {
         const std::string tag = record.FldTag();
@@ -243,7 +224,7 @@ void ExpandRelatorTerms(Utf8MarcRecordClass& record, const std::string& folder) 
         do {
             DoEvents();
             const std::string code = record.SfdCode();
-            if (code == "e" || (code == "j" && meeting)) ExamineSubfield(record, tag, meeting);
+            if (code == "e" || (code == "j" && meeting)) ExamineSubfield(record, tag, meeting, table.Terms);
         } while (record.SfdMoveNext(true));
     }
 }

@@ -2,6 +2,8 @@
 // headings, from the table "RdaSubfieldEAbbreviations.txt".
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace quillmark {
@@ -10,13 +12,23 @@ class Utf8MarcRecordClass;
 
 namespace quillmark::rda {
 
-// Reads the table once for the process from folder + "RdaSubfieldEAbbreviations.txt";
-// false when it could not be read (the table then stays empty for the process).
-bool LoadSubfieldEAbbreviations(const std::string& folder, Utf8MarcRecordClass& record);
+// The relator terms of one configuration folder: comparison form -> term to write
+// ("x:term" writes term under code x).  The object of the RDA changes holds one, so
+// each profile's folder gives its own terms.
+struct RelatorTermTable {
+    bool Loaded = false;
+    bool Opened = false;  // whether the file of the folder could be opened
+    std::string Folder;   // the folder the table was read for
+    std::map<std::string, std::string, std::less<>> Terms;
+};
 
-// Rewrites the relator terms of the record's name headings and reports what it
-// cannot handle in the message list.  Without a table nothing is rewritten, and
-// the missing file is reported once.
-void ExpandRelatorTerms(Utf8MarcRecordClass& record, const std::string& folder);
+// Reads folder + "RdaSubfieldEAbbreviations.txt" into the table unless it was read
+// for that folder already; false when the file cannot be opened (the table is then
+// empty, and every term is reported as not recognised).
+bool LoadSubfieldEAbbreviations(RelatorTermTable& table, const std::string& folder, Utf8MarcRecordClass& record);
+
+// Rewrites the relator terms of the record's name headings from the table of the
+// folder and reports what it cannot handle in the message list.
+void ExpandRelatorTerms(Utf8MarcRecordClass& record, const std::string& folder, RelatorTermTable& table);
 
 }  // namespace quillmark::rda

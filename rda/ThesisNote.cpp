@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
 
 namespace quillmark::rda {
@@ -198,7 +199,8 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
     // The working text.
     std::string w = Trim(note);
     if (EndsWith(w, ",")) w = Trim(Left(w, Len(w) - 1));
-    w = vb::Replace(w, "---", "--");
+    // Backwards, so that a run of any length of three or more dashes ends as "--".
+    w = text::ReplaceCharacters(w, "---", "--", false);
     if (const long p = InStrRev(w, "["); p > 0) {
         const std::string after = Trim(Mid(w, p + 1));
         if (std::all_of(after.begin(), after.end(),

@@ -35,6 +35,13 @@ std::string Padded(std::string_view digits, long width) {
 
 std::string Padded(long long value, long width) { return Padded(std::to_string(value), width); }
 
+// A year counted down from 9999 in four digits, its last four when the count goes
+// below zero (a year of five digits), so that a key never holds a minus sign.
+std::string CountedDown(long long value) {
+    const long long counted = kYearBase - value;
+    return Padded(std::to_string(counted < 0 ? -counted : counted), 4);
+}
+
 std::string FirstWord(std::string_view s) {
     const long blank = vb::InStr(s, " ");
     return blank ? vb::Left(s, blank - 1) : std::string(s);
@@ -102,17 +109,18 @@ std::string EncodeSpan(std::string_view text, bool beforeChrist, bool annoDomini
             if (const long dayBlank = vb::InStr(monthText, " ")) extension += Day(vb::Mid(monthText, dayBlank + 1));
         }
     }
-    // Years of more than four digits keep their first four at both ends, so that
-    // no end counted down from 9999 goes below zero.
-    first = Padded(vb::Left(DigitsOnly(first), 4), 4);
+    // The earlier year keeps all its digits (a short one is padded); the later one
+    // keeps its first four.
+    first = DigitsOnly(first);
+    if (vb::Len(first) < 4) first = Padded(first, 4);
     second = Padded(vb::Left(DigitsOnly(second), 4), 4);
     const long long firstValue = ValueOfText(first);
     const long long secondValue = ValueOfText(second);
     if (beforeChrist) {
-        first = std::string(kZeroYear) + Padded(kYearBase - firstValue, 4);
-        second = annoDomini ? Padded(kYearBase - secondValue, 4) : std::string(kZeroYear) + second;
+        first = std::string(kZeroYear) + CountedDown(firstValue);
+        second = annoDomini ? CountedDown(secondValue) : std::string(kZeroYear) + second;
     } else {
-        second = Padded(kYearBase - secondValue, 4);
+        second = CountedDown(secondValue);
     }
     if (!extension.empty()) first += "E" + extension;
     return first + (beforeChrist && annoDomini ? "C" : "D") + second;
@@ -307,8 +315,9 @@ int ReducePeriodToYearSpan(std::string& text, long lastBlank, bool& beforeChrist
     long long century = 0;  // g of a single century
     std::string range;      // the text of a range of centuries
     auto oneCentury = [&](long long g) -> int {
-        // Centuries past the hundredth have no four-digit years; none before the first.
-        if (g < 1 || g > 100) return 0;
+        // Years past the hundredth century keep their last four digits, as every year
+        // of a span does; there is no century before the first.
+        if (g < 1) return 0;
         if (!beforeChrist) {
             text = g == 1 ? std::string("0001-0099") : CenturyYear(g - 1, "00") + "-" + CenturyYear(g - 1, "99");
         } else {
@@ -321,14 +330,14 @@ int ReducePeriodToYearSpan(std::string& text, long lastBlank, bool& beforeChrist
         const std::string after = vb::Trim(vb::Mid(t, dash + 1));
         const long long a = ValueOfText(before) - 1;
         const long long b = ValueOfText(after) - 1;
-        if (a < 0 || b < 0 || a > 99 || b > 99) return 0;
+        if (a < 0 || b < 0) return 0;
         if (beforeChrist && annoDomini) {
             text = std::string(kZeroYear) + CenturyYear(a, "99") + "C" + CenturyYear(b, "00");
         } else if (beforeChrist) {
             text = std::string(kZeroYear) + (a == 0 ? std::string("0099") : CenturyYear(a, "99")) + "D" +
                    std::string(kZeroYear) + (b == 0 ? std::string("0001") : CenturyYear(b, "00"));
         } else {
-            text = (a == 0 ? std::string("0001") : CenturyYear(a, "00")) + "D" + Padded(kYearBase - (b * 100 + 99), 4);
+            text = (a == 0 ? std::string("0001") : CenturyYear(a, "00")) + "D" + CountedDown(b * 100 + 99);
         }
         return 1;
     };

@@ -17,7 +17,8 @@ struct Pair {
     std::string_view replacement;
 };
 
-// Applied in this order, each without regard to case.
+// Applied in this order, each without regard to case, so a row that repeats an earlier
+// abbreviation in capitals ("Cent.", "Repr.") never matches: "Cent." gives "century".
 constexpr Pair kPairs[] = {
     {"Bk.", "Book"},
     {"ca", "approximately"},
@@ -80,29 +81,13 @@ constexpr Pair kPairs[] = {
     {"Vorw.", "Vorwort"},
 };
 
-// A row whose abbreviation repeats an earlier one in other letter case: matched
-// without regard to case it could never win, so it is matched as written, first,
-// and "Cent." keeps its capital ("Century").
-bool IsCapitalisedTwin(std::size_t row) {
-    static const auto twins = [] {
-        std::array<bool, std::size(kPairs)> twin{};
-        for (std::size_t r = 0; r < twin.size(); ++r) {
-            for (std::size_t i = 0; i < r && !twin[r]; ++i) {
-                twin[r] = vb::EqualsIgnoringCase(kPairs[i].abbreviation, kPairs[r].abbreviation);
-            }
-        }
-        return twin;
-    }();
-    return twins[row];
-}
-
 void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_view replacement,
-                 Utf8MarcRecordClass& record, bool exactCase) {
+                 Utf8MarcRecordClass& record) {
     const long a = vb::Len(abbreviation);
     if (a == 0) return;
     for (long p = vb::Len(text); p >= 1; --p) {
         const std::string here = vb::Mid(text, p, a);
-        if (exactCase ? here != abbreviation : !vb::EqualsIgnoringCase(here, abbreviation)) continue;
+        if (!vb::EqualsIgnoringCase(here, abbreviation)) continue;
         std::string before;
         const char b = At(text, p - 1);
         if (p == 1 || OneOf(b, " [<(-")) {
@@ -202,7 +187,7 @@ void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
 
 void ReplaceWordAbbreviation(std::string& text, std::string_view abbreviation, std::string_view replacement,
                              Utf8MarcRecordClass& record) {
-    ReplaceWord(text, abbreviation, replacement, record, false);
+    ReplaceWord(text, abbreviation, replacement, record);
 }
 
 std::string FixThatIsBracket(std::string_view language, std::string_view text, Utf8MarcRecordClass& record,
@@ -211,8 +196,9 @@ std::string FixThatIsBracket(std::string_view language, std::string_view text, U
     for (long p = vb::Len(t) - 3; p >= 5; --p) {
         if (vb::Mid(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
     }
-    // From two before the end, so that "v.2" and "c.5" at the end count too.
-    for (long p = vb::Len(t) - 2; p >= 1; --p) {
+    // From three before the end: a "v." or "c." with a single character after it at
+    // the very end ("v.2") is left as it stands.
+    for (long p = vb::Len(t) - 3; p >= 1; --p) {
         const std::string two = vb::Mid(t, p, 2);
         if (two != "v." && two != "c.") continue;
         if (p > 1 && !OneOf(At(t, p - 1), ",; [(<{")) continue;
@@ -236,12 +222,10 @@ std::string FixThatIsBracket(std::string_view language, std::string_view text, U
 
 std::string Expand260Date(std::string_view language, std::string_view text, Utf8MarcRecordClass& record,
                           const std::string&) {
-    const std::string trimmed = vb::Trim(text);
-    std::string t = trimmed;
+    std::string t = vb::Trim(text);
     const bool finalStop = t.ends_with(".");
     while (!t.empty() && OneOf(t.front(), ",:;")) t = vb::Trim(vb::Mid(t, 2));
-    // A date of punctuation only keeps it: an empty result would erase the subfield.
-    if (t.empty()) return trimmed;
+    if (t.empty()) return t;
 
     // "l" typed for the digit 1.
     const long length = vb::Len(t);
@@ -270,12 +254,7 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
     ReplaceCopyrightForms(t, record);
 
     if (ExpandsLanguage(language)) {
-        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
-            if (IsCapitalisedTwin(i)) ReplaceWord(t, kPairs[i].abbreviation, kPairs[i].replacement, record, true);
-        }
-        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
-            if (!IsCapitalisedTwin(i)) ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
-        }
+        for (const Pair& pair : kPairs) ReplaceWordAbbreviation(t, pair.abbreviation, pair.replacement, record);
         const std::string trail = TakeTrailingMarks(t);
         if (t.empty()) return early;
         // Blanks inside each comma-separated piece.

@@ -25,11 +25,12 @@ std::string TakeNumber(std::string_view text, bool& roman) {
 
 void PageRule(std::string& t, long start, bool& roman, Utf8MarcRecordClass& record) {
     for (long p = vb::InStr(start, vb::UCase(t), "P."); p > 0; p = vb::InStr(p + 1, vb::UCase(t), "P.")) {
-        // A "p." that opens the note is passed over; later ones still count.
-        if (p == 1) continue;
+        // A "p." that opens the note, or one too near its start to follow "t.",
+        // ends the rule: what follows is not read as pages.
+        if (p == 1) return;
         const char b = At(t, p - 1);
         if (b == '.') {
-            if (p < 4) continue;
+            if (p < 4) return;
             const char title = At(t, p - 2);
             if (title == 'T' || title == 't') {
                 const char before = At(t, p - 3);
@@ -49,7 +50,7 @@ void PageRule(std::string& t, long start, bool& roman, Utf8MarcRecordClass& reco
 
 void VolumeRule(std::string& t, Utf8MarcRecordClass& record) {
     for (long p = vb::InStr(vb::UCase(t), "VOL."); p > 0; p = vb::InStr(p + 1, vb::UCase(t), "VOL.")) {
-        if (p == 1) continue;
+        if (p == 1) return;
         const char b = At(t, p - 1);
         if (b == '.' || b == ',') t = record.SafeStuff(t, p, 4, " volume");
         else if (b == ' ') t = record.SafeStuff(t, p, 4, "volume");
@@ -58,7 +59,7 @@ void VolumeRule(std::string& t, Utf8MarcRecordClass& record) {
 
 void LeafRule(std::string& t, bool& roman, Utf8MarcRecordClass& record) {
     for (long p = vb::InStr(t, "l."); p > 0; p = vb::InStr(p + 1, t, "l.")) {
-        if (p == 1) continue;
+        if (p == 1) return;
         const char b = At(t, p - 1);
         std::string number = vb::Trim(vb::Mid(t, p + 2));
         if (b == '(' || b == '[') {

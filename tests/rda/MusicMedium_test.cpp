@@ -35,7 +35,8 @@ TEST(MusicMedium, BibliographicHeadingsAreRewrittenWithout382) {
         Utf8MarcRecordClass r;
         r.MarcRecordIn(BibRecord("00000ncm a2200000 i 4500",
                                  {{"001", "1"}, {"008", Data008()}, {"245", "00$aTitle."}, {c.tag, c.field}}));
-        const bool changed = TranslateMusicMedium(r);
+        MusicMediumTables tables;
+        const bool changed = TranslateMusicMedium(r, tables);
         EXPECT_EQ(TextsOf(r, c.tag)[0], c.after);
         EXPECT_EQ(changed, std::string(c.field).substr(2) != c.after);
         EXPECT_TRUE(TextsOf(r, "382").empty());
@@ -47,7 +48,8 @@ TEST(MusicMedium, AuthorityHeadingGets382AndSeeFromReference) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(BibRecord("00000nz  a2200000n  4500",
                              {{"001", "n 1"}, {"008", kAuthority008}, {"100", "1 $aHaydn, Joseph,$tQuartets,$mstrings"}}));
-    EXPECT_TRUE(TranslateMusicMedium(r));
+    MusicMediumTables tables;
+    EXPECT_TRUE(TranslateMusicMedium(r, tables));
     EXPECT_EQ(TextsOf(r, "100")[0], "$aHaydn, Joseph,$tQuartets,$mviolins (2), viola, cello");
     EXPECT_EQ(TextsOf(r, "382"), std::vector<std::string>{"$aviolin$n2$aviola$n1$acello$n1$s4$2lcmpt"});
     EXPECT_EQ(TextsOf(r, "400"), std::vector<std::string>{"$wnnoa$aHaydn, Joseph,$tQuartets,$mstrings"});
@@ -68,7 +70,8 @@ TEST(MusicMedium, AccompaniedEnsemblesCountTheSingerAndHaveNoStrayBlank) {
         r.MarcRecordIn(BibRecord("00000nz  a2200000n  4500",
                                  {{"001", "n 1"}, {"008", kAuthority008},
                                   {"100", std::string("1 $aSmith, John,$tSongs,$m") + c.medium}}));
-        EXPECT_TRUE(TranslateMusicMedium(r));
+        MusicMediumTables tables;
+        EXPECT_TRUE(TranslateMusicMedium(r, tables));
         const auto f382 = TextsOf(r, "382");
         if (*c.field382) EXPECT_EQ(f382, std::vector<std::string>{c.field382});
         else EXPECT_TRUE(f382.empty());

@@ -32,7 +32,7 @@ TEST_P(CarrierFamilies, GetTheirContentMediaAndCarrierFields) {
     all.insert(all.end(), f.fields.begin(), f.fields.end());
     r.MarcRecordIn(BibRecord(f.leader, all));
     bool both = true, added = false;
-    Add33xFields(r, both, f.online, false, added, "", false);
+    Add33xFields(r, both, f.online, false, added, "");
     EXPECT_TRUE(added);
     EXPECT_EQ(TextsOf(r, "336"), f.expected336);
     EXPECT_EQ(TextsOf(r, "337"), f.expected337);
@@ -124,23 +124,45 @@ TEST(Rda33xDerivation, WithoutBothOptionTheFieldsCarryTermAndSourceOnly) {
     r.MarcRecordIn(BibRecord("00000nam a2200000 i 4500",
                              {{"001", "1"}, {"008", Data008()}, {"245", "10$aA."}, {"300", "  $a300 p."}}));
     bool both = false, added = false;
-    Add33xFields(r, both, false, false, added, "", false);
+    Add33xFields(r, both, false, false, added, "");
     EXPECT_EQ(TextsOf(r, "336"), std::vector<std::string>{"$atext$2rdacontent"});
     EXPECT_EQ(TextsOf(r, "338"), std::vector<std::string>{"$avolume$2rdacarrier"});
 }
 
-TEST(Rda33xDerivation, NonstandardDesignationLeaves245OnlyWhenAsked) {
-    const std::string rec = BibRecord("00000ngm a2200000 i 4500", {{"001", "1"},
-                                                                   {"008", kVisual008},
-                                                                   {"245", "10$aA film$h[DVD] /$cby me."},
-                                                                   {"300", "  $a1 videodisc"}});
-    for (const bool removeGmd : {false, true}) {
+TEST(Rda33xDerivation, DesignationNotInItsStandardFormLeaves245) {
+    struct Case {
+        const char* field245;
+        const char* d008;
+        const char* field007;  // "" for none
+        const char* expected245;
+        const char* expected337;  // "" when none is added
+    };
+    const std::string music008 = Data008({{6, "c"}});
+    const Case cases[] = {
+        {"10$aA film$h[videorecording] /$cby me.", kVisual008.c_str(), "", "$aA film$h[videorecording] /$cby me.",
+         "$avideo$bv$2rdamedia"},
+        {"10$aA film$h[DVD] /$cby me.", kVisual008.c_str(), "", "$aA film /$cby me.", "$avideo$bv$2rdamedia"},
+        // Without a designation of video the visual record's medium is projected.
+        {"10$aA book$h[texte imprimé] /$cby me.", kVisual008.c_str(), "", "$aA book /$cby me.",
+         "$aprojected$bg$2rdamedia"},
+        {"10$aSongs$h[musique] /$cby me.", music008.c_str(), "", "$aSongs /$cby me.", "$aprojected$bg$2rdamedia"},
+        {"10$aSongs$h[musique] /$cby me.", kVisual008.c_str(), "", "$aSongs$h[musique] /$cby me.",
+         "$aprojected$bg$2rdamedia"},
+        // Removed although an unmatched 007 then stops the derivation.
+        {"10$aA film$h[DVD] /$cby me.", kVisual008.c_str(), "ta", "$aA film /$cby me.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field245);
+        Fieldset fields = {{"001", "1"}};
+        if (*c.field007 != 0) fields.push_back({"007", c.field007});
+        fields.insert(fields.end(), {{"008", c.d008}, {"245", c.field245}, {"300", "  $a1 videodisc"}});
         Utf8MarcRecordClass r;
-        r.MarcRecordIn(rec);
+        r.MarcRecordIn(BibRecord("00000ngm a2200000 i 4500", fields));
         bool both = true, added = false;
-        Add33xFields(r, both, false, false, added, "", removeGmd);
-        EXPECT_EQ(TextsOf(r, "245")[0], removeGmd ? "$aA film /$cby me." : "$aA film$h[DVD] /$cby me.");
-        EXPECT_EQ(TextsOf(r, "337"), std::vector<std::string>{"$avideo$bv$2rdamedia"});  // Gmd VIDEORECORDING
+        Add33xFields(r, both, false, false, added, "");
+        EXPECT_EQ(TextsOf(r, "245")[0], c.expected245);
+        EXPECT_EQ(TextsOf(r, "337"), *c.expected337 == 0 ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{c.expected337});
     }
 }
 
@@ -152,7 +174,7 @@ TEST(Rda33xDerivation, UnmatchedSeventhFieldStopsTheDerivation) {
                                                           {"245", "10$aA."},
                                                           {"300", "  $a300 p."}}));
     bool both = true, added = false;
-    Add33xFields(r, both, false, false, added, "", false);
+    Add33xFields(r, both, false, false, added, "");
     EXPECT_FALSE(added);
     EXPECT_TRUE(TextsOf(r, "336").empty());
 }

@@ -174,7 +174,8 @@ TEST(RdaAssistantBibClass, AddsThe33xFieldsAndClearsTheHints) {
     EXPECT_EQ(TextsOf(back, "338"), std::vector<std::string>{"$aonline resource$bcr$2rdacarrier"});
 }
 
-TEST(RdaAssistantBibClass, Only245SwitchLetsThe33xStepDropADesignation) {
+// The 33X step drops a designation not in its standard form whatever the 245 $h switch.
+TEST(RdaAssistantBibClass, The33xStepDropsADesignationNotInItsStandardForm) {
     for (const bool remove245h : {false, true}) {
         RdaAssistantBibClass bib;
         AllOff(bib);
@@ -187,7 +188,7 @@ TEST(RdaAssistantBibClass, Only245SwitchLetsThe33xStepDropADesignation) {
         bib.BibliographicAddFields(rec, r, false);
         Utf8MarcRecordClass back;
         back.MarcRecordIn(rec);
-        EXPECT_EQ(TextsOf(back, "245")[0], remove245h ? "$aA film /$cby me." : "$aA film$h[DVD] /$cby me.");
+        EXPECT_EQ(TextsOf(back, "245")[0], "$aA film /$cby me.");
     }
 }
 

@@ -30,6 +30,12 @@ TEST(RecastOnline300a, Cases) {
         {{{"300", "  $a1 online resource (1 volume)"}}, true, {"$a1 online resource (1 volume)"}},
         {{{"300", "  $a1 electronic resource"}}, true, {"$a1 online resource"}},
         {{{"300", "  $a1 electronic resource (xii, 200 p.) ;$c28 cm"}}, true, {"$a1 online resource (xii, 200 p.)"}},
+        {{{"300", "  $a2 electronic resources"}}, true, {"$a2 online resources"}},
+        {{{"300", "  $a2 electronic resources"}}, false, {"$a2 online resources"}},
+        {{{"300", "  $a3 online resources"}}, true, {"$a3 online resources"}},
+        {{{"300", "  $a1 v. (electronic resource)"}}, true, {"$a1 online resource (1 v.)"}},
+        {{{"300", "  $a1 v. (electronic resource) :$bill. ;$c28 cm"}}, true, {"$a1 online resource (1 v.) :$bill."}},
+        {{{"300", "  $a(Electronic resource)"}}, true, {"$a1 online resource"}},
         {{{"337", "  $aunmediated$bn$2rdamedia"}, {"300", "  $a243 pages"}}, true, {"$a243 pages"}},
     };
     for (const Case& c : cases) {

@@ -81,6 +81,13 @@ TEST_F(SubfieldH, FromHeadingsWithTheirFullStop) {
         {"X30", "246", "1 $aCasablanca$h[videorecording]", 1, "$aCasablanca."},
         {"X30", "440", " 0$aSeries$h[sound recording]", 1, "$aSeries"},
         {"240", "740", "02$aOther title$h[sound recording]", 1, "$aOther title."},
+        // The blank that ISBD puts before " ;", " :" and " =" stays; other blanks go.
+        {"X30", "830", " 0$aGreat books$h[electronic resource] ;$v5.", 1, "$aGreat books ;$v5."},
+        {"X30", "830", " 0$aGreat books $h[electronic resource] ;$v5.", 1, "$aGreat books ;$v5."},
+        {"X30", "830", " 0$aGreat books$h[electronic resource] :$bextra", 1, "$aGreat books :$bextra"},
+        {"X30", "830", " 0$aGreat books$h[electronic resource] =$bLivres", 1, "$aGreat books =$bLivres"},
+        {"X30", "830", " 0$aGreat books$h[electronic resource];$v5.", 1, "$aGreat books;$v5."},
+        {"X30", "830", " 0$aGreat books$h[electronic resource] .$w(x)", 1, "$aGreat books.$w(x)"},
         {"X10", "700", "1 $aBeethoven,$tSonatas$h[sound recording]", 0, "$aBeethoven,$tSonatas$h[sound recording]"},
     };
     for (const Case& c : cases) {
@@ -106,7 +113,7 @@ TEST_F(SubfieldH, LinkedAlternateScriptFieldLosesItsDesignationToo) {
 
 class SubfieldHList : public testing_support::ConfigDirTest {};
 
-TEST_F(SubfieldHList, ReadFromTheConfigurationFolderOnceAndMissingFileReported) {
+TEST_F(SubfieldHList, ReadFromTheConfigurationFolderOnceAndMissingFileSilentlyBuiltIn) {
     testing_support::WriteFile(dir_ / "rda" / "RdaSubfieldH.txt", "[Videorecording]\r\n\r\n  ...  \nkit\n");
     Utf8MarcRecordClass r;
     RdaAssistantBibClass bib;
@@ -118,12 +125,8 @@ TEST_F(SubfieldHList, ReadFromTheConfigurationFolderOnceAndMissingFileReported) 
     ResetErrorList();
     RdaAssistantBibClass other;
     other.ConfigurationFileFolder((dir_ / "missing").string());
-    EXPECT_TRUE(other.ListOfHValues(r).starts_with("/ACTIVITY CARD/"));
-    ASSERT_EQ(TheAddFieldsErrorList().Count(), 1);
-    EXPECT_NE(TheAddFieldsErrorList().Entry(1).Message.find("RdaSubfieldH.txt"), std::string::npos);
-    other.ListOfHValues(r);
-    EXPECT_EQ(TheAddFieldsErrorList().Count(), 1);
-    ResetErrorList();
+    EXPECT_EQ(other.ListOfHValues(r), DesignationListFromLines(r, nullptr));
+    EXPECT_EQ(TheAddFieldsErrorList().Count(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "rda/AddFieldsErrorList.h"
+#include "rda/RdaAssistantBibClass.h"
 #include "rda/RdaTestRecords.h"
 #include "support/ConfigDir.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using namespace testing;
 
-// The table is read once per process, so every test here reads the same file.
+// The folder of the table file that most tests here read.
 std::string TableFolder() {
     static const std::string folder = [] {
         const auto dir = std::filesystem::temp_directory_path() / ("qm-relators-" + std::to_string(::getpid()));
@@ -42,7 +43,8 @@ Expanded Expand(const std::string& tag, const std::string& field) {
     r.MarcRecordIn(BibRecord("00000nam a2200000 i 4500",
                              {{"001", "1"}, {"008", Data008()}, {"245", "00$aTitle."}, {tag, field}}));
     ResetErrorList();
-    ExpandRelatorTerms(r, TableFolder());
+    RelatorTermTable table;
+    ExpandRelatorTerms(r, TableFolder(), table);
     Expanded out{TextsOf(r, tag)[0], {}};
     const AddFieldsErrorList& list = TheAddFieldsErrorList();
     for (long i = 1; i <= list.Count(); ++i) {
@@ -104,22 +106,45 @@ TEST(RelatorTerms, WhatCannotBeExpandedIsReportedAndLeft) {
     EXPECT_TRUE(chor.messages.empty());
 }
 
-TEST(RelatorTerms, MissingTableIsReportedOnceAndChangesNothing) {
-    EXPECT_EXIT(
-        {
-            Utf8MarcRecordClass r;
-            r.MarcRecordIn(BibRecord("00000nam a2200000 i 4500",
-                                     {{"001", "1"}, {"008", Data008()}, {"100", "1 $aSmith, John,$eed."}}));
-            ResetErrorList();
-            ExpandRelatorTerms(r, "/nonexistent-quillmark-folder/");
-            ExpandRelatorTerms(r, "/nonexistent-quillmark-folder/");
-            const bool ok = TheAddFieldsErrorList().Count() == 1 &&
-                            TheAddFieldsErrorList().Entry(1).Message.find("RdaSubfieldEAbbreviations.txt") !=
-                                std::string::npos &&
-                            TextsOf(r, "100")[0] == "$aSmith, John,$eed.";
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(RelatorTerms, MissingTableLeavesTermsUnchangedAndReportedAsNotRecognized) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(BibRecord("00000nam a2200000 i 4500",
+                             {{"001", "1"}, {"008", Data008()}, {"100", "1 $aSmith, John,$eed."}}));
+    ResetErrorList();
+    RelatorTermTable table;
+    ExpandRelatorTerms(r, "/nonexistent-quillmark-folder/", table);
+    ExpandRelatorTerms(r, "/nonexistent-quillmark-folder/", table);
+    EXPECT_EQ(TextsOf(r, "100")[0], "$aSmith, John,$eed.");
+    const AddFieldsErrorList& list = TheAddFieldsErrorList();
+    ASSERT_EQ(list.Count(), 2);
+    for (long i = 1; i <= list.Count(); ++i) EXPECT_EQ(list.Entry(i).Message, "Text not recognized: ED");
+    ResetErrorList();
+}
+
+class RelatorTermFolders : public testing_support::ConfigDirTest {};
+
+// Two profiles with their own configuration folders, run one after the other in one
+// program: each object of the RDA changes uses the terms of its own folder.
+TEST_F(RelatorTermFolders, EachObjectReadsTheTermsOfItsOwnFolder) {
+    testing_support::WriteFile(dir_ / "one" / "RdaSubfieldEAbbreviations.txt", "ed.\teditor\n");
+    testing_support::WriteFile(dir_ / "two" / "RdaSubfieldEAbbreviations.txt", "ed.\tredactor\n");
+    const std::string rec = BibRecord("00000nam a2200000 i 4500",
+                                      {{"001", "1"}, {"008", Data008()}, {"245", "00$aTitle."}, {"700", "1 $aSmith, John,$eed."}});
+    for (const auto& [folder, expected] : {std::pair{"one", "$aSmith, John,$eeditor."},
+                                           std::pair{"two", "$aSmith, John,$eredactor."},
+                                           std::pair{"one", "$aSmith, John,$eeditor."}}) {
+        SCOPED_TRACE(folder);
+        RdaAssistantBibClass bib;
+        bib.BibTranslateMusicMedium(false);
+        bib.BibExpandAbbreviationSubfieldE(true);
+        bib.ConfigurationFileFolder((dir_ / folder).string());
+        std::string out = rec;
+        Utf8MarcRecordClass r;
+        bib.BibliographicAddFields(out, r, false);
+        Utf8MarcRecordClass changed;
+        changed.MarcRecordIn(out);
+        EXPECT_EQ(TextsOf(changed, "700")[0], expected);
+    }
 }
 
 }  // namespace

@@ -53,6 +53,15 @@ TEST(ThesisNote, RecastsTheCommonForm) {
     EXPECT_EQ(ThesisNoteFieldText(p.parts), kD + "bM.A." + kD + "cUniversity of Chicago" + kD + "d1950");
 }
 
+TEST(ThesisNote, ARunOfThreeOrMoreDashesIsOneSeparator) {
+    for (const char* dashes : {"---", "----", "-----"}) {
+        SCOPED_TRACE(dashes);
+        const Parsed p = Parse(kD + "aThesis (M.A.)" + dashes + "University of Chicago, 1950.");
+        ASSERT_EQ(p.code, kThesisParsed);
+        EXPECT_EQ(ThesisNoteFieldText(p.parts), kD + "bM.A." + kD + "cUniversity of Chicago" + kD + "d1950");
+    }
+}
+
 TEST(ThesisNote, HomeUniversityEssay) {
     const Parsed p = Parse(kD + "aFellowship essay (BA-with honors)--Brackenfield University, 1899.");
     ASSERT_EQ(p.code, kThesisParsed);

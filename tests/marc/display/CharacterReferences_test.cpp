@@ -37,6 +37,18 @@ TEST(CharacterReferencesTest, TableNamesAndEndMarks) {
     EXPECT_EQ(r.XmlUnconditionTextForRTF("&euro; &Alpha;", true), "&euro; &Alpha;");
 }
 
+// The Latin-1 signs are the record's own special characters.
+TEST(CharacterReferencesTest, SignsAreTheRecordsSpecialCharacters) {
+    Utf8MarcRecordClass r;
+    EXPECT_EQ(r.MarcRegistered(), "\xC2\xAE");
+    EXPECT_EQ(r.MarcPlusMinus(), "\xC2\xB1");
+    EXPECT_EQ(r.XmlUnconditionTextForRTF("&copy;&reg;&plusmn;&deg;", false),
+              r.MarcCopyright() + r.MarcRegistered() + r.MarcPlusMinus() + r.MarcDegree());
+    r.CharacterSetOut("M");
+    EXPECT_EQ(r.MarcRegistered(), "\xAA");
+    EXPECT_EQ(r.MarcPlusMinus(), "\xAB");
+}
+
 TEST(CharacterReferencesTest, NumericReferencesWhenAsked) {
     Utf8MarcRecordClass r;
     for (const char* in : {"&#65;", "&#x41;", "&x41;", "&#220;"})

@@ -193,6 +193,22 @@ TEST(DateSortKeyTest, WorkedExamplesOfSubdivisions) {
     for (const auto& [in, key] : cases) EXPECT_EQ(r.SfdSortingFormY(in), key) << in;
 }
 
+// The earlier year of a span keeps all its digits; counted down before Christ, and
+// in centuries past the hundredth, a year keeps its last four.
+TEST(DateSortKeyTest, LongYearsAndLateCenturies) {
+    Utf8MarcRecordClass r;
+    const std::pair<const char*, const char*> cases[] = {
+        {"12345-1999", "12345D8000"},
+        {"12345-67890", "12345D3210"},
+        {"12345 B.C.", "00002346D00001234"},
+        {"100th century", "9900D0000"},
+        {"101st century", "0000D9900"},
+        {"150th century", "4900D5000"},
+        {"150th-151st centuries", "4900D5100"},
+    };
+    for (const auto& [in, key] : cases) EXPECT_EQ(r.SfdSortingFormY(in), key) << in;
+}
+
 // Decodes a personal-date key into its two years (negative before Christ; the
 // open end as 9999).
 std::pair<int, int> DecodeD(const std::string& key) {

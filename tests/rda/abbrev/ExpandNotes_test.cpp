@@ -70,8 +70,13 @@ TEST(Expand5xxField, PagesVolumesLeavesAndBlanks) {
         {"504", "$aBibliography: p. xi-xii", "$aBibliography: pages xi-xii"},
         {"504", "p. 23", "p. 23"},
         {"504", "$app. 23-45", "$app. 23-45"},
-        // A "p." that opens the note does not stop the later ones.
-        {"504", "p. 23; also p. 45", "p. 23; also page 45"},
+        // A "p.", "vol." or "l." that opens the note ends its rule, and so does a "p."
+        // after a full stop too near the start to follow "t.".
+        {"504", "p. 23; also p. 45", "p. 23; also p. 45"},
+        {"504", "vol. 2; also vol. 3", "vol. 2; also vol. 3"},
+        {"504", "l. 5; also l. 7", "l. 5; also l. 7"},
+        {"504", "x.p. 5; also p. 7", "x.p. 5; also p. 7"},
+        {"504", "$ax.p. 5; also p. 7", "$ax.p. 5; also page 7"},
         {"500", "$aTitle from t.p. verso.", "$aTitle from t.p. verso."},
         {"500", "$aIssued in parts -- t.p.", "$aIssued in parts -- title page."},
         {"500", "$aReprint -- vol. 2, p. 10", "$aReprint -- volume 2, page 10"},
