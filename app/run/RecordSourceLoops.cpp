@@ -126,6 +126,7 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             std::vector<std::string> notes;
             run::MaskVoyagerId035(text, compareRecord_, &notes);
             for (const std::string& note : notes) WriteRecordWarning(record, note);
+            if (text != record) voyager_.ArchiveCopy = record;
         }
         std::string lastChanged;
         workRecordHoldsInput_ = true;
@@ -137,6 +138,7 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
         // A failure inside one record's pass costs that record only.
         WriteConversionError(authority, record, e.what());
     }
+    voyager_.ArchiveCopy.clear();
     if (otherType && !recordInErrorFile_)
         ++counters_.RecordsOfOtherTypes;
     else if (recordInErrorFile_)
