@@ -12,12 +12,14 @@ std::string FormatItemPrice(std::string_view stored, int decimals, std::string_v
         sign = "-";
         digits.remove_prefix(1);
     }
-    if (decimals <= 0 || !IsDigitsOnly(digits)) return std::string(stored);
+    if (decimals <= 0 || digits.empty() || !IsDigitsOnly(digits)) return std::string(stored);
     const std::size_t d = static_cast<std::size_t>(decimals);
-    std::string padded(digits);
-    // At least one digit before the delimiter.
-    if (padded.size() <= d) padded.insert(0, d + 1 - padded.size(), '0');
-    return sign + padded.substr(0, padded.size() - d) + std::string(delimiter) + padded.substr(padded.size() - d);
+    // Less than one whole unit: a 0 and always a full stop, as the cataloging
+    // client shows such prices; the fraction keeps all its places.
+    if (digits.size() < d) return sign + "0." + std::string(d - digits.size(), '0') + std::string(digits);
+    // One unit or more: no 0 is added in front, so 50 cents read ".50".
+    return sign + std::string(digits.substr(0, digits.size() - d)) + std::string(delimiter) +
+           std::string(digits.substr(digits.size() - d));
 }
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 // The Voyager reader's frame: settings file, debugging file, connection settings,
 // first-use steps and the caller's own SQL.
 #include "voyager/ReriRevazoDuvov7.h"
+#include "voyager/PrivateFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,15 +43,15 @@ std::int64_t TickCount() {
 
 // Creates (or empties) a file readable by its owner only: it holds SQL text and record data.
 bool CreatePrivateFile(const std::string& path, bool truncate) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
+    const int fd = OpenPrivateFile(path, truncate);
     if (fd < 0) return false;
-    ::fchmod(fd, 0600);
     ::close(fd);
     return true;
 }
 
-// The debugging file's default, "c:\temp\VrDebug.txt", is in the temporary folder here.
-std::string DefaultDebuggingFile() { return (std::filesystem::temp_directory_path() / "VrDebug.txt").string(); }
+// The debugging file's default ("c:\temp\VrDebug.txt" on the cataloguer's own
+// machine) is in the user's own settings folder here, never a shared one.
+std::string DefaultDebuggingFile() { return PrivateFilePath("VrDebug.txt"); }
 
 }  // namespace
 
@@ -207,9 +208,7 @@ std::string ReriRevazoDuvov7::StampNow() const {
 
 void ReriRevazoDuvov7::Debug(const std::string& line) {
     if (!debuggingOn_) return;
-    if (!CreatePrivateFile(debuggingFile_, false)) return;
-    std::ofstream out(debuggingFile_, std::ios::app | std::ios::binary);
-    out << line << '\n';
+    AppendToPrivateFile(debuggingFile_, line + '\n');
 }
 
 // ----- Connection settings -----

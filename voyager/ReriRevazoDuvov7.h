@@ -86,6 +86,11 @@ public:
     std::string AuthRecord() const { return authRecord_; }
     std::string BibRecord() const { return bibRecord_; }
     std::string HoldRecord() const { return holdRecord_; }
+    // Why the record last read may be processed but must never be written back
+    // to Voyager (its segments give more octets than its leader says, or a
+    // bibliographic record has no master row); empty when nothing is odd.
+    std::string AuthRecordOddity() const { return authRecordOddity_; }
+    std::string BibRecordOddity() const { return bibRecordOddity_; }
 
     void ReadSettings();
     void WriteSettings();
@@ -376,7 +381,8 @@ private:
     std::string ReadPasswordSetting();
 
     // Record side.
-    void RetrieveRecordSegments(const std::string& dataTable, const std::string& recordId, std::string& out);
+    void RetrieveRecordSegments(const std::string& dataTable, const std::string& recordId, std::string& out,
+                                std::string* oddity = nullptr);
     void RetrieveAuthHistory();
     void RetrieveHoldingsDetails(const std::string& holdId);
     static bool IsAllDigits(std::string& text);
@@ -437,6 +443,8 @@ private:
     bool settingsCallIsExplicit_ = false;
     bool settingsAreAutomatic_ = true;
     bool bibRecordIsSuppressed_ = false;
+    std::string authRecordOddity_;
+    std::string bibRecordOddity_;
     bool holdRecordIsSuppressed_ = false;
     bool itemBarcodeIsNumeric_ = true;
     bool holdRecordIsMultiplyLinked_ = false;

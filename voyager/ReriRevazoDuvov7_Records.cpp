@@ -11,6 +11,7 @@
 #include "platform/VbString.h"
 #include "voyager/ReaderRetrievalFrame.h"
 #include "voyager/ReriRevazoDuvov7.h"
+#include "voyager/RecordSegments.h"
 #include "voyager/SqlText.h"
 
 namespace quillmark {
@@ -71,6 +72,7 @@ void ReriRevazoDuvov7::HoldRecordNumber(std::string_view value) {
 
 void ReriRevazoDuvov7::ClearAuthFields() {
     authRecord_.clear();
+    authRecordOddity_.clear();
     authCreateDate_.clear();
     authCreateOperatorID_.clear();
     authUpdateDate_.clear();
@@ -79,6 +81,7 @@ void ReriRevazoDuvov7::ClearAuthFields() {
 
 void ReriRevazoDuvov7::ClearBibFields() {
     bibRecord_.clear();
+    bibRecordOddity_.clear();
     bibCreateDate_.clear();
     bibCreateOperatorID_.clear();
     bibUpdateDate_.clear();
@@ -112,22 +115,23 @@ void ReriRevazoDuvov7::ClearHoldFields() {
 // ----- Reassembly -----
 
 void ReriRevazoDuvov7::RetrieveRecordSegments(const std::string& dataTable, const std::string& recordId,
-                                              std::string& out) {
+                                              std::string& out, std::string* oddity) {
     if (!databaseTested_) TestDatabaseForUnicode();
     out.clear();
+    if (oddity != nullptr) oddity->clear();
     MyCheckVoyagerConnection();
     ReaderRetrievalFrame frame(*zedeDivideDll_);
     std::string key;
     std::size_t size;
     if (dataTable.find("MFHD") != std::string::npos) {
         key = " WHERE MFHD_ID = ";
-        size = 300;
+        size = kHoldingsSegmentSize;
     } else if (dataTable.find("AUTH") != std::string::npos) {
         key = " WHERE AUTH_ID = ";
-        size = 990;
+        size = kRecordSegmentSize;
     } else if (dataTable.find("BIB") != std::string::npos) {
         key = " WHERE BIB_ID = ";
-        size = 990;
+        size = kRecordSegmentSize;
     } else {
         return;
     }
@@ -135,45 +139,25 @@ void ReriRevazoDuvov7::RetrieveRecordSegments(const std::string& dataTable, cons
     z.MyExecuteSQL("SELECT RAWTOHEX(RECORD_SEGMENT), SEQNUM FROM " + dataTable + key + recordId + " ORDER BY SEQNUM",
                    z.RetrieveStatement(), false);
     z.ResultSetColumns(2);
-    std::string assembled;
-    for (int segment = 1;; ++segment) {
+    std::vector<std::optional<std::string>> segments;
+    for (;;) {
         z.RealNextRow(z.RetrieveStatement());
-        std::string hex = z.CurrentRow(1);
+        const std::string hex = z.CurrentRow(1);
         if (hex.empty()) {
-            // A row without data is a hole in the record, never its end: later
-            // segments would be lost and the record written back cut short.
-            if (!z.CurrentRow(2).empty()) {
-                Raise(vbObjectError + 1036, "Record " + recordId + " of " + dataTable + ": segment " +
-                                                std::to_string(segment) + " (SEQNUM " + z.CurrentRow(2) +
-                                                ") holds no data; the record is not read");
-            }
+            // A row (it has its SEQNUM) without data: a hole the assembly refuses.
+            if (!z.CurrentRow(2).empty()) segments.emplace_back(std::nullopt);
             break;
         }
-        if (!assembled.empty() && assembled.size() % size != 0) {
-            assembled.append(size - assembled.size() % size, ' ');
-        }
         DoEvents();
-        assembled += HexToText(hex);
+        segments.emplace_back(HexToText(hex));
     }
-    if (assembled.empty()) return;
-    // The record must be as long as its leader says: a segment missing or cut
-    // short is refused, never handed on as a truncated record.  Blanks after the
-    // end-of-record mark (a padded last segment) are not part of it.
-    const std::string lengthText = assembled.substr(0, 5);
-    std::size_t declared = 0;
-    bool numeric = lengthText.size() == 5 && IsDigitsOnly(lengthText);
-    if (numeric) declared = static_cast<std::size_t>(std::stoul(lengthText));
-    if (numeric && assembled.size() > declared && declared > 0 && assembled[declared - 1] == '\x1d' &&
-        assembled.find_first_not_of(' ', declared) == std::string::npos) {
-        assembled.resize(declared);
-    }
-    if (!numeric || declared != assembled.size()) {
-        Raise(vbObjectError + 1036, "Record " + recordId + " of " + dataTable + ": its segments give " +
-                                        std::to_string(assembled.size()) + " octets, its leader says " +
-                                        (numeric ? std::to_string(declared) : "\"" + lengthText + "\"") +
+    SegmentAssembly assembly = AssembleRecordSegments(segments, size);
+    if (!assembly.Refusal.empty())
+        Raise(vbObjectError + 1036, "Record " + recordId + " of " + dataTable + ": " + assembly.Refusal +
                                         "; the record is not read");
-    }
-    out = std::move(assembled);
+    out = std::move(assembly.Record);
+    if (oddity != nullptr && !assembly.Oddity.empty())
+        *oddity = "record " + recordId + " of " + dataTable + ": " + assembly.Oddity;
 }
 
 // ----- Retrievals -----
@@ -186,7 +170,7 @@ void ReriRevazoDuvov7::RetrieveAuthRecord(std::string_view sAuthRecordNumber) {
     if (authRecordNumber_.empty()) Raise(vbObjectError + 1010, "No AuthorityRecordNumber supplied");
     ClearAuthFields();
     CheckConnection();
-    RetrieveRecordSegments(PrefixedTableName("AUTH_DATA"), authRecordNumber_, authRecord_);
+    RetrieveRecordSegments(PrefixedTableName("AUTH_DATA"), authRecordNumber_, authRecord_, &authRecordOddity_);
     if (!authRecord_.empty()) RetrieveAuthHistory();
     zedeDivideDll_->IsRetrieval(false);
 }
@@ -224,7 +208,7 @@ void ReriRevazoDuvov7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
     if (bibRecordNumber_.empty()) Raise(vbObjectError + 1012, "No BibliographicRecordNumber supplied");
     ClearBibFields();
     CheckConnection();
-    RetrieveRecordSegments(PrefixedTableName("BIB_DATA"), bibRecordNumber_, bibRecord_);
+    RetrieveRecordSegments(PrefixedTableName("BIB_DATA"), bibRecordNumber_, bibRecord_, &bibRecordOddity_);
     if (bibRecord_.empty()) {
         zedeDivideDll_->IsRetrieval(false);
         return;
@@ -234,14 +218,17 @@ void ReriRevazoDuvov7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
         auto master = RetrieveOneRow("SELECT SUPPRESS_IN_OPAC, LIBRARY_ID FROM " + PrefixedTableName("BIB_MASTER") +
                                          " WHERE BIB_ID = " + bibRecordNumber_,
                                      2);
-        // Without its master row the record's suppression and library are not
-        // known; an update would have to guess them, so the record is refused.
+        // Suppressed unless the flag starts with an upper-case N: "n", "y", NULL,
+        // blank and a missing master row all keep the record from the public, so
+        // that a record written back never loses its suppression.
+        bibRecordIsSuppressed_ = vb::Left(master[0], 1) != "N";
+        // Without its master row the record reads with no library; its
+        // suppression and library are not known, so it is never written back.
         if (master[0].empty() && master[1].empty()) {
-            Raise(vbObjectError + 1036, "Bibliographic record " + bibRecordNumber_ + " has no row in " +
-                                            PrefixedTableName("BIB_MASTER") + "; the record is not read");
+            const std::string why = "bibliographic record " + bibRecordNumber_ + " has no row in " +
+                                    PrefixedTableName("BIB_MASTER");
+            bibRecordOddity_ = bibRecordOddity_.empty() ? why : bibRecordOddity_ + "; " + why;
         }
-        // Suppressed only when the flag is an upper-case Y.
-        bibRecordIsSuppressed_ = vb::Left(master[0], 1) == "Y";
         bibOwningLibraryNumber_ = master[1];
         const std::string table = tableNamePrefix_ + "BIB_HISTORY WHERE BIB_ID = " + bibRecordNumber_;
         auto created = RetrieveOneRow("SELECT ACTION_DATE, OPERATOR_ID FROM " + table + " AND ACTION_TYPE_ID = 1", 2);

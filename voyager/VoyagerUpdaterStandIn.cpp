@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Utilities.h"
 #include "voyager/ReriRevazoDuvov7.h"
+#include "voyager/SqlText.h"
 
 namespace quillmark {
 
@@ -82,6 +83,12 @@ void VoyagerUpdaterStandIn::Connect(const std::string& /*settingsFolder*/, const
     }
     if (signon.empty() || password.empty()) {
         result = kUpdaterNoSignon;
+        return;
+    }
+    // The prefix goes into every statement: only an owner name as the reader
+    // takes it.
+    if (!IsValidTableNamePrefix(target_.TableNamePrefix)) {
+        result = kUpdaterBadPrefix;
         return;
     }
     try {
@@ -200,6 +207,7 @@ void VoyagerUpdaterStandIn::Update(const Kind& kind, std::int32_t recordId, cons
             return;
         }
         db_.Commit();
+        if (auto it = faults_->AfterCommitOnCall.find(call); it != faults_->AfterCommitOnCall.end()) it->second();
     } catch (const Error& e) {
         if (db_.IsOpen()) db_.Rollback();
         if (e.Number() == static_cast<int>(ErrorCode::VoyagerNotAvailable)) throw;

@@ -33,6 +33,7 @@ enum VoyagerUpdaterResult : std::int32_t {
     kUpdaterChangedMeanwhile = 7, // changed in the database since it was read
     kUpdaterReadBackDiffers = 8,  // the stored record did not read back the same
     kUpdaterRefused = 9,          // refused (a fault ordered by a test)
+    kUpdaterBadPrefix = 10,       // the table-name prefix is no owner name and full stop
 };
 
 // A fault a test orders for an update call.
@@ -50,6 +51,9 @@ struct VoyagerUpdaterFaults {
     // By the number of the Connect call, counted from 1: the result it gives
     // without connecting.
     std::map<int, std::int32_t> ConnectResultOnCall;
+    // By the number of the update call: what happens to the database just after
+    // that update was committed (a read-back that then fails, or differs).
+    std::map<int, std::function<void()>> AfterCommitOnCall;
     int UpdateCalls = 0;
     int ConnectCalls = 0;
 };

@@ -1,5 +1,6 @@
 // The ODBC connection object: connection, result sets, rows and diagnostics.
 #include "voyager/ZedeDivideDllClass6.h"
+#include "voyager/PrivateFile.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -129,7 +130,7 @@ void ZedeDivideDllClass6::ResultSetColumnDataType(std::int16_t iColumn, std::int
 // ----- Connection -----
 
 bool ZedeDivideDllClass6::TraceOn() {
-    if (traceFileName_.empty()) traceFileName_ = (std::filesystem::temp_directory_path() / "log.log").string();
+    if (traceFileName_.empty()) traceFileName_ = PrivateFilePath("log.log");
     return traceOn_;
 }
 
@@ -174,11 +175,14 @@ bool ZedeDivideDllClass6::ConnectToVoyager() {
         // trace holds SQL text and record data: it is made readable by its owner
         // alone before the driver manager opens it; the password is masked in it.
         if (TraceOn() && !traceFileName_.empty()) {
-            int fd = ::open(traceFileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-            if (fd >= 0) ::close(fd);
-            SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE,
-                              const_cast<char*>(traceFileName_.c_str()), SQL_NTS);
-            SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
+            // A trace that cannot be made private (a link, another owner's file)
+            // is not written at all.
+            const int fd = OpenPrivateFile(traceFileName_, false);
+            if (fd >= 0) {
+                ::close(fd);
+                SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, const_cast<char*>(traceFileName_.c_str()), SQL_NTS);
+                SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
+            }
         }
         DoEvents();
         SQLRETURN rc = SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(dsn_.data()), static_cast<SQLSMALLINT>(dsn_.size()),

@@ -346,7 +346,7 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
     }
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
-        beforeArchive_.Write(asRead);
+        beforeArchive_.Write(voyager_.ArchiveText(asRead));
     }
     // Only a changed record would be sent to Voyager, so only it counts towards
     // the update limit.

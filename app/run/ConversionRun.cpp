@@ -205,6 +205,7 @@ bool ConversionRun::CheckSourceEntries() {
     if (in_.Source != 0 && !values_.VoyagerConfigured)
         return stop("This record source reads from Voyager: give the Voyager connection in the options for Voyager "
                     "users first.");
+    if ((values_.ProductionRun || in_.Source != 0) && !CheckVoyagerPrefix()) return false;
     if (in_.Source != 0) return CheckVoyagerSourceEntries();
     if (values_.MarcFilePath.empty()) return stop("Provide the name of a MARC file");
     if (profile_.FileSelectedRecords) {

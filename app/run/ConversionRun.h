@@ -124,6 +124,9 @@ private:
     bool CheckSourceEntries();
     bool CheckFolderForReports();
     bool CheckVoyagerSourceEntries();
+    // A production run, or one that reads Voyager, needs a table-name prefix
+    // that may go into a statement.
+    bool CheckVoyagerPrefix();
     void VoyagerSourceCaptions();
     void RunSource();
     void ConfigureRdaChanges();
@@ -195,7 +198,10 @@ private:
                              std::string& lastChanged);
     std::string CollectorFile(bool authority);
     void WriteIdProgress(const std::string& id);
+    void NoteIdNotRead(const std::string& id);
     void WriteNextId();
+    // The run report's lines on the Voyager record sources.
+    std::vector<std::string> VoyagerReportLines() const;
     bool SameContent(const std::string& a, const std::string& b);
     Utf8MarcRecordClass& ContentRecord();
     // Connects the update component once; on a refused connection the result
@@ -206,10 +212,12 @@ private:
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
     void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
                              const std::string& resultText);
-    void RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive);
+    void RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive,
+                             const std::string& readBack);
     bool CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
                            const std::string& record);
-    bool CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
+    // What reading a committed update back says: empty when it reads back as sent.
+    std::string CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
     // One update call under the restart policy; nothing when the run gave up updating.
     std::optional<std::int32_t> CallUpdater(bool authority, const std::function<std::int32_t()>& call);
     void AuthorityDebugging(const std::vector<std::string>& lines);

@@ -3,8 +3,11 @@
 // failure files, the restart after a lost connection and the update limit.
 //
 // Safety: a record goes to Voyager only when its content differs from the record
-// Voyager holds, only when Voyager still holds the record the run read, and an
-// update counts only when the record reads back exactly as it was sent.
+// Voyager holds, only when Voyager still holds the record the run read, and never
+// when the record read was odd (more octets than its leader says, no master
+// row).  An update once committed is listed as updated with its before-image
+// and what its read-back said: one that reads back otherwise than sent stops
+// every further update, one that cannot be read back is not verified.
 #include <cmath>
 #include <cstdio>
 
@@ -125,13 +128,17 @@ void ConversionRun::RecordUpdateFailure(bool authority, const std::string& recor
     ++(authority ? counters_.AuthorityUpdateFailures : counters_.BibliographicUpdateFailures);
 }
 
-void ConversionRun::RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive) {
+void ConversionRun::RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive,
+                                        const std::string& readBack) {
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
         beforeArchive_.Write(archive);
     }
     if (!updatedInVoyager_.IsOpen()) updatedInVoyager_.Name(RunFile(".UpdatedInVoyager.txt"));
-    updatedInVoyager_.WriteLine(id + "\t" + (authority ? "A" : "B"));
+    // A committed update is listed whatever its read-back says; what it says
+    // follows on the line.
+    updatedInVoyager_.WriteLine(id + "\t" + (authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + readBack));
+    if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
     ++voyager_.RecordsSinceRestart;
     std::int64_t& updates = authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
     ++updates;
@@ -170,7 +177,7 @@ bool ConversionRun::CheckBeforeUpdate(bool authority, const std::string& id, con
     return true;
 }
 
-bool ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
+std::string ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
     ReriRevazoDuvov7& reader = Reader();
     std::string stored;
     try {
@@ -182,14 +189,13 @@ bool ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, cons
             stored = reader.BibRecord();
         }
     } catch (const std::exception& e) {
-        stored.clear();
+        return std::string("updated, not verified: ") + e.what();
     }
-    if (stored == record) return true;
+    if (stored == record) return "";
     // The component said done but the record reads back otherwise: no further
     // record is trusted to it.
-    RecordUpdateFailure(authority, record, id, "updated, but the record read back differs");
     flags_.UpdatesDiscontinued = true;
-    return false;
+    return "updated, but the record read back differs";
 }
 
 bool ConversionRun::RestartAfterError(bool authority, const std::string& message) {
@@ -283,7 +289,13 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
         return;
     }
     const double date = reader.AuthDateLastModifiedVB();
+    if (const std::string odd = reader.AuthRecordOddity(); !odd.empty()) {
+        RecordUpdateFailure(true, output, idText, "not written back: " + odd);
+        return;
+    }
     if (!CheckBeforeUpdate(true, idText, asRead, output)) return;
+    // The undo copy: the octets Voyager holds now, which are the record read.
+    const std::string archive = reader.AuthRecord();
     const auto result = CallUpdater(true, [&] {
         std::string text1, text2;
         std::int32_t r = -1;
@@ -298,7 +310,7 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
         RecordUpdateFailure(true, output, reader.AuthRecordNumber(), std::to_string(*result));
         return;
     }
-    if (CheckAfterUpdate(true, idText, output)) RecordUpdateSuccess(true, idText, asRead);
+    RecordUpdateSuccess(true, idText, archive, CheckAfterUpdate(true, idText, output));
 }
 
 void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const std::string& record,
@@ -329,7 +341,12 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         RecordUpdateFailure(false, record, idText, std::string("not read from Voyager: ") + e.what());
         return;
     }
+    if (const std::string odd = reader.BibRecordOddity(); !odd.empty()) {
+        RecordUpdateFailure(false, record, idText, "not written back: " + odd);
+        return;
+    }
     if (!CheckBeforeUpdate(false, idText, asRead, record)) return;
+    const std::string archive = reader.BibRecord();
     const auto result = CallUpdater(false, [&] {
         std::string text1, text2;
         std::int32_t r = -1;
@@ -351,7 +368,7 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         RecordUpdateFailure(false, record, reader.BibRecordNumber(), std::to_string(*result));
         return;
     }
-    if (CheckAfterUpdate(false, idText, record)) RecordUpdateSuccess(false, idText, asRead);
+    RecordUpdateSuccess(false, idText, archive, CheckAfterUpdate(false, idText, record));
 }
 
 }  // namespace quillmark

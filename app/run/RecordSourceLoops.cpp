@@ -128,6 +128,7 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             std::vector<std::string> notes;
             run::MaskVoyagerId035(text, compareRecord_, &notes);
             for (const std::string& note : notes) WriteRecordWarning(record, note);
+            if (text != record) voyager_.ArchiveCopy = record;
         }
         std::string lastChanged;
         workRecordHoldsInput_ = true;
@@ -141,6 +142,7 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
         if (run::IsRunFileFailure(e)) throw;
         WriteConversionError(authority, record, e.what());
     }
+    voyager_.ArchiveCopy.clear();
     if (otherType && !recordInErrorFile_)
         ++counters_.RecordsOfOtherTypes;
     else if (recordInErrorFile_)

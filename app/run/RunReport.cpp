@@ -60,6 +60,7 @@ void ConversionRun::WriteRunReport() {
             break;
     }
     if (!inputFileProblem_.empty()) line("* " + inputFileProblem_);
+    for (const std::string& voyagerLine : VoyagerReportLines()) line(voyagerLine);
     line("*");
     line("* " + engine.GetReportHeading());
     line("*");

@@ -5,8 +5,19 @@
 
 #include "app/run/ConversionRun.h"
 #include "platform/Prompts.h"
+#include "voyager/SqlText.h"
 
 namespace quillmark {
+
+bool ConversionRun::CheckVoyagerPrefix() {
+    if (IsValidTableNamePrefix(in_.Settings.TNP)) return true;
+    CurrentPrompts().Message("The table-name prefix \"" + in_.Settings.TNP +
+                                 "\" of the main settings is not an owner name followed by a full stop (letters, "
+                                 "digits, _, $ and #, not starting with a digit); correct it in the options for "
+                                 "Voyager users. No record was read or written.",
+                             kProgramTitle);
+    return false;
+}
 
 bool ConversionRun::CheckVoyagerSourceEntries() {
     const auto stop = [](std::string_view message) {
@@ -147,8 +158,9 @@ void ConversionRun::RunSource() {
         }
     } catch (const std::exception& e) {
         // A run file that cannot be written, or a database that fails, ends the
-        // loop; the report says why.
+        // loop; the report says why.  A record in hand counts as not read.
         inputFileProblem_ = std::string("The run stopped: ") + e.what();
+        if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
     }
     WriteNextId();
 }

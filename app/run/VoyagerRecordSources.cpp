@@ -83,8 +83,15 @@ std::string ConversionRun::CollectorFile(bool authority) {
     return path;
 }
 
+void ConversionRun::NoteIdNotRead(const std::string& id) {
+    ++voyager_.IdsNotRead;
+    if (voyager_.FirstIdNotRead.empty()) voyager_.FirstIdNotRead = id;
+}
+
 void ConversionRun::WriteIdProgress(const std::string& id) {
-    if (!values_.SaveRangeProgress) return;
+    // Past a record that failed to read the progress stays where it was, so that
+    // the next run reads that record again.
+    if (!values_.SaveRangeProgress || !voyager_.FirstIdNotRead.empty()) return;
     const char* key = nullptr;
     switch (profile_.SelectionMethod) {
         case 3: key = "AuthorityFrom"; break;
@@ -111,12 +118,14 @@ void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& recor
                 std::vector<std::string> notes;
                 run::MaskVoyagerId035(text, compareRecord_, &notes);
                 for (const std::string& note : notes) WriteRecordWarning(record, note);
+                if (text != record) voyager_.ArchiveCopy = record;
             }
             ProcessBibliographicRecord(text, owningLibrary, lastChanged);
         }
     } catch (const std::exception& e) {
         WriteConversionError(authority, record, e.what());
     }
+    voyager_.ArchiveCopy.clear();
     if (recordInErrorFile_)
         ++counters_.RecordsInErrorFiles;
     else if (recordWritten_)
@@ -142,6 +151,7 @@ void ConversionRun::ReadAuthorityIdFile() {
                                     (voyager_.IdsCollected > 0 ? " of " + std::to_string(voyager_.IdsCollected) : "");
         ShowProgress();
         std::string record;
+        voyager_.IdInHand = id;
         try {
             reader.RetrieveAuthRecord(id);
             record = reader.AuthRecord();
@@ -150,10 +160,13 @@ void ConversionRun::ReadAuthorityIdFile() {
             recordInErrorFile_ = false;
             WriteConversionError(true, "Authority record ID " + id, e.what());
             ++counters_.RecordsInErrorFiles;
+            NoteIdNotRead(id);
+            voyager_.IdInHand.clear();
             continue;
         }
         if (record.empty()) {
             ++counters_.RecordIdsNotFound;
+            voyager_.IdInHand.clear();
             continue;
         }
         progress_.VoyagerLines[3] = "Considering: " + id +
@@ -165,6 +178,7 @@ void ConversionRun::ReadAuthorityIdFile() {
         HandleVoyagerRecord(true, record, "", unused);
         if (Engine().GetRecordChanged()) voyager_.LastChangedAuthorityId = Engine().GetRecordId();
         WriteIdProgress(id);
+        voyager_.IdInHand.clear();
     }
 }
 
@@ -198,6 +212,7 @@ void ConversionRun::ReadBibliographicIdFile() {
         std::string record;
         std::string owningLibrary;
         bool readFailed = false;
+        voyager_.IdInHand = id;
         try {
             reader.RetrieveBibRecord(id);
             record = reader.BibRecord();
@@ -205,6 +220,7 @@ void ConversionRun::ReadBibliographicIdFile() {
         } catch (const std::exception& e) {
             WriteConversionError(false, "Bibliographic record ID " + id, e.what());
             ++counters_.RecordsInErrorFiles;
+            NoteIdNotRead(id);
             readFailed = true;
         }
         progress_.BibRecordsRead = std::to_string(counters_.RecordsRead) +
@@ -226,6 +242,7 @@ void ConversionRun::ReadBibliographicIdFile() {
                 profile_.MakeChangesToAccessFields && Engine().GetRecordChanged() ? Engine().GetRecordId() : handedBack;
             WriteIdProgress(id);
         }
+        voyager_.IdInHand.clear();
         if (multipleFormats) {
             rda_.BibAdd33xFields(profile_.Rda3xxFields);
             rda_.BibRemove245SubfieldH(profile_.Delete245h);
@@ -272,6 +289,12 @@ void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, s
         const std::string id = reader.CurrentRow(set, 1);
         if (id.empty()) break;
         YieldToWindows();
+        // No more IDs than the review limit: the rest is for the next run.
+        if (values_.MaxInspected > 0 && voyager_.IdsCollected >= values_.MaxInspected) {
+            voyager_.ReviewLimitReached = true;
+            voyager_.FirstIdNotCollected = id;
+            break;
+        }
         ++voyager_.IdsCollected;
         if (voyager_.IdsCollected % 50'000 == 0) {
             (authority ? progress_.AuthRecordsRead : progress_.BibRecordsRead) =
@@ -311,8 +334,16 @@ void ConversionRun::ReadLccnFile() {
         if (line.empty()) continue;
         try {
             reader.SearchStandardNumber("A", "010", "a", line, set, false);
-        } catch (const std::exception&) {
-            continue;  // a line the search cannot take is skipped
+        } catch (const std::exception& e) {
+            // The line's records are not read: the error file says which and why.
+            if (!conversionErrors_.IsOpen()) conversionErrors_.Name(RunFile(".AuthConversionError.txt"));
+            conversionErrors_.WriteLine(std::string(42, '*'));
+            conversionErrors_.WriteLine("Error on search for the authority records of an 010");
+            conversionErrors_.WriteLine("Line " + std::to_string(lines) + " of the file of 010s: " + line);
+            conversionErrors_.WriteLine(e.what());
+            conversionErrors_.WriteLine();
+            ++voyager_.LccnLinesNotSearched;
+            continue;
         }
         while (reader.GetNextRow(set)) {
             const std::string id = reader.CurrentRow(set, 1);
@@ -361,10 +392,37 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
 
 void ConversionRun::WriteNextId() {
     if (values_.Source != 5 && values_.Source != 6) return;
-    const auto last = WholeNumber(values_.LastIdRead);
-    if (!last || *last <= 0) return;
+    // A record that failed to read is read again by the next run.
+    std::string next = voyager_.FirstIdNotRead;
+    if (next.empty()) {
+        const auto last = WholeNumber(values_.LastIdRead);
+        if (!last || *last <= 0) return;
+        next = std::to_string(*last + 1);
+    }
     WriteIniString(in_.DetailsFile, values_.DetailsSectionName, values_.Source == 5 ? "AuthorityNext" : "BibliographicNext",
-                   std::to_string(*last + 1));
+                   next);
+    voyager_.NextIdStored = next;
+}
+
+std::vector<std::string> ConversionRun::VoyagerReportLines() const {
+    std::vector<std::string> lines;
+    if (voyager_.ReviewLimitReached)
+        lines.push_back("* The range stopped at the review limit of " + std::to_string(values_.MaxInspected) +
+                        " record IDs; record ID " + voyager_.FirstIdNotCollected + " and those after it were not read");
+    if (voyager_.IdsNotRead > 0)
+        lines.push_back("* " + std::to_string(voyager_.IdsNotRead) +
+                        " records could not be read from Voyager (see the conversion-error file); the first is " +
+                        voyager_.FirstIdNotRead);
+    if (voyager_.LccnLinesNotSearched > 0)
+        lines.push_back("* " + std::to_string(voyager_.LccnLinesNotSearched) +
+                        " lines of the file of 010s could not be searched (see the conversion-error file)");
+    if (voyager_.UpdatesNotVerified > 0)
+        lines.push_back("* " + std::to_string(voyager_.UpdatesNotVerified) +
+                        " records were updated in Voyager but did not read back as sent, or could not be read back (see " +
+                        RunFile(".UpdatedInVoyager.txt") + ")");
+    if (!voyager_.NextIdStored.empty())
+        lines.push_back("* The next run starts at record ID " + voyager_.NextIdStored);
+    return lines;
 }
 
 }  // namespace quillmark

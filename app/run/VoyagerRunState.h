@@ -20,12 +20,37 @@ struct VoyagerRunState {
     // Bibliographic records whose holdings have several formats: no 33X fields,
     // $h or online 300 changes for them.
     std::set<std::string> MultipleFormatHoldingsIds;
+    // Record IDs that failed to read for another reason than "no such record"
+    // (each in the conversion-error file), and the first of them: the stored
+    // next ID never passes it.
+    std::int64_t IdsNotRead = 0;
+    std::string FirstIdNotRead;
+    // The ID whose record is being read or handled; empty between records.
+    std::string IdInHand;
+    // Lines of the file of 010s whose search failed (each in the error file).
+    std::int64_t LccnLinesNotSearched = 0;
+    // A range that stopped collecting at the review limit, and the first ID it
+    // left for the next run.
+    bool ReviewLimitReached = false;
+    std::string FirstIdNotCollected;
+    // The next ID stored for the next run; empty when none was stored.
+    std::string NextIdStored;
+    // The record as read, octet for octet, when the record handed to the
+    // bibliographic pass had its 035 of the 001 masked: the before archive is
+    // the undo copy and holds what was read.
+    std::string ArchiveCopy;
+    const std::string& ArchiveText(const std::string& asRead) const {
+        return ArchiveCopy.empty() ? asRead : ArchiveCopy;
+    }
 
     // ----- production updates -----
     bool UpdaterConnected = false;
     std::int32_t RecordsSinceRestart = 0;
     std::int32_t UpdaterRestarts = 0;
     std::string UpdateErrorText;
+    // Updates committed that could not be read back, or read back otherwise
+    // than sent.
+    std::int64_t UpdatesNotVerified = 0;
 };
 
 }  // namespace quillmark::run

@@ -92,7 +92,7 @@ TEST_P(ItemTest, ItemByIdWithEveryDetail) {
     r_->RetrieveItemRecord("501");  // only inactive barcodes: the first of them
     EXPECT_EQ(r_->ItemBarcode(), "39000000501");
     EXPECT_FALSE(r_->ItemBarcodeActive());
-    EXPECT_EQ(r_->ItemPrice(), "0,50");
+    EXPECT_EQ(r_->ItemPrice(), ",50");
     EXPECT_EQ(r_->ItemTempLocationCode(), "loc5");
     EXPECT_EQ(r_->ItemSpineLabel(), "multi\nline");
     EXPECT_EQ(r_->ItemNote(), "");

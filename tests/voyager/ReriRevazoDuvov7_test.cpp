@@ -290,7 +290,7 @@ TEST_P(ReaderTest, BrokenRecordsAreRefusedNotCut) {
         const char* kind;
         const char* id;
         const char* says;
-    } cases[] = {{"AUTH", "3", "holds no data"}, {"AUTH", "4", "its leader says"}, {"BIB", "13", "has no row in"}};
+    } cases[] = {{"AUTH", "3", "holds no data"}, {"AUTH", "4", "its leader says"}};
     for (const Case& c : cases) {
         std::string message;
         int number = ErrorNumberOf(
@@ -309,11 +309,26 @@ TEST_P(ReaderTest, BrokenRecordsAreRefusedNotCut) {
     EXPECT_FALSE(r_->AuthRecord().empty());
 }
 
-TEST_P(ReaderTest, SuppressionIsAnUpperCaseY) {
-    for (const auto& [id, suppressed] : std::vector<std::pair<std::string, bool>>{{"10", false}, {"14", false}, {"15", true}}) {
+TEST_P(ReaderTest, SuppressedUnlessTheFlagStartsWithAnUpperCaseN) {
+    // 10 "N", 14 "n", 15 "Y", 16 "N", 13 no master row.
+    for (const auto& [id, suppressed] : std::vector<std::pair<std::string, bool>>{
+             {"10", false}, {"14", true}, {"15", true}, {"16", false}, {"13", true}}) {
         r_->RetrieveBibRecord(id);
         EXPECT_EQ(r_->BibRecordIsSuppressed(), suppressed) << id;
     }
+}
+
+TEST_P(ReaderTest, ABibliographicRecordWithoutMasterRowIsReadButMarkedNotForWritingBack) {
+    r_->RetrieveBibRecord("13");
+    EXPECT_FALSE(r_->BibRecord().empty());
+    EXPECT_TRUE(r_->BibRecordIsSuppressed());
+    EXPECT_EQ(r_->BibOwningLibraryNumber(), "");
+    EXPECT_NE(r_->BibRecordOddity().find("has no row in " + T("BIB_MASTER")), std::string::npos);
+    // The next record read is not odd.
+    r_->RetrieveBibRecord("10");
+    EXPECT_EQ(r_->BibRecordOddity(), "");
+    r_->RetrieveAuthRecord("1");
+    EXPECT_EQ(r_->AuthRecordOddity(), "");
 }
 
 TEST_P(ReaderTest, HistoryGivesCreationAndNewestDatedUpdate) {

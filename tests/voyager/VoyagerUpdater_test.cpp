@@ -137,6 +137,20 @@ TEST_P(UpdaterTest, ConnectNeedsASignonThatIsACatalogingOperator) {
     EXPECT_EQ(Connect(), 0);
 }
 
+TEST_P(UpdaterTest, ConnectRefusesATablePrefixThatIsNoOwnerName) {
+    for (const std::string& prefix : {db_->Prefix() + "CAT_OPERATOR; --", std::string("x.y."), std::string("main")}) {
+        SCOPED_TRACE(prefix);
+        VoyagerDatabaseTarget target = db_->Target();
+        target.TableNamePrefix = prefix;
+        VoyagerUpdaterStandIn updater(target, faults_);
+        std::int32_t result = -1;
+        updater.Connect("", "cat1", "secret", result);
+        EXPECT_EQ(result, kUpdaterBadPrefix);
+        std::string t1, t2;
+        EXPECT_THROW(updater.UpdateAuthorityRecord(1, "x", 0, 12, t1, t2, result), Error);
+    }
+}
+
 TEST_P(UpdaterTest, RefusesRecordsItMustNotStoreAndLeavesTheDatabaseAsItWas) {
     const std::string stored = LongAuthority(902, "Stored");
     db_->AddRecord("AUTH", 902, stored, "2020-01-02 03:04:05");

@@ -335,10 +335,10 @@ TEST_F(TraceTest, TraceFileIsPrivateAndHidesThePassword) {
     EXPECT_EQ(text.find("pa55-secret-word"), std::string::npos);
 }
 
-TEST(ConnectionDefaults, TraceFileDefaultsToTheTemporaryFolder) {
+TEST_F(TraceTest, TraceFileDefaultsToTheUsersOwnSettingsFolder) {
     ZedeDivideDllClass6 z;
     EXPECT_FALSE(z.TraceOn());
-    EXPECT_EQ(z.TraceFileName(), (std::filesystem::temp_directory_path() / "log.log").string());
+    EXPECT_EQ(z.TraceFileName(), (dir_ / "config" / "log.log").string());
     EXPECT_EQ(z.Version(), "1.0.0");
 }
 

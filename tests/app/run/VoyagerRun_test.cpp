@@ -3,7 +3,9 @@
 // production updates with their safety rules, failures, restart and cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -52,24 +54,32 @@ public:
     std::vector<std::string> messages;
 };
 
-// A progress window that presses Cancel once the run considers a given record.
-class CancellingWindow final : public ProgressWindow {
+// A progress window that acts once the run considers a given record (after it
+// was read, before it is handled): presses Cancel, or does something to the
+// database.
+class ActingWindow final : public ProgressWindow {
 public:
-    explicit CancellingWindow(std::string at) : at_(std::move(at)) {}
+    using Action = std::function<void(const std::function<void()>& cancel)>;
+    ActingWindow(std::string at, Action action) : at_(std::move(at)), action_(std::move(action)) {}
     void Show(const ProgressWindowState&, std::function<void()> onCancel) override { cancel_ = std::move(onCancel); }
     void Update(const ProgressWindowState& state) override {
-        if (!pressed_ && state.VoyagerLines[3].rfind("Considering: " + at_, 0) == 0) {
-            pressed_ = true;
-            cancel_();
+        if (!done_ && state.VoyagerLines[3].rfind("Considering: " + at_, 0) == 0) {
+            done_ = true;
+            action_(cancel_);
         }
     }
     void Close() override {}
 
 private:
     std::string at_;
+    Action action_;
     std::function<void()> cancel_;
-    bool pressed_ = false;
+    bool done_ = false;
 };
+
+ActingWindow CancellingWindow(std::string at) {
+    return ActingWindow(std::move(at), [](const std::function<void()>& cancel) { cancel(); });
+}
 
 // A record of (tag, indicators, data) fields, written by hand so that it carries
 // no 005 of the moment it was made; leader/06-07 as given, UTF-8.
@@ -405,7 +415,7 @@ TEST_P(VoyagerRunTest, ARefusedRecordIsListedAndTheRunGoesOn) {
 }
 
 TEST_P(VoyagerRunTest, ACancelledRunLeavesEveryRecordUpdatedOrUntouched) {
-    CancellingWindow window("705");
+    ActingWindow window = CancellingWindow("705");
     ProgressWindow* before = InstallProgressWindow(&window);
     inputs_.Profile.VoyagerAuthorityIDs = ChangingIdFile();
     const bool ran = Perform(1);
@@ -468,6 +478,282 @@ TEST_P(VoyagerRunTest, TheUpdateLimitStopsTheRunWithEveryRecordUpdatedOrUntouche
     EXPECT_EQ(Out(".UpdatedInVoyager.txt"), listed);
     EXPECT_NE(Out(".Report.txt").find("* WORK HALTED because limit reached on number of updates allowed"),
               std::string::npos);
+}
+
+// ----- Faults injected into a run: the next ID, read-backs, suppression, odd
+// records, the file of 010s, the table-name prefix, the before archive, the
+// review limit, and every ID accounted for. -----
+
+TEST_P(VoyagerRunTest, TheNextIdNeverPassesARecordThatFailedToRead) {
+    struct Case {
+        const char* Name;
+        int Source;
+        const char* Key;
+        const char* Table;  // made unreadable once the run considers record At
+        const char* At;
+        std::string Ids;      // collected
+        long Failed;          // records that failed to read
+        const char* Next;     // the next ID stored
+    } cases[] = {
+        {"authority data lost", 5, "AuthorityNext", "AUTH_DATA", "702",
+         "700\r\n701\r\n702\r\n703\r\n704\r\n705\r\n706\r\n707\r\n708\r\n709\r\n", 7, "703"},
+        {"bibliographic master rows lost", 6, "BibliographicNext", "BIB_MASTER", "710", "710\r\n711\r\n", 1, "711"},
+    };
+    inputs_.ProductionChecked = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        (c.Source == 5 ? inputs_.Profile.AuthorityNext : inputs_.Profile.BibliographicNext) = c.Ids.substr(0, 3);
+        const std::string table = db_->Prefix() + c.Table;
+        ActingWindow window(c.At, [&](const auto&) { db_->Exec("ALTER TABLE " + table + " RENAME TO GONE"); });
+        ProgressWindow* before = InstallProgressWindow(&window);
+        const bool ran = Perform(c.Source);
+        InstallProgressWindow(before);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(Out(c.Source == 5 ? ".AuthRecordID.$$$" : ".BibRecordID.$$$"), c.Ids);
+        const long ids = static_cast<long>(std::count(c.Ids.begin(), c.Ids.end(), '\n'));
+        EXPECT_EQ(run_->Counters().RecordsRead, ids);
+        EXPECT_EQ(run_->Counters().RecordsInErrorFiles, c.Failed);
+        EXPECT_EQ(run_->Counters().RecordsWritten + run_->Counters().RecordsLeftOut, ids - c.Failed);
+        EXPECT_EQ(ReadIniString(details_, "AAA0001Details", c.Key, "", 100), c.Next);
+        const std::string errors = Out(c.Source == 5 ? ".AuthConversionError.txt" : ".BibConversionError.txt");
+        EXPECT_NE(errors.find(std::string(c.Source == 5 ? "Authority" : "Bibliographic") + " record ID " + c.Next),
+                  std::string::npos);
+        const std::string report = Out(".Report.txt");
+        EXPECT_NE(report.find("* " + std::to_string(c.Failed) +
+                              " records could not be read from Voyager (see the conversion-error file); the first is " +
+                              c.Next),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find(std::string("* The next run starts at record ID ") + c.Next), std::string::npos);
+
+        // With the table back, the next run starts at the first record not read.
+        db_->Exec("ALTER TABLE " + db_->Prefix() + "GONE RENAME TO " + c.Table);
+        (c.Source == 5 ? inputs_.Profile.AuthorityNext : inputs_.Profile.BibliographicNext) = c.Next;
+        ASSERT_TRUE(Perform(c.Source));
+        EXPECT_EQ(run_->Counters().RecordsRead, c.Failed);
+        EXPECT_EQ(run_->Counters().RecordsInErrorFiles, 0);
+        EXPECT_EQ(Out(".Report.txt").find("could not be read"), std::string::npos);
+    }
+}
+
+TEST_P(VoyagerRunTest, ACommittedUpdateIsListedAndArchivedWhateverItsReadBack) {
+    struct Case {
+        const char* Name;
+        std::function<void()> AfterFirstCommit;
+        std::string Listed;  // the updated list (700, then 702)
+        long Updates;
+        bool Discontinued;
+    } cases[] = {
+        // Not verified: the updates go on.
+        {"read-back fails",
+         [&] {
+             db_->Exec("INSERT INTO " + db_->Prefix() +
+                       "AUTH_DATA (AUTH_ID, SEQNUM, RECORD_SEGMENT) VALUES (700, 9, NULL)");
+         },
+         "700\tA\tupdated, not verified: Record 700 of " + db_->Prefix() +
+             "AUTH_DATA: segment 2 holds no data; the record is not read\r\n702\tA\r\n",
+         2, false},
+        // Read back otherwise than sent: no further record is trusted to the component.
+        {"read-back differs",
+         [&] {
+             db_->Exec("UPDATE " + db_->Prefix() + "AUTH_DATA SET RECORD_SEGMENT = ? WHERE AUTH_ID = 700",
+                       {OdbcValue(OdbcOctets{ChangingAuthority(700)})});
+         },
+         "700\tA\tupdated, but the record read back differs\r\n", 1, true},
+    };
+    inputs_.Profile.VoyagerAuthorityIDs = IdFile("ids.txt", "700\n702\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (long id : {700L, 702L}) {
+            for (const char* table : {"AUTH_DATA", "AUTH_HISTORY", "AUTH_MASTER"})
+                db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE AUTH_ID = ?", {OdbcValue(std::int64_t{id})});
+            db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
+        }
+        *faults_ = {};
+        faults_->AfterCommitOnCall = {{1, c.AfterFirstCommit}};
+        ASSERT_TRUE(Perform(1));
+        EXPECT_EQ(run_->Counters().AuthorityUpdates, c.Updates);
+        EXPECT_EQ(run_->Counters().AuthorityUpdateFailures, c.Discontinued ? 1 : 0);
+        EXPECT_EQ(run_->Flags().UpdatesDiscontinued, c.Discontinued);
+        EXPECT_EQ(HistoryRows("AUTH", 700), 2);
+        EXPECT_EQ(HistoryRows("AUTH", 702), c.Discontinued ? 1 : 2);
+        EXPECT_EQ(Out(".UpdatedInVoyager.txt"), c.Listed);
+        // The undo copy of each committed update, whatever its read-back said.
+        EXPECT_EQ(Out(".BeforeArchive.mrc"),
+                  ChangingAuthority(700) + (c.Discontinued ? std::string() : ChangingAuthority(702)));
+        EXPECT_NE(Out(".Report.txt").find("* 1 records were updated in Voyager but did not read back as sent"),
+                  std::string::npos);
+        if (c.Discontinued) {
+            EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "702\tA\tfailing all\r\n");
+        }
+    }
+}
+
+TEST_P(VoyagerRunTest, AWriteBackKeepsTheRecordSuppressedUnlessStoredAsUpperCaseN) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Stored;
+        const char* Written;
+    } cases[] = {
+        {"upper-case N", std::string("N"), "N"}, {"lower-case n", std::string("n"), "Y"},
+        {"lower-case y", std::string("y"), "Y"}, {"NULL", std::nullopt, "Y"},
+        {"blank", std::string(" "), "Y"},
+    };
+    inputs_.Profile.VoyagerBibIDs = IdFile("bibs.txt", "710\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* table : {"BIB_DATA", "BIB_HISTORY", "BIB_MASTER"})
+            db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE BIB_ID = 710");
+        db_->AddRecord("BIB", 710, kBibWithout336, "2022-07-02 00:00:00");
+        const std::string set = "UPDATE " + db_->Prefix() + "BIB_MASTER SET SUPPRESS_IN_OPAC = ";
+        if (c.Stored) db_->Exec(set + "? WHERE BIB_ID = 710", {OdbcValue(*c.Stored)});
+        else db_->Exec(set + "NULL WHERE BIB_ID = 710");
+        ASSERT_TRUE(Perform(2));
+        EXPECT_EQ(run_->Counters().BibliographicUpdates, 1);
+        EXPECT_NE(db_->StoredRecord("BIB", 710), kBibWithout336);
+        const auto master = db_->Query("SELECT SUPPRESS_IN_OPAC FROM " + db_->Prefix() + "BIB_MASTER WHERE BIB_ID = 710");
+        EXPECT_EQ(master[0][0].value_or(""), c.Written);
+    }
+}
+
+TEST_P(VoyagerRunTest, OddRecordsAreProcessedInTestRunsAndNeverWrittenBack) {
+    // 720: its segments give five octets more than its leader says (a whole record
+    // whose leader gives a length too short); 721: no master row.
+    std::string record720 = MakeRecord("am", "720", {{"245", "10", "\x1F" "aMore octets than it says"}});
+    record720.replace(0, 5, std::to_string(record720.size() - 5 + 100000).substr(1));
+    db_->AddRecord("BIB", 720, record720, "2022-07-02 00:00:00");
+    const std::string record721 = MakeRecord("am", "721", {{"245", "10", "\x1F" "aNo master row"}});
+    db_->AddRecord("BIB", 721, record721, "2022-07-02 00:00:00");
+    db_->Exec("DELETE FROM " + db_->Prefix() + "BIB_MASTER WHERE BIB_ID = 721");
+    inputs_.Profile.VoyagerBibIDs = IdFile("bibs.txt", "720\r\n721\r\n");
+
+    inputs_.ProductionChecked = false;
+    ASSERT_TRUE(Perform(2));
+    const run::RunCounters& test = run_->Counters();
+    EXPECT_EQ(test.RecordsRead, 2);
+    // Both read and changed as any other record (the forced 336).
+    EXPECT_EQ(test.RecordsInErrorFiles, 0);
+    EXPECT_EQ(test.RecordsWritten, 2);
+    EXPECT_EQ(test.BibliographicUpdates, 2);
+
+    inputs_.ProductionChecked = true;
+    ASSERT_TRUE(Perform(2));
+    EXPECT_EQ(run_->Counters().BibliographicUpdates, 0);
+    EXPECT_EQ(db_->StoredRecord("BIB", 720), record720);
+    EXPECT_EQ(db_->StoredRecord("BIB", 721), record721);
+    EXPECT_EQ(HistoryRows("BIB", 720), 1);
+    EXPECT_EQ(HistoryRows("BIB", 721), 1);
+    EXPECT_TRUE(db_->Query("SELECT BIB_ID FROM " + db_->Prefix() + "BIB_MASTER WHERE BIB_ID = 721").empty());
+    // Each to the failure file with its reason, never back to Voyager.
+    EXPECT_EQ(Out(".UpdateFailure.Bibliographic.txt"),
+              "720\tB\tnot written back: record 720 of " + db_->Prefix() +
+                  "BIB_DATA: its segments give 83 octets, its leader says 78\r\n"
+                  "721\tB\tnot written back: bibliographic record 721 has no row in " +
+                  db_->Prefix() + "BIB_MASTER\r\n");
+    EXPECT_EQ(Out(".BibConversionError.txt"), "");
+}
+
+TEST_P(VoyagerRunTest, EveryFailedSearchOfTheFileOf010sIsInTheErrorFileAndCounted) {
+    db_->Exec("ALTER TABLE " + db_->Prefix() + "AUTH_INDEX RENAME TO GONE");
+    inputs_.Profile.Authority010File = IdFile("lccns.txt", "n  86012345 \n\nn86012345\n");
+    ASSERT_TRUE(Perform(7));
+    EXPECT_EQ(Out(".AuthRecordID.$$$"), "");
+    EXPECT_EQ(run_->Counters().RecordsRead, 0);
+    EXPECT_EQ(run_->Voyager().LccnLinesNotSearched, 2);
+    const std::string errors = Out(".AuthConversionError.txt");
+    EXPECT_NE(errors.find("Line 1 of the file of 010s: n  86012345 \r\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Line 3 of the file of 010s: n86012345\r\n"), std::string::npos) << errors;
+    EXPECT_NE(Out(".Report.txt").find("* 2 lines of the file of 010s could not be searched"), std::string::npos);
+}
+
+TEST_P(VoyagerRunTest, ATablePrefixThatIsNoOwnerNameRefusesTheRun) {
+    WriteFile(dir_ / "records.mrc", ChangingAuthority(700));
+    inputs_.Profile.MarcFile = (dir_ / "records.mrc").string();
+    inputs_.Profile.VoyagerAuthorityIDs = ChangingIdFile();
+    for (const std::string& prefix : {db_->Prefix() + "AUTH_DATA; DROP TABLE x --", std::string("1abc."),
+                                      std::string("main")}) {
+        for (int source : {0, 1}) {
+            SCOPED_TRACE(prefix + " source " + std::to_string(source));
+            prompts_.messages.clear();
+            inputs_.Settings.TNP = prefix;
+            EXPECT_FALSE(Perform(source));
+            ASSERT_EQ(prompts_.messages.size(), 1u);
+            EXPECT_NE(prompts_.messages[0].find("The table-name prefix \"" + prefix + "\" of the main settings"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + ".Report.txt"));
+            ExpectUpdatedExactly({});
+        }
+    }
+}
+
+TEST_P(VoyagerRunTest, TheBeforeArchiveHoldsTheRecordAsReadWhenItsOwn035IsMasked) {
+    // A 035 holding the record's own ID, stored after the 245: the mask removes
+    // it and sorts the fields again.
+    const std::string stored = MakeRecord(
+        "am", "722", {{"245", "10", "\x1F" "aMasked for the run"}, {"035", "  ", "\x1F" "a722"}});
+    db_->AddRecord("BIB", 722, stored, "2022-07-02 00:00:00");
+    inputs_.Profile.VoyagerNoUpdateIf035OnlyChange = true;
+    inputs_.Profile.VoyagerBibIDs = IdFile("bibs.txt", "722\r\n");
+    for (bool production : {false, true}) {
+        SCOPED_TRACE(production ? "production" : "test");
+        inputs_.ProductionChecked = production;
+        ASSERT_TRUE(Perform(2));
+        EXPECT_EQ(Out(".BeforeArchive.mrc"), stored);
+    }
+    EXPECT_EQ(run_->Counters().BibliographicUpdates, 1);
+    EXPECT_NE(db_->StoredRecord("BIB", 722), stored);
+}
+
+TEST_P(VoyagerRunTest, TheReviewLimitStopsCollectingTheRangeAndTheReportSaysSo) {
+    // 100,000 more IDs: with the ten of the fixture, ten more than the limit.
+    db_->Exec("INSERT INTO " + db_->Prefix() +
+              "AUTH_MASTER (AUTH_ID) WITH RECURSIVE n(x) AS (SELECT 100000 UNION ALL SELECT x + 1 FROM n WHERE x < "
+              "199999) SELECT x FROM n");
+    inputs_.Profile.ReviewLimit = 1;
+    inputs_.Profile.AuthorityFrom = "700";
+    inputs_.Profile.AuthorityTo = "";
+    inputs_.ProductionChecked = false;
+    ActingWindow window = CancellingWindow("700");  // the collection is what is looked at
+    ProgressWindow* before = InstallProgressWindow(&window);
+    const bool ran = Perform(3);
+    InstallProgressWindow(before);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(run_->Voyager().IdsCollected, 100000);
+    const std::string ids = Out(".AuthRecordID.$$$");
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), '\n'), 100000);
+    EXPECT_EQ(ids.substr(ids.size() - 8), "199989\r\n");
+    EXPECT_NE(Out(".Report.txt").find("* The range stopped at the review limit of 100000 record IDs; record ID 199990 "
+                                      "and those after it were not read"),
+              std::string::npos);
+}
+
+TEST_P(VoyagerRunTest, EveryIdAskedForIsAccountedForInTestAndProductionRuns) {
+    // 700 changes, 701 does not, 9999 is no record, 3 has a NULL segment, 4 a
+    // segment missing.
+    inputs_.Profile.VoyagerAuthorityIDs = IdFile("ids.txt", "700\n701\n9999\n3\n4\n");
+    for (bool production : {false, true}) {
+        SCOPED_TRACE(production ? "production" : "test");
+        inputs_.ProductionChecked = production;
+        ASSERT_TRUE(Perform(1));
+        const run::RunCounters& n = run_->Counters();
+        EXPECT_EQ(n.RecordsRead, 5);
+        EXPECT_EQ(n.RecordIdsNotFound, 1);
+        EXPECT_EQ(n.RecordsInErrorFiles, 2);
+        EXPECT_EQ(n.RecordsWritten + n.RecordsLeftOut, 2);
+        EXPECT_EQ(n.RecordsRead, n.RecordIdsNotFound + n.RecordsInErrorFiles + n.RecordsWritten + n.RecordsLeftOut +
+                                     n.RecordsOfOtherTypes);
+        const std::string errors = Out(".AuthConversionError.txt");
+        EXPECT_NE(errors.find("Authority record ID 3\r\n"), std::string::npos);
+        EXPECT_NE(errors.find("Authority record ID 4\r\n"), std::string::npos);
+        EXPECT_EQ(n.AuthorityUpdates, 1);  // a test run counts what it would have updated
+        EXPECT_EQ(db_->StoredRecord("AUTH", 700), production ? Changed(700) : ChangingAuthority(700));
+        const std::string report = Out(".Report.txt");
+        EXPECT_NE(report.find("       5\trecords read"), std::string::npos);
+        EXPECT_NE(report.find("       1\trecord IDs with no record in Voyager"), std::string::npos);
+        EXPECT_NE(report.find("       2\trecords in error files"), std::string::npos);
+        EXPECT_NE(report.find("* 2 records could not be read from Voyager"), std::string::npos);
+    }
+    EXPECT_EQ(Out(".UpdatedInVoyager.txt"), "700\tA\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, VoyagerRunTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
