@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     p.MarcFile = file;
     p.FolderForReports = fs::path(out).string() + "/";
     p.RecordsPerBnaFile = 0;
+    // No update limit: a run that halts after the profile's default 30,000 updates
+    // would time part of the file.
+    p.UpdateLimit = 0;
     p.BibOutputOnlyChanges = false;
     p.AuthOutputOnlyChanges = false;
     p.MakeChangesToAccessFields = true;
