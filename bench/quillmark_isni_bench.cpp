@@ -5,33 +5,21 @@
 // removed afterwards); the last line gives the counts, the time and the peak memory.
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "isni/IsniDigest.h"
 
 int main(int argc, char** argv) {
-    std::string file;
-    std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else
-            file = arg;
-    }
-    if (file.empty()) {
-        std::fprintf(stderr, "usage: quillmark_isni_bench FILE [--out DIR]\n");
-        return 2;
-    }
+    quillmark::bench::BenchFolder folder;
+    if (!quillmark::bench::ReadFileAndFolder(argc, argv, "quillmark_isni_bench", folder)) return 2;
     namespace fs = std::filesystem;
-    const bool keep = !out.empty();
-    if (!keep) out = (fs::temp_directory_path() / ("quillmark-isni-bench-" + std::to_string(::getpid()))).string();
-    fs::create_directories(out);
+    const std::string& file = folder.File;
+    const std::string& out = folder.Out;
     const std::string database = (fs::path(out) / "isni.db").string();
     fs::remove(database);
     sqlite3* db = nullptr;
@@ -52,7 +40,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto& c = result.Counts;
-    if (!keep) fs::remove_all(out);
+    if (!folder.Keep) fs::remove_all(out);
     std::printf("pairs read %ld, distinct LCCN %ld, distinct ISNI %ld, LCCNs with several ISNIs %ld, "
                 "ISNIs with several LCCNs %ld, %s, %.1f s, peak memory %.1f MB\n",
                 c.PairsRead, c.DistinctLccnPairs, c.DistinctIsniPairs, c.DistinctNonRedundantLccnRepeats,
