@@ -62,12 +62,12 @@ struct Settings {
     }
 };
 
-// Empty when loading `record`, writing it, loading that (in the set it was written
-// in) and writing again gives the same bytes twice (or when the record does not load or write at all); else what
-// differed.
-inline std::string Check(std::string_view record, const Settings& settings) {
-    Utf8MarcRecordClass r;
-    settings.Apply(r);
+// Empty when loading `record` into `r` as it stands, writing it, loading that and
+// writing again gives the same bytes twice (or when the record does not load or
+// write at all); else what differed, with `describe` naming the set-up.  The
+// second load declares `setIn` when one is given.
+inline std::string WrittenTwice(Utf8MarcRecordClass& r, std::string_view record, const char* setIn,
+                                const std::string& describe) {
     r.MarcRecordIn(record);
     if (r.MarcRecordIn().empty()) return {};
     std::string first;
@@ -79,11 +79,7 @@ inline std::string Check(std::string_view record, const Settings& settings) {
     // A record whose every field was left out on load is written bare (leader and
     // terminators), which is no record to load again; the load has reported each field.
     if (first.empty() || first.size() == iso2709::kLeaderLength + 2) return {};
-    // What was written is loaded again as a caller would load that file: declared in
-    // the set it was written in.  Declaring the first input's set instead would read
-    // MARC-8 written as "M" with the "V" table (or the reverse), which changes the
-    // characters whatever the record holds; that is no load of what was written.
-    r.CharacterSetIn(kSetsOut[settings.setOut]);
+    if (setIn) r.CharacterSetIn(setIn);
     r.MarcRecordIn(first);
     if (r.MarcRecordIn().empty()) return "the written record does not load again: " + r.IsMarcErrorText();
     std::string second;
@@ -95,8 +91,21 @@ inline std::string Check(std::string_view record, const Settings& settings) {
     if (second == first) return {};
     std::size_t at = 0;
     while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-    return "written twice, the records differ from octet " + std::to_string(at) + " (" + settings.Describe() +
+    return "written twice, the records differ from octet " + std::to_string(at) + " (" + describe +
            ")\nfirst:  " + first + "\nsecond: " + second;
+}
+
+// Empty when loading `record`, writing it, loading that (in the set it was written
+// in) and writing again gives the same bytes twice (or when the record does not load or write at all); else what
+// differed.
+inline std::string Check(std::string_view record, const Settings& settings) {
+    Utf8MarcRecordClass r;
+    settings.Apply(r);
+    // What was written is loaded again as a caller would load that file: declared in
+    // the set it was written in.  Declaring the first input's set instead would read
+    // MARC-8 written as "M" with the "V" table (or the reverse), which changes the
+    // characters whatever the record holds; that is no load of what was written.
+    return WrittenTwice(r, record, kSetsOut[settings.setOut], settings.Describe());
 }
 
 }  // namespace quillmark::stability

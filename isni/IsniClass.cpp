@@ -59,7 +59,9 @@ long IsniClass::ReadNextIsniBlock() {
     notifications_.clear();
     notificationDataIndex_ = -1;
     if (!open_) return 1;
-    std::string buffer(kReadSize, '\0');
+    // One buffer for the whole file: a file of millions of blocks is read without
+    // a fresh piece of memory for each block.
+    if (buffer_.size() != kReadSize) buffer_.assign(kReadSize, '\0');
     for (;;) {
         DoEvents();
         switch (ExtractNextBlock()) {
@@ -77,10 +79,10 @@ long IsniClass::ReadNextIsniBlock() {
             CloseFile();
             return 0;
         }
-        file_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        file_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         const std::streamsize got = file_.gcount();
-        if (got > 0) working_.append(buffer.data(), static_cast<std::size_t>(got));
-        if (got < static_cast<std::streamsize>(buffer.size())) atEnd_ = true;
+        if (got > 0) working_.append(buffer_.data(), static_cast<std::size_t>(got));
+        if (got < static_cast<std::streamsize>(buffer_.size())) atEnd_ = true;
         if (working_.size() > maximumBlockLength_) {
             // No end tag in sight: keep only what could still begin one.
             const std::size_t keep = kNotificationEnd.size() - 1;

@@ -57,6 +57,7 @@ private:
     std::ifstream file_;
     bool open_ = false;
     bool atEnd_ = false;           // the whole file has been read into the working text
+    std::string buffer_;           // the piece of the file read last
     std::string working_;          // text read and not yet cut into a block
     std::size_t searchedUpTo_ = 0; // working_ before this holds no complete end tag
     bool overlong_ = false;        // the current block outgrew kMaximumBlockLength

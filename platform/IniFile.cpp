@@ -23,21 +23,24 @@ namespace {
 
 struct Line {
     std::string text;  // without its line end
-    std::string eol;   // "\r\n", "\n" or "" (last line without a line end)
+    std::string eol;   // "\r\n", "\n", "\r" or "" (last line without a line end)
 };
 
+// A carriage return alone ends a line too, as in files of older systems, so no
+// value read holds one and every value read can be written again.
 std::vector<Line> splitLines(const std::string& data) {
     std::vector<Line> lines;
     std::size_t from = 0;
     while (from < data.size()) {
-        const auto lf = data.find('\n', from);
-        if (lf == std::string::npos) {
+        const auto end = data.find_first_of("\r\n", from);
+        if (end == std::string::npos) {
             lines.push_back({data.substr(from), ""});
             break;
         }
-        const bool cr = lf > from && data[lf - 1] == '\r';
-        lines.push_back({data.substr(from, lf - from - (cr ? 1 : 0)), cr ? "\r\n" : "\n"});
-        from = lf + 1;
+        const bool crLf = data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n';
+        const std::size_t eolLength = crLf ? 2 : 1;
+        lines.push_back({data.substr(from, end - from), data.substr(end, eolLength)});
+        from = end + eolLength;
     }
     return lines;
 }
@@ -170,12 +173,24 @@ std::optional<std::vector<std::string>> IniReadSection(std::string_view fileName
 
 namespace {
 
+// Whether a name, once written, is found again by that name: reading drops
+// blanks and tabs around it and a byte order mark before it.
+bool readsBackAsItself(std::string_view name) {
+    return !name.empty() && trimBlanksAndTabs(name) == name && withoutByteOrderMark(name) == name;
+}
+
+// Names and a value that a write can store so that they read back as given; any
+// other would read back otherwise or change other keys of the file.
 bool validNames(std::string_view section, std::string_view key, std::string_view value) {
-    if (trimBlanksAndTabs(section).empty() || trimBlanksAndTabs(key).empty()) return false;
+    if (!readsBackAsItself(section) || !readsBackAsItself(key)) return false;
     // A line break inside a name or value would make lines of its own.
     for (std::string_view part : {section, key, value}) {
         if (part.find_first_of("\r\n") != std::string_view::npos) return false;
     }
+    // "]" would end the section's name early; "=" would end the key early, and a
+    // key beginning ";" or "[" would make a comment or a section header.
+    if (section.find(']') != std::string_view::npos) return false;
+    if (key.find('=') != std::string_view::npos || key.front() == ';' || key.front() == '[') return false;
     return true;
 }
 

@@ -4,7 +4,7 @@
 //   - A file named without a folder part lies in SystemSettingsFolder(), never in
 //     the working folder; "\" and "/" both separate folders; a file whose name
 //     differs only in letter case from the one asked for is the same file.
-//   - Lines end in LF or CR LF.  "[name]" starts a section; "key=value" is a key
+//   - Lines end in LF, CR LF or CR alone.  "[name]" starts a section; "key=value" is a key
 //     line (blanks and tabs around key and value are dropped; no quotes are
 //     removed); a line beginning with ";" is a comment; other lines are ignored.
 //   - Section and key names match without regard to ASCII letter case; the first
@@ -16,6 +16,9 @@
 //     writes a temporary file beside the target and renames it into place, so a
 //     failed write leaves the old file whole; a new file is readable by its owner
 //     only, an existing file keeps its permissions.
+//   - A write whose names would not read back as given (blanks or tabs at either
+//     end, "]" in a section, "=" in a key or ";" or "[" at its start, a line break
+//     anywhere) is refused and leaves the file as it was.
 //   - Values are octets: nothing is escaped or decoded.
 #pragma once
 

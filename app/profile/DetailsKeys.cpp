@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
 
@@ -296,6 +297,22 @@ void DetailsReadValue(const DetailsKey& row, std::string_view text, ProfileRecor
                 ParseStoredDate(text).value_or(ParseStoredDate(row.defaultText).value_or(CalendarDate{}));
             break;
     }
+}
+
+void ReadDetailsValues(const std::string& file, const std::string& section, ProfileRecord& record,
+                       const Utf8MarcRecordClass& shared) {
+    for (const DetailsKey& row : DetailsKeys()) {
+        const std::string text = row.defaultText.empty()
+                                     ? ReadIniStringOrEmpty(file, section, row.key, row.capacity)
+                                     : ReadIniString(file, section, row.key, row.defaultText, row.capacity);
+        DetailsReadValue(row, text, record, shared);
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> DetailsValues(const ProfileRecord& record) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const DetailsKey& row : DetailsKeys()) values.emplace_back(row.key, DetailsValueText(row, record));
+    return values;
 }
 
 std::string DetailsFileName(const std::string& settingsFolder, const std::string& profileId) {

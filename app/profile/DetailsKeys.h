@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/profile/ProfileRecord.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -79,6 +81,14 @@ std::string DetailsValueText(const DetailsKey& row, const ProfileRecord& record)
 // as the key's default.  The shared record object decides truth words.
 void DetailsReadValue(const DetailsKey& row, std::string_view text, ProfileRecord& record,
                       const Utf8MarcRecordClass& shared);
+
+// Reads every key of a Details file into the record, each with its capacity and
+// the text its absence reads as.
+void ReadDetailsValues(const std::string& file, const std::string& section, ProfileRecord& record,
+                       const Utf8MarcRecordClass& shared);
+
+// Every key with the stored text of its member, in the order a save writes them.
+std::vector<std::pair<std::string, std::string>> DetailsValues(const ProfileRecord& record);
 
 // The folder an empty folder key reads as: the user's home folder.
 std::string DefaultProfileFolder();

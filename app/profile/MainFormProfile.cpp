@@ -97,14 +97,8 @@ bool isFourDigits(const std::string& text) {
 void MainForm::LoadProfile() {
     if (!profiles_.HasCurrent()) return;
     ProfileRecord& record = profiles_.Current();
-    const std::string file = DetailsFileName(settingsFolder_, record.ProfileId);
-    const std::string section = DetailsSectionName(record.ProfileId);
-    for (const DetailsKey& row : DetailsKeys()) {
-        const std::string text = row.defaultText.empty()
-                                     ? ReadIniStringOrEmpty(file, section, row.key, row.capacity)
-                                     : ReadIniString(file, section, row.key, row.defaultText, row.capacity);
-        DetailsReadValue(row, text, record, *shared_);
-    }
+    ReadDetailsValues(DetailsFileName(settingsFolder_, record.ProfileId), DetailsSectionName(record.ProfileId), record,
+                      *shared_);
     showProfile(record);
 }
 
@@ -193,10 +187,8 @@ void MainForm::SaveProfile() {
     profiles_.Current() = record;
     state_.DetailsSection = DetailsSectionName(record.ProfileId);
 
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const DetailsKey& row : DetailsKeys()) values.emplace_back(row.key, DetailsValueText(row, record));
     const std::string file = DetailsFileName(settingsFolder_, record.ProfileId);
-    if (!IniWriteValues(file, state_.DetailsSection, values)) {
+    if (!IniWriteValues(file, state_.DetailsSection, DetailsValues(record))) {
         lastSaveWriteFailed_ = true;
         reportWriteFailure(file);
         return;

@@ -127,6 +127,42 @@ TEST_F(IniFileTest, RefusesLineBreaksInValues) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+// A name that would read back as another name, or change the file's other keys,
+// is refused and the file stays as it was.
+TEST_F(IniFileTest, RefusesNamesThatWouldNotReadBackAsGiven) {
+    const fs::path file = dir_ / "names.ini";
+    const std::string before = "[S]\r\nk=1\r\n[T]\r\nm=2\r\n";
+    struct Case {
+        std::string section;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"S", "k "},  {"S", " k"},          {"S", "k\t"},  {" S", "k"}, {"S\t", "k"},
+        {"a]b", "k"}, {"S", "k=x"},         {"S", ";k"},   {"S", "[T]"}, {"S", "\xEF\xBB\xBFk"},
+        {"", "k"},    {"S", ""},            {"S", "  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.section + "] " + c.key);
+        WriteFile(file, before);
+        EXPECT_FALSE(IniWriteValue(file.string(), c.section, c.key, "v"));
+        EXPECT_EQ(ReadFile(file), before);
+    }
+    // Plain names with blanks inside are names like any other.
+    ASSERT_TRUE(IniWriteValue(file.string(), "My Section", "Two Words", "v"));
+    EXPECT_EQ(IniReadValue(file.string(), "my section", "two words").value_or("?"), "v");
+}
+
+// A carriage return alone ends a line, so no value read holds one, and a write
+// keeps such line ends as they are.
+TEST_F(IniFileTest, CarriageReturnAloneEndsALine) {
+    const fs::path file = dir_ / "cr.ini";
+    WriteFile(file, "[S]\rA=1\rB=2\r\n");
+    EXPECT_EQ(IniReadValue(file.string(), "S", "A").value_or("?"), "1");
+    EXPECT_EQ(IniReadValue(file.string(), "S", "B").value_or("?"), "2");
+    ASSERT_TRUE(IniWriteValue(file.string(), "S", "A", "x"));
+    EXPECT_EQ(ReadFile(file), "[S]\rA=x\rB=2\r\n");
+}
+
 TEST_F(IniFileTest, BareNameLivesInSettingsFolderNotWorkingFolder) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
