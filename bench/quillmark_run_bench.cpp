@@ -2,32 +2,19 @@
 // headless: every bibliographic change on, before-and-after files off.  Prints
 // the counts of the run; scripts/bench --run times it.
 //   quillmark_run_bench FILE [--out DIR]
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/run/ConversionRun.h"
+#include "bench/BenchFolder.h"
 
 int main(int argc, char** argv) {
-    std::string file;
-    std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else
-            file = arg;
-    }
-    if (file.empty()) {
-        std::fprintf(stderr, "usage: quillmark_run_bench FILE [--out DIR]\n");
-        return 2;
-    }
+    quillmark::bench::BenchFolder folder;
+    if (!quillmark::bench::ReadFileAndFolder(argc, argv, "quillmark_run_bench", folder)) return 2;
     namespace fs = std::filesystem;
-    const bool keep = !out.empty();
-    if (!keep) out = (fs::temp_directory_path() / ("quillmark-run-bench-" + std::to_string(::getpid()))).string();
-    fs::create_directories(out);
+    const std::string& file = folder.File;
+    const std::string& out = folder.Out;
 
     quillmark::RunInputs inputs;
     quillmark::ProfileRecord& p = inputs.Profile;
@@ -36,6 +23,9 @@ int main(int argc, char** argv) {
     p.MarcFile = file;
     p.FolderForReports = fs::path(out).string() + "/";
     p.RecordsPerBnaFile = 0;
+    // No update limit: a run that halts after the profile's default 30,000 updates
+    // would time part of the file.
+    p.UpdateLimit = 0;
     p.BibOutputOnlyChanges = false;
     p.AuthOutputOnlyChanges = false;
     p.MakeChangesToAccessFields = true;
@@ -51,6 +41,6 @@ int main(int argc, char** argv) {
     std::printf("records read %lld, written %lld, in error files %lld, changed %lld\n",
                 static_cast<long long>(c.RecordsRead), static_cast<long long>(c.RecordsWritten),
                 static_cast<long long>(c.RecordsInErrorFiles), static_cast<long long>(c.RecordsChanged));
-    if (!keep) fs::remove_all(out);
+    if (!folder.Keep) fs::remove_all(out);
     return 0;
 }

@@ -8,9 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include "isni/IsniClass.h"
 #include "isni/LccnIsniLookup.h"
@@ -50,12 +47,24 @@ public:
     explicit PairsTable(const std::string& path) {
         try {
             if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail("open");
+            // The ISNI side and the two lists of multiples live in temporary tables
+            // on disk, not in memory: an agency's file holds millions of pairs, and
+            // the digest's memory stays that of SQLite's page caches.
+            Exec("PRAGMA temp_store = FILE");
+            Exec("CREATE TEMP TABLE IsniLccns (ISNI TEXT PRIMARY KEY, LCCNS TEXT) WITHOUT ROWID");
+            Exec("CREATE TEMP TABLE LccnMultiples (Seq INTEGER PRIMARY KEY, LCCN TEXT UNIQUE)");
+            Exec("CREATE TEMP TABLE IsniMultiples (Seq INTEGER PRIMARY KEY, ISNI TEXT UNIQUE)");
             Exec("BEGIN IMMEDIATE");
             inTransaction_ = true;
             Exec("DELETE FROM LccnIsniPairs");
             select_ = Prepare("SELECT ISNI FROM LccnIsniPairs WHERE LCCN = ?1");
             insert_ = Prepare("INSERT INTO LccnIsniPairs (LCCN, ISNI) VALUES (?1, ?2)");
             update_ = Prepare("UPDATE LccnIsniPairs SET ISNI = ?2 WHERE LCCN = ?1");
+            isniAdd_ = Prepare("INSERT OR IGNORE INTO temp.IsniLccns (ISNI, LCCNS) VALUES (?1, ?2)");
+            isniSelect_ = Prepare("SELECT LCCNS FROM temp.IsniLccns WHERE ISNI = ?1");
+            isniEdit_ = Prepare("UPDATE temp.IsniLccns SET LCCNS = ?2 WHERE ISNI = ?1");
+            lccnMultiple_ = Prepare("INSERT OR IGNORE INTO temp.LccnMultiples (LCCN) VALUES (?1)");
+            isniMultiple_ = Prepare("INSERT OR IGNORE INTO temp.IsniMultiples (ISNI) VALUES (?1)");
         } catch (...) {
             Close();
             throw;
@@ -66,20 +75,37 @@ public:
     PairsTable& operator=(const PairsTable&) = delete;
 
     // The ISNI text of the LCCN's row; false when there is none.
-    bool Seek(const std::string& lccn, std::string& isni) {
-        sqlite3_reset(select_);
-        Bind(select_, 1, lccn);
-        const int rc = sqlite3_step(select_);
-        if (rc == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-            isni = text ? text : "";
-            return true;
-        }
-        if (rc != SQLITE_DONE) Fail("seek");
-        return false;
-    }
+    bool Seek(const std::string& lccn, std::string& isni) { return SelectOne(select_, lccn, isni); }
     void Add(const std::string& lccn, const std::string& isni) { Run(insert_, lccn, isni); }
     void Edit(const std::string& lccn, const std::string& isni) { Run(update_, lccn, isni); }
+
+    // The ISNI-to-LCCNs collection: AddIsni is true when the ISNI was not yet a
+    // key (it is added with the LCCN as its item); else `lccns` is its item.
+    bool AddIsni(const std::string& isni, const std::string& lccn, std::string& lccns) {
+        if (Run(isniAdd_, isni, lccn)) return true;
+        if (!SelectOne(isniSelect_, isni, lccns)) Fail("seek");
+        return false;
+    }
+    void EditIsni(const std::string& isni, const std::string& lccns) { Run(isniEdit_, isni, lccns); }
+    // The lists of LCCNs with several ISNIs and of ISNIs with several LCCNs, in
+    // the order each first got its second: true when the key is new to the list.
+    bool AddLccnMultiple(const std::string& lccn) { return Run(lccnMultiple_, lccn); }
+    bool AddIsniMultiple(const std::string& isni) { return Run(isniMultiple_, isni); }
+
+    // Each key of a list of multiples in its order, with its item: the LCCN's row
+    // ("Curious result!" when it is gone) or the ISNI's LCCNs.
+    template <typename Each>
+    void LccnMultiples(Each each) {
+        Rows("SELECT m.LCCN, p.ISNI FROM temp.LccnMultiples m LEFT JOIN LccnIsniPairs p ON p.LCCN = m.LCCN "
+             "ORDER BY m.Seq",
+             "Curious result!", each);
+    }
+    template <typename Each>
+    void IsniMultiples(Each each) {
+        Rows("SELECT m.ISNI, i.LCCNS FROM temp.IsniMultiples m LEFT JOIN temp.IsniLccns i ON i.ISNI = m.ISNI "
+             "ORDER BY m.Seq",
+             "", each);
+    }
     void Commit() {
         Exec("COMMIT");
         inTransaction_ = false;
@@ -100,17 +126,48 @@ private:
     void Bind(sqlite3_stmt* s, int i, const std::string& v) {
         if (sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail("bind");
     }
-    void Run(sqlite3_stmt* s, const std::string& lccn, const std::string& isni) {
+    // Runs a write; true when it changed a row (an ignored insert changes none).
+    bool Run(sqlite3_stmt* s, const std::string& first, const std::string* second = nullptr) {
         sqlite3_reset(s);
-        Bind(s, 1, lccn);
-        Bind(s, 2, isni);
+        Bind(s, 1, first);
+        if (second) Bind(s, 2, *second);
         if (sqlite3_step(s) != SQLITE_DONE) Fail("write");
+        return sqlite3_changes(db_) > 0;
+    }
+    bool Run(sqlite3_stmt* s, const std::string& first, const std::string& second) { return Run(s, first, &second); }
+    bool SelectOne(sqlite3_stmt* s, const std::string& key, std::string& value) {
+        sqlite3_reset(s);
+        Bind(s, 1, key);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            value = ColumnText(s, 0);
+            return true;
+        }
+        if (rc != SQLITE_DONE) Fail("seek");
+        return false;
+    }
+    static std::string ColumnText(sqlite3_stmt* s, int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+    }
+    template <typename Each>
+    void Rows(const char* sql, const char* missing, Each each) {
+        sqlite3_stmt* s = Prepare(sql);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const std::string key = ColumnText(s, 0);
+            each(key, sqlite3_column_type(s, 1) == SQLITE_NULL ? std::string(missing) : ColumnText(s, 1));
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) Fail("read");
     }
 
     // Whatever is not committed is rolled back.
     void Close() {
-        for (sqlite3_stmt* s : {select_, insert_, update_}) sqlite3_finalize(s);
-        select_ = insert_ = update_ = nullptr;
+        for (sqlite3_stmt*& s : statements_) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
         if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
         sqlite3_close(db_);
@@ -118,21 +175,16 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* statements_[8] = {};
+    sqlite3_stmt*& select_ = statements_[0];
+    sqlite3_stmt*& insert_ = statements_[1];
+    sqlite3_stmt*& update_ = statements_[2];
+    sqlite3_stmt*& isniAdd_ = statements_[3];
+    sqlite3_stmt*& isniSelect_ = statements_[4];
+    sqlite3_stmt*& isniEdit_ = statements_[5];
+    sqlite3_stmt*& lccnMultiple_ = statements_[6];
+    sqlite3_stmt*& isniMultiple_ = statements_[7];
     bool inTransaction_ = false;
-};
-
-// Keys in the order they were first added, with an item each.
-struct OrderedItems {
-    std::vector<std::string> keys;
-    std::unordered_map<std::string, std::string> items;
-    bool Add(const std::string& key, std::string item = {}) {
-        if (!items.emplace(key, std::move(item)).second) return false;
-        keys.push_back(key);
-        return true;
-    }
 };
 
 void WriteLine(std::ofstream& out, std::string_view a, std::string_view b) {
@@ -206,9 +258,6 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     const auto start = std::chrono::system_clock::now();
     show("Preliminary steps");
     IsniDigestCounts& c = result.Counts;
-    OrderedItems isniToLccns;
-    OrderedItems lccnMultiples;
-    OrderedItems isniMultiples;
     std::unique_ptr<PairsTable> table;
     try {
         table = std::make_unique<PairsTable>(databasePath);
@@ -242,18 +291,19 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                     ++c.RedundantLccnRepeats;
                 } else {
                     ++c.NonRedundantLccnRepeats;
-                    if (lccnMultiples.Add(lccn)) ++c.DistinctNonRedundantLccnRepeats;
+                    if (table->AddLccnMultiple(lccn)) ++c.DistinctNonRedundantLccnRepeats;
                     table->Edit(lccn, row + " " + isni);
                 }
-                if (isniToLccns.Add(isni, lccn)) {
+                std::string item;
+                if (table->AddIsni(isni, lccn, item)) {
                     ++c.DistinctIsniPairs;
                     WriteLine(pairs, isni, lccn);
-                } else if (std::string& item = isniToLccns.items[isni]; ListHolds(item, lccn)) {
+                } else if (ListHolds(item, lccn)) {
                     ++c.RedundantIsniRepeats;
                 } else {
                     ++c.NonRedundantIsniRepeats;
-                    if (isniMultiples.Add(isni)) ++c.DistinctNonRedundantIsniRepeats;
-                    item += " " + lccn;
+                    if (table->AddIsniMultiple(isni)) ++c.DistinctNonRedundantIsniRepeats;
+                    table->EditIsni(isni, item + " " + lccn);
                 }
             }
         }
@@ -265,13 +315,17 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     if (progress) progress->Counts("", "");
     show("Reporting duplicate LCCN/ISNI pairs");
     pairs.close();
+    // A multiples file is made only when it has a first line.
+    const auto writeMultiples = [&](const std::string& name, auto rows) {
+        std::ofstream out;
+        rows([&](const std::string& key, const std::string& item) {
+            if (!out.is_open()) out.open(folderForReports + name, std::ios::binary | std::ios::trunc);
+            WriteLine(out, key, item);
+        });
+    };
     try {
-        if (table && !lccnMultiples.keys.empty()) {
-            std::ofstream out(folderForReports + "XmlIsniFile.Multiples.LccnIsni.txt", std::ios::binary | std::ios::trunc);
-            for (const std::string& lccn : lccnMultiples.keys) {
-                std::string row;
-                WriteLine(out, lccn, table->Seek(lccn, row) ? row : std::string("Curious result!"));
-            }
+        if (table && c.DistinctNonRedundantLccnRepeats > 0) {
+            writeMultiples("XmlIsniFile.Multiples.LccnIsni.txt", [&](auto each) { table->LccnMultiples(each); });
         }
         show("Saving database");
         if (table) table->Commit();
@@ -279,12 +333,18 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
         result.Outcome = IsniDigestOutcome::kStoppedByError;
         result.ErrorText = e.what();
     }
-    table.reset();
     show("Reporting duplicate ISNI/LCCN pairs");
-    if (!isniMultiples.keys.empty()) {
-        std::ofstream out(folderForReports + "XmlIsniFile.Multiples.IsniLccn.txt", std::ios::binary | std::ios::trunc);
-        for (const std::string& isni : isniMultiples.keys) out << isni << '\t' << isniToLccns.items[isni] << kCrLf;
+    try {
+        if (table && c.DistinctNonRedundantIsniRepeats > 0) {
+            writeMultiples("XmlIsniFile.Multiples.IsniLccn.txt", [&](auto each) { table->IsniMultiples(each); });
+        }
+    } catch (const std::exception& e) {
+        if (result.Outcome != IsniDigestOutcome::kStoppedByError) {
+            result.Outcome = IsniDigestOutcome::kStoppedByError;
+            result.ErrorText = e.what();
+        }
     }
+    table.reset();
     show("Writing report");
     result.ReportPath = folderForReports + "XmlIsniFile." + Stamp(start, "%Y%m%d.%H%M%S") + ".Report.txt";
     std::ofstream(result.ReportPath, std::ios::binary | std::ios::trunc) << IsniDigestReport(result, start, end, xmlFile);

@@ -154,11 +154,23 @@ bool RecordCursor::CurrentFieldMatches(bool applyText) {
 
 bool RecordCursor::FieldWalk(Direction step, bool testCurrentFirst, bool applyText) {
     if (testCurrentFirst && CurrentFieldMatches(applyText)) return true;
-    for (;;) {
-        const bool found = step == Direction::Forward ? FldMoveNext(true) : FldMovePrev(true);
-        if (!found) return false;
-        if (CurrentFieldMatches(applyText)) return true;
+    // Tags are compared in the field list itself: only a field whose tag matches
+    // becomes current (with its subfield-order rule), not every field passed.
+    // Each field is passed at most once, so even a damaged list cannot spin.
+    int at = s_.FldPointer;
+    for (int guard = 0; guard <= fields_.FieldCount && fields_.IsField(at); ++guard) {
+        const FieldRecord& here = fields_[at];
+        at = step == Direction::Forward ? here.NextField : here.PrevField;
+        if (!fields_.IsField(at)) break;
+        const FieldRecord& f = fields_[at];
+        if (f.Deleted || !TagCompare(s_.FieldTagList, f.Tag)) continue;
+        SetFldPointer(at);
+        ClearFieldFlags();
+        if (!applyText || CurrentFieldMatches(applyText)) return true;
     }
+    SetFldPointer(kNoIndex);
+    ClearFieldFlags();
+    return false;
 }
 
 bool RecordCursor::FldFindFirst(std::string_view tags, std::string_view text) {

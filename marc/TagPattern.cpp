@@ -20,12 +20,13 @@ bool ItemMatches(std::string_view item, std::string_view tag) {
 }  // namespace
 
 bool TagCompare(std::string_view pattern, std::string_view tag) {
-    std::string rest(pattern);
-    while (!rest.empty()) {
-        const auto blank = rest.find(' ');
-        const std::string item = blank == std::string::npos ? rest : rest.substr(0, blank);
-        if (ItemMatches(item, tag)) return true;
-        rest = blank == std::string::npos ? std::string() : vb::Trim(std::string_view(rest).substr(blank + 1));
+    // Items are read in place: the runs of blanks between them give empty items,
+    // which match nothing.
+    while (!pattern.empty()) {
+        const std::size_t blank = pattern.find(' ');
+        if (ItemMatches(pattern.substr(0, blank), tag)) return true;
+        if (blank == std::string_view::npos) break;
+        pattern.remove_prefix(blank + 1);
     }
     return false;
 }

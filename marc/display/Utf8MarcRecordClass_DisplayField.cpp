@@ -12,6 +12,30 @@ constexpr std::string_view kDefaultSubfieldCodes = "0123456789abcdefghijklmnopqr
 // not empty.
 bool CodeIn(std::string_view list, std::string_view code) { return vb::InStr(list, code) > 0; }
 
+// The subfields of a data field as the plain kinds show them before their last
+// step: each delimiter shown as "|" with a blank before it (not at the start)
+// and after its code.  Made in one walk over the subfields, when each has a
+// one-character code and no delimiter in its text (false otherwise, and the
+// caller takes the general road, which gives the same for these).
+bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std::string_view exclude,
+                        std::string& out) {
+    constexpr char kDelimiter = '\x1F';
+    out.clear();
+    for (int i = field.FirstSubfield; IsSubfieldSlot(field, i);
+         i = field.Subfields[static_cast<std::size_t>(i)].NextSubfield) {
+        const SubfieldRecord& sub = field.Subfields[static_cast<std::size_t>(i)];
+        if (sub.Deleted) continue;
+        if (!CodeIn(include, sub.Code) || CodeIn(exclude, sub.Code)) continue;
+        if (sub.Code.size() != 1 || sub.Code[0] == kDelimiter || sub.Text.find(kDelimiter) != std::string::npos)
+            return false;
+        out += out.empty() ? "|" : " |";
+        out += sub.Code;
+        out += ' ';
+        out += sub.Text;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
@@ -65,8 +89,14 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
 
     std::string body;
     switch (iOutput) {
-    case 0:
+    case 0: {
+        const FieldRecord& field = fields_[cursor_.FldPointer];
+        if (vb::Left(field.Tag, 2) != "00" &&
+            BarMarkedSubfields(field, sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude,
+                               sSubfieldsToExclude, body))
+            return Marc2HexDisplay(body);
         return Marc2HexDisplay(barMarks());
+    }
     case 1:
         return vb::Trim(Marc2MsoftAscii(RemoveRepeatedCharacters(barMarks(), " "), 1));
     case 2:

@@ -50,6 +50,9 @@ bool OnlyCodes32To63(std::string_view r) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Printable ASCII is its own MARC-8 form in the default Latin set.
+bool IsPlainAscii(char c) { return c >= 0x20 && c <= 0x7E; }
+
 // The tables of the extended Cyrillic and Arabic sets, whose bytes lie in the
 // high half and which this writer designates into G0.
 bool IsG1TableInG0(const std::string& code) { return code == ":" || code == ";"; }
@@ -240,6 +243,16 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
                         bool& changed, bool& error, std::string& recordCodes,
                         std::string& fieldCodes) {
     const bool is880 = tag == "880";
+    if (!utf8.empty() && std::all_of(utf8.begin(), utf8.end(), IsPlainAscii)) {
+        // Copied straight through: every character stays itself in the Latin set,
+        // so no mark moves and no escape is needed.
+        marc8.assign(utf8);
+        if (is880) {
+            if (!ListHasCode(recordCodes, "1")) AddCode(recordCodes, "1");
+            AddCode(fieldCodes, "1");
+        }
+        return;
+    }
     FrontBuilder out;
     MarkBuffer marks;
     std::string current;
@@ -369,9 +382,30 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     marc8.insert(0, head);
 }
 
+namespace {
+
+// A field that the piece-by-piece translation gives back unchanged: printable
+// ASCII and delimiters only, no empty subfield between two others (which the
+// translation drops), and not an 880, whose script bookkeeping needs the pieces.
+bool FieldIsOwnMarc8Form(std::string_view tag, std::string_view text) {
+    if (tag == "880") return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == kDelimiter) {
+            if (i + 2 < text.size() && text[i + 1] != kDelimiter && text[i + 2] == kDelimiter) return false;
+        } else if (!IsPlainAscii(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_view convention,
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error) {
+    if (FieldIsOwnMarc8Form(tag, text)) return;
     std::string out;
     out.reserve(text.size() + 16);
     std::string fieldCodes;

@@ -108,6 +108,28 @@ TEST_F(IsniDigestTest, SeveralIsnisForOneLccnAndSeveralLccnsForOneIsni) {
     EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"), kIsniC + "\tN2001 N2002 N20021\r\n");
 }
 
+TEST_F(IsniDigestTest, MultiplesAreListedInTheOrderEachGotItsSecondIdentifier) {
+    // N1 and ISNI B are met first, but N2 and ISNI C are the first to get a second.
+    const std::string file = Notification("n1", kIsniA) + Notification("n2", kIsniB) +
+                             Notification("n2", kIsniC) + Notification("n1", kIsniC) +
+                             Notification("n3", kIsniB) + Notification("n1", kIsniC);
+    const IsniDigestResult r = Digest(file);
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kNormalFinish);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"N1|" + kIsniA + " " + kIsniC, "N2|" + kIsniB + " " + kIsniC,
+                                                "N3|" + kIsniB}));
+    EXPECT_EQ(r.Counts.DistinctNonRedundantLccnRepeats, 2);
+    EXPECT_EQ(r.Counts.DistinctNonRedundantIsniRepeats, 2);
+    EXPECT_EQ(r.Counts.RedundantLccnRepeats, 1);
+    EXPECT_EQ(r.Counts.RedundantIsniRepeats, 1);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.LccnIsni.txt"),
+              "N2\t" + kIsniB + " " + kIsniC + "\r\nN1\t" + kIsniA + " " + kIsniC + "\r\n");
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"),
+              kIsniC + "\tN2 N1\r\n" + kIsniB + "\tN2 N3\r\n");
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Digested.IsniLccnPairs.txt"),
+              "N1\t" + kIsniA + "\r\n" + kIsniA + "\tN1\r\nN2\t" + kIsniB + "\r\n" + kIsniB + "\tN2\r\n" +
+                  kIsniC + "\tN2\r\nN3\t" + kIsniB + "\r\n");
+}
+
 TEST_F(IsniDigestTest, EmptyValuesAndMalformedBlocksAreLeftOut) {
     const std::string file = Notification("n1", "") + Record("", kIsniA) +
                              "<record></isniStatus><isniStatus></record>" + Notification("n3", kIsniB);

@@ -261,6 +261,38 @@ TEST_F(RecordCursorTest, FieldTestWithoutCurrentFieldRestoresNone) {
     EXPECT_FALSE(c.FldTestNext(""));
 }
 
+TEST_F(RecordCursorTest, SearchMakesOnlyFieldsWithAMatchingTagCurrent) {
+    Add("001", {{"9", "x"}});
+    Add("100", {{"a", "A"}});
+    Add("650", {{"a", "Dogs"}}, true);
+    Add("650", {{"a", "Dogs"}});
+    Add("651", {{"a", "Paris"}});
+    Add("650", {{"a", "Cats"}});
+    Add("700", {{"a", "B"}});
+    hooks.currentTags.clear();
+    EXPECT_TRUE(c.FldFindFirst("650", "cat"));
+    EXPECT_EQ(CurrentText(), "Cats");
+    // The first field, where every search starts, then only the live 650s.
+    EXPECT_EQ(hooks.currentTags, (Tags{"001", "650", "650"}));
+    hooks.currentTags.clear();
+    EXPECT_FALSE(c.FldFindNext("", ""));
+    EXPECT_EQ(state.FldPointer, kNoIndex);
+    EXPECT_FALSE(state.FldWasFound);
+    EXPECT_EQ(hooks.currentTags, Tags{});
+}
+
+TEST_F(RecordCursorTest, SearchOnACycleOfLiveFieldsEnds) {
+    const int a = Add("100", {{"a", "A"}});
+    const int b = Add("245", {{"a", "T"}});
+    list[b].NextField = a;
+    list[a].PrevField = b;
+    EXPECT_FALSE(c.FldFindFirst("650", ""));
+    EXPECT_EQ(state.FldPointer, kNoIndex);
+    c.FldMoveBottom();
+    EXPECT_FALSE(c.FldFindPrev("650", ""));
+    EXPECT_EQ(state.FldPointer, kNoIndex);
+}
+
 TEST_F(RecordCursorTest, DamagedListEndsTheWalk) {
     const int a = Add("100", {{"a", "A"}}, true);
     const int b = Add("245", {{"a", "T"}}, true);

@@ -213,6 +213,47 @@ TEST(RecordDisplayTest, FieldKindsOfTheCurrentField) {
     EXPECT_EQ(r.FldTextFormatted(3, false, 10, "", ""), "");
 }
 
+TEST(RecordDisplayTest, PlainKindOfAFieldIsItsTextWithBarsAndBlanksShown) {
+    // Kind 0 is the field's chosen subfields with blanks around each delimiter,
+    // the delimiters shown as "|" and what is no ASCII in hexadecimal notation.
+    const struct {
+        const char* name;
+        std::string text;
+        std::string include;
+        std::string exclude;
+        std::string shown;
+    } cases[] = {
+        {"plain", Marc("$aSmith, John,$d1900-"), "", "", "|a Smith, John, |d 1900-"},
+        {"outside ASCII", Marc("$aCaf\xC3\xA9$bx"), "", "", "|a Caf\\&HC3\\&HA9 |b x"},
+        {"empty last subfield", Marc("$ax$b"), "", "", "|a x |b "},
+        {"include list", Marc("$ax$by$cz"), "ac", "", "|a x |c z"},
+        {"exclude list", Marc("$ax$by$cz"), "", "b", "|a x |c z"},
+        {"code outside the default list", Marc("$ax$Ay"), "", "", "|a x"},
+        {"control character copied", Marc("$ax\x01y"), "", "", "|a x\x01y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass r;
+        AddBookFields(r);
+        r.FldAdd("500", "  ", c.text);
+        ASSERT_TRUE(r.FldFindFirst("500"));
+        EXPECT_EQ(r.FldTextFormatted(0, false, 10, c.include, c.exclude), c.shown);
+        // The one walk gives what the steps of the general kinds give one after another.
+        EXPECT_EQ(r.FldTextFormatted(0, false, 10, c.include, c.exclude),
+                  r.Marc2HexDisplay(r.RemoveDelimiters(
+                      r.AddSpacesAroundDelimiters(r.FldTextWithOnlyCertainSubfields(c.include, c.exclude)), "|")));
+    }
+}
+
+TEST(RecordDisplayTest, PlainKindOfADeletedSubfieldLeavesItOut) {
+    Utf8MarcRecordClass r;
+    AddBookFields(r);
+    r.FldFindFirst("100");
+    r.SfdFindFirst("d");
+    r.SfdDelete(false);
+    EXPECT_EQ(r.FldTextFormatted(0, false, 10, "", ""), "|a Smith, John,");
+}
+
 TEST(RecordDisplayTest, SubfieldKinds) {
     Utf8MarcRecordClass r;
     AddBookFields(r);

@@ -68,6 +68,11 @@ TEST(TranslateUtf82MarcOneFieldTest, TranslatesByRule) {
          D "a" ESC "(NA" ESC "(B&#x2192;" ESC "(NB" ESC "(B"},
         {"marks before reference", D "a\xE2\x86\x92" + kAcute, D "a\xE2&#x2192;"},
         {"empty subfield dropped", D "a" D "bxy", D "bxy"},
+        {"empty subfield between plain ones dropped", D "axy" D "b" D "cz", D "axy" D "cz"},
+        {"empty last subfield kept", D "axy" D "b", D "axy" D "b"},
+        {"delimiter without a code kept", D D "axy", D D "axy"},
+        {"text before the first delimiter kept", "xy" D "az", "xy" D "az"},
+        {"plain subfield beside a translated one", D "aabc" D "be" + kAcute, D "aabc" D "b\xE2" "e"},
         {"invalid octet becomes replacement reference", D "a\xC3" "z", D "a&#xfffd;z"},
         {"right-to-left mark dropped", D "ab\xE2\x80\x8F", D "ab"},
     };
@@ -93,6 +98,12 @@ TEST(TranslateUtf82MarcOneFieldTest, HebrewSubfieldOf880) {
         ToMarc8(D "6245-01" D "a" + kAlef + " , " + kBet, "880", nullptr, nullptr, &codes);
     EXPECT_EQ(out, D "6245-01/(2/r" D "a" ESC "(2` , a" ESC "(B");
     EXPECT_NE(codes.find(" 5 "), std::string::npos);
+}
+
+TEST(TranslateUtf82MarcOneFieldTest, PlainAscii880CountsTheLatinSetOnly) {
+    std::string codes;
+    EXPECT_EQ(ToMarc8(D "6245-01" D "aabc", "880", nullptr, nullptr, &codes), D "6245-01" D "aabc");
+    EXPECT_EQ(codes, " 1 ");
 }
 
 TEST(TranslateUtf82MarcOneFieldTest, ScriptCodeOf880IsRewritten) {
