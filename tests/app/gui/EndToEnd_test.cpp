@@ -178,7 +178,6 @@ private slots:
             ".Output.Authority.txt",
             ".BibConversionError.txt",
             ".BeforeAndAfter.Bibliographic.0001.bna",
-            ".NonAccessMessages.txt",
         };
         for (const std::string& s : suffixes) QVERIFY2(expected.count(s) || s.find(".BeforeAndAfter.") == 0, s.c_str());
         std::string all;
