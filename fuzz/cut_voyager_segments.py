@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Seeds for fuzz_voyager_segments: every record of the given ISO 2709 files cut
+"""Starting inputs for fuzz_voyager_segments: every record of the given ISO 2709 files cut
 into segments as Voyager stores them (990 octets; holdings-sized 300 too), in the
 input form of fuzz/VoyagerSegments.h (one octet for the segment size, FF FE
 between segments).
 
-    fuzz/seed_voyager_segments.py CORPUS_FOLDER FILE.mrc ...
+    fuzz/cut_voyager_segments.py CORPUS_FOLDER FILE.mrc ...
 """
 import hashlib
 import os
@@ -43,12 +43,12 @@ def main():
             data = f.read()
         for record in records(data):
             for size, choice in ((990, 0), (300, 1)):
-                seed = cut(record, size, choice)
-                name = hashlib.sha1(seed).hexdigest()
+                piece = cut(record, size, choice)
+                name = hashlib.sha1(piece).hexdigest()
                 with open(os.path.join(corpus, name), "wb") as out:
-                    out.write(seed)
+                    out.write(piece)
                 written += 1
-    print(f"{written} seeds in {corpus}")
+    print(f"{written} inputs in {corpus}")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ under CFG-FOLDER paired with records of the given ISO 2709 files, as the target
 reads them (two octets of configuration length, little-endian, the configuration
 text, the record).
 
-    make_order_seeds.py OUT-FOLDER CFG-FOLDER RECORD-FILE...
+    make_order_inputs.py OUT-FOLDER CFG-FOLDER RECORD-FILE...
 """
 import os
 import sys
@@ -29,7 +29,7 @@ def main():
     for f in files:
         for record in records(f):
             for config in configs:
-                with open(os.path.join(out, 'seed-%05d' % n), 'wb') as o:
+                with open(os.path.join(out, 'piece-%05d' % n), 'wb') as o:
                     o.write(len(config).to_bytes(2, 'little') + config + record)
                 n += 1
 
