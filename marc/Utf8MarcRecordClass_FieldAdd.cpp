@@ -88,8 +88,6 @@ int HighestLiveKeyField(const FieldList& list, int except) {
     return highest;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 FieldRecord* Current(Utf8MarcRecordClass& r) {
     return WithCursor(r, [](RecordCursor& c) { return c.CurrentField(); });
 }
@@ -127,7 +125,7 @@ void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNo
                     Hooks::NoteMarcRecordModified(r);
                     return true;
                 }
-                if (!f.SortSubKey.empty() && StartsWith(mine.SortSubKey, f.SortSubKey)) {
+                if (!f.SortSubKey.empty() && mine.SortSubKey.starts_with(f.SortSubKey)) {
                     if (f.NextField != idx) MoveAfter(list, idx, i);
                     return true;
                 }
