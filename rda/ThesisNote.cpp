@@ -6,6 +6,7 @@
 #include <array>
 
 #include "marc/text/StringHelpers.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark::rda {
@@ -68,9 +69,8 @@ std::string_view MonthFor(std::string_view form) {
     return {};
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsDigit); }
-bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsDigit); }
+bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsAsciiDigit); }
+bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsAsciiDigit); }
 long InStrNoCase(std::string_view s, std::string_view find) { return InStr(vb::UCase(s), vb::UCase(find)); }
 long InStrRevNoCase(std::string_view s, std::string_view find) { return InStrRev(vb::UCase(s), vb::UCase(find)); }
 
@@ -115,7 +115,7 @@ bool DateIsOk(std::string_view date, const ThesisNoteText& text) {
 long LeadingNumber(std::string_view s) {
     long v = 0;
     for (const char c : s) {
-        if (!IsDigit(c) || v > 1000000) break;
+        if (!IsAsciiDigit(c) || v > 1000000) break;
         v = v * 10 + (c - '0');
     }
     return v;
@@ -336,7 +336,7 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
         break;
     }
     if (degree.starts_with("(")) degree = Trim(Mid(degree, 2));
-    if (degree.empty() || IsDigit(degree[0]) || degree.starts_with("III")) return kThesisBadDegree;
+    if (degree.empty() || IsAsciiDigit(degree[0]) || degree.starts_with("III")) return kThesisBadDegree;
 
     // The institution and the date, from the remainder.
     std::string institution;
@@ -363,11 +363,11 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
     }
     if (date.ends_with("..") && date.size() > 2) {
         const char before = date[date.size() - 3];
-        if (before == ' ' || IsDigit(before)) date = Trim(Left(date, Len(date) - 2));
+        if (before == ' ' || IsAsciiDigit(before)) date = Trim(Left(date, Len(date) - 2));
     }
     if (date.ends_with(".") && date.size() > 1) {
         const char before = date[date.size() - 2];
-        if (before == ' ' || IsDigit(before)) date = Trim(Left(date, Len(date) - 1));
+        if (before == ' ' || IsAsciiDigit(before)) date = Trim(Left(date, Len(date) - 1));
     }
     if (!DateIsOk(date, text)) return kThesisYearNotOk;
 

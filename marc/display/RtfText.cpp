@@ -6,6 +6,7 @@
 
 #include "chars/Utf8Codec.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "platform/AsciiDigit.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
@@ -79,16 +80,15 @@ char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t& length) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads an optional sign and digits at index i (advancing it); false when none.
 bool ReadNumber(std::string_view s, std::size_t& i, long& value) {
     std::size_t j = i;
     const bool negative = j < s.size() && s[j] == '-';
     if (negative) ++j;
-    if (j >= s.size() || !IsDigit(s[j])) return false;
+    if (j >= s.size() || !IsAsciiDigit(s[j])) return false;
     long v = 0;
-    while (j < s.size() && IsDigit(s[j])) {
+    while (j < s.size() && IsAsciiDigit(s[j])) {
         if (v < 10'000'000) v = v * 10 + (s[j] - '0');  // bounded: such numbers are out of range anyway
         ++j;
     }
@@ -206,7 +206,7 @@ std::string CutRtfParagraph(std::string_view rtf) {
     // The font-size control word: "\fs" followed by its number, not "\fswiss".
     for (std::size_t p = text.find("\\fs"); p != std::string::npos; p = text.find("\\fs", p + 1)) {
         const std::size_t q = p + 3;
-        if (q < text.size() && (IsDigit(text[q]) || text[q] == '-')) {
+        if (q < text.size() && (IsAsciiDigit(text[q]) || text[q] == '-')) {
             text.erase(0, p + 1);
             const std::size_t blank = text.find(' ');
             if (blank != std::string::npos) text = vb::Trim(std::string_view(text).substr(blank + 1));
@@ -250,7 +250,7 @@ std::string DecodeRtfEscapes(std::string_view s, long lfCharSet, std::string_vie
             continue;
         }
         const char next = s[i + 1];
-        if (next == 'u' && i + 2 < s.size() && (IsDigit(s[i + 2]) || s[i + 2] == '-')) {
+        if (next == 'u' && i + 2 < s.size() && (IsAsciiDigit(s[i + 2]) || s[i + 2] == '-')) {
             std::size_t j = i + 2;
             long value = 0;
             ReadNumber(s, j, value);

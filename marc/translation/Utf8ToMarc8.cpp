@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marc/translation/CombiningMarks.h"
+#include "platform/AsciiDigit.h"
 
 namespace quillmark::translation {
 namespace {
@@ -48,7 +49,6 @@ bool OnlyCodes32To63(std::string_view r) {
     return std::all_of(r.begin(), r.end(), [](char c) { return c >= 32 && c <= 63; });
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The tables of the extended Cyrillic and Arabic sets, whose bytes lie in the
 // high half and which this writer designates into G0.
@@ -167,13 +167,13 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         const bool arabic = previous == "(3";
         const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
         // Where the digits of a pause inside Arabic text begin and end.
-        const auto digit = std::find_if(r.begin(), r.end(), IsDigit);
+        const auto digit = std::find_if(r.begin(), r.end(), IsAsciiDigit);
         const std::size_t firstDigit = static_cast<std::size_t>(digit - r.begin());
         const std::size_t lastDigit =
             digit == r.end() ? r.size()
                              : r.size() - 1 -
                                    static_cast<std::size_t>(
-                                       std::find_if(r.rbegin(), r.rend(), IsDigit) - r.rbegin());
+                                       std::find_if(r.rbegin(), r.rend(), IsAsciiDigit) - r.rbegin());
         const bool arabicPause = arabic && !(isSinglePause(r) || !punctuation);
         if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
             bool mergeAsScript = false;
