@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/text/StringHelpers.h"
 #include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
@@ -18,8 +19,6 @@ using vb::Left;
 using vb::Len;
 using vb::Mid;
 using vb::Trim;
-
-constexpr char kDelimiter = '\x1F';
 
 constexpr std::array<std::string_view, 19> kThesisWords = {
     "THESIS",        "DISSERTATION",     "INAUGURAL DISSERTATION",  "DOCTORAL PROJECT",
@@ -190,7 +189,7 @@ bool IsNonThesisNote(std::string_view note) {
 int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisNoteParts& parts,
                     bool uppercaseDegreeType, const ThesisNoteText& text) {
     parts = ThesisNoteParts{};
-    const std::string d(1, kDelimiter);
+    const std::string d(1, kSubfieldDelimiter);
 
     // The working text.
     std::string w = Trim(note);

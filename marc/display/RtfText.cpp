@@ -6,14 +6,13 @@
 
 #include "chars/Utf8Codec.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "marc/SubfieldDelimiter.h"
 #include "platform/AsciiDigit.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
 namespace quillmark::display {
 namespace {
-
-constexpr char kDelimiter = '\x1F';
 
 // Windows-1255 and Windows-1256 for the octets 0x80-0xFF, as Python's codecs
 // "cp1255" and "cp1256" give them; 0 marks an octet the code page leaves undefined.
@@ -122,7 +121,7 @@ std::string Utf8ToRtfBody(std::string_view utf8, bool translateCurlyBraces) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const char c = utf8[i];
-        if (c == kDelimiter) {
+        if (c == kSubfieldDelimiter) {
             out += "\\u8225?";
             ++i;
             // The subfield code goes as it is when it is plain text; anything else
