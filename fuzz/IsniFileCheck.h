@@ -21,10 +21,6 @@ constexpr std::string_view kNotificationEnd = "</notification>";
 constexpr std::string_view kRecordStart = "<record>";
 constexpr std::string_view kRecordEnd = "</record>";
 
-inline bool EndsWith(std::string_view s, std::string_view end) {
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // Empty when every accepted block of the file at `path` (whose text is `file`)
 // is a stretch of the file after the one before it, ends at its own end tag and
 // holds the values handed on; else what was wrong.  `accepted` counts the blocks.
@@ -48,7 +44,7 @@ inline std::string CheckBlocks(const std::string& path, std::string_view file, s
         if (!notification && type != "R") return where + "type " + type;
         const std::string_view end = notification ? kNotificationEnd : kRecordEnd;
         const std::string_view otherEnd = notification ? kRecordEnd : kNotificationEnd;
-        if (!EndsWith(block, end) || block.find(end) != block.size() - end.size())
+        if (!block.ends_with(end) || block.find(end) != block.size() - end.size())
             return where + "does not end at its first end tag";
         // The first end tag of the text ends the block, whichever it is.
         const std::size_t other = block.find(otherEnd);

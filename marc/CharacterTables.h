@@ -5,9 +5,10 @@
 
 #include <string_view>
 
+#include "marc/SubfieldDelimiter.h"
+
 namespace quillmark::chartables {
 
-inline constexpr char kSubfieldDelimiter = '\x1F';
 inline constexpr char kFieldTerminator = '\x1E';
 inline constexpr char kRecordTerminator = '\x1D';
 inline constexpr char kFillCharacter = '|';

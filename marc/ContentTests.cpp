@@ -80,13 +80,13 @@ bool FindUnexpectedLeadingSubfields(std::string_view record, std::string_view fo
         if (!LeadingRule(format, f.tag, expected, allowed)) continue;
         const std::string_view first = f.content.size() >= 2 ? f.content.substr(1, 1) : std::string_view{};
         if (first.size() == 1 && first[0] == expected) continue;
-        const char marker[2] = {iso2709::kSubfieldDelimiter, expected};
+        const char marker[2] = {kSubfieldDelimiter, expected};
         const std::size_t at = f.content.find(std::string_view(marker, 2));
         std::string_view named = first;
         if (at != std::string_view::npos) {
             bool unexpected = false;
             for (std::size_t i = 0; i + 1 < at && !unexpected; ++i) {
-                if (f.content[i] != iso2709::kSubfieldDelimiter) continue;
+                if (f.content[i] != kSubfieldDelimiter) continue;
                 if (allowed.find(f.content[i + 1]) == std::string_view::npos) {
                     named = f.content.substr(i + 1, 1);
                     unexpected = true;
@@ -104,7 +104,7 @@ bool FindBlankSubfieldCodes(std::string_view record, std::string& messages) {
     messages.clear();
     if (record.empty()) return false;
     bool found = false;
-    const char marker[2] = {iso2709::kSubfieldDelimiter, ' '};
+    const char marker[2] = {kSubfieldDelimiter, ' '};
     for (const auto& f : SplitLoadedText(record)) {
         if (f.length <= 1 || f.tag.substr(0, 2) == "00") continue;
         if (f.content.find(std::string_view(marker, 2)) == std::string_view::npos) continue;

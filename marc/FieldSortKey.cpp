@@ -11,8 +11,6 @@ namespace quillmark {
 
 namespace {
 
-using chartables::kSubfieldDelimiter;
-
 std::string marker(char code) { return std::string{kSubfieldDelimiter, code}; }
 
 bool hasSubfield(std::string_view text, char code) { return vb::InStr(text, marker(code)) > 0; }

@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "marc/FieldList.h"
+#include "marc/SubfieldDelimiter.h"
 
 namespace quillmark {
-
-inline constexpr char kSubfieldDelimiter = '\x1F';
 
 // True when the tag names a control field (its first two characters are "00").
 bool IsControlTag(std::string_view tag);

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "marc/SubfieldDelimiter.h"
+
 namespace quillmark::iso2709 {
 
-inline constexpr char kSubfieldDelimiter = '\x1F';
 inline constexpr char kFieldTerminator = '\x1E';
 inline constexpr char kRecordTerminator = '\x1D';
 inline constexpr char kFill = '|';

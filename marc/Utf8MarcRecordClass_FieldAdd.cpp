@@ -88,8 +88,6 @@ int HighestLiveKeyField(const FieldList& list, int except) {
     return highest;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 FieldRecord* Current(Utf8MarcRecordClass& r) {
     return WithCursor(r, [](RecordCursor& c) { return c.CurrentField(); });
 }
@@ -135,7 +133,7 @@ void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNo
             const FieldRecord& f = list[i];
             if (f.SortKey == mine.SortKey) {
                 if (f.SortSubKey == mine.SortSubKey) return false;
-                if (!f.SortSubKey.empty() && StartsWith(mine.SortSubKey, f.SortSubKey)) {
+                if (!f.SortSubKey.empty() && mine.SortSubKey.starts_with(f.SortSubKey)) {
                     moveAfterRun(i, [&](const FieldRecord& g) {
                         return g.SortKey == mine.SortKey && !g.SortSubKey.empty() && g.SortSubKey <= mine.SortSubKey;
                     });

@@ -21,6 +21,9 @@
 //   Replace(s, find, with)   every find, left to right, without rescanning what was
 //                            inserted; an empty find leaves s unchanged.
 //   Space(n), String(n, c)   n <= 0 gives "".
+//
+// Every helper is a query: its result is the only effect, so each is [[nodiscard]]
+// and a stray "vb::Trim(s);" does not compile.
 #pragma once
 
 #include <algorithm>
@@ -30,34 +33,34 @@
 
 namespace quillmark::vb {
 
-std::string Mid(std::string_view s, long start, long length = -1);
-std::string Left(std::string_view s, long n);
-std::string Right(std::string_view s, long n);
+[[nodiscard]] std::string Mid(std::string_view s, long start, long length = -1);
+[[nodiscard]] std::string Left(std::string_view s, long n);
+[[nodiscard]] std::string Right(std::string_view s, long n);
 
-long InStr(long start, std::string_view s, std::string_view find);
-inline long InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
-long InStrRev(std::string_view s, std::string_view find, long start = -1);
+[[nodiscard]] long InStr(long start, std::string_view s, std::string_view find);
+[[nodiscard]] inline long InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+[[nodiscard]] long InStrRev(std::string_view s, std::string_view find, long start = -1);
 
-std::string Trim(std::string_view s);
-std::string LTrim(std::string_view s);
-std::string RTrim(std::string_view s);
+[[nodiscard]] std::string Trim(std::string_view s);
+[[nodiscard]] std::string LTrim(std::string_view s);
+[[nodiscard]] std::string RTrim(std::string_view s);
 
-std::string UCase(std::string_view s);
-std::string LCase(std::string_view s);
-inline char UCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char LCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+[[nodiscard]] std::string UCase(std::string_view s);
+[[nodiscard]] std::string LCase(std::string_view s);
+[[nodiscard]] inline char UCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+[[nodiscard]] inline char LCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 // Whether a and b are the same text when ASCII letters are taken without regard to case.
-inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+[[nodiscard]] inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return LCaseChar(x) == LCaseChar(y); });
 }
 
-double Val(std::string_view s);
+[[nodiscard]] double Val(std::string_view s);
 
-std::string Replace(std::string_view s, std::string_view find, std::string_view with);
-std::string Space(long n);
-std::string String(long n, char c);
+[[nodiscard]] std::string Replace(std::string_view s, std::string_view find, std::string_view with);
+[[nodiscard]] std::string Space(long n);
+[[nodiscard]] std::string String(long n, char c);
 
-inline long Len(std::string_view s) { return static_cast<long>(s.size()); }
+[[nodiscard]] inline long Len(std::string_view s) { return static_cast<long>(s.size()); }
 
 }  // namespace quillmark::vb

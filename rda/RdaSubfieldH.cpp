@@ -2,6 +2,7 @@
 #include "rda/RdaSubfieldH.h"
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
 
@@ -22,8 +23,6 @@ constexpr const char* kDesignations[] = {
 bool OnList(const std::string& list, const std::string& norm) {
     return list.find("/" + norm + "/") != std::string::npos;
 }
-
-bool IsDigit(const std::string& code) { return code.size() == 1 && code[0] >= '0' && code[0] <= '9'; }
 
 // The first $6 of the current field ("" when none).
 std::string FirstLink(Utf8MarcRecordClass& record) {
@@ -96,7 +95,7 @@ void RemoveSubfieldH(const std::string& list, bool is240, Utf8MarcRecordClass& r
         bool onlyControl = true;
         while (onlyControl && record.SfdMoveNext(true)) {
             const std::string code = record.SfdCode();
-            onlyControl = code == "w" || IsDigit(code);
+            onlyControl = code == "w" || IsDigitCode(code);
         }
         if (onlyControl) {
             record.SfdPointer(remembered);

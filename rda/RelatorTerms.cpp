@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
 #include "rda/AddFieldsErrorList.h"
@@ -33,8 +34,6 @@ constexpr Qualifier kQualifiers[] = {
     {"SUPP ", "supposed", true},        {"SUPPOSED ", "supposed", true},
     {"ATTRIB ", "attributed", true},    {"ATTRIBUTED ", "attributed", true},
 };
-
-bool IsDigitCode(const std::string& code) { return code.size() == 1 && code[0] >= '0' && code[0] <= '9'; }
 
 // A full stop that ends an initial ("J.") or an abbreviation ("Jr.") stays.
 bool FullStopEndsAbbreviation(const std::string& text) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/text/StringHelpers.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark::rda {
@@ -17,8 +19,6 @@ using vb::Left;
 using vb::Len;
 using vb::Mid;
 using vb::Trim;
-
-constexpr char kDelimiter = '\x1F';
 
 constexpr std::array<std::string_view, 19> kThesisWords = {
     "THESIS",        "DISSERTATION",     "INAUGURAL DISSERTATION",  "DOCTORAL PROJECT",
@@ -68,13 +68,8 @@ std::string_view MonthFor(std::string_view form) {
     return {};
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsDigit); }
-bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsDigit); }
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool EndsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
+bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsAsciiDigit); }
+bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsAsciiDigit); }
 long InStrNoCase(std::string_view s, std::string_view find) { return InStr(vb::UCase(s), vb::UCase(find)); }
 long InStrRevNoCase(std::string_view s, std::string_view find) { return InStrRev(vb::UCase(s), vb::UCase(find)); }
 
@@ -119,7 +114,7 @@ bool DateIsOk(std::string_view date, const ThesisNoteText& text) {
 long LeadingNumber(std::string_view s) {
     long v = 0;
     for (const char c : s) {
-        if (!IsDigit(c) || v > 1000000) break;
+        if (!IsAsciiDigit(c) || v > 1000000) break;
         v = v * 10 + (c - '0');
     }
     return v;
@@ -194,11 +189,11 @@ bool IsNonThesisNote(std::string_view note) {
 int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisNoteParts& parts,
                     bool uppercaseDegreeType, const ThesisNoteText& text) {
     parts = ThesisNoteParts{};
-    const std::string d(1, kDelimiter);
+    const std::string d(1, kSubfieldDelimiter);
 
     // The working text.
     std::string w = Trim(note);
-    if (EndsWith(w, ",")) w = Trim(Left(w, Len(w) - 1));
+    if (w.ends_with(",")) w = Trim(Left(w, Len(w) - 1));
     // Backwards, so that a run of any length of three or more dashes ends as "--".
     w = text::ReplaceCharacters(w, "---", "--", false);
     if (const long p = InStrRev(w, "["); p > 0) {
@@ -206,17 +201,17 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
         if (std::all_of(after.begin(), after.end(),
                         [](char c) { return std::string_view("0123456789?]u.,").find(c) != std::string_view::npos; })) {
             const std::string before = Trim(Left(w, p - 1));
-            w = before + (EndsWith(before, ",") ? " " : ", ") + after;
+            w = before + (before.ends_with(",") ? " " : ", ") + after;
         }
     }
     w = CollapseBlanks(vb::Replace(vb::Replace(w, "[", " "), "]", " "));
     if (InStr(w, d + "d") || InStr(w, d + "c") || InStr(w, d + "b")) return kThesisAlreadySubfielded;
     const bool home = InStrNoCase(w, "Brackenfield Univ") > 0;
-    if (StartsWith(w, d)) {
+    if (w.starts_with(d)) {
         if (Mid(w, 2, 1) != "a") return kThesisNotStartingWithA;
         w = Mid(w, 3);
     }
-    if (InStr(w, d + "b") || InStr(w, d + "c") || InStr(w, d + "d") || InStr(w, d + "g") || EndsWith(w, d)) {
+    if (InStr(w, d + "b") || InStr(w, d + "c") || InStr(w, d + "d") || InStr(w, d + "g") || w.ends_with(d)) {
         return kThesisMoreSubfields;
     }
     if (IsNonThesisNote(w)) return kThesisBlockingText;
@@ -254,7 +249,7 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
     } else if (const long s3 = InStrRev(w, ")- "); s3 > 0) {
         thesis = Trim(Left(w, s3));
         rest = Trim(Mid(w, s3 + 3));
-    } else if (StartsWith(vb::UCase(w), "THESIS (MBA), BRACK")) {
+    } else if (vb::UCase(w).starts_with("THESIS (MBA), BRACK")) {
         thesis = Trim(Left(w, 12));
         rest = Trim(Mid(w, 15));
     } else {
@@ -303,7 +298,7 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
             if (!home) return kThesisUnrecognizedIntroductoryWord;
             if (const long dash = InStr(inParens, "-"); dash > 0) {
                 std::string misc = Trim(Mid(inParens, dash + 1));
-                if (StartsWith(misc, "-")) misc = Trim(Mid(misc, 2));
+                if (misc.starts_with("-")) misc = Trim(Mid(misc, 2));
                 parts.Miscellaneous = misc;
                 degree = Trim(Left(inParens, dash - 1));
             } else {
@@ -318,7 +313,7 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
             if (cut == 0) cut = InStr(degree, ",");
             if (cut > 0) {
                 std::string misc = Trim(Mid(degree, cut + 1));
-                if (StartsWith(misc, "-")) misc = Trim(Mid(misc, 2));
+                if (misc.starts_with("-")) misc = Trim(Mid(misc, 2));
                 parts.Miscellaneous = text.UCaseFirstWord(misc);
                 degree = Trim(Left(degree, cut - 1));
             }
@@ -339,8 +334,8 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
         }
         break;
     }
-    if (StartsWith(degree, "(")) degree = Trim(Mid(degree, 2));
-    if (degree.empty() || IsDigit(degree[0]) || StartsWith(degree, "III")) return kThesisBadDegree;
+    if (degree.starts_with("(")) degree = Trim(Mid(degree, 2));
+    if (degree.empty() || IsAsciiDigit(degree[0]) || degree.starts_with("III")) return kThesisBadDegree;
 
     // The institution and the date, from the remainder.
     std::string institution;
@@ -365,13 +360,13 @@ int ParseThesisNote(std::string_view note, std::string_view dateFrom008, ThesisN
             date = std::string(dateFrom008);
         }
     }
-    if (EndsWith(date, "..") && date.size() > 2) {
+    if (date.ends_with("..") && date.size() > 2) {
         const char before = date[date.size() - 3];
-        if (before == ' ' || IsDigit(before)) date = Trim(Left(date, Len(date) - 2));
+        if (before == ' ' || IsAsciiDigit(before)) date = Trim(Left(date, Len(date) - 2));
     }
-    if (EndsWith(date, ".") && date.size() > 1) {
+    if (date.ends_with(".") && date.size() > 1) {
         const char before = date[date.size() - 2];
-        if (before == ' ' || IsDigit(before)) date = Trim(Left(date, Len(date) - 1));
+        if (before == ' ' || IsAsciiDigit(before)) date = Trim(Left(date, Len(date) - 1));
     }
     if (!DateIsOk(date, text)) return kThesisYearNotOk;
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/AsciiDigit.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
@@ -39,7 +40,6 @@ std::string choosePad() {
     return pad;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number of the scrambled form: an optional "-" and digits, not too long to hold.
 bool parseNumber(std::string_view token, long& value) {
@@ -48,7 +48,7 @@ bool parseNumber(std::string_view token, long& value) {
     if (token.empty() || token.size() > 6) return false;
     value = 0;
     for (char c : token) {
-        if (!isDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
         value = value * 10 + (c - '0');
     }
     if (negative) value = -value;
@@ -93,7 +93,7 @@ std::string UnscramblePassword(std::string_view stored, StoredPasswordForm& form
         text = vb::RTrim(text.substr(0, text.size() - kLongSuffix.size()));
         suffix = true;
     }
-    if (text.find(' ') == std::string::npos || !isDigit(text.front()) || !isDigit(text.back())) {
+    if (text.find(' ') == std::string::npos || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) {
         form = StoredPasswordForm::Clear;
         return std::string(stored);
     }

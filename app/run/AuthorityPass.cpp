@@ -50,7 +50,7 @@ bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const st
     if (entry010 > 0 && run::ExtractField(entry010, directory, data, tag, ind, text) && vb::Mid(text, 2, 1) == "a") {
         isLcType = true;
         std::string a = vb::Mid(text, 3);
-        const std::size_t d = a.find(run::kRawSubfieldDelimiter);
+        const std::size_t d = a.find(kSubfieldDelimiter);
         if (d != std::string::npos) a.resize(d);
         lccn = vb::Trim(a);
     }

@@ -7,6 +7,7 @@
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 #include "rda/Rda33xVocabularies.h"
+#include "rda/ThesisNote.h"
 
 namespace quillmark {
 
@@ -15,21 +16,6 @@ namespace {
 const std::string kStars39(39, '*');
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
-
-const char* k502Messages[] = {
-    "General error; 502 not parsed",
-    "Does not start with $a; 502 not parsed",
-    "More subfields than just $a; 502 not parsed",
-    "Blocking text present; 502 not parsed",
-    "Double double dashes; 502 not parsed",
-    "Nothing after double dashes; 502 not parsed",
-    "Bad parentheses; 502 not parsed",
-    "Short introductory word; 502 not parsed",
-    "Unrecognized introductory word; 502 not parsed",
-    "Degree type contains bad data; 502 not parsed",
-    "Trial date not OK; 502 not parsed",
-    "Year not OK; 502 not parsed",
-};
 
 std::string WithHyphensAsBlanks(std::string_view term) {
     std::string s(term);
@@ -258,7 +244,9 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
     if (recast502 < 0) {
         if (!nonAccessMessages_.IsOpen()) nonAccessMessages_.Name(RunFile(".NonAccessMessages.txt"));
         nonAccessMessages_.Open();
-        if (recast502 >= -12) message("502", "", k502Messages[-recast502 - 1]);
+        if (const std::string_view text = rda::ThesisNoteMessage(static_cast<int>(recast502)); !text.empty()) {
+            message("502", "", std::string(text));
+        }
     }
     if (rda_.SubfieldHProblem()) {
         if (!subfieldHProblem_.IsOpen()) subfieldHProblem_.Name(RunFile(".SubfieldHProblem.txt"));

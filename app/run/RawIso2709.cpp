@@ -74,12 +74,12 @@ bool ExtractField(long vOffset, std::string_view sDirectory, std::string_view sD
 void GetSubfieldByCode(std::string_view sFieldText, std::string_view sCode, std::string& sResult) {
     sResult.clear();
     if (sCode.empty()) return;
-    const std::string sought = sCode.size() == 1 ? std::string(1, kRawSubfieldDelimiter) + std::string(sCode)
+    const std::string sought = sCode.size() == 1 ? std::string(1, kSubfieldDelimiter) + std::string(sCode)
                                                  : std::string(sCode);
     const long p = vb::InStr(sFieldText, sought);
     if (p == 0) return;
     std::string text = vb::Trim(vb::Mid(sFieldText, p + 2));
-    const long d = vb::InStr(text, std::string(1, kRawSubfieldDelimiter));
+    const long d = vb::InStr(text, std::string(1, kSubfieldDelimiter));
     if (d > 0) text = vb::Trim(vb::Left(text, d - 1));
     sResult = text;
 }

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "marc/SubfieldDelimiter.h"
+
 namespace quillmark::run {
 
-inline constexpr char kRawSubfieldDelimiter = '\x1F';
 inline constexpr char kRawFieldTerminator = '\x1E';
 inline constexpr char kRawRecordTerminator = '\x1D';
 // A directory entry tagged so stands for a field to be dropped.

@@ -63,15 +63,15 @@ private:
     }
     std::string Heading(const std::string& entry, bool fiveXx) const {
         std::string text = Text(entry);
-        const std::string a = std::string(1, kRawSubfieldDelimiter) + "a";
+        const std::string a = std::string(1, kSubfieldDelimiter) + "a";
         if (const std::size_t p = text.find(a); p != std::string::npos) text = text.substr(p + 2);
         if (fiveXx) {
-            if (const std::size_t p = text.find(std::string(1, kRawSubfieldDelimiter) + "5"); p != std::string::npos)
+            if (const std::size_t p = text.find(std::string(1, kSubfieldDelimiter) + "5"); p != std::string::npos)
                 text.resize(p);
         }
         std::string blanked;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == kRawSubfieldDelimiter) {
+            if (text[i] == kSubfieldDelimiter) {
                 blanked += ' ';
                 ++i;
             } else {
@@ -88,7 +88,7 @@ private:
     }
     std::string Key7xx(const std::string& entry) const {
         const std::string tag = entry.substr(0, 3);
-        const bool title = Text(entry).find(std::string(1, kRawSubfieldDelimiter) + "t") != std::string::npos;
+        const bool title = Text(entry).find(std::string(1, kSubfieldDelimiter) + "t") != std::string::npos;
         if (tag == "700") return title ? "701" : "700";
         if (tag == "710" || tag == "711") return title ? "711" : "710";
         return tag.substr(0, 2) + "0";

@@ -4,6 +4,7 @@
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/text/StringHelpers.h"
+#include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
@@ -15,7 +16,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kProbeLength = 29;
 constexpr std::size_t kDataPiece = 1000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number the five length characters give, read from their start: blanks,
 // tabs and line feeds are passed over, reading stops at the first other octet.
@@ -23,7 +23,7 @@ long LengthValue(std::string_view s) {
     long v = 0;
     for (const char c : s) {
         if (c == ' ' || c == '\t' || c == '\n') continue;
-        if (!IsDigit(c)) break;
+        if (!IsAsciiDigit(c)) break;
         v = v * 10 + (c - '0');
     }
     return v;
@@ -72,7 +72,7 @@ bool Utf8MarcFileClass::ProbeFileFormat() {
     if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
     if (text.substr(0, 5) == "<?xml") {
         marcXml_ = true;
-    } else if (text.size() >= 11 && IsDigit(text[5]) && text.substr(0, 3) != kByteOrderMark && !IsDigit(text[10])) {
+    } else if (text.size() >= 11 && IsAsciiDigit(text[5]) && text.substr(0, 3) != kByteOrderMark && !IsAsciiDigit(text[10])) {
         fileIsSegmented_ = true;
     }
     file_.clear();
@@ -129,7 +129,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
                 CloseFile();
                 return false;
             }
-        } while (!IsDigit(c));
+        } while (!IsAsciiDigit(c));
         lengthCharacters = carried_ + c;
         if (!ReadOctets(5 - lengthCharacters.size(), lengthCharacters)) {
             droppedAtEnd_ = lengthCharacters;
@@ -188,7 +188,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
             CloseFile();
             return false;
         }
-        const int codeValue = IsDigit(code) ? code - '0' : 0;
+        const int codeValue = IsAsciiDigit(code) ? code - '0' : 0;
         if (codeValue == 0 || codeValue == 1) gathered.clear();
         if (!ReadOctets(static_cast<std::size_t>(segmentLength - 5), gathered)) {
             droppedAtEnd_ = std::move(gathered);

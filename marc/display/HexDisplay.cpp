@@ -2,15 +2,14 @@
 #include "marc/display/HexDisplay.h"
 
 #include "chars/Utf8Codec.h"
+#include "marc/SubfieldDelimiter.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
 namespace quillmark::display {
 namespace {
 
-constexpr char kDelimiter = '\x1F';
-
-void AppendShown(std::string& out, char c) { out += c == kDelimiter ? '|' : c; }
+void AppendShown(std::string& out, char c) { out += c == kSubfieldDelimiter ? '|' : c; }
 
 void AppendHexNotation(std::string& out, unsigned char octet) {
     out += "\\&H";
@@ -92,7 +91,7 @@ std::string HexDisplayToMarc(std::string_view display) {
         from = p >= 2 ? p - 2 : 0;
     }
     for (char& c : t)
-        if (c == '|') c = kDelimiter;
+        if (c == '|') c = kSubfieldDelimiter;
     return t;
 }
 

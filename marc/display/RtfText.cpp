@@ -6,13 +6,13 @@
 
 #include "chars/Utf8Codec.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "marc/SubfieldDelimiter.h"
+#include "platform/AsciiDigit.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
 namespace quillmark::display {
 namespace {
-
-constexpr char kDelimiter = '\x1F';
 
 // Windows-1255 and Windows-1256 for the octets 0x80-0xFF, as Python's codecs
 // "cp1255" and "cp1256" give them; 0 marks an octet the code page leaves undefined.
@@ -79,16 +79,15 @@ char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t& length) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads an optional sign and digits at index i (advancing it); false when none.
 bool ReadNumber(std::string_view s, std::size_t& i, long& value) {
     std::size_t j = i;
     const bool negative = j < s.size() && s[j] == '-';
     if (negative) ++j;
-    if (j >= s.size() || !IsDigit(s[j])) return false;
+    if (j >= s.size() || !IsAsciiDigit(s[j])) return false;
     long v = 0;
-    while (j < s.size() && IsDigit(s[j])) {
+    while (j < s.size() && IsAsciiDigit(s[j])) {
         if (v < 10'000'000) v = v * 10 + (s[j] - '0');  // bounded: such numbers are out of range anyway
         ++j;
     }
@@ -122,7 +121,7 @@ std::string Utf8ToRtfBody(std::string_view utf8, bool translateCurlyBraces) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const char c = utf8[i];
-        if (c == kDelimiter) {
+        if (c == kSubfieldDelimiter) {
             out += "\\u8225?";
             ++i;
             // The subfield code goes as it is when it is plain text; anything else
@@ -206,7 +205,7 @@ std::string CutRtfParagraph(std::string_view rtf) {
     // The font-size control word: "\fs" followed by its number, not "\fswiss".
     for (std::size_t p = text.find("\\fs"); p != std::string::npos; p = text.find("\\fs", p + 1)) {
         const std::size_t q = p + 3;
-        if (q < text.size() && (IsDigit(text[q]) || text[q] == '-')) {
+        if (q < text.size() && (IsAsciiDigit(text[q]) || text[q] == '-')) {
             text.erase(0, p + 1);
             const std::size_t blank = text.find(' ');
             if (blank != std::string::npos) text = vb::Trim(std::string_view(text).substr(blank + 1));
@@ -250,7 +249,7 @@ std::string DecodeRtfEscapes(std::string_view s, long lfCharSet, std::string_vie
             continue;
         }
         const char next = s[i + 1];
-        if (next == 'u' && i + 2 < s.size() && (IsDigit(s[i + 2]) || s[i + 2] == '-')) {
+        if (next == 'u' && i + 2 < s.size() && (IsAsciiDigit(s[i + 2]) || s[i + 2] == '-')) {
             std::size_t j = i + 2;
             long value = 0;
             ReadNumber(s, j, value);

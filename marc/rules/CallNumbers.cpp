@@ -156,7 +156,7 @@ std::string SuDocsForm(std::string_view cn, const CallNumberCharacters& chars) {
             state = State::Blank;
         }
     }
-    result = vb::Trim(result) + "  " + text::kDelimiter + " ";
+    result = vb::Trim(result) + "  " + kSubfieldDelimiter + " ";
     state = State::Blank;
 
     stem = vb::Replace(vb::Trim(stem), "  ", " ");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark::rules {
@@ -14,14 +15,13 @@ constexpr std::string_view kOpenYear = "9999";
 constexpr long long kYearBase = 9999;
 constexpr long long kValueLimit = 999'999'999'999'999;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsYearStart(char c) { return c >= '1' && c <= '9'; }
-bool BeginsWithDigit(std::string_view s) { return !s.empty() && IsDigit(s.front()); }
+bool BeginsWithDigit(std::string_view s) { return !s.empty() && IsAsciiDigit(s.front()); }
 
 std::string DigitsOnly(std::string_view s) {
     std::string out;
     for (char c : s) {
-        if (IsDigit(c)) out.push_back(c);
+        if (IsAsciiDigit(c)) out.push_back(c);
     }
     return out;
 }
@@ -142,7 +142,7 @@ long long ValueOfText(std::string_view text) {
     bool any = false;
     for (char c : text) {
         if (c == ' ') continue;
-        if (!IsDigit(c)) break;
+        if (!IsAsciiDigit(c)) break;
         any = true;
         value = std::min(kValueLimit, value * 10 + (c - '0'));
     }
@@ -227,7 +227,7 @@ bool IsThisAMonthName(std::string_view text, std::string& monthNumber, const Dat
 std::string FindDateInString(std::string_view text) {
     for (long p = 1; p + 3 <= vb::Len(text); ++p) {
         const auto at = static_cast<std::size_t>(p - 1);
-        if (IsYearStart(text[at]) && IsDigit(text[at + 1]) && IsDigit(text[at + 2]) && IsDigit(text[at + 3])) {
+        if (IsYearStart(text[at]) && IsAsciiDigit(text[at + 1]) && IsAsciiDigit(text[at + 2]) && IsAsciiDigit(text[at + 3])) {
             return vb::Mid(text, p);
         }
     }
@@ -278,7 +278,7 @@ std::string SfdSortingFormD(std::string_view input, const DateTextServices& serv
     for (int i = 0; i < 2; ++i) {
         std::string& part = parts[i];
         if (!part.empty()) {
-            while (!part.empty() && !IsDigit(part.front())) part = vb::Trim(vb::Mid(part, 2));
+            while (!part.empty() && !IsAsciiDigit(part.front())) part = vb::Trim(vb::Mid(part, 2));
             if (part.empty()) part = kZeroYear;
         }
         extensions[i] = "00";
@@ -393,7 +393,7 @@ int ReducePeriodToYearSpan(std::string& text, long lastBlank, bool& beforeChrist
     const long to = vb::InStr(text, " TO ");
     if (to && IsYearAfterTo(text, to)) {
         const std::string before = vb::Left(text, to - 1);
-        const auto digit = std::find_if(before.begin(), before.end(), IsDigit);
+        const auto digit = std::find_if(before.begin(), before.end(), IsAsciiDigit);
         if (digit != before.end()) {
             const long from = static_cast<long>(digit - before.begin()) + 1;
             text = vb::Trim(vb::Mid(text, from, to - from)) + "-" + vb::Trim(vb::Mid(text, to + 4));
@@ -466,7 +466,7 @@ std::string SfdSortingFormY(std::string_view input, const DateTextServices& serv
     if (IsThisAMonthName(cleaned, extension, services)) {
         if (vb::InStr(cleaned, " ")) {
             const std::string year = AfterFirstBlank(cleaned);
-            if (vb::Len(year) > 3 && IsYearStart(year[0]) && IsDigit(year[1]) && IsDigit(year[2]) && IsDigit(year[3])) {
+            if (vb::Len(year) > 3 && IsYearStart(year[0]) && IsAsciiDigit(year[1]) && IsAsciiDigit(year[2]) && IsAsciiDigit(year[3])) {
                 return encode(year);
             }
         }

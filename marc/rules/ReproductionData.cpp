@@ -27,7 +27,7 @@ const Element* ElementOf(char code) {
 
 std::string Convert533Sfd7To539(std::string_view s533Subfield7) {
     std::string s(s533Subfield7);
-    if (!s.empty() && s[0] == text::kDelimiter) s = vb::RTrim(vb::Mid(s, 3));
+    if (!s.empty() && s[0] == kSubfieldDelimiter) s = vb::RTrim(vb::Mid(s, 3));
     std::string out;
     for (const Element& e : kElements) {
         if (s.size() < e.start + e.length) break;
@@ -36,7 +36,7 @@ std::string Convert533Sfd7To539(std::string_view s533Subfield7) {
         // A place of two letters and a blank is a whole MARC country code ("fr ").
         if (e.code == 'd' && raw[0] != ' ' && raw[1] != ' ') value = std::string(raw);
         if (value.size() != e.length) continue;
-        out += text::kDelimiter;
+        out += kSubfieldDelimiter;
         out += e.code;
         out += value;
     }
@@ -47,12 +47,12 @@ std::string Convert539To533Sfd7(std::string_view sWhole539Field) {
     std::string result(15, ' ');
     std::string rest(sWhole539Field);
     char code = 'a';
-    if (!rest.empty() && rest[0] == text::kDelimiter) {
+    if (!rest.empty() && rest[0] == kSubfieldDelimiter) {
         code = rest.size() > 1 ? rest[1] : '\0';
         rest = rest.size() > 2 ? rest.substr(2) : std::string();
     }
     for (;;) {
-        const std::size_t next = rest.find(text::kDelimiter);
+        const std::size_t next = rest.find(kSubfieldDelimiter);
         const std::string value = next == std::string::npos ? rest : rest.substr(0, next);
         char nextCode = '\0';
         if (next != std::string::npos) {

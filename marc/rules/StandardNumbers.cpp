@@ -2,13 +2,13 @@
 #include "marc/rules/StandardNumbers.h"
 
 #include "marc/text/StringHelpers.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark::rules {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int DigitValue(char c) { return IsDigit(c) ? c - '0' : 0; }
+int DigitValue(char c) { return IsAsciiDigit(c) ? c - '0' : 0; }
 
 std::string WithoutHyphens(std::string_view s) { return vb::Replace(s, "-", ""); }
 
@@ -24,7 +24,7 @@ IsbnSplit CutIsbn(const std::string& s) {
     std::size_t i = 0;
     for (; i < s.size(); ++i) {
         const char c = s[i];
-        if (IsDigit(c) || c == 'X' || c == '-') {
+        if (IsAsciiDigit(c) || c == 'X' || c == '-') {
             split.number += c;
         } else if (c == 'x') {
             split.number += 'X';
@@ -44,7 +44,7 @@ char Ean13CheckDigit(std::string_view twelve) {
 
 bool AllDigits(std::string_view s) {
     for (char c : s)
-        if (!IsDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
     return true;
 }
 
@@ -91,7 +91,7 @@ bool CheckISXN(std::string_view number, const UpperCase& upper) {
         return sum % 10 == 0;
     }
     const char check = s[n - 1];
-    if (check != 'X' && !IsDigit(check)) return false;
+    if (check != 'X' && !IsAsciiDigit(check)) return false;
     if (n == 13) {
         if (!AllDigits(s.substr(0, 12))) return false;
         return check == Ean13CheckDigit(s);

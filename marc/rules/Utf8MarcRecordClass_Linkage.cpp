@@ -1,12 +1,12 @@
 // The record's members for $6 linkage and for the full stop that ends a heading.
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/rules/CursorRestore.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
 namespace {
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // 0-based start of the UTF-8 character that ends just before `end`.

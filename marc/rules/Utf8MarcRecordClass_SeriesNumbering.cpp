@@ -6,13 +6,13 @@
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/rules/SeriesVocabulary.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
 
 namespace {
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string DigitsToZero(std::string t) {
     for (char& c : t) {

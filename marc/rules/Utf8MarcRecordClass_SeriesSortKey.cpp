@@ -3,6 +3,7 @@
 // series phrases and heading repetitions that do not change the order set aside.
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/rules/SeriesVocabulary.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -12,7 +13,6 @@ namespace {
 using rules::InCharacterSet;
 
 bool IsDigit(std::string_view c) { return InCharacterSet(rules::kDigits, c); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The octets of the UTF-8 character that ends at position p (1-based); 1 for an

@@ -27,7 +27,7 @@ void WalkMarc8(std::string_view s, const Marc8Sets& start, Visit visit) {
             p += n;
             continue;
         }
-        if (b == static_cast<unsigned char>(kDelimiter)) {
+        if (b == static_cast<unsigned char>(kSubfieldDelimiter)) {
             p += 2;
             continue;
         }
@@ -84,14 +84,14 @@ std::string Marc8ChangeFirstLetter(std::string_view rest, CaseChange to, const M
 
 FirstWordSplit SplitFirstWordPrefix(std::string_view s, bool skipLinkage) {
     FirstWordSplit split;
-    if (s.empty() || s.front() != kDelimiter) {
+    if (s.empty() || s.front() != kSubfieldDelimiter) {
         split.rest = std::string(s);
         return split;
     }
     split.prefix = vb::Left(s, 2);
     split.rest = vb::Mid(s, 3);
     if (skipLinkage && vb::Mid(s, 2, 1) == "6") {
-        if (const long d = vb::InStr(split.rest, std::string(1, kDelimiter))) {
+        if (const long d = vb::InStr(split.rest, std::string(1, kSubfieldDelimiter))) {
             split.prefix += vb::Left(split.rest, d + 1);
             split.rest = vb::Mid(split.rest, d + 2);
         }

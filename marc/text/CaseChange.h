@@ -38,7 +38,7 @@ std::string ChangeCaseUtf8(std::string_view s, CaseChange to, Chars& chars) {
     std::string out;
     out.reserve(s.size());
     for (long p = 1; p <= vb::Len(s);) {
-        if (OctetAt(s, p) == static_cast<unsigned char>(kDelimiter)) {
+        if (OctetAt(s, p) == static_cast<unsigned char>(kSubfieldDelimiter)) {
             out += vb::Mid(s, p, 2);
             p += 2;
             continue;
@@ -69,7 +69,7 @@ template <class Chars>
 std::string ChangeFirstLetterUtf8(std::string_view rest, CaseChange to, Chars& chars) {
     for (long p = 1; p <= vb::Len(rest);) {
         // A later delimiter's code is a code, not the first letter.
-        if (OctetAt(rest, p) == static_cast<unsigned char>(kDelimiter)) {
+        if (OctetAt(rest, p) == static_cast<unsigned char>(kSubfieldDelimiter)) {
             p += 2;
             continue;
         }
@@ -100,7 +100,7 @@ std::string UCaseFirstWord(std::string_view s, bool uppercaseAtHyphens, const Te
     }
     std::string rest = ChangeFirstLetterUtf8(split.rest, CaseChange::Upper, chars);
     if (uppercaseAtHyphens) {
-        const long d = vb::InStr(rest, std::string(1, kDelimiter));
+        const long d = vb::InStr(rest, std::string(1, kSubfieldDelimiter));
         std::string head = d ? vb::Left(rest, d - 1) : rest;
         const std::string tail = d ? vb::Mid(rest, d) : std::string();
         for (long i = vb::Len(head); i >= 1; --i) {
@@ -155,7 +155,7 @@ std::string SafeTitleCase(std::string_view s, std::string_view exceptions, const
             wordCtx = ContextAfter(wordCtx, vb::Mid(t, setsRead, pos + 1 - setsRead));
             setsRead = pos + 1;
         }
-        if (word.empty() || word.front() == kDelimiter) {
+        if (word.empty() || word.front() == kSubfieldDelimiter) {
             pos = next;
             continue;
         }

@@ -74,7 +74,7 @@ bool RemoveNonfilingZone(std::string& text, const TextContext& ctx, Chars& chars
                     text = vb::Left(text, p - 1);
                     break;
                 }
-                if (OctetAt(text, q) == static_cast<unsigned char>(kDelimiter)) {
+                if (OctetAt(text, q) == static_cast<unsigned char>(kSubfieldDelimiter)) {
                     text = vb::Left(text, p - 1) + vb::Mid(text, q);
                     break;
                 }
@@ -91,7 +91,7 @@ bool RemoveNonfilingZone(std::string& text, const TextContext& ctx, Chars& chars
                     removed = true;
                     break;
                 }
-                if (OctetAt(text, s) == static_cast<unsigned char>(kDelimiter)) {
+                if (OctetAt(text, s) == static_cast<unsigned char>(kSubfieldDelimiter)) {
                     text = UCaseFirstWord(vb::Left(text, s + 1) + vb::Mid(text, p + ne), false, ctx, chars);
                     removed = true;
                     break;
@@ -115,7 +115,7 @@ std::string RemoveNonfilingCharacters(std::string_view recordType, std::string_v
         if (which > 0 && held >= "1" && held <= "9" && held.size() == 1) indicators = SafeStuff(indicators, which, 1, "0");
         return zone;
     }
-    const std::string pair = std::string(1, kDelimiter) + "a";
+    const std::string pair = std::string(1, kSubfieldDelimiter) + "a";
     std::string prefix;
     std::string rest(field);
     if (const long at = vb::InStr(field, pair)) {
@@ -178,7 +178,7 @@ std::string NormalizeWholeField(std::string_view scheme, std::string_view format
     }
     SchemeScope<Chars> scope(chars, naco ? "P" : "V");
     const std::string codes = ListSubfieldsForNormalization(format, tag);
-    const std::string delimiter(1, kDelimiter);
+    const std::string delimiter(1, kSubfieldDelimiter);
     returned.clear();
     std::string form;
     std::string remaining(input);
@@ -234,10 +234,10 @@ std::string NormalizeWholeField(std::string_view scheme, std::string_view format
 template <class Chars>
 std::string GenerateNacoFormFromRaw(std::string_view tag, std::string_view field, const TextContext& ctx,
                                     Chars& chars) {
-    const std::string delimiter(1, kDelimiter);
+    const std::string delimiter(1, kSubfieldDelimiter);
     std::string code = "a";
     std::string text(field);
-    if (!field.empty() && field.front() == kDelimiter) {
+    if (!field.empty() && field.front() == kSubfieldDelimiter) {
         code = vb::Mid(field, 2, 1);
         text = vb::Mid(field, 3);
     }

@@ -105,7 +105,7 @@ std::string ScanMarc8ForComparison(std::string_view text, char characterSet, con
             p += n;
             continue;
         }
-        if (b == static_cast<unsigned char>(kDelimiter)) {
+        if (b == static_cast<unsigned char>(kSubfieldDelimiter)) {
             out += ' ';
             if (sets.g0 == Marc8G0::GreekSymbols) sets.g0 = Marc8G0::Ascii;
             p += 2;

@@ -124,7 +124,7 @@ std::string LeftPadNumber(long in, long finishedLengthInOctets, std::string_view
 std::string AddSpacesAroundDelimiters(std::string_view text) {
     std::string t(text);
     for (long p = vb::Len(text) - 1; p >= 1; --p) {
-        if (OctetAt(t, p) == static_cast<unsigned char>(kDelimiter)) {
+        if (OctetAt(t, p) == static_cast<unsigned char>(kSubfieldDelimiter)) {
             t = SafeStuff(t, p + 2, 0, " ");
             if (p > 1) t = SafeStuff(t, p, 0, " ");
         }
@@ -135,7 +135,7 @@ std::string AddSpacesAroundDelimiters(std::string_view text) {
 std::string RemoveSpacesAroundDelimiters(std::string_view text) {
     std::string t(text);
     for (long p = vb::Len(text); p >= 1; --p) {
-        if (OctetAt(t, p) != static_cast<unsigned char>(kDelimiter)) continue;
+        if (OctetAt(t, p) != static_cast<unsigned char>(kSubfieldDelimiter)) continue;
         t = vb::Mid(t, 1, p + 1) + vb::Trim(vb::Mid(t, p + 2));
         if (p > 1 && OctetAt(t, p - 1) == ' ') t = vb::Trim(vb::Mid(t, 1, p - 1)) + vb::Mid(t, p);
     }
@@ -146,10 +146,10 @@ std::string RemoveDelimiters(std::string_view text, std::string_view replacement
     std::string r(replacement);
     bool replacing = false;
     if (!r.empty()) {
-        if (r == std::string(1, kDelimiter)) r = "$";
+        if (r == std::string(1, kSubfieldDelimiter)) r = "$";
         replacing = r != " ";
     }
-    const std::string sought = alternate.empty() ? std::string(1, kDelimiter) : std::string(alternate);
+    const std::string sought = alternate.empty() ? std::string(1, kSubfieldDelimiter) : std::string(alternate);
     std::string t(text);
     long from = 1;
     // Each search goes on after the text just put in, so a replacement that holds
@@ -171,12 +171,12 @@ long ExtractSubfield(std::string_view field, std::string_view code, std::string&
     text.clear();
     if (code.empty()) return 0;
     if (start < 1) start = 1;
-    const std::string sought = code.size() == 1 ? std::string(1, kDelimiter) + std::string(code) : std::string(code);
+    const std::string sought = code.size() == 1 ? std::string(1, kSubfieldDelimiter) + std::string(code) : std::string(code);
     const long f = vb::InStr(vb::Mid(field, start), sought);
     if (f == 0) return 0;
     const long begin = start + f + 1;
     text = vb::Trim(vb::Mid(field, begin));
-    if (const long d = vb::InStr(text, std::string(1, kDelimiter))) text = vb::Trim(vb::Left(text, d - 1));
+    if (const long d = vb::InStr(text, std::string(1, kSubfieldDelimiter))) text = vb::Trim(vb::Left(text, d - 1));
     return begin;
 }
 

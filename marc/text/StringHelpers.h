@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace quillmark::text {
+#include "marc/SubfieldDelimiter.h"
 
-inline constexpr char kDelimiter = '\x1F';
+namespace quillmark::text {
 
 // Removes n octets at octet position p and puts r there (insertion when n <= 0).
 std::string SafeStuff(std::string_view t, long p, long n, std::string_view r);

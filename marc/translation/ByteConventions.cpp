@@ -1,6 +1,7 @@
 // The byte tables between the MARC-8 conventions.
 #include "marc/translation/ByteConventions.h"
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/text/Marc8Escape.h"
 #include "marc/translation/WindowsText.h"
 
@@ -8,7 +9,6 @@ namespace quillmark::translation {
 namespace {
 
 constexpr char kEsc = '\x1B';
-constexpr char kDelimiter = '\x1F';
 constexpr std::string_view kSpecialSetCharacters = "0123456789+-()";
 
 std::string Escaped(char set, char c) {
@@ -117,7 +117,7 @@ void ByteTranslationTable::TranslateDefaultSetBytes(std::string& text, bool& cha
             continue;
         }
         ++i;
-        if (c == kDelimiter) sets = {};
+        if (c == kSubfieldDelimiter) sets = {};
         const auto& e = entries_[static_cast<unsigned char>(c)];
         if (!e.Translate || !HighHalfIsAnsel(sets)) {
             out.push_back(c);
@@ -173,7 +173,7 @@ void ByteTranslationTable::TranslateSegments(std::string& text, bool& changed,
             continue;
         }
         ++i;
-        if (c == kDelimiter) sets = {};
+        if (c == kSubfieldDelimiter) sets = {};
         switch (sets.g0) {
             case text::Marc8G0::Ascii: {
                 const auto& e = entries_[static_cast<unsigned char>(c)];
@@ -228,7 +228,7 @@ void ByteTranslationTable::Translate880FieldBySegments(std::string& text, bool& 
             TranslateTextByTable(latin, pieceChanged);
             return;
         }
-        const std::size_t delimiter = latin.find(kDelimiter);
+        const std::size_t delimiter = latin.find(kSubfieldDelimiter);
         if (delimiter == std::string::npos) return;
         std::string rest = latin.substr(delimiter);
         TranslateTextByTable(rest, pieceChanged);
@@ -250,7 +250,7 @@ void ByteTranslationTable::Translate880FieldBySegments(std::string& text, bool& 
             std::string rest = piece.substr(1);
             translateLatin(rest);
             piece = "B" + rest;
-        } else if (piece.find(kDelimiter) != std::string::npos) {
+        } else if (piece.find(kSubfieldDelimiter) != std::string::npos) {
             sets = {};  // a new subfield starts in the default sets
         }
         out += piece;

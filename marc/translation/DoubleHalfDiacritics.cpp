@@ -1,12 +1,11 @@
 // Conversion between half marks and double-width marks.
 #include "marc/translation/DoubleHalfDiacritics.h"
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 
 namespace quillmark::translation {
 namespace {
-
-constexpr char kDelimiter = '\x1F';
 
 std::size_t CharLength(std::string_view s, std::size_t i) {
     const auto n = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(s[i])));
@@ -30,7 +29,7 @@ std::string JoinHalves(std::string text) {
         std::size_t j = i + 3;
         while (j + 3 <= text.size()) {
             const std::string_view next(text.data() + j, 3);
-            if (text[j] == kDelimiter || next == left) break;
+            if (text[j] == kSubfieldDelimiter || next == left) break;
             if (next == right) {
                 text.erase(j, 3);
                 text.replace(i, 3, joined);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "platform/VbString.h"
@@ -11,7 +12,6 @@ namespace quillmark::translation {
 namespace {
 
 constexpr char kEsc = '\x1B';
-constexpr char kDelimiter = '\x1F';
 constexpr std::string_view kRlm = "\xE2\x80\x8F";  // U+200F
 constexpr std::string_view kLre = "\xE2\x80\xAA";  // U+202A
 constexpr std::string_view kPdf = "\xE2\x80\xAC";  // U+202C
@@ -105,9 +105,9 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
     const std::size_t esc = remaining.find(kEsc);
     if (esc != std::string_view::npos) {
         const std::string_view before = remaining.substr(0, esc);
-        const std::size_t from = (!before.empty() && before[0] == kDelimiter) ? 2 : 0;
+        const std::size_t from = (!before.empty() && before[0] == kSubfieldDelimiter) ? 2 : 0;
         const std::size_t delimiter =
-            from < before.size() ? before.find(kDelimiter, from) : std::string_view::npos;
+            from < before.size() ? before.find(kSubfieldDelimiter, from) : std::string_view::npos;
         if (delimiter != std::string_view::npos) {
             // Sets fall back to the defaults at a subfield boundary.
             segment.assign(before.substr(0, delimiter));
@@ -153,8 +153,8 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
             remaining.remove_prefix(std::min(removed, remaining.size()));
         }
     } else if (currentG0 != "s") {
-        const std::size_t from = (!remaining.empty() && remaining[0] == kDelimiter) ? 1 : 0;
-        const std::size_t delimiter = remaining.find(kDelimiter, from);
+        const std::size_t from = (!remaining.empty() && remaining[0] == kSubfieldDelimiter) ? 1 : 0;
+        const std::size_t delimiter = remaining.find(kSubfieldDelimiter, from);
         if (delimiter != std::string_view::npos) {
             segment.assign(remaining.substr(0, delimiter));
             remaining.remove_prefix(delimiter);
@@ -228,9 +228,9 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
         if (asciiG0 && b >= 0x1D && b <= 0x7E && b != '&') {
             // Printable ASCII and the structural characters stand for themselves in
             // the default G0 set: no lookup, and nothing to report.
-            if (b == kDelimiter) {
+            if (b == kSubfieldDelimiter) {
                 out += marks.Flush();  // marks without a base stay in their subfield
-                out.push_back(kDelimiter);
+                out.push_back(kSubfieldDelimiter);
             } else {
                 out.push_back(static_cast<char>(b));
                 out += marks.Flush();
@@ -247,7 +247,7 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
             AppendMarker(out, ch);
         } else {
             changed = changed || charChanged;
-            if (utf8.size() == 1 && utf8[0] == kDelimiter) {
+            if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
                 out += marks.Flush();
                 out += utf8;
             } else if ((eastAsian || is880 || IsLatinMarkSet(code)) && Utf8Mark(utf8) != nullptr) {
@@ -322,8 +322,8 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
         return !what.empty() && out.compare(at, what.size(), what) == 0;
     };
     for (std::size_t p = out.size() - 1; p-- > 0;) {
-        if (out[p] != kDelimiter) continue;
-        const std::size_t next = out.find(kDelimiter, p + 1);
+        if (out[p] != kSubfieldDelimiter) continue;
+        const std::size_t next = out.find(kSubfieldDelimiter, p + 1);
         if (next != std::string::npos && !rlm.empty() &&
             !(next >= rlm.size() && has(next - rlm.size(), rlm))) {
             out.insert(next, rlm);
@@ -345,7 +345,7 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
         if (!has(lreAt, kLre)) out.insert(lreAt, kLre);
         // The $c text, from after its code to the next delimiter or the end.
         const std::size_t begin = c + 2;
-        std::size_t end = out.find(kDelimiter, begin);
+        std::size_t end = out.find(kSubfieldDelimiter, begin);
         if (end == std::string::npos) end = out.size();
         const std::string_view sub(out.data() + begin, end - begin);
         // Its last two characters.

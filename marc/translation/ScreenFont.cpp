@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "marc/CharacterTables.h"
+#include "marc/SubfieldDelimiter.h"
 
 namespace quillmark::translation {
 namespace {
@@ -14,7 +15,6 @@ using chartables::kOclcScreenFontDelimiter;
 using chartables::kOclcScreenFontLabels;
 using chartables::kOclcScreenFontMarcCharacters;
 
-constexpr unsigned char kSubfieldDelimiter = 0x1F;
 constexpr unsigned char kAlifMark = 0x02;  // how the screen font shows the alif
 constexpr char kMarc8Alif = '\xAE';
 

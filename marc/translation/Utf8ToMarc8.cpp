@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
+#include "platform/AsciiDigit.h"
 
 namespace quillmark::translation {
 namespace {
 
 constexpr char kEsc = '\x1B';
-constexpr char kDelimiter = '\x1F';
 
 // Text built from its end towards its start: pieces are added in front by
 // appending them reversed, and the whole is turned round once at the end.
@@ -47,8 +48,6 @@ bool ListHasCode(const std::string& list, const std::string& code) {
 bool OnlyCodes32To63(std::string_view r) {
     return std::all_of(r.begin(), r.end(), [](char c) { return c >= 32 && c <= 63; });
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Printable ASCII is its own MARC-8 form in the default Latin set.
 bool IsPlainAscii(char c) { return c >= 0x20 && c <= 0x7E; }
@@ -170,13 +169,13 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         const bool arabic = previous == "(3";
         const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
         // Where the digits of a pause inside Arabic text begin and end.
-        const auto digit = std::find_if(r.begin(), r.end(), IsDigit);
+        const auto digit = std::find_if(r.begin(), r.end(), IsAsciiDigit);
         const std::size_t firstDigit = static_cast<std::size_t>(digit - r.begin());
         const std::size_t lastDigit =
             digit == r.end() ? r.size()
                              : r.size() - 1 -
                                    static_cast<std::size_t>(
-                                       std::find_if(r.rbegin(), r.rend(), IsDigit) - r.rbegin());
+                                       std::find_if(r.rbegin(), r.rend(), IsAsciiDigit) - r.rbegin());
         const bool arabicPause = arabic && !(isSinglePause(r) || !punctuation);
         if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
             bool mergeAsScript = false;
@@ -359,7 +358,7 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     // The delimiter and its code stand apart from the subfield's text: a mark at
     // the start of the text has no base before it and stays after the code, never
     // in front of it, where its byte would become the code.
-    if (utf8.size() < 2 || utf8[0] != kDelimiter || utf8[1] == kDelimiter) {
+    if (utf8.size() < 2 || utf8[0] != kSubfieldDelimiter || utf8[1] == kSubfieldDelimiter) {
         ConvertTextToMarc8(lookup, convention, tag, utf8, marc8, changed, error, recordCodes,
                            fieldCodes);
         return;
@@ -368,7 +367,7 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
         static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[1]))),
         utf8.size() - 1);
     const std::string_view code = utf8.substr(1, codeLength);
-    std::string head(1, kDelimiter);
+    std::string head(1, kSubfieldDelimiter);
     if (static_cast<unsigned char>(code[0]) < 0x80) {
         head += code;
     } else {
@@ -413,12 +412,12 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t next;
-        if (text[at] != kDelimiter) {
-            next = text.find(kDelimiter, at);
-        } else if (at + 1 < text.size() && text[at + 1] == kDelimiter) {
+        if (text[at] != kSubfieldDelimiter) {
+            next = text.find(kSubfieldDelimiter, at);
+        } else if (at + 1 < text.size() && text[at + 1] == kSubfieldDelimiter) {
             next = at + 1;  // a delimiter without a code stays as it is
         } else {
-            next = text.find(kDelimiter, at + 2);
+            next = text.find(kSubfieldDelimiter, at + 2);
             if (next == at + 2) {  // an empty subfield is dropped
                 at = next;
                 continue;
@@ -442,7 +441,7 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
         std::string script = "/" + first;
         if (first == "(2" || first == "(3") script += "/r";
         const std::size_t valueStart = six + 2;
-        std::size_t valueEnd = out.find(kDelimiter, valueStart);
+        std::size_t valueEnd = out.find(kSubfieldDelimiter, valueStart);
         if (valueEnd == std::string::npos) valueEnd = out.size();
         std::size_t keepEnd = valueEnd;
         if (valueStart < valueEnd) {

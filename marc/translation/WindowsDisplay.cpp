@@ -3,12 +3,11 @@
 
 #include <array>
 
+#include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 
 namespace quillmark::translation {
 namespace {
-
-constexpr char kDelimiter = '\x1F';
 
 struct MarkRule {
     char32_t mark;        // the Unicode mark
@@ -212,7 +211,7 @@ std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8Mode,
         const std::string replacement = (flavor == 2 || flavor == 9) ? "\x95" : "";
         for (std::size_t p = text.size(); p-- > 0;) {
             const auto b = static_cast<unsigned char>(text[p]);
-            if (b == static_cast<unsigned char>(kDelimiter)) {
+            if (b == static_cast<unsigned char>(kSubfieldDelimiter)) {
                 DelimiterRule(text, p);
                 continue;
             }
@@ -248,7 +247,7 @@ std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8Mode,
         const std::size_t n = end - p;
         if (lead < 0x80) {
             p = end - 1;
-            if (text[p] == kDelimiter) DelimiterRule(text, p);
+            if (text[p] == kSubfieldDelimiter) DelimiterRule(text, p);
             end = p;
             continue;
         }

@@ -2,13 +2,13 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/XmlLayout.h"
 #include "marc/xml/XmlText.h"
+#include "platform/AsciiDigit.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAlnum(char c) { return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The leader as the slim schema's pattern takes it: positions 20-23 are always
 // "4500"; a character the pattern does not allow at its position is written as
@@ -20,7 +20,7 @@ std::string SlimLeader(const std::string& leader) {
         char& c = l[i];
         bool ok = false;
         if (i <= 4 || (i >= 12 && i <= 16)) {
-            ok = IsDigit(c) || c == ' ';
+            ok = IsAsciiDigit(c) || c == ' ';
         } else if (i == 6) {
             ok = IsAlnum(c);
             if (!ok) {
@@ -42,7 +42,7 @@ std::string SlimLeader(const std::string& leader) {
 std::string SlimIndicator(const std::string& ind, std::size_t i) {
     char c = i < ind.size() ? ind[i] : ' ';
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!(IsDigit(c) || (c >= 'a' && c <= 'z') || c == ' ')) c = ' ';
+    if (!(IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || c == ' ')) c = ' ';
     return std::string(1, c);
 }
 

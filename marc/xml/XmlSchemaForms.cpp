@@ -5,14 +5,14 @@
 #include <array>
 
 #include "marc/xml/XmlText.h"
+#include "platform/AsciiDigit.h"
 
 namespace quillmark::xml {
 namespace {
 
 bool IsAlpha(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsHex(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsUnreserved(unsigned char c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool IsHex(unsigned char c) { return IsAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsUnreserved(unsigned char c) { return IsAlpha(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool IsSubDelim(unsigned char c) { return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos; }
 
 // Characters that schema validators pass over in a link (they read them as any
@@ -50,7 +50,7 @@ bool AuthorityFits(std::string_view a) {
     const std::size_t colon = a.find(':');
     if (colon == std::string_view::npos) return true;
     const std::string_view port = a.substr(colon + 1);
-    return port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
+    return port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return IsAsciiDigit(static_cast<unsigned char>(c)); });
 }
 
 bool IsWellFormedReference(std::string_view s) {
@@ -65,7 +65,7 @@ bool IsWellFormedReference(std::string_view s) {
         if (colon == 0 || !IsAlpha(static_cast<unsigned char>(s[0]))) return false;
         for (std::size_t i = 1; i < colon; ++i) {
             const auto c = static_cast<unsigned char>(s[i]);
-            if (!(IsAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.')) return false;
+            if (!(IsAlpha(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.')) return false;
         }
         rest.remove_prefix(colon + 1);
     }

@@ -103,22 +103,22 @@ std::string InsertMissingSpaces(std::string_view text, const Utf8MarcRecordClass
         const char c = At(t, p);
         const bool hasNext = p < L;
         const char n = hasNext ? At(t, p + 1) : '\0';
-        if (IsDigit(c) || c == ')' || c == ']') {
+        if (IsAsciiDigit(c) || c == ')' || c == ']') {
             const char u = vb::UCaseChar(n);
             if (hasNext && u >= 'A' && u <= 'Z') {
-                if (IsDigit(c) && IsOrdinalSuffixAt(t, p + 1)) continue;
+                if (IsAsciiDigit(c) && IsOrdinalSuffixAt(t, p + 1)) continue;
                 t = record.SafeStuff(t, p + 1, 0, " ");
             }
         } else if (c == '.') {
             if (hasNext && n != ' ' && n != ')' && n != ';' && n != ':') {
                 // A decimal point ("6.5 cm") is part of its number.
-                if (IsDigit(At(t, p - 1)) && IsDigit(n)) continue;
+                if (IsAsciiDigit(At(t, p - 1)) && IsAsciiDigit(n)) continue;
                 t = record.SafeStuff(t, p + 1, 0, " ");
             }
         } else if (c == ';' || c == ':') {
             if (hasNext && n != ' ') {
                 // A time or a ratio ("40:00", "1:24000") is one number.
-                if (c == ':' && IsDigit(At(t, p - 1)) && IsDigit(n)) continue;
+                if (c == ':' && IsAsciiDigit(At(t, p - 1)) && IsAsciiDigit(n)) continue;
                 t = record.SafeStuff(t, p + 1, 0, " ");
             }
         } else if (c == '(') {
@@ -144,7 +144,7 @@ void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std:
         if (n == 1) {
             for (long p = vb::Len(precedingText); p >= 1; --p) {
                 const char c = At(precedingText, p);
-                if (IsDigit(c)) {
+                if (IsAsciiDigit(c)) {
                     result = 2;
                     return;
                 }
@@ -166,11 +166,11 @@ void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std:
         return;
     }
     std::string t = vb::Trim(precedingText);
-    if (!t.empty() && t.back() == ',' && IsDigit(At(t, vb::Len(t) - 1))) {
+    if (!t.empty() && t.back() == ',' && IsAsciiDigit(At(t, vb::Len(t) - 1))) {
         result = 2;
         return;
     }
-    if (!t.empty() && IsDigit(t.back())) {
+    if (!t.empty() && IsAsciiDigit(t.back())) {
         result = 2;
         return;
     }

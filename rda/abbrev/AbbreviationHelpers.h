@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chars/Utf8Codec.h"
+#include "platform/AsciiDigit.h"
 
 namespace quillmark {
 class Utf8MarcRecordClass;
@@ -38,7 +39,6 @@ private:
 };
 
 // Character tests of the expansion, which reads its texts octet by octet.
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Whether c is one of the characters of set; the absent character 0 never is.
 inline bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
 // The octet at a 1-based position; 0 past either end.

@@ -92,7 +92,7 @@ void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_v
         const char b = At(text, p - 1);
         if (p == 1 || OneOf(b, " [<(-")) {
             before.clear();
-        } else if (OneOf(b, "?])>};:,.") || IsDigit(b)) {
+        } else if (OneOf(b, "?])>};:,.") || IsAsciiDigit(b)) {
             before = " ";
         } else {
             continue;
@@ -101,7 +101,7 @@ void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_v
         const char e = At(text, p + a);
         if (p + a > vb::Len(text)) {
             after.clear();
-        } else if (OneOf(e, "([{<") || IsDigit(e)) {
+        } else if (OneOf(e, "([{<") || IsAsciiDigit(e)) {
             after = " ";
         } else if (OneOf(e, "])\\>}, ;:")) {
             after.clear();
@@ -141,7 +141,7 @@ void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
                 t = record.SafeStuff(t, p - 1, 3, sign);
                 continue;
             }
-            if (OneOf(b, ",?)]}>") || IsDigit(b)) {
+            if (OneOf(b, ",?)]}>") || IsAsciiDigit(b)) {
                 sign += " ";
             } else if (b == '(') {
                 const char n = At(t, p + 1);
@@ -149,7 +149,7 @@ void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
                     t = record.SafeStuff(t, p - 1, 3, sign);
                     continue;
                 }
-                if (!IsDigit(n)) continue;
+                if (!IsAsciiDigit(n)) continue;
             } else if (!OneOf(b, "<[- {/\\")) {
                 continue;
             }
@@ -160,7 +160,7 @@ void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
             const long after = p + vb::Len(sign);
             if (At(t, after) == ' ') t = record.SafeStuff(t, after, 1, "");
         };
-        if (IsDigit(n) || n == '[' || n == '(') {
+        if (IsAsciiDigit(n) || n == '[' || n == '(') {
             t = record.SafeStuff(t, p, 1, sign);
         } else if (n == ' ') {
             t = record.SafeStuff(t, p, 1, sign);
@@ -178,7 +178,7 @@ void ReplaceCopyrightForms(std::string& t, Utf8MarcRecordClass& record) {
             }
         } else if (n == 'l') {
             const char third = At(t, p + 2);
-            if (IsDigit(third) || third == '\0') t = record.SafeStuff(t, p, 2, sign + "1");
+            if (IsAsciiDigit(third) || third == '\0') t = record.SafeStuff(t, p, 2, sign + "1");
         }
     }
 }
@@ -203,8 +203,8 @@ std::string FixThatIsBracket(std::string_view language, std::string_view text, U
         if (two != "v." && two != "c.") continue;
         if (p > 1 && !OneOf(At(t, p - 1), ",; [(<{")) continue;
         long taken = 0;
-        if (IsDigit(At(t, p + 2))) taken = 2;
-        else if (At(t, p + 2) == ' ' && IsDigit(At(t, p + 3))) taken = 3;
+        if (IsAsciiDigit(At(t, p + 2))) taken = 2;
+        else if (At(t, p + 2) == ' ' && IsAsciiDigit(At(t, p + 3))) taken = 3;
         if (taken == 0) continue;
         if (two == "v.") {
             if (ExpandsLanguage(language)) t = record.SafeStuff(t, p, 2, "volume ");
@@ -233,16 +233,16 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
         if (At(t, p) != 'l') continue;
         const char next = At(t, p + 1);
         if (p == 1) {
-            if (IsDigit(next) || next == '\0') t[0] = '1';
+            if (IsAsciiDigit(next) || next == '\0') t[0] = '1';
             continue;
         }
         const char before = At(t, p - 1);
-        if (!(IsDigit(before) || OneOf(before, "[({<])}> -,"))) continue;
+        if (!(IsAsciiDigit(before) || OneOf(before, "[({<])}> -,"))) continue;
         const char third = At(t, p + 2);
-        if (next == 'l' && IsDigit(before) && (p + 1 == length || OneOf(third, "0123456789. "))) {
+        if (next == 'l' && IsAsciiDigit(before) && (p + 1 == length || OneOf(third, "0123456789. "))) {
             t.replace(static_cast<std::size_t>(p - 1), 2, "11");
         } else if (p == length) {
-            if (IsDigit(before)) t[static_cast<std::size_t>(p - 1)] = '1';
+            if (IsAsciiDigit(before)) t[static_cast<std::size_t>(p - 1)] = '1';
         } else if (OneOf(next, "0123456789.)]}>-, ")) {
             t[static_cast<std::size_t>(p - 1)] = '1';
         }

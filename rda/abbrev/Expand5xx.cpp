@@ -17,7 +17,7 @@ std::string TakeNumber(std::string_view text, bool& roman) {
     if (OneOf(text.empty() ? '\0' : text.front(), "clixv")) roman = true;
     std::string taken;
     for (const char c : text) {
-        if (IsDigit(c) || c == '-' || (roman && OneOf(c, "clxvi"))) taken.push_back(c);
+        if (IsAsciiDigit(c) || c == '-' || (roman && OneOf(c, "clxvi"))) taken.push_back(c);
         else break;
     }
     return taken;

@@ -8,7 +8,7 @@
 namespace quillmark::content {
 namespace {
 
-const std::string kD(1, iso2709::kSubfieldDelimiter);
+const std::string kD(1, kSubfieldDelimiter);
 
 std::string Record(const std::vector<std::pair<std::string, std::string>>& fields) {
     iso2709::Writer w;
