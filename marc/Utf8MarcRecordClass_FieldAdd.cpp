@@ -364,6 +364,38 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     return true;
 }
 
+void Utf8MarcRecordClass::PlaceFieldsByTheirKeys() {
+    std::vector<int> live;
+    std::vector<int> deleted;
+    live.reserve(static_cast<std::size_t>(fields_.FieldCount));
+    for (int i = fields_.FirstFieldIndex, steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
+        (fields_[i].Deleted ? deleted : live).push_back(i);
+        i = fields_[i].NextField;
+    }
+    for (const int i : live) {
+        FieldRecord& f = fields_[i];
+        SplitKey(BuildFieldOrderKey(f.Tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
+    }
+    // Each live field in turn, as a load of the record written now adds them: one
+    // that a load leaves last stays last, any other goes where FldAdd puts it.
+    // Deleted fields, which are never written, follow them.
+    for (const int i : live) fields_.Unlink(i);
+    for (const int i : deleted) fields_.Unlink(i);
+    const bool pairing = Hooks::PairLinkedFields(*this);
+    int highest = kNoIndex;
+    for (const int i : live) {
+        const bool alone = fields_.FirstFieldIndex == kNoIndex;
+        fields_.LinkAtEnd(i);
+        const FieldRecord& f = fields_[i];
+        const bool pairNoted = pairing && f.Tag == "880";
+        const bool staysLast = f.SortSubKey.empty() && !pairNoted &&
+                               (highest == kNoIndex || !(fields_[highest].SortKey > f.SortKey));
+        if (!alone && !staysLast) PlaceNewField(*this, fields_, i, pairNoted, false);
+        if (highest == kNoIndex || f.SortKey > fields_[highest].SortKey) highest = i;
+    }
+    for (const int i : deleted) fields_.LinkAtEnd(i);
+}
+
 void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText) {
     if (!fields_.IsField(iFieldIndex)) return;
     if (cursor_.FldPointer != iFieldIndex) FldPointer(iFieldIndex);
@@ -479,6 +511,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
     if (!fields_.IsField(cursor_.FldPointer)) return;
     const int self = cursor_.FldPointer;
     const int savedSubfield = cursor_.SfdPointer;
+    ++fieldsRewritten_;
 
     std::string tag = sTag;
     std::string indicators = sIndicators;

@@ -179,7 +179,14 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     BuildFieldsFromDirectory();
+    // A field is placed by the key of its text in the set it was loaded in.  Once
+    // the record is in its output set, or a field was rewritten after it was
+    // placed, each field takes the key and the place that loading the record
+    // written now gives it, so that a second load puts every field where it stands.
+    const bool intoAnotherSet = outputSet != characterSetOut_;
+    const unsigned rewritten = fieldsRewritten_;
     FinishLoadCharacterSets(outputSet);
+    if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys();
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
     // with FldChangedClearAll leaves, without making each field current in turn.

@@ -108,7 +108,11 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
             FldAdd(tag, {}, data, false);
         }
     }
-    if (set != "U") CharacterSetOut(set);
+    // Keyed and placed in the record's own set, as its ISO 2709 load places it.
+    if (set != "U") {
+        CharacterSetOut(set);
+        PlaceFieldsByTheirKeys();
+    }
 }
 
 void Utf8MarcRecordClass::XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle) {

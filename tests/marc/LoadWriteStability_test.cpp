@@ -164,6 +164,41 @@ TEST(LoadWriteStability, EqualKeysKeepTheOrderTheyCameIn) {
     ExpectStable({record}, "equal keys");
 }
 
+// A field is placed by the key of its text in the set it is loaded in; brought
+// into the output set, a linkage or a heading can key otherwise.  The fields then
+// stand where a load of the written record puts them: a 245 whose $6 changes under
+// the translation from UTF-8 to MARC-8 used to swap with its 880 on the next load,
+// and so did 4XX fields whose reference keys read a terminator differently in
+// another MARC-8 convention.
+TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer b;
+    b.AddField("001", "1");
+    b.AddField("008", "161107s2010    ja            000 u jpn  ");
+    b.AddField("100", "1 " + d + "6880-01" + d + "aNiimi, Nankichi.");
+    // An octet that is no UTF-8 before the linked tag: "$600" in UTF-8, "$6080" once
+    // the translation has made it two octets.
+    b.AddField("245", "10" + d + "6\xE1" "880-02" + d + "aIdo /" + d + "cNiimi Nankichi.");
+    b.AddField("300", "  " + d + "a1 online resource.");
+    b.AddField("880", "1 " + d + "6100-01" + d + "aNiimi.");
+    b.AddField("880", "10" + d + "6245-02" + d + "aIdo.");
+    const std::string bib = b.Finish("00000nam a2200000 a 4500");
+    for (int out : {1, 2, 3}) ExpectStable({bib}, "bibliographic", {{0, out, kDefaultOrders}});
+
+    iso2709::Writer a;
+    a.AddField("001", "1");
+    a.AddField("008", "820520n| azannaabn          |b ana      ");
+    a.AddField("151", "  " + d + "aEquatorial Guinea");
+    // Keyed in "M" or "O" the terminator is left out and the first heading sorts
+    // after the second; keyed in "V" it is a blank and the first sorts before it.
+    a.AddField("451", "  " + d + "aGuinea\x1E" "a");
+    a.AddField("451", "  " + d + "aGuinea b");
+    const std::string auth = a.Finish("00000cz  a2200000n  4500");
+    for (int in : {1, 2, 3}) {
+        for (int out : {1, 2, 3}) ExpectStable({auth}, "authority", {{in, out, kDefaultOrders}});
+    }
+}
+
 // The stability target's finds: the first three octets choose the sets and the
 // options the target found the fault with; the rest is the record.
 TEST(LoadWriteStability, StabilityTargetFinds) {
