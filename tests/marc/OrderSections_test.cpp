@@ -36,7 +36,6 @@ TEST_F(OrderSectionsTest, RecordsUnderTheFixturesRulesWriteTheSameTwice) {
 
 TEST_F(OrderSectionsTest, KeptFuzzInputsPass) {
     const std::string folder = dir_.string() + "/";
-    // pending/ holds inputs whose faults are not mended yet (tests/data/README.md).
     for (const auto& entry : fs::directory_iterator(QUILLMARK_SOURCE_DIR "/tests/data/order")) {
         if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().filename().string());
