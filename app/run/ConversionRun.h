@@ -141,8 +141,22 @@ private:
     std::string Now(const char* format) const;
     void CloseRunFiles();
 
-    // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord.
+    // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord,
+    // each over what the pass knows of the record so far.
+    struct BibliographicWork;
     void BibliographicPassSteps(std::string record, const std::string& owningLibrary, std::string& lastChanged);
+    // The authority engine's changes to access fields; false when the record went to
+    // the MARC conversion error files instead.
+    bool ConvertAccessFields(BibliographicWork& work, bool inputLoaded);
+    // The forced 336/337/338 fields, and the 33X terms the record holds before the RDA changes.
+    void AddForced33xFields(BibliographicWork& work);
+    void MakeRdaChanges(BibliographicWork& work);
+    // The messages of RDA changes not made.
+    void WriteRdaMessages(BibliographicWork& work);
+    void FormatOclcNumbers(BibliographicWork& work);
+    // Whether the record changed, and the files, archive and update that follow.
+    void DecideAndWriteBibliographic(BibliographicWork& work, const std::string& owningLibrary,
+                                     std::string& lastChanged);
 
     // ----- record errors and outputs -----
     // With `showAsRead` the record's octets are written as they are, not its display.
