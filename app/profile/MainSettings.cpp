@@ -30,6 +30,10 @@ std::int32_t StoredWholeNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// A scrambled password takes up to four characters for each of its own: read
+// it whole, so that a long password saved here reads back as it was saved.
+constexpr int kStoredPasswordLength = 4096;
+
 MainSettings ReadMainSettingsValues(const std::string& path, const Utf8MarcRecordClass& shared,
                                     MainSettingsReadNotes* notes) {
     MainSettings s;
@@ -37,10 +41,10 @@ MainSettings ReadMainSettingsValues(const std::string& path, const Utf8MarcRecor
     s.DSN = ReadIniStringOrEmpty(path, "ODBC", "DSN", 200);
     s.TNP = ReadIniStringOrEmpty(path, "ODBC", "TNP", 200);
     s.UID = ReadIniStringOrEmpty(path, "ODBC", "UID", 200);
-    s.PWD = UnscramblePassword(ReadIniStringOrEmpty(path, "ODBC", "PWD", 200), form);
+    s.PWD = UnscramblePassword(ReadIniStringOrEmpty(path, "ODBC", "PWD", kStoredPasswordLength), form);
     if (notes) notes->odbcPasswordUnreadable = form == StoredPasswordForm::Unreadable;
     s.Signon = ReadIniStringOrEmpty(path, "Voyager", "Signon", 200);
-    s.Password = UnscramblePassword(ReadIniStringOrEmpty(path, "Voyager", "Password", 200), form);
+    s.Password = UnscramblePassword(ReadIniStringOrEmpty(path, "Voyager", "Password", kStoredPasswordLength), form);
     if (notes) notes->catalogingPasswordUnreadable = form == StoredPasswordForm::Unreadable;
     s.Happening = StoredWholeNumber(ReadIniString(path, "Voyager", "Happening", "0", 20));
     s.INI = ReadIniStringOrEmpty(path, "Voyager", "INI", 200);

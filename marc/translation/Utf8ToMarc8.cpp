@@ -390,8 +390,8 @@ bool FieldIsOwnMarc8Form(std::string_view tag, std::string_view text) {
     if (tag == "880") return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == kDelimiter) {
-            if (i + 2 < text.size() && text[i + 1] != kDelimiter && text[i + 2] == kDelimiter) return false;
+        if (c == kSubfieldDelimiter) {
+            if (i + 2 < text.size() && text[i + 1] != kSubfieldDelimiter && text[i + 2] == kSubfieldDelimiter) return false;
         } else if (!IsPlainAscii(c)) {
             return false;
         }

@@ -95,6 +95,20 @@ TEST_F(MainSettingsTest, PasswordsAreStoredScrambledInAFileOnlyItsOwnerReads) {
     EXPECT_EQ(back.Password, "cataloging password 2");
 }
 
+TEST_F(MainSettingsTest, ALongPasswordReadsBackWhole) {
+    // The scrambled form of a long password is far longer than other settings.
+    MainSettings s;
+    s.PWD = std::string(120, 'p') + " end";
+    s.Password = std::string(60, 'c');
+    ASSERT_TRUE(WriteMainSettingsValues("Quillmark.INI", s));
+    ASSERT_GT(ReadIniStringOrEmpty("Quillmark.INI", "ODBC", "PWD", 4096).size(), 200u);
+
+    Utf8MarcRecordClass shared;
+    const MainSettings back = ReadMainSettingsValues("Quillmark.INI", shared);
+    EXPECT_EQ(back.PWD, s.PWD);
+    EXPECT_EQ(back.Password, s.Password);
+}
+
 TEST_F(MainSettingsTest, AnUnreadablePasswordIsAskedForAtStartUp) {
     WriteFile(config_ / "Quillmark.INI", "[ODBC]\nDSN=d\nTNP=t.\nUID=u\nPWD=12 34\n[Voyager]\nPassword=1 2 3 4 5\n");
     prompts_.inputs = {std::string("typed again"), std::nullopt};

@@ -13,6 +13,7 @@
 
 #include "marc/FieldOrderRules.h"
 #include "marc/Iso2709.h"
+#include "marc/SubfieldDelimiter.h"
 #include "marc/SubfieldOrderRules.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
@@ -191,11 +192,11 @@ std::map<std::string, std::vector<std::string>> KeptForms(std::string_view recor
         // Data before the first delimiter is stored as a first $a.
         std::string text(iso2709::FieldText(entry, data));
         text.erase(0, std::min<std::size_t>(2, text.size()));
-        if (!text.empty() && text.front() != iso2709::kSubfieldDelimiter) text.insert(0, "\x1F" "a");
+        if (!text.empty() && text.front() != kSubfieldDelimiter) text.insert(0, "\x1F" "a");
         std::string codes;
         bool plainCodes = true;
-        for (std::size_t at = text.find(iso2709::kSubfieldDelimiter); at != std::string::npos;) {
-            const std::size_t end = text.find(iso2709::kSubfieldDelimiter, at + 1);
+        for (std::size_t at = text.find(kSubfieldDelimiter); at != std::string::npos;) {
+            const std::size_t end = text.find(kSubfieldDelimiter, at + 1);
             std::string_view piece = std::string_view(text).substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
             char code = piece.empty() ? ' ' : piece.front();
             if (!piece.empty()) piece.remove_prefix(1);
