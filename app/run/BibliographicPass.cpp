@@ -338,10 +338,8 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
         if (profile_.BibOutputOnlyChanges) return;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
-        if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ') {
-            marc8Record_.MarcRecordIn(current.Text());
-            current.Set(marc8Record_.MarcRecordOut(), Hold::Nothing);
-        }
+        if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ')
+            current.Set(WrittenInMarc8(current), Hold::Nothing);
         lastChanged = work.RecordIdText;
         ++counters_.RecordsChanged;
         if (values_.BnaFileSize > 0) {
@@ -387,6 +385,27 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
             flags_.UpdateLimitReached = true;
         }
     }
+}
+
+std::string ConversionRun::WrittenInMarc8(run::HeldRecord& current) {
+    // The work record holds the record as a load of its text leaves it, or as the
+    // steps' edits left what they wrote: brought into MARC-8 where it stands, it is
+    // what a record object set for MARC-8 makes of the text when it loads it.
+    Utf8MarcRecordClass& record = current.Content();
+    const std::string set = record.CharacterSetOut();
+    // Emptied before it goes back to its own set, so that nothing is translated
+    // back, whether the record was written or refused.
+    struct Restore {
+        Utf8MarcRecordClass& Record;
+        const std::string& Set;
+        ~Restore() {
+            Record.MarcRecordIn("");
+            Record.CharacterSetOut(Set);
+        }
+    } restore{record, set};
+    current.Forget();
+    record.CharacterSetOut("M");
+    return record.MarcRecordOut();
 }
 
 ConversionRun::BibliographicTarget ConversionRun::BibliographicSetOf(const std::string& owningLibrary) {

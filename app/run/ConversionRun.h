@@ -32,6 +32,10 @@
 
 namespace quillmark {
 
+namespace run {
+class HeldRecord;
+}
+
 // What a run starts from: the profile as SaveProfile left it, the main settings
 // and the choices of the main window.
 struct RunInputs {
@@ -154,6 +158,8 @@ private:
     // The messages of RDA changes not made.
     void WriteRdaMessages(BibliographicWork& work);
     void FormatOclcNumbers(BibliographicWork& work);
+    // The record written in MARC-8 from the work record, which is left empty.
+    std::string WrittenInMarc8(run::HeldRecord& current);
     // Whether the record changed, and the files, archive and update that follow.
     void DecideAndWriteBibliographic(BibliographicWork& work, const std::string& owningLibrary,
                                      std::string& lastChanged);
@@ -253,7 +259,6 @@ private:
     rda::RdaAssistantBibClass rda_;
     Utf8MarcRecordClass workRecord_;
     Utf8MarcRecordClass compareRecord_;
-    Utf8MarcRecordClass marc8Record_;
 
     run::OutputFileSet primaryAuthority_;
     run::OutputFileSet secondaryAuthority_;
