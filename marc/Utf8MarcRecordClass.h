@@ -902,10 +902,11 @@ private:
                         int& highestKeyField);
     static constexpr int kUnknownField = -2;
     // Every live field keyed again from the text it holds now and placed as a load
-    // of the record written now places it: for a record whose load brought it into
-    // another set or rewrote fields after they were placed.
+    // of the record written now places it: for a record brought into another set,
+    // and one whose load rewrote fields after they were placed.
     void PlaceFieldsByTheirKeys();
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
+    bool loadPlacesFields_ = false;  // a load's set steps run: it places the fields once at their end
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
     // By field slot, while the load's last character-set steps run on the text as it
     // was loaded: 1 when the field built straight from the directory holds no octet

@@ -60,6 +60,8 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
     loadedCharacterSet_ = previous;
     TranslateRecordBetweenSets();
     loadedCharacterSet_ = loaded;
+    // Keyed and placed in the new set, as a load of the record written in it places them.
+    if (!loadPlacesFields_) PlaceFieldsByTheirKeys();
 }
 
 std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue) {

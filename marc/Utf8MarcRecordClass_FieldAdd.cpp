@@ -156,15 +156,20 @@ void PlaceNewField(Utf8MarcRecordClass& r, FieldList& list, int idx, bool pairNo
         return;
     }
     if (mine.Tag == "880" && pairNoted) {
+        bool followed = false;
         others([&](int i) {
             const FieldRecord& f = list[i];
             if (f.Deleted || f.SortKey != mine.SortKey || !f.SortSubKey.empty()) return false;
             moveAfterRun(i, [&](const FieldRecord& g) {
                 return !g.Deleted && g.Tag == "880" && g.SortKey == mine.SortKey && g.SortSubKey.empty();
             });
+            followed = true;
             return true;
         });
-        return;
+        if (followed) return;
+        // With no field of its key to follow it is placed by its key like any other
+        // field: left at the end behind fields of higher keys, it would follow the
+        // first field of its key that comes later once the record is loaded again.
     }
     others([&](int i) {
         const FieldRecord& f = list[i];
@@ -227,7 +232,9 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     const bool control = IsControlTag(tag);
     std::string indicators;
     if (control) {
-        if (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
+        // A control field coded with subfields loses its delimiter and code; data
+        // that still began with a delimiter would lose two octets more on each load.
+        while (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
         if (tag == "008") text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
     } else {
         StoreIndicators(*this, sNewIndicators, indicators);

@@ -185,7 +185,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     // written now gives it, so that a second load puts every field where it stands.
     const bool intoAnotherSet = outputSet != characterSetOut_;
     const unsigned rewritten = fieldsRewritten_;
+    loadPlacesFields_ = true;
     FinishLoadCharacterSets(outputSet);
+    loadPlacesFields_ = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys();
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
@@ -278,6 +280,10 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         if (tag == "001") remembered001 = text;
         add({}, text);
     } else if (tag != "007") {
+        if (text.size() > 2 && text[0] == kSubfieldDelimiter && text[2] == kSubfieldDelimiter) {
+            loadWarnings_.push_back(where() + ": its data began with more than one delimiter and code; "
+                                    "all of them were left out");
+        }
         add({}, text);
     } else {
         FldAdd(tag, {}, iso2709::Positional007(text), false);

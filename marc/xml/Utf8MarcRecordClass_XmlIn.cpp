@@ -108,11 +108,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
             FldAdd(tag, {}, data, false);
         }
     }
-    // Keyed and placed in the record's own set, as its ISO 2709 load places it.
-    if (set != "U") {
-        CharacterSetOut(set);
-        PlaceFieldsByTheirKeys();
-    }
+    if (set != "U") CharacterSetOut(set);
 }
 
 void Utf8MarcRecordClass::XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle) {

@@ -184,6 +184,19 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
     b.AddField("880", "10" + d + "6245-02" + d + "aIdo.");
     const std::string bib = b.Finish("00000nam a2200000 a 4500");
     for (int out : {1, 2, 3}) ExpectStable({bib}, "bibliographic", {{0, out, kDefaultOrders}});
+    // Brought into MARC-8 after its load, the record is written as a record object
+    // set for MARC-8 loads it.
+    for (const char* set : {"M", "O", "V"}) {
+        SCOPED_TRACE(set);
+        Utf8MarcRecordClass r;
+        Settings{0, 0, kDefaultOrders}.Apply(r);
+        r.MarcRecordIn(bib);
+        r.CharacterSetOut(set);
+        const std::string first = r.MarcRecordOut();
+        r.CharacterSetIn(set);
+        r.MarcRecordIn(first);
+        EXPECT_EQ(r.MarcRecordOut(), first);
+    }
 
     iso2709::Writer a;
     a.AddField("001", "1");
@@ -197,6 +210,49 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
     for (int in : {1, 2, 3}) {
         for (int out : {1, 2, 3}) ExpectStable({auth}, "authority", {{in, out, kDefaultOrders}});
     }
+}
+
+// A control field whose data begins with delimiters loses every leading delimiter
+// and code on load, not only the first, so that what is written keeps its length
+// on the next load (an 008 made of delimiters lost two of them on each).
+TEST(LoadWriteStability, ControlFieldsBeginningWithDelimitersLoseThemAllOnce) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer b;
+    b.AddField("001", d + d + d + "a123");
+    b.AddField("008", std::string(40, '\x1F'));
+    b.AddField("245", "10" + d + "aTitle");
+    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(record);
+    ASSERT_TRUE(r.FldFindFirst("001"));
+    EXPECT_EQ(r.FldText(), "123");
+    ASSERT_TRUE(r.FldFindFirst("008"));
+    EXPECT_EQ(r.FldText(), std::string(40, ' '));
+    EXPECT_EQ(r.LoadWarnings().size(), 2u);
+    ExpectStable({record}, "delimiters");
+}
+
+// Under the built-in field order an 880 without a linkage number has no field to
+// follow until a field of its key arrives: it is placed by its key among the
+// others, not left behind fields of higher keys (an 856 that came after it then
+// drew it forward on the next load).
+TEST(LoadWriteStability, An880WithNothingToFollowIsPlacedByItsKey) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer b;
+    b.AddField("001", "1");
+    b.AddField("008", "200101s2020    xxu           000 0 eng d");
+    b.AddField("245", "10" + d + "aTitle");
+    b.AddField("949", "  " + d + "aLocal");
+    b.AddField("880", "  " + d + "aScript");
+    b.AddField("856", "40" + d + "uhttp://example.org/");
+    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    Utf8MarcRecordClass r;
+    Settings{0, 0, kDefaultOrders}.Apply(r);
+    r.MarcRecordIn(record);
+    std::vector<std::string> tags;
+    for (r.FldMoveTop(); r.FldMoveNext(true);) tags.push_back(r.FldTag());
+    EXPECT_EQ(tags, (std::vector<std::string>{"001", "008", "245", "880", "856", "949"}));
+    ExpectStable({record}, "880 without a linkage number");
 }
 
 // The stability target's finds: the first three octets choose the sets and the
