@@ -5,14 +5,16 @@
 
 namespace quillmark::vb {
 
-std::string Mid(std::string_view s, long start, long length) {
+std::string_view MidView(std::string_view s, long start, long length) {
     if (start < 1) start = 1;
     const auto size = static_cast<long>(s.size());
     if (start > size || length == 0) return {};
     const long available = size - start + 1;
     const long n = (length < 0 || length > available) ? available : length;
-    return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+    return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n));
 }
+
+std::string Mid(std::string_view s, long start, long length) { return std::string(MidView(s, start, length)); }
 
 std::string Left(std::string_view s, long n) {
     if (n <= 0) return {};

@@ -84,10 +84,11 @@ constexpr Pair kPairs[] = {
 void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_view replacement,
                  Utf8MarcRecordClass& record) {
     const long a = vb::Len(abbreviation);
-    if (a == 0) return;
+    // Every replacement needs the abbreviation in the text as it stands, so a text
+    // without it anywhere is passed over without a walk.
+    if (a == 0 || !vb::ContainsIgnoringCase(text, abbreviation)) return;
     for (long p = vb::Len(text); p >= 1; --p) {
-        const std::string here = vb::Mid(text, p, a);
-        if (!vb::EqualsIgnoringCase(here, abbreviation)) continue;
+        if (!vb::EqualsIgnoringCase(vb::MidView(text, p, a), abbreviation)) continue;
         std::string before;
         const char b = At(text, p - 1);
         if (p == 1 || OneOf(b, " [<(-")) {
@@ -194,7 +195,7 @@ std::string FixThatIsBracket(std::string_view language, std::string_view text, U
                              std::string_view trailingPunctuation) {
     std::string t(text);
     for (long p = vb::Len(t) - 3; p >= 5; --p) {
-        if (vb::Mid(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
+        if (vb::MidView(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
     }
     // From three before the end: a "v." or "c." with a single character after it at
     // the very end ("v.2") is left as it stands.
