@@ -2,6 +2,7 @@
 // error files, the before-and-after pair, the primary and secondary output files
 // and the check that the converted record kept its number.
 #include "app/run/ConversionRun.h"
+#include "app/run/HeldRecord.h"
 #include "app/run/RawIso2709.h"
 #include "platform/VbString.h"
 
@@ -153,9 +154,10 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
         YieldToWindows();
     }
 
-    // WorkRecord holds the handed record just as a load of it leaves it (its
-    // cursors aside) while this is true: what would load it there uses it as it is.
-    bool workHoldsHanded = inputLoaded && workRecord_.MarcRecordIn() == handed;
+    // What WorkRecord holds of the handed record: what would load it there uses it as it is.
+    run::HeldRecord handedHeld(workRecord_);
+    const bool handedLoaded = inputLoaded && workRecord_.MarcRecordIn() == handed;
+    handedHeld.Set(handed, handedLoaded ? run::HeldRecord::Hold::AsLoaded : run::HeldRecord::Hold::Nothing);
     bool isLcType = false;
     std::string lccn;
     const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
@@ -163,7 +165,7 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     const bool secondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
     const auto writeUnchanged = [&](std::string_view primaryLabel, std::string_view secondaryLabel) {
         if (profile_.CreateRecordsNotChangedFile) {
-            Utf8MarcRecordClass* loaded = workHoldsHanded ? &workRecord_ : nullptr;
+            Utf8MarcRecordClass* loaded = handedHeld.LoadedOrNone();
             if (primaryWanted)
                 WriteNotChanged(primaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority.txt"), handed, loaded);
             if (profile_.AuthorityGenerateSecondaryFile && secondaryWanted)
@@ -171,10 +173,11 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
                                 loaded);
         }
         // Writing loads the handed record into WorkRecord and leaves it there as loaded.
-        if (!profile_.AuthOutputOnlyChanges && primaryWanted)
-            workHoldsHanded |= WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel, workHoldsHanded);
+        if (!profile_.AuthOutputOnlyChanges && primaryWanted &&
+            WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel, handedHeld.HoldsAsLoaded()))
+            handedHeld.NowLoaded();
         if (profile_.AuthorityGenerateSecondaryFile && !profile_.AuthOutputOnlyChanges2 && secondaryWanted)
-            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel, workHoldsHanded);
+            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel, handedHeld.HoldsAsLoaded());
     };
     if (!selected) {
         ++counters_.RecordsNotSelected;
@@ -186,9 +189,9 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     AuthorityEngine& engine = Engine();
     // The engine may read the record WorkRecord holds instead of loading it again;
     // else WorkRecord is emptied first.
-    if (!workHoldsHanded) workRecord_.MarcRecordIn("");
+    if (!handedHeld.HoldsAsLoaded()) workRecord_.MarcRecordIn("");
     try {
-        if (workHoldsHanded)
+        if (handedHeld.HoldsAsLoaded())
             engine.ConvertLoadedRecord(handed, workRecord_);
         else
             engine.ConvertRecord(handed);

@@ -2,6 +2,7 @@
 // the forced 336/337/338 fields, the RDA changes with their messages, OCLC
 // numbers, the decision, the before-and-after pair and the output files.
 #include "app/run/ConversionRun.h"
+#include "app/run/HeldRecord.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Utilities.h"
@@ -50,7 +51,7 @@ std::string ForcedTermCode(std::string_view tag, const std::string& key, std::st
 
 // Completes a forced 33X field just added (the current field) with the code its
 // term has in the vocabulary and the vocabulary's source.
-void AddForced33xFields(Utf8MarcRecordClass& record) {
+void CompleteForced33xField(Utf8MarcRecordClass& record) {
     if (!record.SfdFindFirst("a")) return;
     const std::string key = vb::LCase(record.SfdNorm());
     const std::string tag = record.FldTag();
@@ -110,27 +111,53 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     }
 }
 
+// What the steps of the bibliographic pass share about one record.
+struct ConversionRun::BibliographicWork {
+    explicit BibliographicWork(Utf8MarcRecordClass& work) : Current(work) {}
+    std::string AsRead;       // the record exactly as it was read, for the before-archive
+    std::string WorkingText;  // the record as the engine was handed it
+    run::HeldRecord Current;  // the record as the steps so far leave it
+    bool ReceivedAsMarc8 = false;
+    bool EngineChanged = false;
+    bool FieldsChanged = false;
+    bool OclcChanged = false;
+    bool RdaChanged = false;
+    std::string RecordIdText;  // the 001 once the RDA changes are made
+    // The 33X terms the record holds before the RDA changes, each on a line of its own.
+    std::string Terms336 = "\n", Terms337 = "\n", Terms338 = "\n";
+
+    bool Changed() const { return EngineChanged || FieldsChanged || OclcChanged || RdaChanged; }
+};
+
 void ConversionRun::BibliographicPassSteps(std::string record, const std::string& owningLibrary,
                                            std::string& lastChanged) {
     const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
     workRecordHoldsInput_ = false;
-    const bool receivedAsMarc8 = record.size() < 10 || record[9] != 'a';
-    // The before-archive keeps the record exactly as it was read.
-    const std::string asRead = record;
+    BibliographicWork work(workRecord_);
+    work.ReceivedAsMarc8 = record.size() < 10 || record[9] != 'a';
+    work.AsRead = record;
     if (profile_.BibForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
-
-    std::string workingText = record;
-    std::string currentText;
-    bool engineChanged = false;
-    bool fieldsChanged = false;
-    bool oclcChanged = false;
-    AuthorityEngine& engine = Engine();
+    work.WorkingText = std::move(record);
     if (profile_.IgnoreChangeToSfdOrder) {
-        workRecord_.MarcRecordIn(record);
-        workingText = workRecord_.MarcRecordOut();
+        workRecord_.MarcRecordIn(work.WorkingText);
+        work.WorkingText = workRecord_.MarcRecordOut();
     }
-    bibliographicTrap_.WorkingText = workingText;
+    bibliographicTrap_.WorkingText = work.WorkingText;
+
+    if (!ConvertAccessFields(work, inputLoaded)) return;
+    AddForced33xFields(work);
+    MakeRdaChanges(work);
+    WriteRdaMessages(work);
+    FormatOclcNumbers(work);
+    DecideAndWriteBibliographic(work, owningLibrary, lastChanged);
+}
+
+bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoaded) {
+    using Hold = run::HeldRecord::Hold;
+    const std::string& workingText = work.WorkingText;
+    std::string current = workingText;
     if (profile_.MakeChangesToAccessFields) {
+        AuthorityEngine& engine = Engine();
         if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
         // The engine may read the record the file loop loaded instead of loading it again.
         if (inputLoaded && workRecord_.MarcRecordIn() == workingText)
@@ -138,8 +165,6 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         else
             engine.ConvertRecord(workingText);
         bibliographicTrap_.InForce = false;
-    }
-    if (profile_.MakeChangesToAccessFields) {
         ++counters_.BibliographicRecordsRead;
         if (!voyager_.IdLoopOwnsReadLabels) {
             progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
@@ -148,21 +173,21 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         const std::string output = engine.GetOutputRecord();
         if (DivertedAsMarcConversionError(output, workingText)) {
             ++counters_.BibliographicMarcErrors;
-            return;
+            return false;
         }
-        engineChanged = engine.GetRecordChanged();
-        if (engineChanged) ++counters_.AccessFieldChangeCount;
-        currentText = engineChanged ? output : workingText;
-    } else {
-        currentText = workingText;
+        work.EngineChanged = engine.GetRecordChanged();
+        if (work.EngineChanged) ++counters_.AccessFieldChangeCount;
+        if (work.EngineChanged) current = output;
     }
+    // WorkRecord holds what the file loop loaded, or what the engine left there.
+    const bool held = inputLoaded && workRecord_.MarcRecordIn() == current;
+    work.Current.Set(std::move(current), held ? Hold::AsLoaded : Hold::Nothing);
+    return true;
+}
 
+void ConversionRun::AddForced33xFields(BibliographicWork& work) {
     // Forced 336/337/338 fields, where the record has none of the tag.
-    if (!inputLoaded || workRecord_.MarcRecordIn() != currentText) workRecord_.MarcRecordIn(currentText);
-    // WorkRecord holds CurrentText just as a load of it leaves it (its cursors
-    // aside): what loads CurrentText into a record object set up as WorkRecord may
-    // use WorkRecord instead.
-    bool workHoldsCurrent = true;
+    Utf8MarcRecordClass& record = work.Current.Loaded();
     const struct {
         const char* Tag;
         const std::string& Value;
@@ -174,49 +199,59 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         {"338", profile_.RdaForce338, profile_.RdaForce338Term, profile_.RdaForce338Code},
     };
     for (const auto& f : forced) {
-        if (f.Value.empty() || workRecord_.FldFindFirst(f.Tag)) continue;
-        workRecord_.FldAdd(f.Tag, "  ", "");
-        workRecord_.SfdAdd("a", f.Term);
-        if (!f.Code.empty()) workRecord_.SfdAdd("b", f.Code);
-        AddForced33xFields(workRecord_);
-        fieldsChanged = true;
-        workHoldsCurrent = false;
-        currentText = workRecord_.MarcRecordOut();
+        if (f.Value.empty() || record.FldFindFirst(f.Tag)) continue;
+        record.FldAdd(f.Tag, "  ", "");
+        record.SfdAdd("a", f.Term);
+        if (!f.Code.empty()) record.SfdAdd("b", f.Code);
+        CompleteForced33xField(record);
+        work.FieldsChanged = true;
+        work.Current.WriteFromWork();
     }
 
     // The 33X terms the record holds before the RDA changes.
-    std::string terms336 = "\n", terms337 = "\n", terms338 = "\n";
-    for (workRecord_.FldMoveTop(); workRecord_.FldFindNext("33");) {
+    for (record.FldMoveTop(); record.FldFindNext("33");) {
         YieldToWindows();
-        const std::string tag = workRecord_.FldTag();
-        std::string* list = tag == "336" ? &terms336 : tag == "337" ? &terms337 : tag == "338" ? &terms338 : nullptr;
-        if (list != nullptr && workRecord_.SfdFindFirst("a")) *list += workRecord_.SfdNorm() + "\n";
+        const std::string tag = record.FldTag();
+        std::string* list = tag == "336"   ? &work.Terms336
+                            : tag == "337" ? &work.Terms337
+                            : tag == "338" ? &work.Terms338
+                                           : nullptr;
+        if (list != nullptr && record.SfdFindFirst("a")) *list += record.SfdNorm() + "\n";
     }
+}
 
+void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
+    using Hold = run::HeldRecord::Hold;
     // The RDA changes start from WorkRecord as it stands when they would load the
     // same text into it, set up as it is.
     const std::string rdaFolder = rda_.ConfigurationFileFolder();
     const bool rdaLoadsSame =
         rdaFolder.empty() || EnsureTrailingSeparator(rdaFolder) == workRecord_.FldOrderFolder();
-    rda_.BibliographicAddFields(currentText, workRecord_, workHoldsCurrent && rdaLoadsSame);
-    workRecord_.MarcRecordIn(currentText);
-    workHoldsCurrent = true;
-    std::string recordIdText;
-    if (workRecord_.FldFindFirst("001")) recordIdText = workRecord_.FldText();
-    bool rdaChanged = false;
+    std::string text = work.Current.Text();
+    rda_.BibliographicAddFields(text, workRecord_, work.Current.HoldsAsLoaded() && rdaLoadsSame);
     if (rda_.MarcRecordChanged()) {
-        const std::string leader = workRecord_.Leader();
-        std::string written = workRecord_.MarcRecordOut();
-        // Writing leaves the record as a load of what it wrote when the text comes
-        // out as it went in, the leader stays and no note is recast.
-        workHoldsCurrent = written == currentText && workRecord_.Leader() == leader &&
-                           !workRecord_.RdaReCast502Fields();
-        currentText = std::move(written);
-        rdaChanged = true;
-        fieldsChanged = true;
+        // WorkRecord holds the changed record, whose writing gave the text: it needs no
+        // load and write again.  A recast of the 502 fields on writing would change
+        // it once more, so that record is loaded and written again as it is stored.
+        if (workRecord_.RdaReCast502Fields()) {
+            work.Current.Set(std::move(text), Hold::Nothing);
+            work.Current.Loaded();
+            work.Current.WriteFromWork();
+        } else {
+            work.Current.Set(std::move(text), Hold::Edited);
+        }
+        work.RdaChanged = true;
+        work.FieldsChanged = true;
         ++counters_.DescriptiveChangeCount;
+    } else {
+        // The changes may have loaded, edited or set up WorkRecord afresh.
+        work.Current.Forget();
     }
+    Utf8MarcRecordClass& record = work.Current.Content();
+    if (record.FldFindFirst("001")) work.RecordIdText = record.FldText();
+}
 
+void ConversionRun::WriteRdaMessages(BibliographicWork& work) {
     // Messages of changes not made.
     const std::string id001 = rda_.Bibliographic001Field();
     const auto message = [&](const std::string& tag, const std::string& code, const std::string& text) {
@@ -224,12 +259,13 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         nonAccessMessages_.WriteLine(id001 + "\t" + tag + "\t" + code + "\t" + text);
     };
     if (rda_.BibAdd33xFields()) {
-        for (const auto& [tag, list] : {std::pair<std::string, const std::string*>{"336", &terms336},
-                                        {"337", &terms337},
-                                        {"338", &terms338}}) {
-            if (!workRecord_.FldFindFirst(tag)) {
+        Utf8MarcRecordClass& record = work.Current.Content();
+        for (const auto& [tag, list] : {std::pair<std::string, const std::string*>{"336", &work.Terms336},
+                                        {"337", &work.Terms337},
+                                        {"338", &work.Terms338}}) {
+            if (!record.FldFindFirst(tag)) {
                 message(tag, "", "Field not present");
-            } else if (workRecord_.SfdFindFirst("a") && workRecord_.SfdNorm() == "OTHER" &&
+            } else if (record.SfdFindFirst("a") && record.SfdNorm() == "OTHER" &&
                        list->find("\nOTHER\n") == std::string::npos) {
                 message(tag, "", "Generated as 'other'");
             }
@@ -252,66 +288,70 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         if (!subfieldHProblem_.IsOpen()) subfieldHProblem_.Name(RunFile(".SubfieldHProblem.txt"));
         subfieldHProblem_.WriteLine(id001 + "\tAt least one occurrence of $h not deleted");
     }
+}
 
+void ConversionRun::FormatOclcNumbers(BibliographicWork& work) {
+    using Hold = run::HeldRecord::Hold;
     // OCLC numbers in 035 fields: one regular form each, repeated ones deleted.
-    if (profile_.OclcNumberFormat) {
-        compareRecord_.MarcRecordIn(currentText);
-        std::string seen = "\n";
-        for (compareRecord_.FldMoveTop(); compareRecord_.FldFindNext("035");) {
-            YieldToWindows();
-            if (!compareRecord_.SfdFindFirst("a")) continue;
-            const std::string a = compareRecord_.SfdText();
-            if (vb::InStr(vb::LCase(a), "(ocolc)") == 0) continue;
-            const std::string regular =
-                FormatOclcControlNumber(a, profile_.OclcZeroes, profile_.OclcPrefix, true);
-            if (seen.find("\n" + regular + "\n") != std::string::npos) {
-                compareRecord_.FldDelete();
-                oclcChanged = true;
-            } else {
-                seen += regular + "\n";
-                if (a != regular) {
-                    compareRecord_.SfdText(regular);
-                    oclcChanged = true;
-                }
+    if (!profile_.OclcNumberFormat) return;
+    compareRecord_.MarcRecordIn(work.Current.Text());
+    std::string seen = "\n";
+    for (compareRecord_.FldMoveTop(); compareRecord_.FldFindNext("035");) {
+        YieldToWindows();
+        if (!compareRecord_.SfdFindFirst("a")) continue;
+        const std::string a = compareRecord_.SfdText();
+        if (vb::InStr(vb::LCase(a), "(ocolc)") == 0) continue;
+        const std::string regular = FormatOclcControlNumber(a, profile_.OclcZeroes, profile_.OclcPrefix, true);
+        if (seen.find("\n" + regular + "\n") != std::string::npos) {
+            compareRecord_.FldDelete();
+            work.OclcChanged = true;
+        } else {
+            seen += regular + "\n";
+            if (a != regular) {
+                compareRecord_.SfdText(regular);
+                work.OclcChanged = true;
             }
         }
-        if (oclcChanged) {
-            currentText = compareRecord_.MarcRecordOut();
-            workHoldsCurrent = false;
-            ++counters_.OclcChangeCount;
-        }
     }
+    if (work.OclcChanged) {
+        work.Current.Set(compareRecord_.MarcRecordOut(), Hold::Nothing);
+        ++counters_.OclcChangeCount;
+    }
+}
 
+void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const std::string& owningLibrary,
+                                                std::string& lastChanged) {
+    using Hold = run::HeldRecord::Hold;
+    AuthorityEngine& engine = Engine();
     if (DebugOn()) {
         WriteDebugLines({kStars39, "Work to perform for record " + engine.GetRecordId(),
-                         "Decision values: " + TrueFalse(engineChanged) + " " + TrueFalse(fieldsChanged) + " " +
-                             TrueFalse(oclcChanged) + " " + TrueFalse(rdaChanged),
+                         "Decision values: " + TrueFalse(work.EngineChanged) + " " + TrueFalse(work.FieldsChanged) +
+                             " " + TrueFalse(work.OclcChanged) + " " + TrueFalse(work.RdaChanged),
                          "Owning library number at this point: >" + owningLibrary + "<"},
                         true);
     }
-    const bool recordChanged = engineChanged || fieldsChanged || oclcChanged || rdaChanged;
+    const bool recordChanged = work.Changed();
+    run::HeldRecord& current = work.Current;
     if (!recordChanged) {
-        if (currentText != workingText) workHoldsCurrent = false;
-        currentText = workingText;
-        WriteBibliographicNotChanged(currentText, owningLibrary, workHoldsCurrent ? &workRecord_ : nullptr);
+        if (current.Text() != work.WorkingText) current.Set(work.WorkingText, Hold::Nothing);
+        WriteBibliographicNotChanged(current.Text(), owningLibrary, current.LoadedOrNone());
         if (profile_.BibOutputOnlyChanges) return;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
-        if (receivedAsMarc8 && currentText.size() > 9 && currentText[9] != ' ') {
-            marc8Record_.MarcRecordIn(currentText);
-            currentText = marc8Record_.MarcRecordOut();
-            workHoldsCurrent = false;
-        }
-        lastChanged = recordIdText;
+        if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ')
+            current.Set(WrittenInMarc8(current), Hold::Nothing);
+        lastChanged = work.RecordIdText;
         ++counters_.RecordsChanged;
         if (values_.BnaFileSize > 0) {
-            WriteBeforeAfterPair(*bibliographicBna_, workingText, currentText);
-            workHoldsCurrent = false;
+            // The pair leaves WorkRecord holding the record after, as loaded.
+            WriteBeforeAfterPair(*bibliographicBna_, work.WorkingText, current.Text());
+            current.NowLoaded();
         }
     }
     progress_.BibRecordsChanged = std::to_string(counters_.RecordsChanged);
     ShowProgress();
-    WriteBibliographicOutput(currentText, owningLibrary, workHoldsCurrent ? &workRecord_ : nullptr);
+    WriteBibliographicOutput(current.Text(), owningLibrary, current.LoadedOrNone());
+    const std::string& recordIdText = work.RecordIdText;
     if (debuggingStarted_) {
         WriteDebugLines({"Production: " + TrueFalse(values_.ProductionRun) + "; updates fail: " +
                              TrueFalse(flags_.UpdatesDiscontinued) + "; something changed: " +
@@ -324,17 +364,17 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         // A record nothing changed needs no update, and is no failure either.
         if (!recordChanged) return;
         if (flags_.UpdatesDiscontinued) {
-            FailAllBibliographicUpdate(currentText, recordIdText);
+            FailAllBibliographicUpdate(current.Text(), recordIdText);
             return;
         }
         std::string recordId = recordIdText;
         if (recordId.empty() && profile_.MakeChangesToAccessFields) recordId = engine.GetRecordId();
-        if (!recordId.empty()) SendBibliographicUpdate(recordId, currentText, asRead);
+        if (!recordId.empty()) SendBibliographicUpdate(recordId, current.Text(), work.AsRead);
         return;
     }
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
-        beforeArchive_.Write(voyager_.ArchiveText(asRead));
+        beforeArchive_.Write(voyager_.ArchiveText(work.AsRead));
     }
     // Only a changed record would be sent to Voyager, so only it counts towards
     // the update limit.
@@ -345,6 +385,27 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
             flags_.UpdateLimitReached = true;
         }
     }
+}
+
+std::string ConversionRun::WrittenInMarc8(run::HeldRecord& current) {
+    // The work record holds the record as a load of its text leaves it, or as the
+    // steps' edits left what they wrote: brought into MARC-8 where it stands, it is
+    // what a record object set for MARC-8 makes of the text when it loads it.
+    Utf8MarcRecordClass& record = current.Content();
+    const std::string set = record.CharacterSetOut();
+    // Emptied before it goes back to its own set, so that nothing is translated
+    // back, whether the record was written or refused.
+    struct Restore {
+        Utf8MarcRecordClass& Record;
+        const std::string& Set;
+        ~Restore() {
+            Record.MarcRecordIn("");
+            Record.CharacterSetOut(Set);
+        }
+    } restore{record, set};
+    current.Forget();
+    record.CharacterSetOut("M");
+    return record.MarcRecordOut();
 }
 
 ConversionRun::BibliographicTarget ConversionRun::BibliographicSetOf(const std::string& owningLibrary) {

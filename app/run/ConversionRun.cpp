@@ -359,9 +359,9 @@ void ConversionRun::ConfigureEngine() {
 }
 
 void ConversionRun::ConfigureRecordObjects() {
-    for (Utf8MarcRecordClass* r : {&workRecord_, &compareRecord_, &marc8Record_}) {
+    for (Utf8MarcRecordClass* r : {&workRecord_, &compareRecord_}) {
         r->CharacterSetIn("U");
-        r->CharacterSetOut(r == &marc8Record_ ? "M" : "U");
+        r->CharacterSetOut("U");
         r->FldOrderFolder(profile_.FolderForConfiguration);
     }
 }

@@ -32,6 +32,10 @@
 
 namespace quillmark {
 
+namespace run {
+class HeldRecord;
+}
+
 // What a run starts from: the profile as SaveProfile left it, the main settings
 // and the choices of the main window.
 struct RunInputs {
@@ -141,8 +145,24 @@ private:
     std::string Now(const char* format) const;
     void CloseRunFiles();
 
-    // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord.
+    // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord,
+    // each over what the pass knows of the record so far.
+    struct BibliographicWork;
     void BibliographicPassSteps(std::string record, const std::string& owningLibrary, std::string& lastChanged);
+    // The authority engine's changes to access fields; false when the record went to
+    // the MARC conversion error files instead.
+    bool ConvertAccessFields(BibliographicWork& work, bool inputLoaded);
+    // The forced 336/337/338 fields, and the 33X terms the record holds before the RDA changes.
+    void AddForced33xFields(BibliographicWork& work);
+    void MakeRdaChanges(BibliographicWork& work);
+    // The messages of RDA changes not made.
+    void WriteRdaMessages(BibliographicWork& work);
+    void FormatOclcNumbers(BibliographicWork& work);
+    // The record written in MARC-8 from the work record, which is left empty.
+    std::string WrittenInMarc8(run::HeldRecord& current);
+    // Whether the record changed, and the files, archive and update that follow.
+    void DecideAndWriteBibliographic(BibliographicWork& work, const std::string& owningLibrary,
+                                     std::string& lastChanged);
 
     // ----- record errors and outputs -----
     // With `showAsRead` the record's octets are written as they are, not its display.
@@ -239,7 +259,6 @@ private:
     rda::RdaAssistantBibClass rda_;
     Utf8MarcRecordClass workRecord_;
     Utf8MarcRecordClass compareRecord_;
-    Utf8MarcRecordClass marc8Record_;
 
     run::OutputFileSet primaryAuthority_;
     run::OutputFileSet secondaryAuthority_;

@@ -1,0 +1,65 @@
+// The text of the record a pass works on, and what the run's work record holds of
+// it: the one place that knows when a step may use the work record as it stands
+// instead of loading the text into it again.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "marc/Utf8MarcRecordClass.h"
+
+namespace quillmark::run {
+
+class HeldRecord {
+public:
+    // What the work record holds of the text.
+    enum class Hold {
+        Nothing,   // something else, or nothing known
+        AsLoaded,  // the text just as a load of it leaves it (its cursors aside)
+        Edited,    // the content that written gives the text, as a step's edits left it
+    };
+
+    explicit HeldRecord(Utf8MarcRecordClass& work) : work_(work) {}
+    HeldRecord(const HeldRecord&) = delete;
+    HeldRecord& operator=(const HeldRecord&) = delete;
+
+    const std::string& Text() const { return text_; }
+    Hold Holds() const { return hold_; }
+    bool HoldsAsLoaded() const { return hold_ == Hold::AsLoaded; }
+
+    // A new text, and what the work record holds of it.
+    void Set(std::string text, Hold hold) {
+        text_ = std::move(text);
+        hold_ = hold;
+    }
+    // The work record was used for something else.
+    void Forget() { hold_ = Hold::Nothing; }
+    // A step outside loaded the text into the work record.
+    void NowLoaded() { hold_ = Hold::AsLoaded; }
+
+    // The work record holding the text as a load of it leaves it; loaded now when it
+    // does not already.
+    Utf8MarcRecordClass& Loaded() {
+        if (hold_ != Hold::AsLoaded) {
+            work_.MarcRecordIn(text_);
+            hold_ = Hold::AsLoaded;
+        }
+        return work_;
+    }
+    // The work record holding the text's content, as loaded or as edited.
+    Utf8MarcRecordClass& Content() { return hold_ == Hold::Nothing ? Loaded() : work_; }
+    // The work record when it holds the text as loaded; else none.
+    Utf8MarcRecordClass* LoadedOrNone() { return hold_ == Hold::AsLoaded ? &work_ : nullptr; }
+    // The text written anew from the work record after a step edited it.
+    void WriteFromWork() {
+        text_ = work_.MarcRecordOut();
+        hold_ = Hold::Edited;
+    }
+
+private:
+    Utf8MarcRecordClass& work_;
+    std::string text_;
+    Hold hold_ = Hold::Nothing;
+};
+
+}  // namespace quillmark::run

@@ -1,0 +1,63 @@
+// The owner of a pass's record text: the work record is loaded only when it does
+// not hold the text already, and an edited record is never taken for a loaded one.
+#include "app/run/HeldRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmark::run {
+namespace {
+
+std::string SampleRecord(const std::string& title) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    for (r.FldMoveTop(); r.FldMoveNext(true);) r.FldDelete();
+    r.FldAdd("001", "", "ocm00000001");
+    r.FldAdd("245", "10", "\x1F" "a" + title);
+    return r.MarcRecordOut();
+}
+
+// A 500 that no load of the sample holds: seen only when the record was not loaded again.
+bool HoldsMarkerNote(Utf8MarcRecordClass& r) { return r.FldFindFirst("500"); }
+
+TEST(HeldRecordTest, TheWorkRecordIsLoadedOnlyWhenItDoesNotHoldTheText) {
+    Utf8MarcRecordClass work;
+    HeldRecord held(work);
+    const std::string text = SampleRecord("First title.");
+    work.MarcRecordIn(SampleRecord("Another record."));
+    held.Set(text, HeldRecord::Hold::Nothing);
+    EXPECT_EQ(held.LoadedOrNone(), nullptr);
+    EXPECT_EQ(held.Loaded().MarcRecordIn(), text);
+    EXPECT_TRUE(held.HoldsAsLoaded());
+
+    // Held as loaded: asked again, the record stands as it is.
+    work.FldAdd("500", "  ", "\x1F" "aMarker.");
+    EXPECT_TRUE(HoldsMarkerNote(held.Loaded()));
+    EXPECT_EQ(held.LoadedOrNone(), &work);
+
+    // Something else used the work record: the text is loaded again.
+    held.Forget();
+    EXPECT_FALSE(HoldsMarkerNote(held.Content()));
+}
+
+TEST(HeldRecordTest, AnEditedRecordServesForItsContentButNotAsLoaded) {
+    Utf8MarcRecordClass work;
+    HeldRecord held(work);
+    held.Set(SampleRecord("First title."), HeldRecord::Hold::Nothing);
+    Utf8MarcRecordClass& record = held.Loaded();
+    record.FldAdd("500", "  ", "\x1F" "aMarker.");
+    held.WriteFromWork();
+    EXPECT_EQ(held.Holds(), HeldRecord::Hold::Edited);
+    EXPECT_NE(held.Text().find("Marker."), std::string::npos);
+
+    // Its content is the record as edited, changed marks and all.
+    ASSERT_TRUE(held.Content().FldFindFirst("500"));
+    EXPECT_TRUE(work.FldChanged());
+    // A loaded record is wanted: the text written from it is loaded, its marks cleared.
+    EXPECT_EQ(held.LoadedOrNone(), nullptr);
+    ASSERT_TRUE(held.Loaded().FldFindFirst("500"));
+    EXPECT_FALSE(work.FldChanged());
+    EXPECT_EQ(work.MarcRecordIn(), held.Text());
+}
+
+}  // namespace
+}  // namespace quillmark::run
