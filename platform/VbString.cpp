@@ -49,19 +49,27 @@ long InStrRev(std::string_view s, std::string_view find, long start) {
     return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
 }
 
-std::string LTrim(std::string_view s) {
+namespace {
+
+std::string_view LTrimView(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
-    return std::string(s.substr(i));
+    return s.substr(i);
 }
 
-std::string RTrim(std::string_view s) {
+std::string_view RTrimView(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
-    return std::string(s.substr(0, n));
+    return s.substr(0, n);
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+}  // namespace
+
+std::string LTrim(std::string_view s) { return std::string(LTrimView(s)); }
+
+std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
+
+std::string Trim(std::string_view s) { return std::string(LTrimView(RTrimView(s))); }
 
 std::string UCase(std::string_view s) {
     std::string out(s);

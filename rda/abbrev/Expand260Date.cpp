@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/VbString.h"
@@ -255,7 +256,21 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
     ReplaceCopyrightForms(t, record);
 
     if (ExpandsLanguage(language)) {
-        for (const Pair& pair : kPairs) ReplaceWordAbbreviation(t, pair.abbreviation, pair.replacement, record);
+        // The abbreviations in upper case, made once; the text's upper case is made
+        // again only when a replacement changed it.
+        static const std::vector<std::string> kUpperAbbreviations = [] {
+            std::vector<std::string> keys;
+            for (const Pair& pair : kPairs) keys.push_back(vb::UCase(pair.abbreviation));
+            return keys;
+        }();
+        std::string upper = vb::UCase(t);
+        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
+            // A replacement needs the abbreviation in the text as it stands.
+            if (upper.find(kUpperAbbreviations[i]) == std::string::npos) continue;
+            const std::string before = t;
+            ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
+            if (t != before) upper = vb::UCase(t);
+        }
         const std::string trail = TakeTrailingMarks(t);
         if (t.empty()) return early;
         // Blanks inside each comma-separated piece.

@@ -193,6 +193,9 @@ std::string SubfieldExpansion::Walk(std::string x) {
 // The fixed phrases of a physical description, replaced in this order without
 // regard to case.
 void ReplaceFixedPhrases(std::string& x, const std::string& code, Utf8MarcRecordClass& record) {
+    // Every phrase below holds a full stop or an ampersand, so a text with neither
+    // has none of them.
+    if (x.find_first_of(".&") == std::string::npos) return;
     const std::string beta(kBeta);
     const std::string replacementCharacter(kReplacementCharacter);
     const std::string sup1 = record.MarcSuperscript1();
