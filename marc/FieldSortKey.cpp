@@ -168,8 +168,10 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
         if (!occurrence.empty()) {
             const double value = std::fabs(vb::Val(occurrence));
             const long long n = value < 1e15 ? static_cast<long long>(value) : 0;
-            if (n > 0) suffix = six + threeDigits(n) + (is880 ? " G" : "");
-            else suffix = six + (is880 ? "00 G" : "00");
+            // Occurrence 00 (or none readable) takes three digits as every other
+            // number does: as "00" it began the keys of occurrences 001 to 009, and
+            // a field linked by 00 drew those after it as if they were its 880s.
+            suffix = six + threeDigits(n) + (is880 ? " G" : "");
         }
     }
     const auto& table = context.tables.Table(context.group);

@@ -219,6 +219,11 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     }
     const bool pairNoted = tag == "880" && Hooks::PairLinkedFields(*this);
 
+    // A control field coded with subfields loses its delimiter and code; data that
+    // still began with a delimiter would lose two octets more on each load.
+    if (IsControlTag(tag)) {
+        while (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
+    }
     if (tag == "008" && fields_.Field008Index != kNoIndex) {
         Change008Value(0, text);
         return;
@@ -232,9 +237,6 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     const bool control = IsControlTag(tag);
     std::string indicators;
     if (control) {
-        // A control field coded with subfields loses its delimiter and code; data
-        // that still began with a delimiter would lose two octets more on each load.
-        while (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
         if (tag == "008") text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
     } else {
         StoreIndicators(*this, sNewIndicators, indicators);

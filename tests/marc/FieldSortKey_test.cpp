@@ -90,8 +90,9 @@ TEST_F(FieldSortKeyTest, PairedFieldsFollowTheirPartners) {
     const std::string six = "\x1F" "6";
     EXPECT_EQ(Key(B, "245", "10", Sf('6', "880-01") + Sf('a', "T")), "001245" + six + "001");
     EXPECT_EQ(Key(B, "880", "10", Sf('6', "245-01/(N") + Sf('a', "T")), "001245" + six + "001 G");
-    EXPECT_EQ(Key(B, "880", "10", Sf('6', "245-00/(N") + Sf('a', "T")), "001245" + six + "00 G");
-    EXPECT_EQ(Key(B, "245", "10", Sf('6', "880-00") + Sf('a', "T")), "001245" + six + "00");
+    // Occurrence 00 in three digits too, so that its key begins no key of 001-009.
+    EXPECT_EQ(Key(B, "880", "10", Sf('6', "245-00/(N") + Sf('a', "T")), "001245" + six + "000 G");
+    EXPECT_EQ(Key(B, "245", "10", Sf('6', "880-00") + Sf('a', "T")), "001245" + six + "000");
     EXPECT_EQ(Key(B, "880", "10", Sf('6', "245") + Sf('a', "T")), "001245");  // no occurrence: no suffix
 }
 

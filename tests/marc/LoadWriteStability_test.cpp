@@ -255,6 +255,29 @@ TEST(LoadWriteStability, An880WithNothingToFollowIsPlacedByItsKey) {
     ExpectStable({record}, "880 without a linkage number");
 }
 
+// A field linked by occurrence 00 is keyed "000", so that it does not draw fields
+// linked by 001 to 009 after it: the 700 linked by 04 came after the unlinked 700 on
+// the first load and before it on the next, behind the one linked by 00.
+TEST(LoadWriteStability, OccurrenceZeroDrawsNoOtherLinkedFieldAfterIt) {
+    const std::string d(1, '\x1F');
+    iso2709::Writer b;
+    b.AddField("001", "1");
+    b.AddField("008", "200101s2020    xxu           000 0 eng d");
+    b.AddField("245", "10" + d + "aTitle");
+    b.AddField("700", "1 " + d + "6880-01" + d + "aOne.");
+    b.AddField("700", "1 " + d + "aUnlinked.");
+    b.AddField("700", "1 " + d + "6880-04" + d + "aFour.");
+    b.AddField("700", "1 " + d + "6880-00" + d + "aZero.");
+    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    Utf8MarcRecordClass r;
+    Settings{0, 0, kDefaultOrders}.Apply(r);
+    r.MarcRecordIn(record);
+    std::vector<std::string> names;
+    for (r.FldMoveTop(); r.FldFindNext("700");) names.push_back(r.SfdFindFirst("a") ? r.SfdText() : "");
+    EXPECT_EQ(names, (std::vector<std::string>{"Zero.", "One.", "Unlinked.", "Four."}));
+    ExpectStable({record}, "occurrence 00");
+}
+
 // The stability target's finds: the first three octets choose the sets and the
 // options the target found the fault with; the rest is the record.
 TEST(LoadWriteStability, StabilityTargetFinds) {
