@@ -342,8 +342,10 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
         if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ') {
-            shown = ShownAsReadBackFromMarc8(current);
+            shown = ShownFromRecordHeld(current);
             current.Set(WrittenInMarc8(current), Hold::Nothing);
+        } else if (current.Holds() == Hold::Edited) {
+            shown = ShownFromRecordHeld(current);
         }
         lastChanged = work.RecordIdText;
         ++counters_.RecordsChanged;
@@ -392,13 +394,14 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
     }
 }
 
-std::string ConversionRun::ShownAsReadBackFromMarc8(run::HeldRecord& current) {
+std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current) {
     // A record of plain ASCII, with no escape into another set and no 066 naming
-    // sets, reads the same in MARC-8 and in UTF-8: its MARC-8 writing loads back as
-    // the record held, leader/09 "a" again, no field marked changed.  A field that
-    // holds nothing is shown but not written, so such a record is loaded back.
+    // sets, reads the same in MARC-8 and in UTF-8, and no load cleans up its
+    // characters: what is written of it, in either, loads back as the record held,
+    // leader/09 "a", no field marked changed.  A field that holds nothing is shown
+    // but not written, so such a record is loaded back.
     const std::string& text = current.Text();
-    if (text[9] != 'a') return {};
+    if (text.size() <= 9 || text[9] != 'a') return {};
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\x1B') return {};
     }

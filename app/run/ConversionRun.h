@@ -158,10 +158,9 @@ private:
     // The messages of RDA changes not made.
     void WriteRdaMessages(BibliographicWork& work);
     void FormatOclcNumbers(BibliographicWork& work);
-    // The text file's form of a changed record about to be written in MARC-8, made
-    // from the record held when its MARC-8 writing would load back as that record;
-    // else empty.
-    std::string ShownAsReadBackFromMarc8(run::HeldRecord& current);
+    // The text file's form of a changed record, made from the record held when what
+    // is written of it, in MARC-8 or in UTF-8, would load back as that record; else empty.
+    std::string ShownFromRecordHeld(run::HeldRecord& current);
     // The record written in MARC-8 from the work record, which is left empty.
     std::string WrittenInMarc8(run::HeldRecord& current);
     // Whether the record changed, and the files, archive and update that follow.
