@@ -5,14 +5,16 @@
 
 namespace quillmark::vb {
 
-std::string Mid(std::string_view s, long start, long length) {
+std::string_view MidView(std::string_view s, long start, long length) {
     if (start < 1) start = 1;
     const auto size = static_cast<long>(s.size());
     if (start > size || length == 0) return {};
     const long available = size - start + 1;
     const long n = (length < 0 || length > available) ? available : length;
-    return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+    return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n));
 }
+
+std::string Mid(std::string_view s, long start, long length) { return std::string(MidView(s, start, length)); }
 
 std::string Left(std::string_view s, long n) {
     if (n <= 0) return {};
@@ -47,19 +49,27 @@ long InStrRev(std::string_view s, std::string_view find, long start) {
     return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
 }
 
-std::string LTrim(std::string_view s) {
+namespace {
+
+std::string_view LTrimView(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
-    return std::string(s.substr(i));
+    return s.substr(i);
 }
 
-std::string RTrim(std::string_view s) {
+std::string_view RTrimView(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
-    return std::string(s.substr(0, n));
+    return s.substr(0, n);
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+}  // namespace
+
+std::string LTrim(std::string_view s) { return std::string(LTrimView(s)); }
+
+std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
+
+std::string Trim(std::string_view s) { return std::string(LTrimView(RTrimView(s))); }
 
 std::string UCase(std::string_view s) {
     std::string out(s);

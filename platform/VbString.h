@@ -4,6 +4,7 @@
 // Rules (every helper is total: no input throws or reads out of bounds):
 //   Mid(s, start[, length])  start < 1 is read as 1; start past the end gives "";
 //                            length < 0 (or omitted) means "to the end"; length 0 gives "".
+//                            MidView is the same text as a view into s.
 //   Left(s, n), Right(s, n)  n <= 0 gives ""; n past the length gives s.
 //   InStr([start,] s, find)  1-based position of the first find at or after start, 0 when
 //                            none.  start < 1 is read as 1.  s empty gives 0.  find empty
@@ -34,6 +35,8 @@
 namespace quillmark::vb {
 
 [[nodiscard]] std::string Mid(std::string_view s, long start, long length = -1);
+// What Mid returns, as a view into s (valid while s is): for reading without a copy.
+[[nodiscard]] std::string_view MidView(std::string_view s, long start, long length = -1);
 [[nodiscard]] std::string Left(std::string_view s, long n);
 [[nodiscard]] std::string Right(std::string_view s, long n);
 
@@ -53,6 +56,14 @@ namespace quillmark::vb {
 [[nodiscard]] inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return LCaseChar(x) == LCaseChar(y); });
+}
+
+// Whether find occurs in s with ASCII letters taken without regard to case (an
+// empty find always does).
+[[nodiscard]] inline bool ContainsIgnoringCase(std::string_view s, std::string_view find) {
+    return find.empty() || std::search(s.begin(), s.end(), find.begin(), find.end(), [](char x, char y) {
+                               return LCaseChar(x) == LCaseChar(y);
+                           }) != s.end();
 }
 
 [[nodiscard]] double Val(std::string_view s);

@@ -8,9 +8,7 @@ namespace quillmark::rda {
 
 bool Contains(std::string_view text, std::string_view find) { return text.find(find) != std::string_view::npos; }
 
-bool ContainsAnyCase(std::string_view text, std::string_view find) {
-    return Contains(vb::LCase(text), vb::LCase(find));
-}
+bool ContainsAnyCase(std::string_view text, std::string_view find) { return vb::ContainsIgnoringCase(text, find); }
 
 std::vector<std::string> Media007Entries(std::string_view media007List) {
     std::vector<std::string> out;

@@ -3,6 +3,8 @@
 #include "rda/RdaAssistantBibClass.h"
 
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "marc/ThesisNoteHook.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -312,9 +314,13 @@ void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
         const char* pattern;
     } headings[] = {{remove240h_, "240"}, {removeX00h_, "X00"}, {removeX10h_, "X10"},
                     {removeX11h_, "X11"}, {removeX30h_, "X30"}};
+    std::vector<std::string_view> patterns;
     for (const auto& h : headings) {
-        if (!RecordQualifiesFor040(h.on || deleteHElsewhere_, b, e)) continue;
-        if (RemoveSubfieldHFromHeadings(h.pattern, ListOfHValues(LocalMarc), LocalMarc) < 0) subfieldHProblem_ = true;
+        if (RecordQualifiesFor040(h.on || deleteHElsewhere_, b, e)) patterns.push_back(h.pattern);
+    }
+    if (patterns.empty()) return;
+    for (const int result : RemoveSubfieldHFromHeadings(patterns, ListOfHValues(LocalMarc), LocalMarc)) {
+        if (result < 0) subfieldHProblem_ = true;
     }
 }
 

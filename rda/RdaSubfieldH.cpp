@@ -163,27 +163,83 @@ int Remove245SubfieldH(const std::string& list, Utf8MarcRecordClass& record) {
     return result;
 }
 
+namespace {
+
+// How a heading pattern reaches a field: not at all, as a heading, or as the 240
+// (whose full stop goes rather than comes).
+enum class Reach { kNone, kHeading, k240 };
+
+struct HeadingPattern {
+    std::string_view text;  // "240", "X00", "X10", "X11" or "X30"
+    bool x30;               // the series and title added entries come with X30
+};
+
+Reach PatternReaches(const HeadingPattern& pattern, std::string_view tag) {
+    if (tag.size() != 3) return Reach::kNone;
+    switch (tag[0]) {
+    case '1':
+    case '4':
+    case '6':
+    case '7':
+    case '8':
+        return pattern.text.find(tag.substr(1, 2)) != std::string_view::npos ||
+                       (pattern.x30 && (tag == "440" || tag == "740"))
+                   ? Reach::kHeading
+                   : Reach::kNone;
+    case '2':
+        if (tag == "210" || tag == "242" || tag == "246" || tag == "247") return pattern.x30 ? Reach::kHeading : Reach::kNone;
+        if (tag == "240" && pattern.text.find("240") != std::string_view::npos) return Reach::k240;
+        return Reach::kNone;
+    default:
+        return Reach::kNone;
+    }
+}
+
+}  // namespace
+
 int RemoveSubfieldHFromHeadings(const std::string& pattern, const std::string& list, Utf8MarcRecordClass& record) {
-    bool found = false, problem = false, removed = false;
-    const bool x30 = pattern.find("X30") != std::string::npos;
+    const std::string_view patterns[] = {pattern};
+    return RemoveSubfieldHFromHeadings(patterns, list, record).front();
+}
+
+std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> patterns, const std::string& list,
+                                             Utf8MarcRecordClass& record) {
+    // One walk finds the headings each pattern reaches; a removal touches only its
+    // heading and that heading's 880, never which fields there are or their order,
+    // so each pattern's headings are then done in turn as a walk of its own would.
+    struct Heading {
+        int field;
+        bool is240;
+    };
+    std::vector<HeadingPattern> sought;
+    for (const std::string_view p : patterns) sought.push_back({p, p.find("X30") != std::string_view::npos});
+    std::vector<std::vector<Heading>> reached(patterns.size());
+    int last = -1;
     record.FldMoveTop();
     while (record.FldMoveNext(true)) {
         DoEvents();
+        last = record.FldPointer();
         const std::string tag = record.FldTag();
-        if (tag.size() != 3) continue;
-        if (std::string_view("14678").find(tag[0]) != std::string_view::npos) {
-            if (pattern.find(tag.substr(1, 2)) != std::string::npos || ((tag == "440" || tag == "740") && x30)) {
-                RemoveFromHeadingAndLink(list, false, record, found, problem, removed);
-            }
-        } else if (tag == "210" || tag == "242" || tag == "246" || tag == "247") {
-            if (x30) RemoveFromHeadingAndLink(list, false, record, found, problem, removed);
-        } else if (tag == "240" && pattern.find("240") != std::string::npos) {
-            RemoveFromHeadingAndLink(list, true, record, found, problem, removed);
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const Reach reach = PatternReaches(sought[i], tag);
+            if (reach != Reach::kNone) reached[i].push_back({last, reach == Reach::k240});
         }
     }
-    if (!found) return 0;
-    if (problem) return -1;
-    return removed ? 1 : 0;
+    std::vector<int> results;
+    results.reserve(patterns.size());
+    for (const std::vector<Heading>& headings : reached) {
+        bool found = false, problem = false, removed = false;
+        for (const Heading& h : headings) {
+            record.FldPointer(h.field);
+            RemoveFromHeadingAndLink(list, h.is240, record, found, problem, removed);
+        }
+        results.push_back(!found ? 0 : problem ? -1 : removed ? 1 : 0);
+    }
+    // The cursor ends past the last field, where a walk leaves it.
+    if (last >= 0) record.FldPointer(last);
+    else record.FldMoveTop();
+    record.FldMoveNext(true);
+    return results;
 }
 
 }  // namespace quillmark::rda

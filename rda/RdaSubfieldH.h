@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmark {
@@ -25,5 +27,9 @@ int Remove245SubfieldH(const std::string& list, Utf8MarcRecordClass& record);
 // or "X30") reaches, and from the 880 fields linked to them: 0 when none had a
 // $h, -1 when some $h stayed, 1 otherwise.
 int RemoveSubfieldHFromHeadings(const std::string& pattern, const std::string& list, Utf8MarcRecordClass& record);
+// The same for several patterns in one walk of the record: the headings of each
+// pattern in turn, in the order given, and one result for each pattern.
+std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> patterns, const std::string& list,
+                                             Utf8MarcRecordClass& record);
 
 }  // namespace quillmark::rda

@@ -37,16 +37,29 @@ template <class Chars>
 std::string ChangeCaseUtf8(std::string_view s, CaseChange to, Chars& chars) {
     std::string out;
     out.reserve(s.size());
+    long lastAscii = 0;
     for (long p = 1; p <= vb::Len(s);) {
-        if (OctetAt(s, p) == static_cast<unsigned char>(kSubfieldDelimiter)) {
-            out += vb::Mid(s, p, 2);
+        const unsigned char b = OctetAt(s, p);
+        if (b == static_cast<unsigned char>(kSubfieldDelimiter)) {
+            out += vb::MidView(s, p, 2);
             p += 2;
             continue;
         }
-        chars.Utf8Char(vb::Mid(s, p));
+        if constexpr (std::is_same_v<Chars, Utf8CharClass>) {
+            // The case forms of an ASCII character are its ASCII ones.
+            if (b < 0x80) {
+                const char c = static_cast<char>(b);
+                out += to == CaseChange::Upper ? vb::UCaseChar(c) : vb::LCaseChar(c);
+                lastAscii = p++;
+                continue;
+            }
+        }
+        chars.Utf8Char(vb::MidView(s, p));
+        lastAscii = 0;
         out += to == CaseChange::Upper ? chars.Utf8CharUCase() : chars.Utf8CharLCase();
         p += chars.Utf8CharOctets();
     }
+    HoldLastAscii(s, lastAscii, chars);
     return out;
 }
 
@@ -73,7 +86,7 @@ std::string ChangeFirstLetterUtf8(std::string_view rest, CaseChange to, Chars& c
             p += 2;
             continue;
         }
-        chars.Utf8Char(vb::Mid(rest, p));
+        chars.Utf8Char(vb::MidView(rest, p));
         const long n = chars.Utf8CharOctets();
         const std::string cat(chars.Utf8CharCategory());
         if (cat == "Lu" || cat == "Ll") {
@@ -105,7 +118,7 @@ std::string UCaseFirstWord(std::string_view s, bool uppercaseAtHyphens, const Te
         const std::string tail = d ? vb::Mid(rest, d) : std::string();
         for (long i = vb::Len(head); i >= 1; --i) {
             if (OctetAt(head, i) != '-' || i + 1 > vb::Len(head)) continue;
-            chars.Utf8Char(vb::Mid(head, i + 1));
+            chars.Utf8Char(vb::MidView(head, i + 1));
             if (chars.Utf8CharCategory() != "Ll") continue;
             head = SafeStuff(head, i + 1, chars.Utf8CharOctets(), std::string(chars.Utf8CharUCase()));
         }

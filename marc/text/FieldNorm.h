@@ -271,7 +271,7 @@ bool RemoveTextFromFront(std::string_view toRemove, std::string& text, bool remo
     bool lastBlank = false;
     long matchedEnd = 0;
     for (long p = 1; p <= vb::Len(text);) {
-        chars.Utf8Char(vb::Mid(text, p));
+        chars.Utf8Char(vb::MidView(text, p));
         const long n = chars.Utf8CharOctets();
         const std::string f(chars.Utf8CharNorm("V"));
         if (f != " ") {

@@ -36,14 +36,14 @@ void AppendCharacterNorm(std::string& out, std::string_view s, long p, long n, s
             return;
         }
     }
-    chars.Utf8Char(vb::Mid(s, p, n));
+    chars.Utf8Char(vb::MidView(s, p, n));
     out += chars.Utf8CharNorm(scheme);
     lastAscii = 0;
 }
 
 template <class Chars>
 void HoldLastAscii(std::string_view s, long lastAscii, Chars& chars) {
-    if (lastAscii > 0) chars.Utf8Char(vb::Mid(s, lastAscii, 1));
+    if (lastAscii > 0) chars.Utf8Char(vb::MidView(s, lastAscii, 1));
 }
 
 // The comparison forms of the characters of UTF-8 text under one scheme, joined.
@@ -118,7 +118,7 @@ template <class Chars>
 std::string RemoveDiacritics(std::string_view s, Chars& chars) {
     std::string out;
     for (long p = 1; p <= vb::Len(s); p += chars.Utf8CharOctets()) {
-        chars.Utf8Char(vb::Mid(s, p));
+        chars.Utf8Char(vb::MidView(s, p));
         const std::string cat(chars.Utf8CharCategory());
         if (cat != "Lm" && cat != "Mn") out += chars.Utf8Char();
     }

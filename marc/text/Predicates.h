@@ -83,7 +83,7 @@ bool StringIsNumeric(std::string_view s, std::string_view allowed, const TextCon
     }
     // The empty text is numeric in both encodings.
     for (long p = 1; p <= len; p += chars.Utf8CharOctets()) {
-        chars.Utf8Char(vb::Mid(s, p));
+        chars.Utf8Char(vb::MidView(s, p));
         if (chars.Utf8CharCategory() != "Nd" && vb::InStr(allowed, chars.Utf8Char()) == 0) return false;
     }
     return true;
@@ -95,7 +95,7 @@ std::string LastNondiacriticCharacter(std::string_view s, const TextContext& ctx
     if (!ctx.utf8Mode) return vb::Right(s, 1);
     for (long p = vb::Len(s); p >= 1; --p) {
         p = chars.Utf8CharFindFirstOctet(s, p);
-        chars.Utf8Char(vb::Mid(s, p));
+        chars.Utf8Char(vb::MidView(s, p));
         if (chars.Utf8CharCategory() != "Mn") return std::string(chars.Utf8Char());
     }
     return {};

@@ -11,22 +11,22 @@ namespace quillmark::text {
 
 std::string SafeStuff(std::string_view t, long p, long n, std::string_view r) {
     const long len = vb::Len(t);
-    std::string out;
-    if (n <= 0) {
-        if (p <= 1) return std::string(r) + std::string(t);
-        if (p > len) return std::string(t) + std::string(r);
-        out = vb::Mid(t, 1, p - 1);
-        out += r;
-        out += vb::Mid(t, p);
-        return out;
+    // The text kept before and after the place of r.
+    std::string_view head;
+    std::string_view tail;
+    if (n <= 0 ? p <= 1 : (len > 0 && p <= 0)) {
+        tail = t;
+    } else if (p > len) {
+        head = t;
+    } else if (len > 0) {
+        head = t.substr(0, static_cast<std::size_t>(p - 1));
+        // p + n cannot overflow for any text that fits in memory once n is clamped.
+        if (n <= 0) tail = t.substr(static_cast<std::size_t>(p - 1));
+        else if (n <= len - p) tail = t.substr(static_cast<std::size_t>(p - 1 + n));
     }
-    if (len == 0) return std::string(r);
-    if (p <= 0) return std::string(r) + std::string(t);
-    if (p > len) return std::string(t) + std::string(r);
-    out = vb::Mid(t, 1, p - 1);
-    out += r;
-    // p + n cannot overflow for any text that fits in memory once n is clamped.
-    if (n <= len - p) out += vb::Mid(t, p + n);
+    std::string out;
+    out.reserve(head.size() + r.size() + tail.size());
+    out.append(head).append(r).append(tail);
     return out;
 }
 
@@ -35,8 +35,12 @@ std::string ReplaceCharacters(std::string_view in, std::string_view remove, std:
     const long n = vb::Len(remove);
     if (n == 0 || replacement == remove) return std::string(in);
     std::string t(in);
-    for (long p = vb::Len(in); p >= 1; --p) {
-        if (vb::Mid(t, p, n) == remove) t = SafeStuff(t, p, n, replacement);
+    // Every replacement needs the text removed in the text as it stands, so text
+    // without it anywhere is passed over without a walk.
+    if (in.find(remove) != std::string_view::npos) {
+        for (long p = vb::Len(in); p >= 1; --p) {
+            if (vb::MidView(t, p, n) == remove) t = SafeStuff(t, p, n, replacement);
+        }
     }
     if (replaceMultipleSpacesWithSingle && replacement == " ") t = RemoveRepeatedCharacters(t, " ");
     return t;
@@ -44,6 +48,19 @@ std::string ReplaceCharacters(std::string_view in, std::string_view remove, std:
 
 std::string RemoveRepeatedCharacters(std::string_view original, std::string_view single) {
     if (single.empty()) return std::string(original);
+    if (single.size() == 1) {
+        // Removing one of each pair until none is left makes every run of the
+        // octet one octet long.
+        const char c = single.front();
+        const char pair[] = {c, c};
+        const std::size_t first = original.find(std::string_view(pair, 2));
+        if (first == std::string_view::npos) return std::string(original);
+        std::string out(original.substr(0, first + 1));
+        for (const char o : original.substr(first + 1)) {
+            if (o != c || out.back() != c) out.push_back(o);
+        }
+        return out;
+    }
     const std::string twice = std::string(single) + std::string(single);
     const long n = vb::Len(single);
     std::string t(original);
@@ -70,7 +87,7 @@ std::string RemoveLeadingCharacter(std::string_view original, std::string_view r
     if (n == 0) return std::string(original);
     const long len = vb::Len(original);
     long p = 1;
-    while (p <= len && vb::Mid(original, p, n) == remove) p += n;
+    while (p <= len && vb::MidView(original, p, n) == remove) p += n;
     return p == 1 ? std::string(original) : vb::Mid(original, p);
 }
 
@@ -79,7 +96,7 @@ std::string RemoveTrailingCharacter(std::string_view original, std::string_view 
     if (n == 0) return std::string(original);
     long p = vb::Len(original) - n + 1;
     long matched = 0;
-    while (p >= 1 && vb::Mid(original, p, n) == remove) {
+    while (p >= 1 && vb::MidView(original, p, n) == remove) {
         matched = p;
         p -= n;
     }
@@ -122,14 +139,28 @@ std::string LeftPadNumber(long in, long finishedLengthInOctets, std::string_view
 }
 
 std::string AddSpacesAroundDelimiters(std::string_view text) {
-    std::string t(text);
-    for (long p = vb::Len(text) - 1; p >= 1; --p) {
-        if (OctetAt(t, p) == static_cast<unsigned char>(kSubfieldDelimiter)) {
-            t = SafeStuff(t, p + 2, 0, " ");
-            if (p > 1) t = SafeStuff(t, p, 0, " ");
+    // Each delimiter, from the last but one octet back to the first, gets a blank
+    // after the octet that follows it in the text as it stands by then (which for
+    // a delimiter just before another is the blank put before that one) and, unless
+    // it is first, a blank before it.  Only text after it has changed, so the text is
+    // built from its end, reversed, in one pass.
+    if (text.size() < 2) return std::string(text);
+    std::string reversed;
+    reversed.reserve(text.size() * 2);
+    reversed.push_back(text.back());
+    for (std::size_t i = text.size() - 1; i-- > 0;) {
+        const char c = text[i];
+        if (c == kSubfieldDelimiter) {
+            const char code = reversed.back();
+            reversed.back() = ' ';
+            reversed.push_back(code);
+            reversed.push_back(c);
+            if (i > 0) reversed.push_back(' ');
+        } else {
+            reversed.push_back(c);
         }
     }
-    return t;
+    return std::string(reversed.rbegin(), reversed.rend());
 }
 
 std::string RemoveSpacesAroundDelimiters(std::string_view text) {
@@ -150,21 +181,19 @@ std::string RemoveDelimiters(std::string_view text, std::string_view replacement
         replacing = r != " ";
     }
     const std::string sought = alternate.empty() ? std::string(1, kSubfieldDelimiter) : std::string(alternate);
-    std::string t(text);
-    long from = 1;
     // Each search goes on after the text just put in, so a replacement that holds
-    // the text sought cannot be found again and the loop always ends.
-    while (long pos = vb::InStr(from, t, sought)) {
-        if (replacing) {
-            t = SafeStuff(t, pos, 1, r);
-            from = pos + vb::Len(r);
-        } else {
-            t = SafeStuff(t, pos, 2, " ");
-            from = pos + 1;
-        }
-        if (from > vb::Len(t)) break;
+    // the text sought is never found again: the text is read once, front to back.
+    // A replacement takes the place of one octet, a blank that of two.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t pos; (pos = text.find(sought, from)) != std::string_view::npos;) {
+        out.append(text.substr(from, pos - from));
+        out.append(replacing ? std::string_view(r) : std::string_view(" "));
+        from = std::min(text.size(), pos + (replacing ? 1 : 2));
     }
-    return t;
+    out.append(text.substr(from));
+    return out;
 }
 
 long ExtractSubfield(std::string_view field, std::string_view code, std::string& text, long start) {

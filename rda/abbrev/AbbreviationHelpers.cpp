@@ -62,38 +62,32 @@ void SplitWordMarks(std::string& word, std::string& lead, std::string& trail, st
     }
 }
 
-namespace {
+CaselessText::CaselessText(std::string& text) : text_(text), upper_(vb::UCase(text)) {}
 
-// The position (from 1) of the first place at or after `from` where `text` reads
-// `key` (upper case) in ASCII upper case; 0 for none.  Upper case is taken octet
-// by octet, so this finds what a search of the upper-cased text finds, without
-// making that copy.
-long FindUpperCased(std::string_view text, std::string_view key, long from) {
-    if (from < 1) from = 1;
-    if (text.empty() || from > static_cast<long>(text.size()) || key.size() > text.size()) return 0;
-    for (std::size_t at = static_cast<std::size_t>(from - 1); at + key.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < key.size() && vb::UCaseChar(text[at + i]) == key[i]) ++i;
-        if (i == key.size()) return static_cast<long>(at) + 1;
+void CaselessText::ReplaceAll(std::string_view search, std::string_view replacement,
+                              const Utf8MarcRecordClass& record) {
+    if (search.empty()) return;
+    // Upper case is taken octet by octet, so a place found in the upper-cased text
+    // is the place where the text reads the search in any case.
+    key_.assign(search);
+    for (char& c : key_) c = vb::UCaseChar(c);
+    std::size_t at = upper_.find(key_);
+    if (at == std::string::npos) return;
+    // Searching from the front again after a replacement that holds the search
+    // text would find that replacement for ever; such a pair goes left to right.
+    const std::string upperReplacement = vb::UCase(replacement);
+    const bool selfContaining = upperReplacement.find(key_) != std::string::npos;
+    while (at != std::string::npos) {
+        const long p = static_cast<long>(at) + 1;
+        text_ = record.SafeStuff(text_, p, vb::Len(search), replacement);
+        upper_ = vb::UCase(text_);
+        at = upper_.find(key_, selfContaining ? at + replacement.size() : 0);
     }
-    return 0;
 }
-
-}  // namespace
 
 void ReplaceAllText(std::string& text, std::string_view search, std::string_view replacement,
                     const Utf8MarcRecordClass& record) {
-    if (search.empty()) return;
-    const std::string key = vb::UCase(search);
-    long p = FindUpperCased(text, key, 1);
-    if (p == 0) return;
-    // Searching from the front again after a replacement that holds the search
-    // text would find that replacement for ever; such a pair goes left to right.
-    const bool selfContaining = vb::InStr(vb::UCase(replacement), key) > 0;
-    while (p != 0) {
-        text = record.SafeStuff(text, p, vb::Len(search), replacement);
-        p = FindUpperCased(text, key, selfContaining ? p + vb::Len(replacement) : 1);
-    }
+    CaselessText(text).ReplaceAll(search, replacement, record);
 }
 
 std::string InsertMissingSpaces(std::string_view text, const Utf8MarcRecordClass& record) {

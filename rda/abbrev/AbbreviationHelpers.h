@@ -62,6 +62,20 @@ inline bool ExpandsLanguage(std::string_view language) { return language.empty()
 void ReplaceAllText(std::string& text, std::string_view search, std::string_view replacement,
                     const Utf8MarcRecordClass& record);
 
+// A text in which many phrases are replaced in turn as ReplaceAllText does, its
+// ASCII upper case made once and again only after a replacement, not for each
+// phrase sought.  Nothing else may change the text while this object lives.
+class CaselessText {
+public:
+    explicit CaselessText(std::string& text);
+    void ReplaceAll(std::string_view search, std::string_view replacement, const Utf8MarcRecordClass& record);
+
+private:
+    std::string& text_;
+    std::string upper_;
+    std::string key_;
+};
+
 // Puts the blanks that catalogue punctuation wants where the text has none
 // ("23cm" -> "23 cm", "p.1-5" -> "p. 1-5", "xii p.(col.)" -> "xii p. (col.)").
 // A number is never split: "6.5", "40:00" and ordinals such as "2nd" stay whole.

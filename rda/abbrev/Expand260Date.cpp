@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/VbString.h"
@@ -84,10 +85,11 @@ constexpr Pair kPairs[] = {
 void ReplaceWord(std::string& text, std::string_view abbreviation, std::string_view replacement,
                  Utf8MarcRecordClass& record) {
     const long a = vb::Len(abbreviation);
-    if (a == 0) return;
+    // Every replacement needs the abbreviation in the text as it stands, so a text
+    // without it anywhere is passed over without a walk.
+    if (a == 0 || !vb::ContainsIgnoringCase(text, abbreviation)) return;
     for (long p = vb::Len(text); p >= 1; --p) {
-        const std::string here = vb::Mid(text, p, a);
-        if (!vb::EqualsIgnoringCase(here, abbreviation)) continue;
+        if (!vb::EqualsIgnoringCase(vb::MidView(text, p, a), abbreviation)) continue;
         std::string before;
         const char b = At(text, p - 1);
         if (p == 1 || OneOf(b, " [<(-")) {
@@ -194,7 +196,7 @@ std::string FixThatIsBracket(std::string_view language, std::string_view text, U
                              std::string_view trailingPunctuation) {
     std::string t(text);
     for (long p = vb::Len(t) - 3; p >= 5; --p) {
-        if (vb::Mid(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
+        if (vb::MidView(t, p, 8) == "[that is" && vb::Val(vb::Mid(t, p - 4, 4)) > 1000) t = record.SafeStuff(t, p, 0, " ");
     }
     // From three before the end: a "v." or "c." with a single character after it at
     // the very end ("v.2") is left as it stands.
@@ -254,7 +256,21 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
     ReplaceCopyrightForms(t, record);
 
     if (ExpandsLanguage(language)) {
-        for (const Pair& pair : kPairs) ReplaceWordAbbreviation(t, pair.abbreviation, pair.replacement, record);
+        // The abbreviations in upper case, made once; the text's upper case is made
+        // again only when a replacement changed it.
+        static const std::vector<std::string> kUpperAbbreviations = [] {
+            std::vector<std::string> keys;
+            for (const Pair& pair : kPairs) keys.push_back(vb::UCase(pair.abbreviation));
+            return keys;
+        }();
+        std::string upper = vb::UCase(t);
+        for (std::size_t i = 0; i < std::size(kPairs); ++i) {
+            // A replacement needs the abbreviation in the text as it stands.
+            if (upper.find(kUpperAbbreviations[i]) == std::string::npos) continue;
+            const std::string before = t;
+            ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
+            if (t != before) upper = vb::UCase(t);
+        }
         const std::string trail = TakeTrailingMarks(t);
         if (t.empty()) return early;
         // Blanks inside each comma-separated piece.

@@ -22,6 +22,11 @@ struct WholeText {
     std::string_view upper;
     std::string_view becomes;
 };
+// Characters that stand for the letter l in badly converted records: Greek small
+// beta (U+03B2) and the replacement character (U+FFFD).
+constexpr std::string_view kBeta = "\xCE\xB2";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 constexpr WholeText kWholeTexts[] = {
     {"N. P.", "1 volume (unpaged)"},
     {"N.P.", "1 volume (unpaged)"},
@@ -185,6 +190,49 @@ std::string SubfieldExpansion::Walk(std::string x) {
     return o;
 }
 
+// The fixed phrases of a physical description, replaced in this order without
+// regard to case.
+void ReplaceFixedPhrases(std::string& x, const std::string& code, Utf8MarcRecordClass& record) {
+    // Every phrase below holds a full stop or an ampersand, so a text with neither
+    // has none of them.
+    if (x.find_first_of(".&") == std::string::npos) return;
+    const std::string beta(kBeta);
+    const std::string replacementCharacter(kReplacementCharacter);
+    const std::string sup1 = record.MarcSuperscript1();
+    const std::string acute = record.MarcAcute();
+    CaselessText caseless(x);
+    auto replace = [&](std::string_view search, std::string_view with) { caseless.ReplaceAll(search, with, record); };
+    replace(" " + beta + ".", " l.");
+    if (code == "a") {
+        replace("p. " + replacementCharacter + ".", "p. l.");
+        replace(replacementCharacter + ".", "l.");
+    }
+    replace("1 p. lea.", "1 preliminary leaf");
+    for (char n = '2'; n <= '6'; ++n) {
+        replace(std::string(1, n) + " p. lea.", std::string(1, n) + " preliminary leaves");
+    }
+    replace("1 p. " + sup1 + ".", "1 preliminary leaf");
+    replace("1 p. " + sup1, "1 preliminary leaf");
+    replace("p. " + sup1 + ".", "preliminary leaves");
+    replace(" A" + acute + ".", " l.");
+    replace("1 p.l.", "1 preliminary leaf");
+    replace("p.l.", "preliminary leaves");
+    replace("1 p. l.", "1 preliminary leaf");
+    replace("p. l.", "preliminary leaves");
+    replace("p. " + sup1 + ".", "preliminary leaves");
+    replace("i. e.", "that is, ");
+    replace("i.e.", "that is, ");
+    replace(" ie.", " that is, ");
+    replace("i. e ", "that is, ");
+    replace("i.e ", "that is, ");
+    replace("[ie.", "[that is, ");
+    replace(" b&w.", " black and white");
+    for (std::string_view bw : {"b. & w.", "b. &w.", "b.&w.", "b&w.", "b&w"}) replace(bw, "black and white");
+    replace("h.t.-", "hors-texte,");
+    replace("h.-t.", "hors-texte,");
+    replace("fac.-sim.", "facsimile");
+}
+
 // "24 pages of music" -> "1 score (24 pages)"; only in subfield `a`.
 std::string RecastMusicExtent(std::string o, const std::string& suffix, Utf8MarcRecordClass& record) {
     if (o == "1 page of music" + suffix) return "1 score (1 page)" + suffix;
@@ -236,42 +284,7 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
         }
     }
 
-    // Fixed phrases, in this order.
-    const std::string beta = HexToText("CEB2");
-    const std::string replacementCharacter = HexToText("EFBFBD");
-    const std::string sup1 = record.MarcSuperscript1();
-    const std::string acute = record.MarcAcute();
-    auto replace = [&](std::string_view search, std::string_view with) { ReplaceAllText(x, search, with, record); };
-    replace(" " + beta + ".", " l.");
-    if (code == "a") {
-        replace("p. " + replacementCharacter + ".", "p. l.");
-        replace(replacementCharacter + ".", "l.");
-    }
-    replace("1 p. lea.", "1 preliminary leaf");
-    for (char n = '2'; n <= '6'; ++n) {
-        replace(std::string(1, n) + " p. lea.", std::string(1, n) + " preliminary leaves");
-    }
-    replace("1 p. " + sup1 + ".", "1 preliminary leaf");
-    replace("1 p. " + sup1, "1 preliminary leaf");
-    replace("p. " + sup1 + ".", "preliminary leaves");
-    replace(" A" + acute + ".", " l.");
-    replace("1 p.l.", "1 preliminary leaf");
-    replace("p.l.", "preliminary leaves");
-    replace("1 p. l.", "1 preliminary leaf");
-    replace("p. l.", "preliminary leaves");
-    replace("p. " + sup1 + ".", "preliminary leaves");
-    replace("i. e.", "that is, ");
-    replace("i.e.", "that is, ");
-    replace(" ie.", " that is, ");
-    replace("i. e ", "that is, ");
-    replace("i.e ", "that is, ");
-    replace("[ie.", "[that is, ");
-    replace(" b&w.", " black and white");
-    for (std::string_view bw : {"b. & w.", "b. &w.", "b.&w.", "b&w.", "b&w"}) replace(bw, "black and white");
-    replace("h.t.-", "hors-texte,");
-    replace("h.-t.", "hors-texte,");
-    replace("fac.-sim.", "facsimile");
-
+    ReplaceFixedPhrases(x, code, record);
     x = InsertMissingSpaces(x, record);
     if (vb::Len(x) < 2) return t;
     SubfieldExpansion expansion(code, record, reportChannel, recordIdentifier);

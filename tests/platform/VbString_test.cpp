@@ -23,6 +23,7 @@ TEST(VbStringTest, MidClampsStartAndLength) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mid(c.s, c.start, c.length), c.want) << c.s << " " << c.start << " " << c.length;
+        EXPECT_EQ(MidView(c.s, c.start, c.length), c.want) << c.s << " " << c.start << " " << c.length;
     }
 }
 

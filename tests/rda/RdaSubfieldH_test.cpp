@@ -3,6 +3,9 @@
 #include "rda/RdaSubfieldH.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,37 @@ TEST_F(SubfieldH, LinkedAlternateScriptFieldLosesItsDesignationToo) {
     const auto alternate = TextsOf(r, "880");
     EXPECT_EQ(alternate[0], "$6700-03/(N$aБородин,$tКвартеты.");
     EXPECT_EQ(alternate[1], "$6700-04/(N$aГлинка,$tКвартеты$h[sound recording]");
+}
+
+TEST_F(SubfieldH, SeveralPatternsInOneWalkDoWhatOneWalkEachDoes) {
+    // Headings of every pattern, one reached by two patterns (740 by "240" and
+    // "X30"), one with a linked 880, one $h that stays, and a deleted field.
+    const Fieldset fields = {
+        {"100", "1 $aMozart,$tWorks$h[sound recording]"},
+        {"240", "10$aSymphonies,$nno. 5$h[sound recording]."},
+        {"245", "00$aTitle."},
+        {"700", "1 $6880-03$aTchaikovsky,$tQuartets$h[sound recording]"},
+        {"710", "2 $aOrchestra.$tWorks$hsound recording"},
+        {"711", "2 $aFestival.$tWorks$h[sound recording]"},
+        {"740", "02$aOther title$h[sound recording]"},
+        {"830", " 0$aGreat books$h[electronic resource] ;$v5."},
+        {"880", "1 $6700-03/(N$aБородин,$tКвартеты$h[sound recording]"},
+    };
+    const std::vector<std::string_view> patterns = {"240", "X00", "X10", "X11", "X30"};
+    Load(fields);
+    r.FldFindFirst("711");
+    r.FldDelete();
+    std::vector<int> oneByOne;
+    for (const std::string_view p : patterns) oneByOne.push_back(RemoveSubfieldHFromHeadings(std::string(p), list, r));
+    const std::string written = r.MarcRecordOut();
+
+    Load(fields);
+    r.FldFindFirst("711");
+    r.FldDelete();
+    EXPECT_EQ(RemoveSubfieldHFromHeadings(patterns, list, r), oneByOne);
+    EXPECT_EQ(oneByOne, (std::vector<int>{1, 1, -1, 0, 1}));
+    EXPECT_EQ(r.MarcRecordOut(), written);
+    EXPECT_FALSE(r.FldWasFound());
 }
 
 class SubfieldHList : public testing_support::ConfigDirTest {};

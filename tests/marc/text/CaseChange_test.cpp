@@ -6,6 +6,8 @@
 #include <string>
 
 #include "FakeChars.h"
+#include "chars/Utf8CharClass.h"
+#include "platform/VbString.h"
 
 namespace quillmark::text {
 namespace {
@@ -25,6 +27,31 @@ TEST(CaseChangeTest, WholeTextKeepsSubfieldCodes) {
     }
     EXPECT_EQ(SafeLCase("\xC4\xB0" "B", kUtf8, chars), "ib");
     EXPECT_EQ(SafeUCase("\xC3\xA9t\xC3\xA9", kUtf8, chars), "\xC3\x89T\xC3\x89");
+}
+
+TEST(CaseChangeTest, Utf8AsciiTakesTheCaseFormsOfTheCharacterObject) {
+    // Every ASCII character but the delimiter, between non-ASCII letters, changes
+    // exactly as the character object changes it, and the object is left holding
+    // the last character, as a walk through it leaves it.
+    Utf8CharClass chars;
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b) {
+        if (b != 0x1F) ascii += B(static_cast<unsigned>(b));
+    }
+    for (const CaseChange to : {CaseChange::Upper, CaseChange::Lower}) {
+        const std::string text = "\xC3\xA9" + ascii + "\xC3\x89" + ascii;
+        std::string want;
+        for (long p = 1; p <= vb::Len(text);) {
+            Utf8CharClass one;
+            one.Utf8Char(vb::MidView(text, p));
+            want += to == CaseChange::Upper ? one.Utf8CharUCase() : one.Utf8CharLCase();
+            p += one.Utf8CharOctets();
+        }
+        EXPECT_EQ(ChangeCaseUtf8(text, to, chars), want);
+        EXPECT_EQ(chars.Utf8Char(), "\x7F");
+    }
+    EXPECT_EQ(SafeUCase("x" + D + "ab\xC3\xA9", kUtf8, chars), "X" + D + "aB\xC3\x89");
+    EXPECT_EQ(chars.Utf8Char(), "\xC3\xA9");
 }
 
 TEST(CaseChangeTest, Marc8SpecialLettersChangeBothWays) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Error.h"
+#include "platform/VbString.h"
 
 namespace quillmark::text {
 namespace {
@@ -111,6 +114,100 @@ TEST(StringHelpersTest, RemoveDelimitersReplacesOrBlanks) {
 TEST(StringHelpersTest, RemoveDelimitersEndsWhenReplacementHoldsTheTextSought) {
     EXPECT_EQ(RemoveDelimiters(D + "a" + D + "b", "x" + D, ""), "x" + D + "ax" + D + "b");
     EXPECT_EQ(RemoveDelimiters("$a$b", "$$", "$"), "$$a$$b");
+}
+
+// The single-pass editors against their step-by-step statements: every text of up
+// to seven octets over delimiters, blanks, commas, letters and "$" gives the same
+// result both ways.
+namespace stepwise {
+
+std::string AddSpacesAroundDelimiters(std::string t) {
+    for (long p = vb::Len(t) - 1; p >= 1; --p) {
+        if (t[static_cast<std::size_t>(p - 1)] == D[0]) {
+            t = SafeStuff(t, p + 2, 0, " ");
+            if (p > 1) t = SafeStuff(t, p, 0, " ");
+        }
+    }
+    return t;
+}
+
+std::string RemoveDelimiters(std::string t, const std::string& r, const std::string& sought) {
+    const bool replacing = !r.empty() && r != " ";
+    long from = 1;
+    while (long pos = vb::InStr(from, t, sought)) {
+        if (replacing) {
+            t = SafeStuff(t, pos, 1, r);
+            from = pos + vb::Len(r);
+        } else {
+            t = SafeStuff(t, pos, 2, " ");
+            from = pos + 1;
+        }
+        if (from > vb::Len(t)) break;
+    }
+    return t;
+}
+
+std::string ReplaceCharacters(std::string t, const std::string& remove, const std::string& replacement, bool single) {
+    const long n = vb::Len(remove);
+    if (n == 0 || replacement == remove) return t;
+    for (long p = vb::Len(t); p >= 1; --p) {
+        if (vb::Mid(t, p, n) == remove) t = SafeStuff(t, p, n, replacement);
+    }
+    if (single && replacement == " ") t = RemoveRepeatedCharacters(t, " ");
+    return t;
+}
+
+std::string RemoveRepeatedCharacters(std::string t, const std::string& single) {
+    while (long q = vb::InStr(t, single + single)) t = SafeStuff(t, q, vb::Len(single), "");
+    return t;
+}
+
+}  // namespace stepwise
+
+TEST(StringHelpersTest, SinglePassEditorsMatchTheirStepwiseStatements) {
+    const std::string alphabet = D + " ,a$";
+    std::vector<std::string> texts{""};
+    for (std::size_t from = 0, length = 1; length <= 7; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i) {
+            for (const char c : alphabet) texts.push_back(texts[i] + c);
+        }
+        from = to;
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(testing::PrintToString(t));
+        ASSERT_EQ(AddSpacesAroundDelimiters(t), stepwise::AddSpacesAroundDelimiters(t));
+        ASSERT_EQ(RemoveDelimiters(t, "", ""), stepwise::RemoveDelimiters(t, "", D));
+        ASSERT_EQ(RemoveDelimiters(t, D, ""), stepwise::RemoveDelimiters(t, "$", D));
+        ASSERT_EQ(RemoveDelimiters(t, "$$", ""), stepwise::RemoveDelimiters(t, "$$", D));
+        ASSERT_EQ(RemoveDelimiters(t, "-", "a$"), stepwise::RemoveDelimiters(t, "-", "a$"));
+        ASSERT_EQ(RemoveDelimiters(t, " ", ","), stepwise::RemoveDelimiters(t, " ", ","));
+        ASSERT_EQ(RemoveRepeatedCharacters(t, " "), stepwise::RemoveRepeatedCharacters(t, " "));
+        for (const auto& [remove, replacement] : {std::pair{"a", " "}, {" ", " "}, {" ,", ","}, {"aa", "a"}, {"$", "$$"}}) {
+            for (const bool single : {false, true}) {
+                ASSERT_EQ(ReplaceCharacters(t, remove, replacement, single),
+                          stepwise::ReplaceCharacters(t, remove, replacement, single));
+            }
+        }
+        ASSERT_EQ(RemoveRepeatedCharacters(t, ","), stepwise::RemoveRepeatedCharacters(t, ","));
+        if (t.size() > 4) continue;
+        for (long p = -1; p <= vb::Len(t) + 2; ++p) {
+            for (long n = -1; n <= vb::Len(t) + 1; ++n) {
+                const std::string head = vb::Mid(t, 1, p - 1);
+                std::string want;
+                if (n <= 0) {
+                    want = p <= 1 ? "xy" + t : p > vb::Len(t) ? t + "xy" : head + "xy" + vb::Mid(t, p);
+                } else if (t.empty()) {
+                    want = "xy";
+                } else {
+                    want = p <= 0 ? "xy" + t
+                           : p > vb::Len(t) ? t + "xy"
+                           : head + "xy" + (n <= vb::Len(t) - p ? vb::Mid(t, p + n) : "");
+                }
+                ASSERT_EQ(SafeStuff(t, p, n, "xy"), want) << p << " " << n;
+            }
+        }
+    }
 }
 
 TEST(StringHelpersTest, ExtractSubfieldFindsTextAndPosition) {
