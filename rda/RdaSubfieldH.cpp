@@ -220,6 +220,8 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
         DoEvents();
         last = record.FldPointer();
         const std::string tag = record.FldTag();
+        // No pattern reaches a field outside 1XX, 2XX, 4XX, 6XX, 7XX and 8XX.
+        if (tag.empty() || std::string_view("124678").find(tag[0]) == std::string_view::npos) continue;
         for (std::size_t i = 0; i < patterns.size(); ++i) {
             const Reach reach = PatternReaches(sought[i], tag);
             if (reach != Reach::kNone) reached[i].push_back({last, reach == Reach::k240});

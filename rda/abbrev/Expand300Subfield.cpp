@@ -239,9 +239,10 @@ std::string RecastMusicExtent(std::string o, const std::string& suffix, Utf8Marc
     if (o == "1 leaf of music" + suffix) return "1 score (1 leaf)" + suffix;
     std::string_view unit = "pages";
     long length = 14;
-    long p = vb::InStr(vb::LCase(o), "pages of music");
+    const std::string lower = vb::LCase(o);
+    long p = vb::InStr(lower, "pages of music");
     if (p == 0) {
-        p = vb::InStr(vb::LCase(o), "leaves of music");
+        p = vb::InStr(lower, "leaves of music");
         unit = "leaves";
         length = 15;
     }
@@ -269,7 +270,7 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
     // Every script small l becomes "l." with one full stop.
     if (const long n = vb::Len(scriptSmallL); n > 0) {
         for (long p = vb::Len(x) - n + 1; p >= 1; --p) {
-            if (vb::Mid(x, p, n) == scriptSmallL) {
+            if (vb::MidView(x, p, n) == scriptSmallL) {
                 x = record.SafeStuff(x, p, n, vb::Mid(x, p + n, 1) == "." ? "l" : "l.");
             }
         }

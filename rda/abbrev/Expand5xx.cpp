@@ -24,7 +24,9 @@ std::string TakeNumber(std::string_view text, bool& roman) {
 }
 
 void PageRule(std::string& t, long start, bool& roman, Utf8MarcRecordClass& record) {
-    for (long p = vb::InStr(start, vb::UCase(t), "P."); p > 0; p = vb::InStr(p + 1, vb::UCase(t), "P.")) {
+    // The note's upper case, made again only when the note changes.
+    std::string upper = vb::UCase(t);
+    for (long p = vb::InStr(start, upper, "P."); p > 0; p = vb::InStr(p + 1, upper, "P.")) {
         // A "p." that opens the note, or one too near its start to follow "t.",
         // ends the rule: what follows is not read as pages.
         if (p == 1) return;
@@ -38,22 +40,27 @@ void PageRule(std::string& t, long start, bool& roman, Utf8MarcRecordClass& reco
                 t = record.SafeStuff(t, p - 2, 4, title == 'T' ? "Title page" : "title page");
             }
             if (t.ends_with(" page")) t += ".";
+            upper = vb::UCase(t);
         } else if (OneOf(b, " ([")) {
             std::string number = vb::Trim(vb::Mid(t, p + 2));
             number = vb::Replace(vb::Replace(number, "[", ""), "]", "");
             const std::string taken = TakeNumber(number, roman);
             if (taken.empty()) continue;
             t = record.SafeStuff(t, p, 2, vb::InStr(taken, "-") ? "pages " : "page ");
+            upper = vb::UCase(t);
         }
     }
 }
 
 void VolumeRule(std::string& t, Utf8MarcRecordClass& record) {
-    for (long p = vb::InStr(vb::UCase(t), "VOL."); p > 0; p = vb::InStr(p + 1, vb::UCase(t), "VOL.")) {
+    std::string upper = vb::UCase(t);
+    for (long p = vb::InStr(upper, "VOL."); p > 0; p = vb::InStr(p + 1, upper, "VOL.")) {
         if (p == 1) return;
         const char b = At(t, p - 1);
         if (b == '.' || b == ',') t = record.SafeStuff(t, p, 4, " volume");
         else if (b == ' ') t = record.SafeStuff(t, p, 4, "volume");
+        else continue;
+        upper = vb::UCase(t);
     }
 }
 
