@@ -29,6 +29,12 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     const std::string set = CharacterSetOut();
     if (set != "U") CharacterSetOut("U");
 
+    // Starting a record completes its group's field order every time; a record read
+    // from MARCXML takes the tables a load of the same record from ISO 2709 takes, so
+    // they are kept as they stood and prepared below as that load prepares them (a
+    // second preparation gave the tables of the "other" formats a catch-all rule
+    // that keys a tag outside every range after the data fields).
+    const FieldOrderTables tablesBefore = fieldOrder_;
     NewRecord(leader.substr(6, 1), leader.substr(7, 1));
     const std::string format = MarcRecordFormat();
     std::vector<int> positions;
@@ -59,6 +65,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     fields_.Reset();
     cursor_.FldPointer = kNoIndex;
     cursor_.SfdPointer = kNoIndex;
+    fieldOrder_ = tablesBefore;
     PrepareOrderTables(marcRecordFormat_);
 
     auto subfieldText = [&](const std::string& raw) {
