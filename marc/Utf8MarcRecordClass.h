@@ -280,6 +280,8 @@ public:
     // Writing the record as ISO 2709.  A field or record too long for the format's
     // numbers throws quillmark::Error (RecordTooLong) instead of being written.
     std::string MarcRecordOut();
+    // Whether writing writes every live field the record holds: none holds nothing.
+    [[nodiscard]] bool WritesEveryField() const;
 
     // The analysis of a dissertation note (502) by the installed analysis (see
     // marc/ThesisNoteHook.h); -1 with empty parts when none is installed.

@@ -66,6 +66,13 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     return record;
 }
 
+bool Utf8MarcRecordClass::WritesEveryField() const {
+    for (int i = 0; i < fields_.FieldCount; ++i) {
+        if (!fields_[i].Deleted && FieldTextIsEmpty(fields_[i])) return false;
+    }
+    return true;
+}
+
 int Utf8MarcRecordClass::ParseThesisNote(const std::string& sIncomingWhole502Field,
                                          const std::string& sDateFrom008_07, std::string& sReturnedDegreeType,
                                          std::string& sReturnedInstitution, std::string& sReturnedDate,

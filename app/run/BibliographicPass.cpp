@@ -3,6 +3,7 @@
 // numbers, the decision, the before-and-after pair and the output files.
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
+#include "marc/Iso2709.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Utilities.h"
@@ -332,14 +333,20 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
     }
     const bool recordChanged = work.Changed();
     run::HeldRecord& current = work.Current;
+    // The text file's form of the record, when it is made before the record is written.
+    std::string shown;
     if (!recordChanged) {
         if (current.Text() != work.WorkingText) current.Set(work.WorkingText, Hold::Nothing);
         WriteBibliographicNotChanged(current.Text(), owningLibrary, current.LoadedOrNone());
         if (profile_.BibOutputOnlyChanges) return;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
-        if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ')
+        if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ') {
+            shown = ShownFromRecordHeld(current);
             current.Set(WrittenInMarc8(current), Hold::Nothing);
+        } else if (current.Holds() == Hold::Edited) {
+            shown = ShownFromRecordHeld(current);
+        }
         lastChanged = work.RecordIdText;
         ++counters_.RecordsChanged;
         if (values_.BnaFileSize > 0) {
@@ -350,7 +357,7 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
     }
     progress_.BibRecordsChanged = std::to_string(counters_.RecordsChanged);
     ShowProgress();
-    WriteBibliographicOutput(current.Text(), owningLibrary, current.LoadedOrNone());
+    WriteBibliographicOutput(current.Text(), owningLibrary, current.LoadedOrNone(), shown);
     const std::string& recordIdText = work.RecordIdText;
     if (debuggingStarted_) {
         WriteDebugLines({"Production: " + TrueFalse(values_.ProductionRun) + "; updates fail: " +
@@ -385,6 +392,26 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
             flags_.UpdateLimitReached = true;
         }
     }
+}
+
+std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current) {
+    // A record of plain ASCII, with no escape into another set and no 066 naming
+    // sets, reads the same in MARC-8 and in UTF-8, and no load cleans up its
+    // characters: what is written of it, in either, loads back as the record held,
+    // leader/09 "a", no field marked changed.  A field that holds nothing is shown
+    // but not written, so such a record is loaded back.
+    const std::string& text = current.Text();
+    if (text.size() <= 9 || text[9] != 'a') return {};
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\x1B') return {};
+    }
+    for (const iso2709::DirectoryEntry& e : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
+        if (e.tag == "066") return {};
+    }
+    Utf8MarcRecordClass& record = current.Content();
+    if (!record.WritesEveryField()) return {};
+    record.FldChangedClearAll();
+    return run::RecordText(record);
 }
 
 std::string ConversionRun::WrittenInMarc8(run::HeldRecord& current) {
@@ -449,7 +476,7 @@ void ConversionRun::WriteBibliographicNotChanged(const std::string& record, cons
 }
 
 void ConversionRun::WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
-                                             Utf8MarcRecordClass* loaded) {
+                                             Utf8MarcRecordClass* loaded, const std::string& shown) {
     const BibliographicTarget target = BibliographicSetOf(owningLibrary);
     run::OutputFileSet* set = target.Set;
     const std::string& label = target.Label;
@@ -487,13 +514,17 @@ void ConversionRun::WriteBibliographicOutput(const std::string& record, const st
             if (perLibrary || first) openNotChanged();
         }
     }
-    // The text form of the record; a record object that holds it as loaded is used as it is.
-    Utf8MarcRecordClass* shown = loaded;
-    if (shown == nullptr) {
-        compareRecord_.MarcRecordIn(record);
-        shown = &compareRecord_;
+    // The text form of the record: made already, or from a record object that holds
+    // the record as loaded, or from the record loaded here.
+    if (!shown.empty()) {
+        run::WriteRecordText(set->TextFile, shown);
+    } else {
+        if (loaded == nullptr) {
+            compareRecord_.MarcRecordIn(record);
+            loaded = &compareRecord_;
+        }
+        run::WriteRecordText(set->TextFile, *loaded);
     }
-    run::WriteRecordText(set->TextFile, *shown);
     set->MarcOutputFile.Write(record);
     recordWritten_ = true;
 }

@@ -158,6 +158,9 @@ private:
     // The messages of RDA changes not made.
     void WriteRdaMessages(BibliographicWork& work);
     void FormatOclcNumbers(BibliographicWork& work);
+    // The text file's form of a changed record, made from the record held when what
+    // is written of it, in MARC-8 or in UTF-8, would load back as that record; else empty.
+    std::string ShownFromRecordHeld(run::HeldRecord& current);
     // The record written in MARC-8 from the work record, which is left empty.
     std::string WrittenInMarc8(run::HeldRecord& current);
     // Whether the record changed, and the files, archive and update that follow.
@@ -182,9 +185,10 @@ private:
     // With `loaded` WorkRecord holds the record as a load of it leaves it already.
     bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
                              std::string_view emptyLabel, bool loaded = false);
-    // `loaded`, when given, holds the record as a load of it into CompareRecord would.
+    // `loaded`, when given, holds the record as a load of it into CompareRecord would;
+    // `shown`, when not empty, is the record's text form made already.
     void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
-                                  Utf8MarcRecordClass* loaded = nullptr);
+                                  Utf8MarcRecordClass* loaded = nullptr, const std::string& shown = {});
     // The bibliographic output set of an owning library, with its label in file names.
     struct BibliographicTarget {
         run::OutputFileSet* Set;

@@ -47,8 +47,12 @@ void RunFile::Close() {
     out_.clear();
 }
 
-void WriteRecordText(RunFile& file, Utf8MarcRecordClass& record) {
-    file.Write(record.TextFormatted(0, 2, "", true, 10, 0));
+std::string RecordText(Utf8MarcRecordClass& record) { return record.TextFormatted(0, 2, "", true, 10, 0); }
+
+void WriteRecordText(RunFile& file, Utf8MarcRecordClass& record) { WriteRecordText(file, RecordText(record)); }
+
+void WriteRecordText(RunFile& file, std::string_view shown) {
+    file.Write(shown);
     file.WriteLine();
     file.WriteLine();
 }

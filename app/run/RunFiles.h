@@ -54,5 +54,9 @@ private:
 
 // A record as the output text files show it: its plain-text display and an empty line.
 void WriteRecordText(RunFile& file, Utf8MarcRecordClass& record);
+// The same with the display made already.
+void WriteRecordText(RunFile& file, std::string_view shown);
+// The plain-text display of a record in the output text files.
+std::string RecordText(Utf8MarcRecordClass& record);
 
 }  // namespace quillmark::run

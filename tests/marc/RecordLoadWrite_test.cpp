@@ -192,6 +192,23 @@ TEST(RecordWrite, RecordWithEveryFieldDeleted) {
     EXPECT_EQ(r.MarcRecordOut(), "00026nam a2200025 a 4500" + std::string(1, kFt) + kRt);
 }
 
+TEST(RecordWrite, AFieldThatHoldsNothingIsTheOneNotWritten) {
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord(kBook));
+    EXPECT_TRUE(r.WritesEveryField());
+    // A deleted field is no field of the record.
+    ASSERT_TRUE(r.FldFindFirst("001"));
+    r.FldDelete();
+    EXPECT_TRUE(r.WritesEveryField());
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    for (r.SfdMoveTop(); r.SfdMoveNext(true);) r.SfdDelete(false);
+    EXPECT_FALSE(r.WritesEveryField());
+    Utf8MarcRecordClass written;
+    written.MarcRecordIn(r.MarcRecordOut());
+    EXPECT_FALSE(written.FldFindFirst("245"));
+    EXPECT_TRUE(written.WritesEveryField());
+}
+
 TEST(RecordWrite, CursorIsBackWhereItWas) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord(kBook));

@@ -503,6 +503,13 @@ TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
     input += MakeRecord("a", "h1", "100", "\x1F" "aSmith, John,\x1F" "db. 1950", "035", "\x1F" "a(OCoLC)ocm00012345");
     input += MakeRecord("a", "h2", "245", "\x1F" "aPlain", "035", "\x1F" "a(OCoLC)00012345");
     input += MakeRecord("z", "h3", "100", "\x1F" "aRoe, Richard,\x1F" "db. 1900");
+    // Records received in MARC-8: a plain one whose title loses its only subfield to
+    // the changes (a field that holds nothing is not written, so not shown), and one
+    // in another script.
+    std::string emptied = MakeRecord("a", "h4", "245", "\x1F" "h[sound recording]");
+    std::string script = MakeRecord("a", "h5", "245", "\x1F" "a\x1B(3YhOI,\x1B(B");
+    for (std::string* r : {&emptied, &script}) (*r)[9] = ' ';
+    input += emptied + script;
     InputFile(input);
     ProfileRecord& p = inputs_.Profile;
     p.MakeChangesToAccessFields = true;
@@ -520,7 +527,7 @@ TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
     EXPECT_GT(run->Counters().AccessFieldChangeCount, 0);
     // Record 19 of rda_sample_536 loses its title field "2 4" on load: it goes to
     // the error file, not to the output.
-    EXPECT_EQ(run->Counters().RecordsWritten, 122);
+    EXPECT_EQ(run->Counters().RecordsWritten, 124);
     EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
     for (const char* kind : {".Output.Bibliographic", ".Output.Authority"}) {
         SCOPED_TRACE(kind);
@@ -533,7 +540,7 @@ TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
             expected += fresh.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
             ++records;
         }
-        EXPECT_EQ(records, std::string(kind) == ".Output.Authority" ? 41 : 81);
+        EXPECT_EQ(records, std::string(kind) == ".Output.Authority" ? 41 : 83);
         EXPECT_EQ(Out(std::string(kind) + ".txt"), expected);
     }
 }
