@@ -33,11 +33,15 @@ std::string Utf8MarcRecordClass::LastNondiacriticCharacter(std::string_view sMar
     return text::LastNondiacriticCharacter(sMarcString, TextContext(), CharObject());
 }
 
+// UTF-8 text changes case by its characters alone: the character sets, which only
+// MARC-8 text needs, are not gathered for it.
 std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
+    if (Utf8Mode()) return text::ChangeCaseUtf8(sSourceString, text::CaseChange::Upper, CharObject());
     return text::SafeUCase(sSourceString, TextContext(), CharObject());
 }
 
 std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
+    if (Utf8Mode()) return text::ChangeCaseUtf8(sSourceString, text::CaseChange::Lower, CharObject());
     return text::SafeLCase(sSourceString, TextContext(), CharObject());
 }
 

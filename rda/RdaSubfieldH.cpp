@@ -208,12 +208,13 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
     // heading and that heading's 880, never which fields there are or their order,
     // so each pattern's headings are then done in turn as a walk of its own would.
     struct Heading {
+        std::size_t pattern;
         int field;
         bool is240;
     };
     std::vector<HeadingPattern> sought;
     for (const std::string_view p : patterns) sought.push_back({p, p.find("X30") != std::string_view::npos});
-    std::vector<std::vector<Heading>> reached(patterns.size());
+    std::vector<Heading> reached;
     int last = -1;
     record.FldMoveTop();
     while (record.FldMoveNext(true)) {
@@ -222,16 +223,17 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
         const std::string tag = record.FldTag();
         // No pattern reaches a field outside 1XX, 2XX, 4XX, 6XX, 7XX and 8XX.
         if (tag.empty() || std::string_view("124678").find(tag[0]) == std::string_view::npos) continue;
-        for (std::size_t i = 0; i < patterns.size(); ++i) {
+        for (std::size_t i = 0; i < sought.size(); ++i) {
             const Reach reach = PatternReaches(sought[i], tag);
-            if (reach != Reach::kNone) reached[i].push_back({last, reach == Reach::k240});
+            if (reach != Reach::kNone) reached.push_back({i, last, reach == Reach::k240});
         }
     }
     std::vector<int> results;
     results.reserve(patterns.size());
-    for (const std::vector<Heading>& headings : reached) {
+    for (std::size_t i = 0; i < sought.size(); ++i) {
         bool found = false, problem = false, removed = false;
-        for (const Heading& h : headings) {
+        for (const Heading& h : reached) {
+            if (h.pattern != i) continue;
             record.FldPointer(h.field);
             RemoveFromHeadingAndLink(list, h.is240, record, found, problem, removed);
         }

@@ -62,11 +62,21 @@ void SplitWordMarks(std::string& word, std::string& lead, std::string& trail, st
     }
 }
 
-CaselessText::CaselessText(std::string& text) : text_(text), upper_(vb::UCase(text)) {}
+CaselessText::CaselessText(std::string& text) : text_(text) { Upper(); }
+
+void CaselessText::Upper() {
+    upper_ = vb::UCase(text_);
+    present_.reset();
+    for (const char c : upper_) present_.set(static_cast<unsigned char>(c));
+}
 
 void CaselessText::ReplaceAll(std::string_view search, std::string_view replacement,
                               const Utf8MarcRecordClass& record) {
     if (search.empty()) return;
+    // A phrase with an octet that the text lacks is not in it.
+    for (const char c : search) {
+        if (!present_.test(static_cast<unsigned char>(vb::UCaseChar(c)))) return;
+    }
     // Upper case is taken octet by octet, so a place found in the upper-cased text
     // is the place where the text reads the search in any case.
     key_.assign(search);
@@ -80,7 +90,7 @@ void CaselessText::ReplaceAll(std::string_view search, std::string_view replacem
     while (at != std::string::npos) {
         const long p = static_cast<long>(at) + 1;
         text_ = record.SafeStuff(text_, p, vb::Len(search), replacement);
-        upper_ = vb::UCase(text_);
+        Upper();
         at = upper_.find(key_, selfContaining ? at + replacement.size() : 0);
     }
 }

@@ -2,6 +2,7 @@
 // cannot account for go, and the small text helpers for words, counts and marks.
 #pragma once
 
+#include <bitset>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -71,8 +72,11 @@ public:
     void ReplaceAll(std::string_view search, std::string_view replacement, const Utf8MarcRecordClass& record);
 
 private:
+    void Upper();  // upper_ and present_ made again from text_
+
     std::string& text_;
     std::string upper_;
+    std::bitset<256> present_;  // the octets of upper_
     std::string key_;
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "rda/AddFieldsErrorList.h"
@@ -31,6 +33,22 @@ TEST(ReplaceAllText, EndsWhenTheReplacementHoldsTheSearchText) {
     t = "abc";
     ReplaceAllText(t, "", "x", r);
     EXPECT_EQ(t, "abc");
+}
+
+TEST(CaselessText, PhrasesInTurnSeeTheTextEarlierOnesLeft) {
+    // "RY LE" and its letter y are in the text only once the first phrase is replaced.
+    Utf8MarcRecordClass r;
+    const std::pair<const char*, const char*> phrases[] = {
+        {"P.L.", "preliminary leaves"}, {"leaves, 2", "leaves; 2"}, {"RY LE", "ry-le"}, {"b&w", "black and white"}};
+    std::string t = "xii p.l., 24 p.";
+    std::string each = t;
+    {
+        CaselessText text(t);
+        for (const auto& [search, replacement] : phrases) text.ReplaceAll(search, replacement, r);
+    }
+    for (const auto& [search, replacement] : phrases) ReplaceAllText(each, search, replacement, r);
+    EXPECT_EQ(t, "xii preliminary-leaves; 24 p.");
+    EXPECT_EQ(each, t);
 }
 
 TEST(InsertMissingSpaces, PutsBlanksWhereCataloguePunctuationWantsThem) {
