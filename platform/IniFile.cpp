@@ -269,9 +269,15 @@ std::string ReadIniString(std::string_view fileName, std::string_view section, s
     const auto value = IniReadValue(fileName, section, key);
     std::string text = value ? *value : std::string(defaultText);
     // The text stops at a NUL, as a text handed over in a buffer does.
+    const std::size_t whole = text.size();
     if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
     const std::size_t room = size > 1 ? static_cast<std::size_t>(size - 1) : 0;
     if (text.size() > room) text.resize(room);
+    // A value from the file reads without blanks at its end; one cut short here
+    // must too, or saving it and reading it again would give another value.
+    if (value && text.size() < whole) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    }
     return text;
 }
 

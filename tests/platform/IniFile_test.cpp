@@ -206,6 +206,22 @@ TEST_F(IniFileTest, ProfileStringReadsCutAtSizeAndTellAbsentFromEmpty) {
     EXPECT_EQ(ReadIniString(f, "S", "long", "", 0), "");
 }
 
+TEST_F(IniFileTest, AValueCutShortReadsAsItWillReadOnceSaved) {
+    // Cut at its size or at a NUL, a value would otherwise end in a blank that a
+    // save and a second read lose.
+    const fs::path file = dir_ / "cut.ini";
+    WriteFile(file, std::string("[S]\nsize=ABC DEF\nnul=First \0\0:\n", 31));
+    const std::string f = file.string();
+    for (const auto& [key, size] : {std::pair<std::string, int>{"size", 5}, {"nul", 100}}) {
+        const std::string first = ReadIniString(f, "S", key, "", size);
+        ASSERT_TRUE(WriteIniString(f, "S", key, first));
+        EXPECT_EQ(ReadIniString(f, "S", key, "", size), first) << key;
+    }
+    EXPECT_EQ(ReadIniString(f, "S", "size", "", 5), "ABC");
+    EXPECT_EQ(ReadIniString(f, "S", "nul", "", 100), "First");
+    EXPECT_EQ(ReadIniString(f, "S", "absent", " d ", 100), " d ");
+}
+
 TEST_F(IniFileTest, TraceHasFourLinesOnlyWhenAsked) {
     const std::string f = (dir_ / "t.ini").string();
     std::ostringstream trace;
