@@ -152,6 +152,7 @@ int FieldList::NewSlot() {
     slot.IsControlField = false;
     slot.SortKey.clear();
     slot.SortSubKey.clear();
+    slot.KeyFromSource = false;
     slot.Changed = false;
     slot.Deleted = false;
     slot.Boolean1 = false;

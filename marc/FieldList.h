@@ -60,6 +60,14 @@ struct FieldRecord {
     bool IsControlField = false;
     std::string SortKey;         // sort key up to its linkage part
     std::string SortSubKey;      // linkage part: from the first delimiter + "6"
+    // What a load made both keys from, when it made them without the comparison
+    // form of a text (the one part of a key that depends on the set the record is
+    // held in): the same tag, indicators and text give the same keys again.  Any
+    // other road that sets a key clears the mark.
+    bool KeyFromSource = false;
+    std::string KeySourceTag;
+    std::string KeySourceIndicators;
+    std::string KeySourceText;
     bool Changed = false;
     bool Deleted = false;
     bool Boolean1 = false;

@@ -392,10 +392,13 @@ std::vector<TagPattern> SubfieldOrderLines(const std::vector<std::string>& secti
     return out;
 }
 
-void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
-                           std::string& partCodes, int& matchCount, bool tPrecedes) {
+namespace {
+
+// The part code belongs to under rule (-1 for none) and how many parts hold it.
+int PartOfCode(const SubfieldOrderRule& rule, std::string_view code, bool tPrecedes, int& matchCount) {
     const bool repeated = holds(rule.RepeatedCodes, code);
     int remembered = -1;
+    int first = -1;
     for (std::size_t p = 0; p < rule.Parts.size(); ++p) {
         const auto& part = rule.Parts[p];
         if (!holds(part.Codes, code)) continue;
@@ -403,18 +406,38 @@ void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code,
             remembered = static_cast<int>(p);
             continue;
         }
-        if (++matchCount == 1) {
-            position = static_cast<int>(p);
-            kind = part.Kind;
-            partCodes = part.Codes;
-        }
+        if (++matchCount == 1) first = static_cast<int>(p);
     }
-    if (matchCount == 0 && remembered > 0) {
-        const auto& part = rule.Parts[static_cast<std::size_t>(remembered)];
-        position = remembered;
-        kind = part.Kind;
-        partCodes = part.Codes;
+    if (matchCount == 0 && remembered > 0) return remembered;
+    return first;
+}
+
+}  // namespace
+
+void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
+                           std::string& partCodes, int& matchCount, bool tPrecedes) {
+    const int part = PartOfCode(rule, code, tPrecedes, matchCount);
+    if (part < 0) return;
+    const auto& found = rule.Parts[static_cast<std::size_t>(part)];
+    position = part;
+    kind = found.Kind;
+    partCodes = found.Codes;
+}
+
+void SubfieldOrderPlaces::Find(const SubfieldOrderRule& rule, char code, bool tPrecedes, int& position, int& kind,
+                               std::string& partCodes, int& matchCount) {
+    Place& place = places_[static_cast<unsigned char>(code) + (tPrecedes ? 256U : 0U)];
+    if (!place.Known) {
+        place.MatchCount = 0;
+        place.Part = PartOfCode(rule, std::string_view(&code, 1), tPrecedes, place.MatchCount);
+        place.Known = true;
     }
+    matchCount += place.MatchCount;
+    if (place.Part < 0) return;
+    const auto& found = rule.Parts[static_cast<std::size_t>(place.Part)];
+    position = place.Part;
+    kind = found.Kind;
+    partCodes = found.Codes;
 }
 
 int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field, int index) {

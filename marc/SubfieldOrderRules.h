@@ -2,6 +2,7 @@
 // group, the built-in patterns, and where a subfield code belongs under a rule.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,26 @@ std::vector<TagPattern> SubfieldOrderLines(const std::vector<std::string>& secti
 // place of the subfield.  The caller starts position 1, kind 2, matchCount 0.
 void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
                            std::string& partCodes, int& matchCount, bool tPrecedes);
+
+// FindSubfieldOrderRule's answers under one rule, each found the first time its
+// one-octet code is asked for and kept: every subfield a record loads asks, and a
+// rule's parts are otherwise searched code by code each time.  The holder keeps it
+// beside one rule and clears it when that rule changes.
+class SubfieldOrderPlaces {
+public:
+    // What FindSubfieldOrderRule(rule, code, ...) gives, for a code of one octet;
+    // partCodes is left as it was when no part holds the code.
+    void Find(const SubfieldOrderRule& rule, char code, bool tPrecedes, int& position, int& kind,
+              std::string& partCodes, int& matchCount);
+
+private:
+    struct Place {
+        int Part = -1;  // the part the code belongs to, -1 for none
+        int MatchCount = 0;
+        bool Known = false;
+    };
+    std::array<Place, 512> places_{};  // by code octet, then again with a $t before
+};
 
 // Whether the subfield at index of the field stands in order between its
 // neighbours in the list: -1 it belongs before its predecessor, 1 after its

@@ -825,6 +825,10 @@ private:
     // The sort key of a field (it also makes the tag's subfield-order rule current)
     // and the key of one method.
     std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText);
+    // As BuildFieldOrderKey; setFree tells whether the key was made without the
+    // comparison form of a text, and so is the same in every set.
+    std::string BuildFieldOrderKey(std::string_view tag, std::string_view indicators, std::string_view fieldText,
+                                   bool& setFree);
     std::string FieldSortKey(int ruleNumber, int method, std::string_view tag, std::string_view indicators,
                              std::string_view fieldText);
 
@@ -858,6 +862,13 @@ private:
     // Per group, the rule of each three-digit tag: its place in the table, or -1 for
     // the table's last rule; made when first needed after the tables change.
     std::array<std::vector<int>, kFormatGroupCount> subfieldOrderIndex_;
+    // Beside each rule of the tables (and the catch-all rule), where its codes
+    // belong, found as they are asked for; the current rule's, or none for a
+    // detached copy.
+    std::array<std::vector<SubfieldOrderPlaces>, kFormatGroupCount> subfieldOrderPlaces_;
+    SubfieldOrderPlaces catchAllSubfieldOrderPlaces_;
+    SubfieldOrderPlaces* currentSubfieldOrderPlaces_ = nullptr;
+    SubfieldOrderPlaces& PlacesOfRule(FormatGroup g, std::size_t rule);
     std::string fldOrderFolder_;
     std::string sortingIndicatorFor653Field_ = "9";
     long subfieldOrderDumpCount_ = 0;
@@ -906,7 +917,10 @@ private:
     // Every live field keyed again from the text it holds now and placed as a load
     // of the record written now places it: for a record brought into another set,
     // and one whose load rewrote fields after they were placed.
-    void PlaceFieldsByTheirKeys();
+    // keysOfThisLoad: the load that called has changed nothing the keys are made
+    // with but the set, so that a field whose key is marked as made from what it
+    // still holds keeps it.
+    void PlaceFieldsByTheirKeys(bool keysOfThisLoad = false);
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
     bool loadPlacesFields_ = false;  // a load's set steps run: it places the fields once at their end
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
@@ -918,6 +932,9 @@ private:
         return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&
                loadedPlainAscii_[static_cast<std::size_t>(index)] != 0;
     }
+    // The load will bring the record into another set and key its fields again:
+    // each field keeps what its key was made from.
+    bool keepKeySources_ = false;
     std::string loadScratch_;  // a loaded field text given its leading delimiter and code
     void CheckStoredSequence();
     void RecastAll502Fields();

@@ -354,10 +354,19 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     }
 
     // The key of what the field holds; it stays last when no live field's key is higher.
-    if (!prefixed && storedLength == given.size()) {
-        SplitKey(BuildFieldOrderKey(tag, f.Indicators, given), f.SortKey, f.SortSubKey);
-    } else {
-        SplitKey(BuildFieldOrderKey(tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
+    {
+        if (prefixed || storedLength != given.size()) {
+            loadScratch_ = FieldText(f);
+            given = loadScratch_;
+        }
+        bool setFree = false;
+        SplitKey(BuildFieldOrderKey(tag, f.Indicators, given, setFree), f.SortKey, f.SortSubKey);
+        f.KeyFromSource = setFree && keepKeySources_;
+        if (f.KeyFromSource) {
+            f.KeySourceTag.assign(tag);
+            f.KeySourceIndicators.assign(f.Indicators);
+            f.KeySourceText.assign(given);
+        }
     }
     if (alone) {
         highestKeyField = idx;
@@ -373,7 +382,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     return true;
 }
 
-void Utf8MarcRecordClass::PlaceFieldsByTheirKeys() {
+void Utf8MarcRecordClass::PlaceFieldsByTheirKeys(bool keysOfThisLoad) {
     std::vector<int> live;
     std::vector<int> deleted;
     live.reserve(static_cast<std::size_t>(fields_.FieldCount));
@@ -383,8 +392,17 @@ void Utf8MarcRecordClass::PlaceFieldsByTheirKeys() {
     }
     for (const int i : live) {
         FieldRecord& f = fields_[i];
+        // The same tag, indicators and text give the key they gave: only the set
+        // changed since, and the key was made without anything that depends on it.
+        if (keysOfThisLoad && f.KeyFromSource && f.Tag == f.KeySourceTag && f.Indicators == f.KeySourceIndicators &&
+            FieldTextEquals(f, f.KeySourceText)) {
+            continue;
+        }
+        f.KeyFromSource = false;
         SplitKey(BuildFieldOrderKey(f.Tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
     }
+    // The rule of the last field keyed is the current one, as if every key was made again.
+    if (!live.empty()) LoadSubfieldOrderRuleForField(fields_[live.back()].Tag);
     // Each live field in turn, as a load of the record written now adds them: one
     // that a load leaves last stays last, any other goes where FldAdd puts it.
     // Deleted fields, which are never written, follow them.
@@ -455,6 +473,7 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::st
                                                           kSubfield6Marker + text + FldText());
         std::string ignored;
         SplitKey(key, ignored, f->SortSubKey);
+        f->KeyFromSource = false;
         SfdMoveFirst(true);
         SfdInsertBefore(code, text);
         return;
@@ -559,6 +578,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
     Hooks::LoadSubfieldOrderRuleForField(*this, tag);
     FieldRecord& f = fields_[self];
     f.Changed = true;
+    f.KeyFromSource = false;
 
     bool inPlace = false;
     if (text.find(kSubfield6Marker) != std::string::npos) {

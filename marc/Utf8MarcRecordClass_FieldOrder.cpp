@@ -74,9 +74,19 @@ std::string Utf8MarcRecordClass::FieldSortKey(int ruleNumber, int method, std::s
 
 std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::string_view indicators,
                                                     std::string_view fieldText) {
+    bool setFree = false;
+    return BuildFieldOrderKey(tag, indicators, fieldText, setFree);
+}
+
+std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::string_view indicators,
+                                                    std::string_view fieldText, bool& setFree) {
     LoadSubfieldOrderRuleForField(tag);
+    setFree = true;
     const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
-                                 [this](std::string_view text) { return NormString(text, true, "V"); }};
+                                 [this, &setFree](std::string_view text) {
+                                     setFree = false;
+                                     return NormString(text, true, "V");
+                                 }};
     return quillmark::BuildFieldOrderKey(context, tag, indicators, fieldText);
 }
 

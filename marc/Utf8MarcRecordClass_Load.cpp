@@ -178,7 +178,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     directory_.assign(iso2709::DirectoryOf(marcRecordIn_));
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
+    keepKeySources_ = outputSet != characterSetOut_;
     BuildFieldsFromDirectory();
+    keepKeySources_ = false;
     // A field is placed by the key of its text in the set it was loaded in.  Once
     // the record is in its output set, or a field was rewritten after it was
     // placed, each field takes the key and the place that loading the record
@@ -188,7 +190,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     loadPlacesFields_ = true;
     FinishLoadCharacterSets(outputSet);
     loadPlacesFields_ = false;
-    if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys();
+    if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
     // with FldChangedClearAll leaves, without making each field current in turn.

@@ -16,7 +16,9 @@ void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
         currentSubfieldOrderRule_ = &detachedSubfieldOrderRule_;
     }
     currentSubfieldOrderFound_ = false;
+    currentSubfieldOrderPlaces_ = nullptr;
     for (auto& index : subfieldOrderIndex_) index.clear();
+    for (auto& places : subfieldOrderPlaces_) places.clear();
 }
 
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
@@ -105,6 +107,12 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     });
     if (table.empty() || !threeDigits) {
         currentSubfieldOrderRule_ = &SubfieldOrderRuleRefFor(table, tag);
+        currentSubfieldOrderPlaces_ = nullptr;
+        if (currentSubfieldOrderRule_ == &CatchAllSubfieldOrderRule()) {
+            currentSubfieldOrderPlaces_ = &catchAllSubfieldOrderPlaces_;
+        } else if (!table.empty()) {
+            currentSubfieldOrderPlaces_ = &PlacesOfRule(g, static_cast<std::size_t>(currentSubfieldOrderRule_ - table.data()));
+        }
     } else {
         // The index gives what SubfieldOrderRuleRefFor finds: the first rule with
         // the tag, else the catch-all rule.
@@ -121,10 +129,20 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
         }
         const int at = index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
         currentSubfieldOrderRule_ = at < 0 ? &CatchAllSubfieldOrderRule() : &table[static_cast<std::size_t>(at)];
+        currentSubfieldOrderPlaces_ =
+            at < 0 ? &catchAllSubfieldOrderPlaces_ : &PlacesOfRule(g, static_cast<std::size_t>(at));
     }
     currentSubfieldOrderTag_.assign(tag);
     currentSubfieldOrderGroup_ = g;
     currentSubfieldOrderFound_ = true;
+}
+
+SubfieldOrderPlaces& Utf8MarcRecordClass::PlacesOfRule(FormatGroup g, std::size_t rule) {
+    auto& places = subfieldOrderPlaces_[GroupIndex(g)];
+    if (places.size() != subfieldOrder_[GroupIndex(g)].size()) {
+        places.assign(subfieldOrder_[GroupIndex(g)].size(), SubfieldOrderPlaces{});
+    }
+    return places[rule];
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
@@ -133,6 +151,11 @@ void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& posi
     kind = partkind::kLeadFirst;
     matchCount = 0;
     if (ignoreSfdOrder_) return;
+    if (currentSubfieldOrderPlaces_ != nullptr && code.size() == 1) {
+        currentSubfieldOrderPlaces_->Find(CurrentSubfieldOrderRule(), code.front(), tPrecedes, position, kind,
+                                          partCodes, matchCount);
+        return;
+    }
     quillmark::FindSubfieldOrderRule(CurrentSubfieldOrderRule(), code, position, kind, partCodes, matchCount,
                                      tPrecedes);
 }

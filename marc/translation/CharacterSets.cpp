@@ -2,6 +2,8 @@
 #include "marc/translation/CharacterSets.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace quillmark::translation {
 namespace {
@@ -48,7 +50,21 @@ bool IsDeclarableCharacterSet(char letter) {
 std::string CharacterizeCharacterSet(std::string_view record, char leader09) {
     if (leader09 == 'a') return "U";
     std::array<bool, 256> seen{};
-    for (std::size_t i = 24; i < record.size(); ++i) seen[static_cast<unsigned char>(record[i])] = true;
+    // Octets 0x1D to 0x7E (ASCII text, the delimiter and the terminators) are all
+    // allowed and tell nothing: eight at a time are passed over while none is
+    // outside that range.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 24;
+    for (; i + 8 <= record.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + i, sizeof word);
+        const bool below = ((word - kOnes * 0x1D) & ~word & kHighs) != 0;
+        const bool above = (((word + kOnes) | word) & kHighs) != 0;
+        if (!below && !above) continue;
+        for (std::size_t j = i; j < i + 8; ++j) seen[static_cast<unsigned char>(record[j])] = true;
+    }
+    for (; i < record.size(); ++i) seen[static_cast<unsigned char>(record[i])] = true;
     bool escape = false, beta = false, ansel = false, vGroup = false;
     std::string illegal;
     for (int b = 0; b < 256; ++b) {

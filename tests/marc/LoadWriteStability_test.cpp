@@ -210,6 +210,20 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
     for (int in : {1, 2, 3}) {
         for (int out : {1, 2, 3}) ExpectStable({auth}, "authority", {{in, out, kDefaultOrders}});
     }
+
+    // Keys taken from a text the translation changes: the $2 of a 650 second
+    // indicator 7, MARC-8 "\xE2a" (a with an acute) keying after "b" and its UTF-8
+    // form "a" + U+0301 before it; an ASCII field between them keeps the key it
+    // was loaded with.
+    iso2709::Writer m;
+    m.AddField("001", "1");
+    m.AddField("008", "200101s2020    xxu           000 0 eng d");
+    m.AddField("245", "10" + d + "aTitle.");
+    m.AddField("650", " 7" + d + "aFirst." + d + "2\xE2" "a");
+    m.AddField("650", " 7" + d + "aThird." + d + "2b");
+    m.AddField("650", " 7" + d + "aSecond." + d + "2a");
+    const std::string marc8 = m.Finish("00000nam  2200000 a 4500");
+    for (int out : {0, 1, 2, 3, 5}) ExpectStable({marc8}, "translated key", {{1, out, kDefaultOrders}});
 }
 
 // A control field whose data begins with delimiters loses every leading delimiter

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <random>
+#include <tuple>
 
 namespace quillmark {
 namespace {
@@ -183,6 +184,46 @@ TEST(CompareSubfieldOrder, CatchAllAcceptsAnyOrder) {
     CompleteSubfieldOrderRules(table);
     const auto field = FieldWithCodes("zya");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(CompareSubfieldOrder(table[0], field, i), 0);
+}
+
+// The answers kept per code are the answers of the search, for every octet, with
+// and without a $t before it, asked twice (found, then kept): under every built-in
+// rule completed, the catch-all rule, and patterns with repeated and odd groups.
+TEST(SubfieldOrderPlaces, KeptAnswersAreTheSearchsAnswers) {
+    std::vector<SubfieldOrderRule> rules{CatchAllSubfieldOrderRule()};
+    for (const FormatGroup g : kAllFormatGroups) {
+        SubfieldOrderTable table;
+        InstallBuiltInSubfieldOrder(table, g);
+        CompleteSubfieldOrderRules(table);
+        rules.insert(rules.end(), table.begin(), table.end());
+    }
+    std::mt19937 rng(7);
+    const std::string alphabet = "{}#!^@abt46dx";
+    for (int round = 0; round < 200; ++round) {
+        std::string pattern;
+        const int length = static_cast<int>(rng() % 24);
+        for (int i = 0; i < length; ++i) pattern.push_back(alphabet[rng() % alphabet.size()]);
+        rules.push_back(ParseSubfieldOrderPattern("100", pattern));
+    }
+    for (const auto& rule : rules) {
+        SubfieldOrderPlaces places;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int octet = 0; octet < 256; ++octet) {
+                for (const bool tPrecedes : {false, true}) {
+                    const char code = static_cast<char>(octet);
+                    int position = 1, kind = 2, matches = 0;
+                    std::string codes = "unchanged";
+                    FindSubfieldOrderRule(rule, std::string_view(&code, 1), position, kind, codes, matches, tPrecedes);
+                    int keptPosition = 1, keptKind = 2, keptMatches = 0;
+                    std::string keptCodes = "unchanged";
+                    places.Find(rule, code, tPrecedes, keptPosition, keptKind, keptCodes, keptMatches);
+                    ASSERT_EQ(std::tie(keptPosition, keptKind, keptCodes, keptMatches),
+                              std::tie(position, kind, codes, matches))
+                        << "rule " << Render(rule) << " code " << octet << " t " << tPrecedes << " pass " << pass;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

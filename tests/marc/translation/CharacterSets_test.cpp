@@ -40,6 +40,20 @@ TEST(CharacterizeCharacterSetTest, LeaderBytesAreNotCounted) {
     EXPECT_EQ(CharacterizeCharacterSet("", ' '), "M");
 }
 
+// Each octet counts wherever it stands in a long record, among ASCII text, the
+// delimiter and terminators, as it counts alone.
+TEST(CharacterizeCharacterSetTest, EveryOctetCountsWhereverItStands) {
+    const std::string text = "The title /\x1F" "cby someone.\x1E\x1D";
+    for (int octet = 0; octet < 256; ++octet) {
+        const std::string alone = CharacterizeCharacterSet(Record(std::string(1, static_cast<char>(octet))), ' ');
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            std::string body = text;
+            body.insert(at, 1, static_cast<char>(octet));
+            ASSERT_EQ(CharacterizeCharacterSet(Record(body), ' '), alone) << "octet " << octet << " at " << at;
+        }
+    }
+}
+
 TEST(IsDeclarableCharacterSetTest, Letters) {
     for (char c : std::string("VOMUL")) EXPECT_TRUE(IsDeclarableCharacterSet(c));
     for (char c : std::string("uYX ")) EXPECT_FALSE(IsDeclarableCharacterSet(c));
