@@ -898,7 +898,11 @@ private:
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
-    void BuildFieldsFromDirectory();
+    // True when a field was read as its directory gives it with terminators inside.
+    bool BuildFieldsFromDirectory();
+    // Leaves out the terminators that end a field's or a subfield's text once the
+    // load has brought the record into its output set.
+    void LeaveOutTerminatorsEndingText();
     // One field of a load, its text as stored (a data field's indicators first),
     // added by the road every loaded field takes, ISO 2709 or MARCXML: the
     // duplicate 035, the 007 coded with subfields, and a load warning naming the

@@ -89,6 +89,18 @@ std::string WithoutTerminatorsEndingSubfields(std::string_view text, std::string
     return out;
 }
 
+// A field's text (indicators first for a data field) without the terminators that
+// would end it or, in a data field, one of its subfields; `storage` holds the text
+// when it had to be rebuilt.
+std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string_view tag, std::string& storage) {
+    text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text, tag));
+    if (!IsControlTag(tag) && text.find(iso2709::kFieldTerminator) != std::string_view::npos) {
+        storage = WithoutTerminatorsEndingSubfields(text, tag);
+        text = storage;
+    }
+    return text;
+}
+
 // Whether the comparison form holds the code as a whole, not inside a longer word
 // ("V" is not found in "VIAF 123").
 bool ContainsWholeCode(std::string_view norm, std::string_view code) {
@@ -179,7 +191,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     keepKeySources_ = outputSet != characterSetOut_;
-    BuildFieldsFromDirectory();
+    const bool terminatorsInside = BuildFieldsFromDirectory();
     keepKeySources_ = false;
     // A field is placed by the key of its text in the set it was loaded in.  Once
     // the record is in its output set, or a field was rewritten after it was
@@ -189,6 +201,11 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     const unsigned rewritten = fieldsRewritten_;
     loadPlacesFields_ = true;
     FinishLoadCharacterSets(outputSet);
+    // A terminator the set change or the decomposition put at the end of a
+    // subfield (a mark written before its base, the terminator, in MARC-8) would
+    // be read as the field's own when written: left out as the directory's read
+    // leaves it out.
+    if (terminatorsInside) LeaveOutTerminatorsEndingText();
     loadPlacesFields_ = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
     CheckStoredSequence();
@@ -200,8 +217,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     FldPointer(kNoIndex);
 }
 
-void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
+bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     fields_.Reset();
+    bool terminatorsInside = false;
     std::string remembered001;
     int highestKeyField = kNoIndex;
     std::string cleanedText;  // a field's text once terminators ending its subfields are left out
@@ -239,11 +257,8 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             // Terminators at the end of the text are the next field's or this one's
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
-            text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text, tag));
-            if (!IsControlTag(tag) && text.find(iso2709::kFieldTerminator) != std::string_view::npos) {
-                cleanedText = WithoutTerminatorsEndingSubfields(text, tag);
-                text = cleanedText;
-            }
+            text = WithoutTerminatorsEndingText(text, tag, cleanedText);
+            terminatorsInside = terminatorsInside || text.find(iso2709::kFieldTerminator) != std::string_view::npos;
             // An 008 is stored cut to its length: terminators that would then end it
             // are left out the same way (it is padded with blanks instead).
             const std::size_t cut = fixed::Stored008Length(marcRecordFormat_);
@@ -253,6 +268,23 @@ void Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         }
         LoadField(tag, text, "directory entry", n + 1, e.entry, remembered001, highestKeyField);
     }
+    return terminatorsInside;
+}
+
+void Utf8MarcRecordClass::LeaveOutTerminatorsEndingText() {
+    const int savedCursor = FldPointer();
+    std::string storage;
+    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
+        const FieldRecord& f = fields_[index];
+        const bool control = IsControlTag(f.Tag);
+        const std::string text = control ? FieldText(f) : f.Indicators + FieldText(f);
+        if (text.find(iso2709::kFieldTerminator) == std::string::npos) continue;
+        const std::string_view cleaned = WithoutTerminatorsEndingText(text, f.Tag, storage);
+        if (cleaned == text) continue;
+        FldPointer(index);
+        FldText(std::string(control ? cleaned : cleaned.substr(std::min<std::size_t>(2, cleaned.size()))));
+    }
+    FldPointer(savedCursor);
 }
 
 void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view text, std::string_view source,

@@ -43,11 +43,14 @@ public:
     // Applies every switched-on change whose 040 filters the record passes.
     // sRecord is one ISO 2709 record; it receives the changed record only when the
     // record's content changed.  With bMarcRecordObjectAlreadyContainsRecord the
-    // record object already holds the record and sRecord is only written.  An error
+    // record object already holds the record and sRecord is only written; a caller
+    // that knows what writing the record object as it holds it gives passes that in
+    // heldRecordWritten, and it is not written again before the changes.  An error
     // inside the changes leaves the record as it came, and is reported in the
     // message list.
     void BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
-                                bool bMarcRecordObjectAlreadyContainsRecord);
+                                bool bMarcRecordObjectAlreadyContainsRecord,
+                                const std::string* heldRecordWritten = nullptr);
 
     bool BibRemove245SubfieldH() const { return remove245h_; }
     void BibRemove245SubfieldH(bool v) { remove245h_ = v; }

@@ -148,11 +148,12 @@ bool BuiltInAuthorityEngine::SetUpAsOwnRecord(const Utf8MarcRecordClass& record)
 }
 
 void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
+    loadedWritten_.reset();
     // The one write below must leave the loaded record as it is: its leader is
     // already in the form a write gives it.
     const std::string leader = loaded.Leader();
     if (!SetUpAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     output_.clear();
@@ -164,17 +165,17 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
         throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
     // Written once, as ConvertRecord writes its baseline: a record too long or too
     // short to be written fails here just as it fails there.
-    (void)loaded.MarcRecordOut();
+    loadedWritten_ = loaded.MarcRecordOut();
     const bool authority = loaded.IsAuthority();
     if (FieldsWouldChange(loaded, authority)) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     std::string lccn;
     if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
     // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
     if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     // Nothing to change: the record stays as it came.
@@ -185,6 +186,11 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
 }
 
 void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {
+    loadedWritten_.reset();
+    ConvertText(record);
+}
+
+void BuiltInAuthorityEngine::ConvertText(std::string_view record) {
     output_.clear();
     recordId_.clear();
     lccn_.clear();

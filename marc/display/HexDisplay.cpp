@@ -12,14 +12,14 @@ namespace {
 void AppendShown(std::string& out, char c) { out += c == kSubfieldDelimiter ? '|' : c; }
 
 void AppendHexNotation(std::string& out, unsigned char octet) {
-    out += "\\&H";
-    out += TextToHex(std::string(1, static_cast<char>(octet)));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char notation[] = {'\\', '&', 'H', kDigits[octet >> 4], kDigits[octet & 0x0F]};
+    out.append(notation, sizeof notation);
 }
 
 // The MARC-8 branch shared by both displays: control octets and octets from 0x80
 // on are shown, the delimiter and printable ASCII are copied.
-std::string Marc8Display(std::string_view text) {
-    std::string out;
+void AppendMarc8Display(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 31 || b >= 128)
@@ -27,17 +27,27 @@ std::string Marc8Display(std::string_view text) {
         else
             AppendShown(out, c);
     }
-    return out;
 }
 
 // The walk shared by both displays: ASCII is copied, and each character outside
 // it (the octets its lead octet announces) goes to `showCharacter`.
 template <typename ShowCharacter>
-std::string DisplayOf(std::string_view text, bool utf8, ShowCharacter showCharacter) {
-    if (!utf8) return Marc8Display(text);
-    std::string out;
+void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCharacter showCharacter) {
+    if (!utf8) {
+        AppendMarc8Display(out, text);
+        return;
+    }
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of ASCII other than the delimiter is copied as it stands.
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != kSubfieldDelimiter)
+            ++end;
+        if (end > i) {
+            out.append(text.data() + i, end - i);
+            i = end;
+            continue;
+        }
         const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
         if (n == 1)
             AppendShown(out, text[i]);
@@ -45,23 +55,32 @@ std::string DisplayOf(std::string_view text, bool utf8, ShowCharacter showCharac
             showCharacter(out, text.substr(i, n));
         i += n;
     }
-    return out;
+}
+
+void ShowOctets(std::string& out, std::string_view character) {
+    for (const char octet : character) AppendHexNotation(out, static_cast<unsigned char>(octet));
 }
 
 }  // namespace
 
+void AppendHexDisplay(std::string& out, std::string_view text, bool utf8) {
+    AppendDisplayOf(out, text, utf8, ShowOctets);
+}
+
 std::string HexDisplay(std::string_view text, bool utf8) {
-    return DisplayOf(text, utf8, [](std::string& out, std::string_view character) {
-        for (const char octet : character) AppendHexNotation(out, static_cast<unsigned char>(octet));
-    });
+    std::string out;
+    AppendHexDisplay(out, text, utf8);
+    return out;
 }
 
 std::string Utf16Display(std::string_view text, bool utf8) {
-    return DisplayOf(text, utf8, [](std::string& out, std::string_view character) {
-        out += "[U+";
-        out += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
-        out += ']';
+    std::string out;
+    AppendDisplayOf(out, text, utf8, [](std::string& shown, std::string_view character) {
+        shown += "[U+";
+        shown += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
+        shown += ']';
     });
+    return out;
 }
 
 std::string HexDisplayToMarc(std::string_view display) {

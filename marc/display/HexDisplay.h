@@ -9,6 +9,8 @@ namespace quillmark::display {
 
 // `utf8` says whether the text is UTF-8 (else MARC-8).
 std::string HexDisplay(std::string_view text, bool utf8);
+// The hexadecimal display of `text` added to the end of `out`.
+void AppendHexDisplay(std::string& out, std::string_view text, bool utf8);
 std::string Utf16Display(std::string_view text, bool utf8);
 
 // A hexadecimal display back to MARC text.  Digits are read in either case.  A

@@ -1,5 +1,6 @@
 // Record display members: one field or one subfield in the output kinds.
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/display/BarMarks.h"
 #include "marc/display/RtfText.h"
 #include "platform/VbString.h"
 
@@ -12,11 +13,10 @@ constexpr std::string_view kDefaultSubfieldCodes = "0123456789abcdefghijklmnopqr
 // not empty.
 bool CodeIn(std::string_view list, std::string_view code) { return vb::InStr(list, code) > 0; }
 
-// The subfields of a data field as the plain kinds show them before their last
-// step: each delimiter shown as "|" with a blank before it (not at the start)
-// and after its code.  Made in one walk over the subfields, when each has a
-// one-character code and no delimiter in its text (false otherwise, and the
-// caller takes the general road, which gives the same for these).
+}  // namespace
+
+namespace display {
+
 bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std::string_view exclude,
                         std::string& out) {
     constexpr char kDelimiter = '\x1F';
@@ -36,7 +36,7 @@ bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std:
     return true;
 }
 
-}  // namespace
+}  // namespace display
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
                                                                  const std::string& sSubfieldsToExclude) {
@@ -92,7 +92,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
     case 0: {
         const FieldRecord& field = fields_[cursor_.FldPointer];
         if (vb::Left(field.Tag, 2) != "00" &&
-            BarMarkedSubfields(field, sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude,
+            display::BarMarkedSubfields(field, sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude,
                                sSubfieldsToExclude, body))
             return Marc2HexDisplay(body);
         return Marc2HexDisplay(barMarks());

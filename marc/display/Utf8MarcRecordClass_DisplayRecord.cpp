@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/FieldText.h"
+#include "marc/display/BarMarks.h"
 #include "marc/display/FixedFieldBlock.h"
+#include "marc/display/HexDisplay.h"
 #include "marc/display/RtfText.h"
 #include "platform/VbString.h"
 
@@ -123,23 +126,46 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     }
     if (wrapper) body += "\\f0\\fs" + std::to_string(fontSize * 2) + " \\f0";
 
+    // The field's subfields as the hexadecimal kind shows them, made in place.
+    std::string barMarked;
     for (FldMoveTop(); FldMoveNext(true);) {
         const int fieldIndex = FldPointer();
-        const std::string tag = FldTag();
+        const FieldRecord& field = fields_[fieldIndex];
+        const std::string& tag = field.Tag;
         if (!passes(tag)) continue;
-        const std::string mark =
-            wrapper ? (FldChanged() ? " \\f1 *" : " \\f1  ") : (FldChanged() ? "*" : " ");
+        const std::string_view mark =
+            wrapper ? (field.Changed ? " \\f1 *" : " \\f1  ") : (field.Changed ? "*" : " ");
         if (tag == "008") {
-            if (iOutput == 3) body += separator + " 008     " + Marc2HexDisplay(FldText());
+            if (iOutput == 3) {
+                body += separator;
+                body += " 008     ";
+                display::AppendHexDisplay(body, FieldText(field), Utf8Mode());
+            }
         } else if (tag >= "010") {
-            body += separator + mark + tag + ":" + FldInd() + (wrapper ? ": \\f0 " : ": ");
+            body += separator;
+            body += mark;
+            body += tag;
+            body += ':';
+            if (!IsControlTag(tag) && !field.IsControlField) body += field.Indicators;
+            body += wrapper ? ": \\f0 " : ": ";
+            if (iOutput == 0 && display::BarMarkedSubfields(field, kAllSubfieldCodes, "", barMarked)) {
+                display::AppendHexDisplay(body, barMarked, Utf8Mode());
+                continue;
+            }
             body += FldTextFormatted(iOutput, false, 10, std::string(kAllSubfieldCodes), "");
         } else {
             // Control-field text is display text: inside RTF its backslashes and
             // braces are escaped so that the document stays whole.
-            const std::string shown = Marc2HexDisplay(FldText());
-            body += separator + mark + tag + (wrapper ? "     \\f0 " : "     ");
-            body += rtfKind ? display::EscapeRtfText(shown) : shown;
+            body += separator;
+            body += mark;
+            body += tag;
+            body += wrapper ? "     \\f0 " : "     ";
+            if (rtfKind) {
+                body += display::EscapeRtfText(Marc2HexDisplay(FieldText(field)));
+            } else {
+                display::AppendHexDisplay(body, FieldText(field), Utf8Mode());
+                continue;
+            }
         }
         FldPointer(fieldIndex);
     }

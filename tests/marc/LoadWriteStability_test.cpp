@@ -292,6 +292,47 @@ TEST(LoadWriteStability, OccurrenceZeroDrawsNoOtherLinkedFieldAfterIt) {
     ExpectStable({record}, "occurrence 00");
 }
 
+// A field read as its directory gives it keeps a terminator inside a subfield; a
+// combining mark after it takes it for its base.  Brought into MARC-8, where a mark
+// comes before its base, the terminator ended the subfield, was written as the
+// field's own and was gone on the next load.
+TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut) {
+    const std::string d(1, '\x1F');
+    struct Case {
+        int in;
+        int out;
+        std::string tag;
+        std::string text;  // indicators first for a data field
+    };
+    const std::vector<Case> cases = {
+        {0, 1, "670", "  " + d + "aGuinea\x1E\xCC\x88  " + d + "aNext"},      // UTF-8 to MARC-8
+        {0, 2, "670", "  " + d + "aGuinea\x1E\xCC\x88" + d + "aNext"},        // ... "O"
+        {0, 3, "670", "  " + d + "aNext" + d + "bGuinea\x1E\xCC\x81\xCC\x88"},  // ... "V", two marks, last subfield
+        {0, 1, "001", "n 123\x1E\xCC\x88"},                                 // a control field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag + " " + stability::kSetsOut[c.out]);
+        iso2709::Writer b;
+        if (c.tag != "001") b.AddField("001", "1");
+        b.AddField("008", "820520n| azannaabn          |b ana      ");
+        b.AddField("151", "  " + d + "aEquatorial Guinea");
+        b.AddField(c.tag, c.text);
+        const std::string record = b.Finish("00000nz  a2200000n  4500");
+        // The terminator is taken into the text only when the directory says so.
+        ASSERT_NE(record.find(c.text), std::string::npos);
+        for (const unsigned options : {0u, kDefaultOrders}) {
+            ExpectStable({record}, "terminator before a mark", {{c.in, c.out, options}});
+        }
+        Utf8MarcRecordClass r;
+        Settings{c.in, c.out, 0}.Apply(r);
+        r.MarcRecordIn(record);
+        ASSERT_TRUE(r.FldFindFirst(c.tag));
+        const std::string text = r.FldText();
+        EXPECT_EQ(text.find("\x1E" + d), std::string::npos) << text;
+        EXPECT_FALSE(text.ends_with('\x1E')) << text;
+    }
+}
+
 // The stability target's finds: the first three octets choose the sets and the
 // options the target found the fault with; the rest is the record.
 TEST(LoadWriteStability, StabilityTargetFinds) {

@@ -1,6 +1,9 @@
 // Helpers for tests that build records through the record's own members.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,15 @@ inline std::vector<std::string> Fields(Utf8MarcRecordClass& r) {
     const int saved = r.FldPointer();
     for (r.FldMoveTop(); r.FldMoveNext(true);) out.push_back(r.FldTag() + " " + r.FldInd() + " " + Shown(r.FldText()));
     r.FldPointer(saved);
+    return out;
+}
+
+// The records of an ISO 2709 file, at most `most` of them.
+inline std::vector<std::string> RecordsOf(const std::filesystem::path& file, std::size_t most) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> out;
+    std::string record;
+    while (out.size() < most && std::getline(in, record, '\x1D')) out.push_back(record + '\x1D');
     return out;
 }
 

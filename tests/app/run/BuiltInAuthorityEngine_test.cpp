@@ -192,6 +192,7 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
     Utf8MarcRecordClass otherRecord;
     otherRecord.FldOrderFolder(std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/fieldorder");
     int changed = 0;
+    int writtenAsLoaded = 0;
     for (Utf8MarcRecordClass* loaded : {&runRecord, &otherRecord}) {
         for (const std::string& record : records) {
             BuiltInAuthorityEngine fromText;
@@ -205,14 +206,26 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
             EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord()) << record;
             EXPECT_EQ(fromLoaded.GetRecordId(), fromText.GetRecordId()) << record;
             EXPECT_EQ(fromLoaded.GetRecordLccn(), fromText.GetRecordLccn()) << record;
+            // What it wrote of the loaded record is what writing it gives now: it left
+            // the record as it stood.  Read from the text, it wrote nothing of it.
+            EXPECT_EQ(fromText.LoadedRecordWritten(), nullptr);
+            if (const std::string* written = fromLoaded.LoadedRecordWritten()) {
+                EXPECT_EQ(*written, loaded->MarcRecordOut()) << record;
+                ++writtenAsLoaded;
+            }
             changed += fromText.GetRecordChanged() ? 1 : 0;
         }
     }
     EXPECT_GE(changed, 2 * 5);
     EXPECT_LT(changed, 2 * static_cast<int>(records.size()));
+    EXPECT_GT(writtenAsLoaded, 0);
     BuiltInAuthorityEngine e;
+    runRecord.MarcRecordIn(records.front());
+    e.ConvertLoadedRecord(records.front(), runRecord);
     runRecord.MarcRecordIn("");
     EXPECT_THROW(e.ConvertLoadedRecord("<record>not ISO 2709</record>", runRecord), Error);
+    // A conversion that wrote nothing of a loaded record leaves no writing of an earlier one.
+    EXPECT_EQ(e.LoadedRecordWritten(), nullptr);
 }
 
 TEST(BuiltInAuthorityEngineTest, TextThatIsNoRecordFails) {

@@ -2,6 +2,8 @@
 // tag lists, font sizes and the field cursor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/RecordTestSupport.h"
 #include "platform/VbString.h"
@@ -159,6 +161,63 @@ TEST(RecordDisplayTest, ChangedMarksAndCursorKept) {
     const std::string doc = r.TextFormatted(10, 2, "", true, 10, 0);
     EXPECT_NE(doc.find(" \\f1 *001     \\f0 ocm123"), std::string::npos);
     EXPECT_EQ(r.FldPointer(), cursor);
+}
+
+// The field lines of the plain record kind built as each field shows alone: the
+// changed mark, the tag, the indicators and the field's own plain kind; a control
+// field's text in hexadecimal notation.
+std::string FieldLinesOneByOne(Utf8MarcRecordClass& r) {
+    std::string lines;
+    for (r.FldMoveTop(); r.FldMoveNext(true);) {
+        const int at = r.FldPointer();
+        const std::string tag = r.FldTag();
+        const std::string mark = r.FldChanged() ? "*" : " ";
+        if (tag == "008") continue;
+        if (tag >= "010")
+            lines += "\r\n" + mark + tag + ":" + r.FldInd() + ": " +
+                     r.FldTextFormatted(0, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
+        else
+            lines += "\r\n" + mark + tag + "     " + r.Marc2HexDisplay(r.FldText());
+        r.FldPointer(at);
+    }
+    return lines;
+}
+
+TEST(RecordDisplayTest, PlainRecordIsEveryFieldInItsOwnPlainKind) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
+    int records = 0;
+    for (const char* name : {"bib_marc8.mrc", "bib_utf8.mrc", "auth_utf8.mrc"}) {
+        for (const std::string& raw : testing_support::RecordsOf(data / name, 50)) {
+            // Held in UTF-8 and in MARC-8, with every other field marked changed.
+            for (const char* set : {"U", "M"}) {
+                SCOPED_TRACE(std::string(name) + " record " + std::to_string(records) + " in " + set);
+                Utf8MarcRecordClass r;
+                r.CharacterSetOut(set);
+                r.MarcRecordIn(raw);
+                bool mark = false;
+                for (r.FldMoveTop(); r.FldMoveNext(true); mark = !mark) r.FldChanged(mark);
+                const std::string text = r.TextFormatted(0, 2, "", true, 10, 0);
+                const std::string lines = FieldLinesOneByOne(r);
+                ASSERT_FALSE(lines.empty());
+                EXPECT_TRUE(text.ends_with(lines)) << text << "\n----\n" << lines;
+            }
+            ++records;
+        }
+    }
+    EXPECT_GT(records, 0);
+
+    // Text a field shows in the general road: a delimiter inside a subfield, codes
+    // outside the list, control characters and octets outside ASCII.
+    Utf8MarcRecordClass r;
+    AddBookFields(r);
+    r.FldAdd("500", "  ", testing_support::Marc("$Ax$a\x01y\xE2\x80\xA1z$b\xC3"));
+    r.FldAdd("505", "0 ", testing_support::Marc("$aone$btwo"));
+    ASSERT_TRUE(r.FldFindFirst("505"));
+    r.SfdMoveFirst(true);
+    r.SfdText(testing_support::Marc("one$ctwo"));
+    r.FldAdd("009", "", "c\xC3\xA9\x1F|");
+    EXPECT_TRUE(r.TextFormatted(0, 2, "", true, 10, 0).ends_with(FieldLinesOneByOne(r)));
 }
 
 TEST(RecordDisplayTest, MusicFormOfItemIs008Position23) {

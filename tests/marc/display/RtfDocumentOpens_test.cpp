@@ -57,14 +57,7 @@ TEST(RtfDocumentOpensTest, BeforeAndAfterStyleDocumentKeepsEveryScript) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
 }
 
-// Each record of an ISO 2709 file.
-std::vector<std::string> RecordsOf(const fs::path& file, std::size_t most) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> out;
-    std::string record;
-    while (out.size() < most && std::getline(in, record, '\x1D')) out.push_back(record + '\x1D');
-    return out;
-}
+using testing_support::RecordsOf;
 
 TEST(RtfDocumentOpensTest, EveryDataFieldLineOfRealRecordsIsFoundByItsLineForm) {
     const fs::path data = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
