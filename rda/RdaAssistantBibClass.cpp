@@ -150,6 +150,7 @@ bool RdaAssistantBibClass::RecordQualifiesFor040(bool change, const std::string&
 
 void RdaAssistantBibClass::ResetResults() {
     marcRecordChanged_ = false;
+    recordObjectHeldRecord_ = false;
     field001_.clear();
     was245Expanded_ = was255Expanded_ = was260Expanded_ = was300Expanded_ = was5xxExpanded_ = false;
     was3xxAdded_ = was245HRemoved_ = was502Recast_ = false;
@@ -341,6 +342,7 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
     // changed, never the writing alone.  An error passes to the caller, whose
     // pass decides what becomes of the record.
     if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
+    recordObjectHeldRecord_ = true;
     const std::string before = bMarcRecordObjectAlreadyContainsRecord && heldRecordWritten != nullptr
                                    ? *heldRecordWritten
                                    : LocalMarc.MarcRecordOut();

@@ -19,6 +19,9 @@ public:
 
     // ----- Results of the last record.
     bool MarcRecordChanged() const { return marcRecordChanged_; }
+    // Whether the last BibliographicAddFields had the record object hold the record
+    // (given so, or loaded there) before its changes; not when every change is off.
+    bool RecordObjectHeldRecord() const { return recordObjectHeldRecord_; }
 
     // ----- Switches and options.
     bool BibExpandAbbreviation245() const { return expand245_; }
@@ -198,6 +201,7 @@ private:
 
     // Results of the last record.
     bool marcRecordChanged_ = false;
+    bool recordObjectHeldRecord_ = false;
     bool was245Expanded_ = false, was255Expanded_ = false, was260Expanded_ = false, was300Expanded_ = false,
          was5xxExpanded_ = false, was3xxAdded_ = false, was245HRemoved_ = false, was502Recast_ = false;
     long recast502Return_ = 0;

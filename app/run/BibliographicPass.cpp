@@ -250,6 +250,11 @@ void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
         work.RdaChanged = true;
         work.FieldsChanged = true;
         ++counters_.DescriptiveChangeCount;
+    } else if (rda_.RecordObjectHeldRecord() && !workRecord_.RdaReCast502Fields() && run::ShowsAsLoaded(workRecord_)) {
+        // The changes started from WorkRecord holding the text as a load leaves it and
+        // found nothing to change: it writes as it did, and with no field marked
+        // changed and none that holds nothing, it shows as a load of the text would.
+        work.Current.NowLoaded();
     } else {
         // The changes may have loaded, edited or set up WorkRecord afresh.
         work.Current.Forget();

@@ -92,8 +92,18 @@ void BuiltInAuthorityEngine::AssignIsni() {
     record_.FldAdd("024", "7 ", "\x1F" "a" + isni + "\x1F" "2isni");
 }
 
+bool BuiltInAuthorityEngine::TagMayChange(std::string_view tag, bool authority) const {
+    if (tag.size() != 3) return false;
+    const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
+    const std::string_view kind = tag.substr(1);
+    return ((personalBorn_ || personalDied_) && kind == "00") ||
+           (useCello_ && ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_))) ||
+           (changeDeptToDepartmentEtc_ && kind == "10") || (hyphens046 && tag == "046");
+}
+
 std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const std::string& code,
                                                 const std::string& text, bool authority) const {
+    if (!TagMayChange(tag, authority)) return text;
     const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
     const std::string kind = tag.substr(1);
     std::string changed = text;
@@ -112,7 +122,7 @@ std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const st
 void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
         const std::string tag = record_.FldTag();
-        if (tag.size() != 3) continue;
+        if (!TagMayChange(tag, authority)) continue;
         for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
             const std::string text = record_.SfdText();
             const std::string changed = ChangedText(tag, record_.SfdCode(), text, authority);
@@ -124,7 +134,7 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
 bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority) {
     for (record.FldMoveTop(); record.FldMoveNext(true);) {
         const std::string tag = record.FldTag();
-        if (tag.size() != 3) continue;
+        if (!TagMayChange(tag, authority)) continue;
         for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
             const std::string text = record.SfdText();
             if (ChangedText(tag, record.SfdCode(), text, authority) != text) return true;

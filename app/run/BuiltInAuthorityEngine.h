@@ -131,6 +131,10 @@ private:
     void ChangeFields(bool authority);
     // Whether ChangeFields would change a subfield of the record.
     bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority);
+    // Whether a change switched on may change a subfield of a field with the tag
+    // (the changes look at X00, X10, X50, X55 and 046); when not, no subfield of
+    // the field is looked at.
+    bool TagMayChange(std::string_view tag, bool authority) const;
     // A subfield's text as ChangeFields leaves it.
     std::string ChangedText(const std::string& tag, const std::string& code, const std::string& text,
                             bool authority) const;

@@ -11,6 +11,16 @@
 
 namespace quillmark::run {
 
+// Whether a record whose writing is what a load of its text wrote also shows as
+// that load: no field marked changed, and none that is shown but not written.
+inline bool ShowsAsLoaded(Utf8MarcRecordClass& record) {
+    if (!record.WritesEveryField()) return false;
+    for (record.FldMoveTop(); record.FldMoveNext(true);) {
+        if (record.FldChanged()) return false;
+    }
+    return true;
+}
+
 class HeldRecord {
 public:
     // What the work record holds of the text.

@@ -161,6 +161,59 @@ void SwitchEverythingOn(BuiltInAuthorityEngine& e) {
     e.SetAddHyphensToBibliographic046Fields(true);
 }
 
+// Each change found in a loaded record by its own switch alone: the engine looks
+// only at fields whose tags a change switched on may change, and must not pass
+// over a field one of them changes.
+TEST(BuiltInAuthorityEngineTest, EachSwitchAloneFindsItsChangeInALoadedRecord) {
+    using Switch = void (*)(BuiltInAuthorityEngine&);
+    const struct {
+        const char* name;
+        Switch on;
+        std::string record;
+    } cases[] = {
+        {"born in X00", [](BuiltInAuthorityEngine& e) { e.SetPersonalBorn(true); },
+         Bibliographic("700", "\x1F" "aSmith, John,\x1F" "db. 1950")},
+        {"died in X00", [](BuiltInAuthorityEngine& e) { e.SetPersonalDied(true); },
+         Authority("400", "\x1F" "aRoe, Richard,\x1F" "dd. 1980")},
+        {"cello in X50",
+         [](BuiltInAuthorityEngine& e) {
+             e.SetUseCello(true);
+             e.SetChangeCelloInX50A(true);
+         },
+         Bibliographic("650", "\x1F" "aVioloncello music")},
+        {"cello in X55",
+         [](BuiltInAuthorityEngine& e) {
+             e.SetUseCello(true);
+             e.SetChangeCelloInX55A(true);
+         },
+         Authority("455", "\x1F" "aVioloncello music")},
+        {"departments in X10", [](BuiltInAuthorityEngine& e) { e.SetChangeDeptToDepartmentEtc(true); },
+         Bibliographic("610", "\x1F" "aUnited States.\x1F" "bDept. of State")},
+        {"bibliographic 046", [](BuiltInAuthorityEngine& e) { e.SetAddHyphensToBibliographic046Fields(true); },
+         Bibliographic("046", "\x1F" "f19500312")},
+        {"authority 046", [](BuiltInAuthorityEngine& e) { e.SetAddHyphensToAuthority046Fields(true); },
+         Authority("046", "\x1F" "f19500312")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuiltInAuthorityEngine off;
+        Utf8MarcRecordClass loaded;
+        loaded.MarcRecordIn(c.record);
+        off.ConvertLoadedRecord(c.record, loaded);
+        EXPECT_FALSE(off.GetRecordChanged());
+        BuiltInAuthorityEngine fromText;
+        BuiltInAuthorityEngine fromLoaded;
+        c.on(fromText);
+        c.on(fromLoaded);
+        fromText.ConvertRecord(c.record);
+        loaded.MarcRecordIn(c.record);
+        fromLoaded.ConvertLoadedRecord(c.record, loaded);
+        EXPECT_TRUE(fromText.GetRecordChanged());
+        EXPECT_TRUE(fromLoaded.GetRecordChanged());
+        EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord());
+    }
+}
+
 // The run hands the engine the record it has loaded already; every result must be
 // what converting the text gives, whether the engine reads the loaded record or
 // (set up otherwise, or changing the record) loads its own copy.

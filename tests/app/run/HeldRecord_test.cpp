@@ -104,5 +104,33 @@ TEST(HeldRecordTest, WhatWritingTheWorkRecordGivesIsKnownOnlyWhileItHoldsTheText
     EXPECT_EQ(held.Written(), nullptr);
 }
 
+TEST(HeldRecordTest, ARecordShowsAsLoadedWithNoFieldMarkedChangedAndNoneEmpty) {
+    const std::string text = SampleRecord("First title.");
+    const struct {
+        const char* name;
+        void (*step)(Utf8MarcRecordClass&);
+        bool shows;
+    } cases[] = {
+        {"as loaded", [](Utf8MarcRecordClass&) {}, true},
+        {"a field marked changed", [](Utf8MarcRecordClass& r) {
+             ASSERT_TRUE(r.FldFindFirst("245"));
+             r.FldChanged(true);
+         }, false},
+        {"a field that holds nothing", [](Utf8MarcRecordClass& r) {
+             ASSERT_TRUE(r.FldFindFirst("245"));
+             r.SfdMoveFirst(true);
+             r.SfdDelete(false);
+             r.FldChangedClearAll();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(text);
+        c.step(r);
+        EXPECT_EQ(ShowsAsLoaded(r), c.shows);
+    }
+}
+
 }  // namespace
 }  // namespace quillmark::run
