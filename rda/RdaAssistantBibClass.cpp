@@ -150,6 +150,7 @@ bool RdaAssistantBibClass::RecordQualifiesFor040(bool change, const std::string&
 
 void RdaAssistantBibClass::ResetResults() {
     marcRecordChanged_ = false;
+    recordObjectHeldRecord_ = false;
     field001_.clear();
     was245Expanded_ = was255Expanded_ = was260Expanded_ = was300Expanded_ = was5xxExpanded_ = false;
     was3xxAdded_ = was245HRemoved_ = was502Recast_ = false;
@@ -325,7 +326,8 @@ void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
 }
 
 void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
-                                                  bool bMarcRecordObjectAlreadyContainsRecord) {
+                                                  bool bMarcRecordObjectAlreadyContainsRecord,
+                                                  const std::string* heldRecordWritten) {
     const std::string folder = configurationFileFolder_;
     if (!folder.empty() && !vb::EqualsIgnoringCase(folder, LocalMarc.FldOrderFolder())) {
         LocalMarc.FldOrderFolder(folder);
@@ -340,7 +342,10 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
     // changed, never the writing alone.  An error passes to the caller, whose
     // pass decides what becomes of the record.
     if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
-    const std::string before = LocalMarc.MarcRecordOut();
+    recordObjectHeldRecord_ = true;
+    const std::string before = bMarcRecordObjectAlreadyContainsRecord && heldRecordWritten != nullptr
+                                   ? *heldRecordWritten
+                                   : LocalMarc.MarcRecordOut();
     if (LocalMarc.FldFindFirst("001")) field001_ = LocalMarc.FldText();
     ReadRecord040(LocalMarc);
     if (!IsBibliographicFormat(LocalMarc.MarcRecordFormat())) return;

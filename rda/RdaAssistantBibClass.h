@@ -19,6 +19,9 @@ public:
 
     // ----- Results of the last record.
     bool MarcRecordChanged() const { return marcRecordChanged_; }
+    // Whether the last BibliographicAddFields had the record object hold the record
+    // (given so, or loaded there) before its changes; not when every change is off.
+    bool RecordObjectHeldRecord() const { return recordObjectHeldRecord_; }
 
     // ----- Switches and options.
     bool BibExpandAbbreviation245() const { return expand245_; }
@@ -43,11 +46,14 @@ public:
     // Applies every switched-on change whose 040 filters the record passes.
     // sRecord is one ISO 2709 record; it receives the changed record only when the
     // record's content changed.  With bMarcRecordObjectAlreadyContainsRecord the
-    // record object already holds the record and sRecord is only written.  An error
+    // record object already holds the record and sRecord is only written; a caller
+    // that knows what writing the record object as it holds it gives passes that in
+    // heldRecordWritten, and it is not written again before the changes.  An error
     // inside the changes leaves the record as it came, and is reported in the
     // message list.
     void BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
-                                bool bMarcRecordObjectAlreadyContainsRecord);
+                                bool bMarcRecordObjectAlreadyContainsRecord,
+                                const std::string* heldRecordWritten = nullptr);
 
     bool BibRemove245SubfieldH() const { return remove245h_; }
     void BibRemove245SubfieldH(bool v) { remove245h_ = v; }
@@ -195,6 +201,7 @@ private:
 
     // Results of the last record.
     bool marcRecordChanged_ = false;
+    bool recordObjectHeldRecord_ = false;
     bool was245Expanded_ = false, was255Expanded_ = false, was260Expanded_ = false, was300Expanded_ = false,
          was5xxExpanded_ = false, was3xxAdded_ = false, was245HRemoved_ = false, was502Recast_ = false;
     long recast502Return_ = 0;

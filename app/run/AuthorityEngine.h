@@ -88,6 +88,10 @@ public:
         (void)loaded;
         ConvertRecord(record);
     }
+    // What the last ConvertLoadedRecord wrote of the loaded record, when it wrote it
+    // (ISO 2709, as MarcRecordOut gives it); else none.  The record was left as it
+    // stood, so writing it again gives the same until it is changed.
+    virtual const std::string* LoadedRecordWritten() const { return nullptr; }
     virtual std::string GetOutputRecord() = 0;
     virtual std::string GetErrorText() = 0;
     virtual bool GetRecordChanged() = 0;

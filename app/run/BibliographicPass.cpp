@@ -157,14 +157,18 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
     using Hold = run::HeldRecord::Hold;
     const std::string& workingText = work.WorkingText;
     std::string current = workingText;
+    // What the engine wrote of the record the file loop loaded, which it left as it stood.
+    const std::string* loadedWritten = nullptr;
     if (profile_.MakeChangesToAccessFields) {
         AuthorityEngine& engine = Engine();
         if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
         // The engine may read the record the file loop loaded instead of loading it again.
-        if (inputLoaded && workRecord_.MarcRecordIn() == workingText)
+        if (inputLoaded && workRecord_.MarcRecordIn() == workingText) {
             engine.ConvertLoadedRecord(workingText, workRecord_);
-        else
+            loadedWritten = engine.LoadedRecordWritten();
+        } else {
             engine.ConvertRecord(workingText);
+        }
         bibliographicTrap_.InForce = false;
         ++counters_.BibliographicRecordsRead;
         if (!voyager_.IdLoopOwnsReadLabels) {
@@ -183,6 +187,7 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
     // WorkRecord holds what the file loop loaded, or what the engine left there.
     const bool held = inputLoaded && workRecord_.MarcRecordIn() == current;
     work.Current.Set(std::move(current), held ? Hold::AsLoaded : Hold::Nothing);
+    if (held && loadedWritten != nullptr) work.Current.WrittenAs(*loadedWritten);
     return true;
 }
 
@@ -229,7 +234,8 @@ void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
     const bool rdaLoadsSame =
         rdaFolder.empty() || EnsureTrailingSeparator(rdaFolder) == workRecord_.FldOrderFolder();
     std::string text = work.Current.Text();
-    rda_.BibliographicAddFields(text, workRecord_, work.Current.HoldsAsLoaded() && rdaLoadsSame);
+    const bool held = work.Current.HoldsAsLoaded() && rdaLoadsSame;
+    rda_.BibliographicAddFields(text, workRecord_, held, held ? work.Current.Written() : nullptr);
     if (rda_.MarcRecordChanged()) {
         // WorkRecord holds the changed record, whose writing gave the text: it needs no
         // load and write again.  A recast of the 502 fields on writing would change
@@ -244,6 +250,11 @@ void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
         work.RdaChanged = true;
         work.FieldsChanged = true;
         ++counters_.DescriptiveChangeCount;
+    } else if (rda_.RecordObjectHeldRecord() && !workRecord_.RdaReCast502Fields() && run::ShowsAsLoaded(workRecord_)) {
+        // The changes started from WorkRecord holding the text as a load leaves it and
+        // found nothing to change: it writes as it did, and with no field marked
+        // changed and none that holds nothing, it shows as a load of the text would.
+        work.Current.NowLoaded();
     } else {
         // The changes may have loaded, edited or set up WorkRecord afresh.
         work.Current.Forget();
@@ -402,9 +413,9 @@ std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current) {
     // but not written, so such a record is loaded back.
     const std::string& text = current.Text();
     if (text.size() <= 9 || text[9] != 'a') return {};
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\x1B') return {};
-    }
+    unsigned char octets = 0;  // every octet's high bit gathered, without a test per octet
+    for (const char c : text) octets |= static_cast<unsigned char>(c);
+    if (octets >= 0x80 || text.find('\x1B') != std::string::npos) return {};
     for (const iso2709::DirectoryEntry& e : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
         if (e.tag == "066") return {};
     }

@@ -92,8 +92,18 @@ void BuiltInAuthorityEngine::AssignIsni() {
     record_.FldAdd("024", "7 ", "\x1F" "a" + isni + "\x1F" "2isni");
 }
 
+bool BuiltInAuthorityEngine::TagMayChange(std::string_view tag, bool authority) const {
+    if (tag.size() != 3) return false;
+    const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
+    const std::string_view kind = tag.substr(1);
+    return ((personalBorn_ || personalDied_) && kind == "00") ||
+           (useCello_ && ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_))) ||
+           (changeDeptToDepartmentEtc_ && kind == "10") || (hyphens046 && tag == "046");
+}
+
 std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const std::string& code,
                                                 const std::string& text, bool authority) const {
+    if (!TagMayChange(tag, authority)) return text;
     const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
     const std::string kind = tag.substr(1);
     std::string changed = text;
@@ -112,7 +122,7 @@ std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const st
 void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
         const std::string tag = record_.FldTag();
-        if (tag.size() != 3) continue;
+        if (!TagMayChange(tag, authority)) continue;
         for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
             const std::string text = record_.SfdText();
             const std::string changed = ChangedText(tag, record_.SfdCode(), text, authority);
@@ -124,7 +134,7 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
 bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority) {
     for (record.FldMoveTop(); record.FldMoveNext(true);) {
         const std::string tag = record.FldTag();
-        if (tag.size() != 3) continue;
+        if (!TagMayChange(tag, authority)) continue;
         for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
             const std::string text = record.SfdText();
             if (ChangedText(tag, record.SfdCode(), text, authority) != text) return true;
@@ -148,11 +158,12 @@ bool BuiltInAuthorityEngine::SetUpAsOwnRecord(const Utf8MarcRecordClass& record)
 }
 
 void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
+    loadedWritten_.reset();
     // The one write below must leave the loaded record as it is: its leader is
     // already in the form a write gives it.
     const std::string leader = loaded.Leader();
     if (!SetUpAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     output_.clear();
@@ -164,17 +175,17 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
         throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
     // Written once, as ConvertRecord writes its baseline: a record too long or too
     // short to be written fails here just as it fails there.
-    (void)loaded.MarcRecordOut();
+    loadedWritten_ = loaded.MarcRecordOut();
     const bool authority = loaded.IsAuthority();
     if (FieldsWouldChange(loaded, authority)) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     std::string lccn;
     if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
     // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
     if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
-        ConvertRecord(record);
+        ConvertText(record);
         return;
     }
     // Nothing to change: the record stays as it came.
@@ -185,6 +196,11 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
 }
 
 void BuiltInAuthorityEngine::ConvertRecord(std::string_view record) {
+    loadedWritten_.reset();
+    ConvertText(record);
+}
+
+void BuiltInAuthorityEngine::ConvertText(std::string_view record) {
     output_.clear();
     recordId_.clear();
     lccn_.clear();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +95,7 @@ public:
     // Reads the loaded record and loads its own copy only when it changes something
     // (a class that makes ConvertRecord its own makes this its own as well).
     void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) override;
+    const std::string* LoadedRecordWritten() const override { return loadedWritten_ ? &*loadedWritten_ : nullptr; }
     std::string GetOutputRecord() override { return output_; }
     std::string GetErrorText() override { return {}; }
     bool GetRecordChanged() override { return changed_; }
@@ -124,9 +126,15 @@ public:
     void Clock(std::function<std::string()> now005) { now005_ = std::move(now005); }
 
 private:
+    // ConvertRecord's work, which ConvertLoadedRecord shares.
+    void ConvertText(std::string_view record);
     void ChangeFields(bool authority);
     // Whether ChangeFields would change a subfield of the record.
     bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority);
+    // Whether a change switched on may change a subfield of a field with the tag
+    // (the changes look at X00, X10, X50, X55 and 046); when not, no subfield of
+    // the field is looked at.
+    bool TagMayChange(std::string_view tag, bool authority) const;
     // A subfield's text as ChangeFields leaves it.
     std::string ChangedText(const std::string& tag, const std::string& code, const std::string& text,
                             bool authority) const;
@@ -149,6 +157,7 @@ private:
     std::int16_t conversionMode_ = 0;
     Utf8MarcRecordClass record_;
     std::string output_;
+    std::optional<std::string> loadedWritten_;  // what ConvertLoadedRecord last wrote of the loaded record
     std::string recordId_;
     std::string lccn_;
     std::string debuggingPath_;

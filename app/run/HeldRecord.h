@@ -3,12 +3,23 @@
 // instead of loading the text into it again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "marc/Utf8MarcRecordClass.h"
 
 namespace quillmark::run {
+
+// Whether a record whose writing is what a load of its text wrote also shows as
+// that load: no field marked changed, and none that is shown but not written.
+inline bool ShowsAsLoaded(Utf8MarcRecordClass& record) {
+    if (!record.WritesEveryField()) return false;
+    for (record.FldMoveTop(); record.FldMoveNext(true);) {
+        if (record.FldChanged()) return false;
+    }
+    return true;
+}
 
 class HeldRecord {
 public:
@@ -26,16 +37,31 @@ public:
     const std::string& Text() const { return text_; }
     Hold Holds() const { return hold_; }
     bool HoldsAsLoaded() const { return hold_ == Hold::AsLoaded; }
+    // What writing the work record as it holds the text gives, when that is known
+    // (else none): written already by a step that left it as it stood.
+    const std::string* Written() const { return written_ ? &*written_ : nullptr; }
 
     // A new text, and what the work record holds of it.
     void Set(std::string text, Hold hold) {
         text_ = std::move(text);
         hold_ = hold;
+        written_.reset();
+    }
+    // The work record, holding the text, was written as `written` by a step that
+    // left it as it stood.
+    void WrittenAs(std::string written) {
+        if (hold_ != Hold::Nothing) written_ = std::move(written);
     }
     // The work record was used for something else.
-    void Forget() { hold_ = Hold::Nothing; }
+    void Forget() {
+        hold_ = Hold::Nothing;
+        written_.reset();
+    }
     // A step outside loaded the text into the work record.
-    void NowLoaded() { hold_ = Hold::AsLoaded; }
+    void NowLoaded() {
+        hold_ = Hold::AsLoaded;
+        written_.reset();
+    }
 
     // The work record holding the text as a load of it leaves it; loaded now when it
     // does not already.
@@ -43,6 +69,7 @@ public:
         if (hold_ != Hold::AsLoaded) {
             work_.MarcRecordIn(text_);
             hold_ = Hold::AsLoaded;
+            written_.reset();
         }
         return work_;
     }
@@ -54,12 +81,14 @@ public:
     void WriteFromWork() {
         text_ = work_.MarcRecordOut();
         hold_ = Hold::Edited;
+        written_ = text_;
     }
 
 private:
     Utf8MarcRecordClass& work_;
     std::string text_;
     Hold hold_ = Hold::Nothing;
+    std::optional<std::string> written_;
 };
 
 }  // namespace quillmark::run

@@ -222,6 +222,39 @@ TEST(RdaAssistantBibClass, RecordObjectAlreadyLoadedIsComparedWithItsOwnWriting)
     EXPECT_EQ(TextsOf(r, "336"), std::vector<std::string>{"$atext$2rdacontent"});
 }
 
+TEST(RdaAssistantBibClass, AWritingOfTheHeldRecordGivenIsWhatTheChangesAreJudgedAgainst) {
+    // The record has its 33X fields: no change applies.
+    const std::string book = Book({{"336", "  $atext$btxt$2rdacontent"},
+                                   {"337", "  $aunmediated$bn$2rdamedia"},
+                                   {"338", "  $avolume$bnc$2rdacarrier"}});
+    const std::string other = Book();
+    const struct {
+        const char* name;
+        bool held;
+        const std::string* written;
+        bool changed;
+    } cases[] = {
+        {"held, its own writing given", true, &book, false},
+        {"held, nothing given: written here", true, nullptr, false},
+        // The caller's writing is taken as it is: another text counts as a change.
+        {"held, another writing given", true, &other, true},
+        // Loaded here from the text: a writing given is of no use.
+        {"not held", false, &other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RdaAssistantBibClass bib;
+        AllOff(bib);
+        bib.BibAdd33xFields(true);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(book);
+        std::string rec = book;
+        bib.BibliographicAddFields(rec, r, c.held, c.written);
+        EXPECT_EQ(bib.MarcRecordChanged(), c.changed);
+        EXPECT_EQ(rec, book);
+    }
+}
+
 TEST(RdaAssistantBibClass, AnErrorInsideTheChangesPassesToTheCaller) {
     // A record so near the format's limit that the added 33X fields make it too
     // long to write: the error goes to the caller, whose pass decides what

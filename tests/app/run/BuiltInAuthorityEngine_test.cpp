@@ -161,6 +161,59 @@ void SwitchEverythingOn(BuiltInAuthorityEngine& e) {
     e.SetAddHyphensToBibliographic046Fields(true);
 }
 
+// Each change found in a loaded record by its own switch alone: the engine looks
+// only at fields whose tags a change switched on may change, and must not pass
+// over a field one of them changes.
+TEST(BuiltInAuthorityEngineTest, EachSwitchAloneFindsItsChangeInALoadedRecord) {
+    using Switch = void (*)(BuiltInAuthorityEngine&);
+    const struct {
+        const char* name;
+        Switch on;
+        std::string record;
+    } cases[] = {
+        {"born in X00", [](BuiltInAuthorityEngine& e) { e.SetPersonalBorn(true); },
+         Bibliographic("700", "\x1F" "aSmith, John,\x1F" "db. 1950")},
+        {"died in X00", [](BuiltInAuthorityEngine& e) { e.SetPersonalDied(true); },
+         Authority("400", "\x1F" "aRoe, Richard,\x1F" "dd. 1980")},
+        {"cello in X50",
+         [](BuiltInAuthorityEngine& e) {
+             e.SetUseCello(true);
+             e.SetChangeCelloInX50A(true);
+         },
+         Bibliographic("650", "\x1F" "aVioloncello music")},
+        {"cello in X55",
+         [](BuiltInAuthorityEngine& e) {
+             e.SetUseCello(true);
+             e.SetChangeCelloInX55A(true);
+         },
+         Authority("455", "\x1F" "aVioloncello music")},
+        {"departments in X10", [](BuiltInAuthorityEngine& e) { e.SetChangeDeptToDepartmentEtc(true); },
+         Bibliographic("610", "\x1F" "aUnited States.\x1F" "bDept. of State")},
+        {"bibliographic 046", [](BuiltInAuthorityEngine& e) { e.SetAddHyphensToBibliographic046Fields(true); },
+         Bibliographic("046", "\x1F" "f19500312")},
+        {"authority 046", [](BuiltInAuthorityEngine& e) { e.SetAddHyphensToAuthority046Fields(true); },
+         Authority("046", "\x1F" "f19500312")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuiltInAuthorityEngine off;
+        Utf8MarcRecordClass loaded;
+        loaded.MarcRecordIn(c.record);
+        off.ConvertLoadedRecord(c.record, loaded);
+        EXPECT_FALSE(off.GetRecordChanged());
+        BuiltInAuthorityEngine fromText;
+        BuiltInAuthorityEngine fromLoaded;
+        c.on(fromText);
+        c.on(fromLoaded);
+        fromText.ConvertRecord(c.record);
+        loaded.MarcRecordIn(c.record);
+        fromLoaded.ConvertLoadedRecord(c.record, loaded);
+        EXPECT_TRUE(fromText.GetRecordChanged());
+        EXPECT_TRUE(fromLoaded.GetRecordChanged());
+        EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord());
+    }
+}
+
 // The run hands the engine the record it has loaded already; every result must be
 // what converting the text gives, whether the engine reads the loaded record or
 // (set up otherwise, or changing the record) loads its own copy.
@@ -192,6 +245,7 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
     Utf8MarcRecordClass otherRecord;
     otherRecord.FldOrderFolder(std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/fieldorder");
     int changed = 0;
+    int writtenAsLoaded = 0;
     for (Utf8MarcRecordClass* loaded : {&runRecord, &otherRecord}) {
         for (const std::string& record : records) {
             BuiltInAuthorityEngine fromText;
@@ -205,14 +259,26 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
             EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord()) << record;
             EXPECT_EQ(fromLoaded.GetRecordId(), fromText.GetRecordId()) << record;
             EXPECT_EQ(fromLoaded.GetRecordLccn(), fromText.GetRecordLccn()) << record;
+            // What it wrote of the loaded record is what writing it gives now: it left
+            // the record as it stood.  Read from the text, it wrote nothing of it.
+            EXPECT_EQ(fromText.LoadedRecordWritten(), nullptr);
+            if (const std::string* written = fromLoaded.LoadedRecordWritten()) {
+                EXPECT_EQ(*written, loaded->MarcRecordOut()) << record;
+                ++writtenAsLoaded;
+            }
             changed += fromText.GetRecordChanged() ? 1 : 0;
         }
     }
     EXPECT_GE(changed, 2 * 5);
     EXPECT_LT(changed, 2 * static_cast<int>(records.size()));
+    EXPECT_GT(writtenAsLoaded, 0);
     BuiltInAuthorityEngine e;
+    runRecord.MarcRecordIn(records.front());
+    e.ConvertLoadedRecord(records.front(), runRecord);
     runRecord.MarcRecordIn("");
     EXPECT_THROW(e.ConvertLoadedRecord("<record>not ISO 2709</record>", runRecord), Error);
+    // A conversion that wrote nothing of a loaded record leaves no writing of an earlier one.
+    EXPECT_EQ(e.LoadedRecordWritten(), nullptr);
 }
 
 TEST(BuiltInAuthorityEngineTest, TextThatIsNoRecordFails) {

@@ -59,5 +59,78 @@ TEST(HeldRecordTest, AnEditedRecordServesForItsContentButNotAsLoaded) {
     EXPECT_EQ(work.MarcRecordIn(), held.Text());
 }
 
+TEST(HeldRecordTest, WhatWritingTheWorkRecordGivesIsKnownOnlyWhileItHoldsTheText) {
+    using Hold = HeldRecord::Hold;
+    Utf8MarcRecordClass work;
+    const std::string text = SampleRecord("First title.");
+    const struct {
+        const char* name;
+        void (*step)(HeldRecord&, const std::string&);
+        bool known;
+    } cases[] = {
+        {"held as loaded, the writing noted", [](HeldRecord&, const std::string&) {}, true},
+        {"another text set", [](HeldRecord& h, const std::string& t) { h.Set(t, Hold::AsLoaded); }, false},
+        {"the work record used for something else", [](HeldRecord& h, const std::string&) { h.Forget(); }, false},
+        {"loaded by a step outside", [](HeldRecord& h, const std::string&) { h.NowLoaded(); }, false},
+        {"held as loaded, asked for again", [](HeldRecord& h, const std::string&) { (void)h.Loaded(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldRecord held(work);
+        held.Set(text, Hold::Nothing);
+        held.Loaded();
+        EXPECT_EQ(held.Written(), nullptr);
+        held.WrittenAs(work.MarcRecordOut());
+        c.step(held, text);
+        ASSERT_EQ(held.Written() != nullptr, c.known);
+        if (c.known) {
+            EXPECT_EQ(*held.Written(), work.MarcRecordOut());
+        }
+    }
+
+    // Holding nothing, a writing is not taken; written from the work record after
+    // an edit, the text is its writing.
+    HeldRecord held(work);
+    held.Set(text, Hold::Nothing);
+    held.WrittenAs(text);
+    EXPECT_EQ(held.Written(), nullptr);
+    held.Loaded().FldAdd("500", "  ", "\x1F" "aMarker.");
+    held.WriteFromWork();
+    ASSERT_NE(held.Written(), nullptr);
+    EXPECT_EQ(*held.Written(), held.Text());
+    // Loaded again from that text, the work record is no longer the one written.
+    held.Forget();
+    held.Loaded();
+    EXPECT_EQ(held.Written(), nullptr);
+}
+
+TEST(HeldRecordTest, ARecordShowsAsLoadedWithNoFieldMarkedChangedAndNoneEmpty) {
+    const std::string text = SampleRecord("First title.");
+    const struct {
+        const char* name;
+        void (*step)(Utf8MarcRecordClass&);
+        bool shows;
+    } cases[] = {
+        {"as loaded", [](Utf8MarcRecordClass&) {}, true},
+        {"a field marked changed", [](Utf8MarcRecordClass& r) {
+             ASSERT_TRUE(r.FldFindFirst("245"));
+             r.FldChanged(true);
+         }, false},
+        {"a field that holds nothing", [](Utf8MarcRecordClass& r) {
+             ASSERT_TRUE(r.FldFindFirst("245"));
+             r.SfdMoveFirst(true);
+             r.SfdDelete(false);
+             r.FldChangedClearAll();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(text);
+        c.step(r);
+        EXPECT_EQ(ShowsAsLoaded(r), c.shows);
+    }
+}
+
 }  // namespace
 }  // namespace quillmark::run
