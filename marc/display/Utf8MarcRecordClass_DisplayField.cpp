@@ -11,7 +11,11 @@ constexpr std::string_view kDefaultSubfieldCodes = "0123456789abcdefghijklmnopqr
 
 // Whether a code is in a list; the empty code counts as in every list that is
 // not empty.
-bool CodeIn(std::string_view list, std::string_view code) { return vb::InStr(list, code) > 0; }
+bool CodeIn(std::string_view list, std::string_view code) {
+    if (list.empty()) return false;
+    if (code.size() == 1) return list.find(code.front()) != std::string_view::npos;
+    return code.empty() || list.find(code) != std::string_view::npos;
+}
 
 }  // namespace
 
