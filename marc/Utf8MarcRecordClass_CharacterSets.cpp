@@ -5,6 +5,7 @@
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/Decomposition.h"
+#include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsText.h"
 #include "platform/Error.h"
@@ -288,11 +289,22 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
+    const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
         const std::string text = FieldText(fields_[index]);
-        const std::string adjusted = AdjustDoubleHalfDiacritics(text);
+        std::string adjusted = AdjustDoubleHalfDiacritics(text);
+        // A double-width mark made whole here is split again when the record written
+        // from it is loaded, and that decomposition collapses the field's runs of
+        // blanks: the field takes now the form that load gives it.
+        if (decompose && IsVariableTag(fields_[index].Tag) &&
+            (adjusted.find(translation::kUtf8DoubleWidthLigature) != std::string::npos ||
+             adjusted.find(translation::kUtf8DoubleWidthTilde) != std::string::npos)) {
+            bool changed = false;
+            const std::string decomposed = DecomposeUnicodeCharactersInString(adjusted, changed);
+            if (changed) adjusted = AdjustDoubleHalfDiacritics(decomposed);
+        }
         // Only a real change is written back: an unchanged write would still move
         // the field through the order rules for nothing.
         if (adjusted != text) {

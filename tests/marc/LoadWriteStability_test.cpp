@@ -333,6 +333,44 @@ TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut
     }
 }
 
+// A record with double-width marks made whole on load (the halves as they came, the
+// switch for whole marks on) kept its runs of blanks; the load of what was written
+// split the marks again, which collapses the runs, and the record changed.  The
+// load now leaves the field as that next load does.
+TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
+    const std::string d(1, '\x1F');
+    constexpr unsigned kWholeMarks = 1u << 8;
+    struct Case {
+        int in;
+        int out;
+        std::string title;  // the 245's $a as stored
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "Tan  ka n\xEF\xB8\xA0g\xEF\xB8\xA1" "a"},  // UTF-8 halves of a ligature
+        {0, 5, "Tan  ka n\xEF\xB8\xA0g\xEF\xB8\xA1" "a"},  // ... written with the 880 pattern
+        {1, 0, "Tan  ka \xEB" "n\xEC" "ga"},  // MARC-8 halves of a ligature
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        iso2709::Writer b;
+        b.AddField("001", "1");
+        b.AddField("008", "200101s2020    xxu           000 0 eng d");
+        b.AddField("245", "10" + d + "a" + c.title + d + "cBy  me.");
+        const std::string leader = c.in == 0 ? "00000nam a2200000 a 4500" : "00000nam  2200000 a 4500";
+        const std::string record = b.Finish(leader);
+        for (const unsigned options : {kWholeMarks, kWholeMarks | kDefaultOrders}) {
+            ExpectStable({record}, "whole marks", {{c.in, c.out, options}});
+        }
+        Utf8MarcRecordClass r;
+        Settings{c.in, c.out, kWholeMarks}.Apply(r);
+        r.MarcRecordIn(record);
+        ASSERT_TRUE(r.FldFindFirst("245"));
+        const std::string text = r.FldText();
+        EXPECT_EQ(text.find("  "), std::string::npos) << text;
+        EXPECT_NE(text.find("Tan ka"), std::string::npos) << text;
+    }
+}
+
 // The stability target's finds: the first three octets choose the sets and the
 // options the target found the fault with; the rest is the record.
 TEST(LoadWriteStability, StabilityTargetFinds) {
