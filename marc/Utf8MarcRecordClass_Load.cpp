@@ -261,9 +261,14 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             terminatorsInside = terminatorsInside || text.find(iso2709::kFieldTerminator) != std::string_view::npos;
             // An 008 is stored cut to its length: terminators that would then end it
             // are left out the same way (it is padded with blanks instead).
+            // The cut is counted after the delimiter-and-code pairs the load removes
+            // from the start of a control field.
             const std::size_t cut = fixed::Stored008Length(marcRecordFormat_);
-            if (tag == "008" && text.size() > cut && text[cut - 1] == iso2709::kFieldTerminator) {
-                text = text.substr(0, LengthWithoutTerminatorsAtTheEnd(text.substr(0, cut), tag));
+            std::size_t lead = 0;
+            while (lead < text.size() && text[lead] == kSubfieldDelimiter) lead += 2;
+            lead = std::min(lead, text.size());
+            if (tag == "008" && text.size() > lead + cut && text[lead + cut - 1] == iso2709::kFieldTerminator) {
+                text = text.substr(0, lead + LengthWithoutTerminatorsAtTheEnd(text.substr(lead, cut), tag));
             }
         }
         LoadField(tag, text, "directory entry", n + 1, e.entry, remembered001, highestKeyField);
