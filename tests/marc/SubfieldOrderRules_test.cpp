@@ -16,6 +16,18 @@ std::vector<SubfieldOrderPart> Parts(std::initializer_list<std::pair<int, const 
     return out;
 }
 
+// The octets random patterns are made of: every mark of the pattern language and
+// a few codes, $t among them.
+constexpr std::string_view kPatternAlphabet = "{}#!^@abt46dx";
+
+// A pattern of fewer than `limit` octets of kPatternAlphabet.
+std::string RandomPattern(std::mt19937& rng, unsigned limit) {
+    std::string pattern;
+    const unsigned length = rng() % limit;
+    for (unsigned i = 0; i < length; ++i) pattern.push_back(kPatternAlphabet[rng() % kPatternAlphabet.size()]);
+    return pattern;
+}
+
 // A field whose subfields carry the given codes in list order.
 FieldRecord FieldWithCodes(std::string_view codes) {
     FieldRecord field;
@@ -198,13 +210,7 @@ TEST(SubfieldOrderPlaces, KeptAnswersAreTheSearchsAnswers) {
         rules.insert(rules.end(), table.begin(), table.end());
     }
     std::mt19937 rng(7);
-    const std::string alphabet = "{}#!^@abt46dx";
-    for (int round = 0; round < 200; ++round) {
-        std::string pattern;
-        const int length = static_cast<int>(rng() % 24);
-        for (int i = 0; i < length; ++i) pattern.push_back(alphabet[rng() % alphabet.size()]);
-        rules.push_back(ParseSubfieldOrderPattern("100", pattern));
-    }
+    for (int round = 0; round < 200; ++round) rules.push_back(ParseSubfieldOrderPattern("100", RandomPattern(rng, 24)));
     for (const auto& rule : rules) {
         SubfieldOrderPlaces places;
         for (int pass = 0; pass < 2; ++pass) {
@@ -234,11 +240,9 @@ namespace {
 
 TEST(SubfieldOrderPattern, AnyTextParsesAndAnswersSafely) {
     std::mt19937 rng(11);
-    const std::string alphabet = "{}#!^@abt46dx";
+    const std::string_view alphabet = kPatternAlphabet;
     for (int round = 0; round < 300; ++round) {
-        std::string pattern;
-        const int length = static_cast<int>(rng() % 20);
-        for (int i = 0; i < length; ++i) pattern.push_back(alphabet[rng() % alphabet.size()]);
+        const std::string pattern = RandomPattern(rng, 20);
         SubfieldOrderTable table{ParseSubfieldOrderPattern("100", pattern)};
         CompleteSubfieldOrderRules(table);
         std::string codes;
