@@ -103,7 +103,6 @@ bool BuiltInAuthorityEngine::TagMayChange(std::string_view tag, bool authority) 
 
 std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const std::string& code,
                                                 const std::string& text, bool authority) const {
-    if (!TagMayChange(tag, authority)) return text;
     const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
     const std::string kind = tag.substr(1);
     std::string changed = text;
