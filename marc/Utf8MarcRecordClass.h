@@ -972,6 +972,8 @@ private:
         void operator()(TranslationState* state) const;
     };
     TranslationState& Translation();
+    // Drops the combining marks held for the character-by-character translation.
+    void ClearHeldCombiningMarks();
     std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
     bool marcRecordTranslated_ = false;
     bool useDoubleWidthDiacritics_ = false;
