@@ -47,11 +47,8 @@ bool StoredFieldIsOwnMarc8Form(const FieldRecord& f) {
         if (IsSubfieldSlot(f, f.FirstSubfield)) form.Add(f.Subfields[static_cast<std::size_t>(f.FirstSubfield)].Text);
         return form.Holds();
     }
-    const std::string_view delimiter(&kSubfieldDelimiter, 1);
     const bool whole = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {
-        form.Add(delimiter);
-        form.Add(sf.Code);
-        form.Add(sf.Text);
+        if (form.Holds()) form.AddSubfield(sf.Code, sf.Text);
     });
     // A damaged list gives no text.
     return whole ? form.Holds() : translation::OwnMarc8Form(f.Tag).Holds();

@@ -111,6 +111,23 @@ void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
+    // Each live field's mark cleared in the list itself; the cursor then moves on
+    // from the last live field, as a walk with FldMoveNext through every field
+    // leaves it.  A list that does not end where its last live field stands is
+    // walked field by field.
+    int lastLive = kNoIndex;
+    for (int i = fields_.FirstFieldIndex, steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
+        if (!fields_[i].Deleted) {
+            fields_[i].Changed = false;
+            lastLive = i;
+        }
+        i = fields_[i].NextField;
+    }
+    DoEvents();
+    if (lastLive != kNoIndex && FldMoveLast(true) && FldPointer() == lastLive) {
+        FldMoveNext(true);
+        return;
+    }
     FldMoveTop();
     while (FldMoveNext(true)) {
         FieldRecord* f = Current(*this);

@@ -416,8 +416,9 @@ std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current) {
     unsigned char octets = 0;  // every octet's high bit gathered, without a test per octet
     for (const char c : text) octets |= static_cast<unsigned char>(c);
     if (octets >= 0x80 || text.find('\x1B') != std::string::npos) return {};
-    for (const iso2709::DirectoryEntry& e : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
-        if (e.tag == "066") return {};
+    const std::string_view directory = iso2709::DirectoryOf(text);
+    for (std::size_t at = 0; at < directory.size(); at += iso2709::kEntryLength) {
+        if (directory.substr(at, 3) == "066") return {};
     }
     Utf8MarcRecordClass& record = current.Content();
     if (!record.WritesEveryField()) return {};

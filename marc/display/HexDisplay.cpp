@@ -1,6 +1,9 @@
 // Field text shown in plain ASCII and back (see HexDisplay.h).
 #include "marc/display/HexDisplay.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "chars/Utf8Codec.h"
 #include "marc/SubfieldDelimiter.h"
 #include "platform/Utilities.h"
@@ -29,6 +32,18 @@ void AppendMarc8Display(std::string& out, std::string_view text) {
     }
 }
 
+// Whether eight octets from `at` are all below 0x80 and none is the delimiter.
+bool PlainWithoutDelimiter(const char* at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, at, 8);
+    if ((w & kHighs) != 0) return false;
+    // An octet equal to the delimiter becomes zero, and a zero octet borrows.
+    const std::uint64_t x = w ^ (kOnes * static_cast<unsigned char>(kSubfieldDelimiter));
+    return ((x - kOnes) & ~x & kHighs) == 0;
+}
+
 // The walk shared by both displays: ASCII is copied, and each character outside
 // it (the octets its lead octet announces) goes to `showCharacter`.
 template <typename ShowCharacter>
@@ -41,6 +56,7 @@ void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCha
     while (i < text.size()) {
         // A run of ASCII other than the delimiter is copied as it stands.
         std::size_t end = i;
+        while (text.size() - end >= 8 && PlainWithoutDelimiter(text.data() + end)) end += 8;
         while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != kSubfieldDelimiter)
             ++end;
         if (end > i) {

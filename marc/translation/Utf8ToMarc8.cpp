@@ -412,16 +412,7 @@ void OwnMarc8Form::Add(std::string_view piece) {
                 continue;
             }
         }
-        const char c = piece[i];
-        if (c == kSubfieldDelimiter) {
-            // A delimiter, one code and a delimiter again: an empty subfield between two others.
-            if (seen_ >= 2 && beforeLast_ == kSubfieldDelimiter && last_ != kSubfieldDelimiter) holds_ = false;
-        } else if (!IsPlainAscii(c)) {
-            holds_ = false;
-        }
-        beforeLast_ = last_;
-        last_ = c;
-        ++seen_;
+        AddOctet(piece[i]);
         ++i;
     }
 }

@@ -42,9 +42,27 @@ public:
     explicit OwnMarc8Form(std::string_view tag) : holds_(tag != "880") {}
     // The next octets of the field's text.
     void Add(std::string_view piece);
+    // The next subfield: its delimiter, code and text.
+    void AddSubfield(std::string_view code, std::string_view text) {
+        AddOctet('\x1F');
+        for (const char c : code) AddOctet(c);
+        Add(text);
+    }
     [[nodiscard]] bool Holds() const { return holds_; }
 
 private:
+    void AddOctet(char c) {
+        if (c == '\x1F') {
+            // A delimiter, one code and a delimiter again: an empty subfield between two others.
+            if (seen_ >= 2 && beforeLast_ == '\x1F' && last_ != '\x1F') holds_ = false;
+        } else if (c < 0x20 || c > 0x7E) {
+            holds_ = false;
+        }
+        beforeLast_ = last_;
+        last_ = c;
+        ++seen_;
+    }
+
     bool holds_;
     std::size_t seen_ = 0;  // octets given so far
     char last_ = 0;         // the last octet given

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "marc/translation/FakeMarc8Lookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
@@ -150,6 +152,31 @@ TEST(OwnMarc8FormTest, HoldsForPrintableAsciiWithNoEmptySubfieldBetweenTwo) {
             EXPECT_EQ(ToMarc8(c.text, c.tag, &changed), c.text);
             EXPECT_FALSE(changed);
         }
+    }
+}
+
+TEST(OwnMarc8FormTest, SubfieldsGivenOneByOneAreJudgedAsTheirJoinedText) {
+    using Subfields = std::vector<std::pair<std::string, std::string>>;  // code, text
+    const Subfields cases[] = {
+        {{"a", "A title of some length"}, {"c", "by me."}},
+        {{"a", "Title"}, {"b", ""}, {"c", "me"}},
+        {{"a", "Title"}, {"b", ""}},
+        {{"a", ""}, {"b", "x"}},
+        {{"", "Title"}, {"", ""}},
+        {{D, "Title"}},
+        {{"a", "abcdefghijklmnop" D}, {"b", ""}},
+        {{"a", "abcdefgh\xC3\xA9"}},
+        {{"\x7F", "x"}},
+    };
+    for (const Subfields& subfields : cases) {
+        std::string joined;
+        OwnMarc8Form form("245");
+        for (const auto& [code, text] : subfields) {
+            joined += D + code + text;
+            form.AddSubfield(code, text);
+        }
+        SCOPED_TRACE(::testing::PrintToString(joined));
+        EXPECT_EQ(form.Holds(), OwnFormOctetByOctet("245", joined));
     }
 }
 
