@@ -2,6 +2,8 @@
 // field-order sections of configuration files.
 #include "marc/FieldOrderRules.h"
 
+#include <atomic>
+
 #include "platform/IniFile.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
@@ -133,13 +135,20 @@ std::size_t FieldOrderTables::RuleIndexFor(FormatGroup g, std::string_view tag) 
     return static_cast<std::size_t>(index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))]);
 }
 
+std::uint64_t FieldOrderTables::NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void FieldOrderTables::Clear(FormatGroup g) {
+    stamp_ = NextStamp();
     ruleOfTag_[GroupIndex(g)].clear();
     tables_[GroupIndex(g)].clear();
     if (g != FormatGroup::Other) pairs_[pairIndex(g)] = PairingFlags{};
 }
 
 void FieldOrderTables::Add(FormatGroup g, std::string_view beginTag, std::string_view endTag, int method) {
+    stamp_ = NextStamp();
     if (method == kPaired || method == kPairedLc) {
         auto& pair = pairs_[pairIndex(g)];
         pair.PairLinkedFields = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,12 +102,18 @@ public:
     // One line per rule, "begin-end" and the method's wording, joined by CR LF.
     std::string Summary(FormatGroup g) const;
 
+    // A number that changes with every change of any table or pairing flag, and that
+    // no other table object shares: equal numbers mean the same rules.
+    [[nodiscard]] std::uint64_t Stamp() const { return stamp_; }
+
 private:
     static std::size_t pairIndex(FormatGroup g);
 
     std::array<std::vector<FieldOrderRule>, kFormatGroupCount> tables_;
     std::array<PairingFlags, 3> pairs_;
     mutable std::array<std::vector<int>, kFormatGroupCount> ruleOfTag_;
+    std::uint64_t stamp_ = NextStamp();
+    static std::uint64_t NextStamp();
 };
 
 // The lines of a configuration-file section as the order readers take them: the

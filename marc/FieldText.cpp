@@ -30,20 +30,6 @@ bool PlainAscii(std::string_view text) {
     return any < 0x80;
 }
 
-// Calls visit(subfield) for each live subfield in list order, as Walk goes; false
-// when the list is damaged (FieldText then gives "").
-template <typename Visit>
-bool ForEachLive(const FieldRecord& field, Visit visit) {
-    int i = field.FirstSubfield;
-    for (int steps = 0; i != kNoIndex; ++steps) {
-        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return false;
-        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
-        if (!sf.Deleted) visit(sf);
-        i = sf.NextSubfield;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
@@ -99,7 +85,7 @@ void AppendFieldText(const FieldRecord& field, std::string& out) {
         return;
     }
     const std::size_t had = out.size();
-    const bool whole = ForEachLive(field, [&](const SubfieldRecord& sf) {
+    const bool whole = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
         out += kSubfieldDelimiter;
         out += sf.Code;
         out += sf.Text;
@@ -114,7 +100,7 @@ bool FieldTextIsEmpty(const FieldRecord& field) {
     }
     bool any = false;
     // Each live subfield gives at least its delimiter.
-    return !ForEachLive(field, [&](const SubfieldRecord&) { any = true; }) || !any;
+    return !VisitLiveSubfields(field, [&](const SubfieldRecord&) { any = true; }) || !any;
 }
 
 bool FieldTextIsPlainAscii(const FieldRecord& field) {
@@ -123,7 +109,7 @@ bool FieldTextIsPlainAscii(const FieldRecord& field) {
                PlainAscii(field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text);
     }
     bool plain = true;
-    return !ForEachLive(field, [&](const SubfieldRecord& sf) {
+    return !VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
         if (plain) plain = PlainAscii(sf.Code) && PlainAscii(sf.Text);
     }) || plain;
 }

@@ -37,6 +37,20 @@ bool FieldTextIsEmpty(const FieldRecord& field);
 // Whether FieldText(field) would hold no octet above 0x7F, found without building it.
 bool FieldTextIsPlainAscii(const FieldRecord& field);
 
+// Calls visit(subfield) for each live subfield in list order, as FieldText takes
+// them; false when the list is damaged (FieldText then gives "").
+template <typename Visit>
+bool VisitLiveSubfields(const FieldRecord& field, Visit visit) {
+    int i = field.FirstSubfield;
+    for (int steps = 0; i != kNoIndex; ++steps) {
+        if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return false;
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (!sf.Deleted) visit(sf);
+        i = sf.NextSubfield;
+    }
+    return true;
+}
+
 // As FieldText, taking only subfields whose code occurs in `codes`.
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes);
 

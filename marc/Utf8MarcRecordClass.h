@@ -923,8 +923,19 @@ private:
     // and one whose load rewrote fields after they were placed.
     // keysOfThisLoad: the load that called has changed nothing the keys are made
     // with but the set, so that a field whose key is marked as made from what it
-    // still holds keeps it.
+    // still holds keeps it.  Called after the load, such a field keeps it too while
+    // the settings the keys are made with stand as they stood at the load.
     void PlaceFieldsByTheirKeys(bool keysOfThisLoad = false);
+    // What a key is made with besides the field itself and the set.
+    struct KeySettings {
+        std::uint64_t Tables = 0;  // the field-order tables' stamp
+        FormatGroup Group = FormatGroup::Other;
+        std::string Sorting653, Nuc, NucSearchText;
+    };
+    // Those of the keys kept by the last load into another set, noted as it keys them.
+    KeySettings keySourceSettings_;
+    void NoteKeySettings();
+    bool KeySettingsStandAsAtLoad() const;
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
     bool loadPlacesFields_ = false;  // a load's set steps run: it places the fields once at their end
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
@@ -972,6 +983,8 @@ private:
         void operator()(TranslationState* state) const;
     };
     TranslationState& Translation();
+    // Drops the combining marks held for the character-by-character translation.
+    void ClearHeldCombiningMarks();
     std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
     bool marcRecordTranslated_ = false;
     bool useDoubleWidthDiacritics_ = false;

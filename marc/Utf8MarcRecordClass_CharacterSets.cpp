@@ -18,13 +18,31 @@ namespace {
 
 constexpr std::string_view kSource = "MarcClass";
 
-bool IsFixedLengthTag(const std::string& tag) {
+bool IsFixedLengthTag(std::string_view tag) {
     return tag == "005" || tag == "006" || tag == "007" || tag == "008";
 }
 
 // Tags above "009" or below "000" in character-code order: every field but the
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+
+// Whether the translation into MARC-8 gives the stored field's text back as it is,
+// judged without building the text.
+bool StoredFieldIsOwnMarc8Form(const FieldRecord& f) {
+    translation::OwnMarc8Form form(f.Tag);
+    if (IsControlTag(f.Tag)) {
+        if (IsSubfieldSlot(f, f.FirstSubfield)) form.Add(f.Subfields[static_cast<std::size_t>(f.FirstSubfield)].Text);
+        return form.Holds();
+    }
+    const std::string_view delimiter(&kSubfieldDelimiter, 1);
+    const bool whole = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {
+        form.Add(delimiter);
+        form.Add(sf.Code);
+        form.Add(sf.Text);
+    });
+    // A damaged list gives no text.
+    return whole ? form.Holds() : translation::OwnMarc8Form(f.Tag).Holds();
+}
 
 }  // namespace
 
@@ -204,13 +222,19 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     const int savedCursor = FldPointer();
     std::string codes;
+    std::string text;
+    bool anyTranslatable = false;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted) continue;
-        const std::string tag = fields_[index].Tag;
+        const FieldRecord& f = fields_[index];
+        if (f.Deleted) continue;
         // The fields the opposite direction translates: all but 005-008, so that a
         // record going to MARC-8 and back keeps its control fields whole.
-        if (IsFixedLengthTag(tag)) continue;
-        std::string text = FieldText(fields_[index]);
+        if (IsFixedLengthTag(f.Tag)) continue;
+        anyTranslatable = true;
+        // Most fields are printable ASCII, which the translation gives back as it is.
+        if (StoredFieldIsOwnMarc8Form(f)) continue;
+        const std::string tag = f.Tag;
+        text = FieldText(f);
         bool changed = false, error = false;
         TranslateUtf82MarcOneField(codes, tag, text, changed, error);
         if (changed) {
@@ -219,6 +243,8 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
             marcRecordTranslated_ = true;
         }
     }
+    // Each field's translation starts with no combining marks held.
+    if (anyTranslatable) ClearHeldCombiningMarks();
     DeleteAll066Fields();
     codes = RemoveRepeatedCharacters(vb::Trim(codes), " ");
     const std::string field066 = translation::CharacterSetCodesToEscapes(codes, "\x1F" "c");

@@ -382,6 +382,20 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     return true;
 }
 
+void Utf8MarcRecordClass::NoteKeySettings() {
+    keySourceSettings_.Tables = fieldOrder_.Stamp();
+    keySourceSettings_.Group = LoadedGroup();
+    keySourceSettings_.Sorting653.assign(sortingIndicatorFor653Field_);
+    keySourceSettings_.Nuc.assign(nuc_);
+    keySourceSettings_.NucSearchText.assign(nucSearchText_);
+}
+
+bool Utf8MarcRecordClass::KeySettingsStandAsAtLoad() const {
+    const KeySettings& k = keySourceSettings_;
+    return k.Tables == fieldOrder_.Stamp() && k.Group == LoadedGroup() && k.Sorting653 == sortingIndicatorFor653Field_ &&
+           k.Nuc == nuc_ && k.NucSearchText == nucSearchText_;
+}
+
 void Utf8MarcRecordClass::PlaceFieldsByTheirKeys(bool keysOfThisLoad) {
     std::vector<int> live;
     std::vector<int> deleted;
@@ -390,16 +404,20 @@ void Utf8MarcRecordClass::PlaceFieldsByTheirKeys(bool keysOfThisLoad) {
         (fields_[i].Deleted ? deleted : live).push_back(i);
         i = fields_[i].NextField;
     }
+    const bool keptKeysHold = keysOfThisLoad || KeySettingsStandAsAtLoad();
+    std::string text;
     for (const int i : live) {
         FieldRecord& f = fields_[i];
         // The same tag, indicators and text give the key they gave: only the set
         // changed since, and the key was made without anything that depends on it.
-        if (keysOfThisLoad && f.KeyFromSource && f.Tag == f.KeySourceTag && f.Indicators == f.KeySourceIndicators &&
+        if (keptKeysHold && f.KeyFromSource && f.Tag == f.KeySourceTag && f.Indicators == f.KeySourceIndicators &&
             FieldTextEquals(f, f.KeySourceText)) {
             continue;
         }
         f.KeyFromSource = false;
-        SplitKey(BuildFieldOrderKey(f.Tag, f.Indicators, FieldText(f)), f.SortKey, f.SortSubKey);
+        text.clear();
+        AppendFieldText(f, text);
+        SplitKey(BuildFieldOrderKey(f.Tag, f.Indicators, text), f.SortKey, f.SortSubKey);
     }
     // The rule of the last field keyed is the current one, as if every key was made again.
     if (!live.empty()) LoadSubfieldOrderRuleForField(fields_[live.back()].Tag);

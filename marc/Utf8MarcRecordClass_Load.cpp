@@ -191,6 +191,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     keepKeySources_ = outputSet != characterSetOut_;
+    if (keepKeySources_) NoteKeySettings();
     const bool terminatorsInside = BuildFieldsFromDirectory();
     keepKeySources_ = false;
     // A field is placed by the key of its text in the set it was loaded in.  Once

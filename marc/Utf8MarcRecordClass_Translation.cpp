@@ -35,6 +35,8 @@ Utf8MarcRecordClass::TranslationState& Utf8MarcRecordClass::Translation() {
     return *translation_;
 }
 
+void Utf8MarcRecordClass::ClearHeldCombiningMarks() { Translation().marks.Clear(); }
+
 std::string_view Utf8MarcRecordClass::TranslationConvention() const {
     return loadedCharacterSet_.empty() ? std::string_view("M") : std::string_view(loadedCharacterSet_);
 }

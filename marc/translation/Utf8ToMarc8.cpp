@@ -2,6 +2,8 @@
 #include "marc/translation/Utf8ToMarc8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "marc/SubfieldDelimiter.h"
@@ -383,20 +385,53 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
 
 namespace {
 
-// A field that the piece-by-piece translation gives back unchanged: printable
-// ASCII and delimiters only, no empty subfield between two others (which the
-// translation drops), and not an 880, whose script bookkeeping needs the pieces.
-bool FieldIsOwnMarc8Form(std::string_view tag, std::string_view text) {
-    if (tag == "880") return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == kSubfieldDelimiter) {
-            if (i + 2 < text.size() && text[i + 1] != kSubfieldDelimiter && text[i + 2] == kSubfieldDelimiter) return false;
-        } else if (!IsPlainAscii(c)) {
-            return false;
+// Whether any of the eight octets of `w` is below 0x20 or above 0x7E.
+bool AnyOutsidePrintable(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    if ((w & kHighs) != 0) return true;
+    // With every high bit clear: a borrow reaches a high bit only from an octet
+    // below 0x20, and a carry only from 0x7F.
+    return (((w - 0x20 * kOnes) & ~w) & kHighs) != 0 || ((w + kOnes) & kHighs) != 0;
+}
+
+}  // namespace
+
+void OwnMarc8Form::Add(std::string_view piece) {
+    std::size_t i = 0;
+    while (holds_ && i < piece.size()) {
+        if (piece.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, piece.data() + i, 8);
+            if (!AnyOutsidePrintable(w)) {
+                // Eight printable octets: no delimiter among them to close an empty subfield.
+                beforeLast_ = piece[i + 6];
+                last_ = piece[i + 7];
+                seen_ += 8;
+                i += 8;
+                continue;
+            }
         }
+        const char c = piece[i];
+        if (c == kSubfieldDelimiter) {
+            // A delimiter, one code and a delimiter again: an empty subfield between two others.
+            if (seen_ >= 2 && beforeLast_ == kSubfieldDelimiter && last_ != kSubfieldDelimiter) holds_ = false;
+        } else if (!IsPlainAscii(c)) {
+            holds_ = false;
+        }
+        beforeLast_ = last_;
+        last_ = c;
+        ++seen_;
+        ++i;
     }
-    return true;
+}
+
+namespace {
+
+bool FieldIsOwnMarc8Form(std::string_view tag, std::string_view text) {
+    OwnMarc8Form form(tag);
+    form.Add(text);
+    return form.Holds();
 }
 
 }  // namespace

@@ -32,6 +32,25 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
                             bool& changed, bool& error, std::string& recordCodes,
                             std::string& fieldCodes);
 
+// Whether a field's text is its own MARC-8 form, so that the translation gives it
+// back unchanged: printable ASCII and delimiters only, no empty subfield between
+// two others (which the translation drops), and not an 880, whose script
+// bookkeeping needs the pieces.  The text is given in pieces, in order, so that a
+// stored field can be judged without building its text.
+class OwnMarc8Form {
+public:
+    explicit OwnMarc8Form(std::string_view tag) : holds_(tag != "880") {}
+    // The next octets of the field's text.
+    void Add(std::string_view piece);
+    [[nodiscard]] bool Holds() const { return holds_; }
+
+private:
+    bool holds_;
+    std::size_t seen_ = 0;  // octets given so far
+    char last_ = 0;         // the last octet given
+    char beforeLast_ = 0;   // the one before it
+};
+
 // One field into output convention `convention` ("M", "O", "V" or "L").
 // `recordCodes` collects the table codes of 880 fields for field 066.
 // The flags are only ever set.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestSupport.h"
+#include "marc/Iso2709.h"
 #include "marc/RecordCursorHooks.h"
 
 namespace quillmark {
@@ -142,6 +143,47 @@ TEST(RecordLocalFiveTest, OtherInstitutionsOrNoNucAddNothingAnew) {
     r.SfdAdd("5", "XX");
     EXPECT_EQ(r.FldPointer(), at);
     EXPECT_EQ(Shown(r.FldText()), "$a2$5DLC$5XX");
+}
+
+// A record of plain ASCII loaded from MARC-8 into UTF-8 keeps the keys its load
+// made; brought into MARC-8 it must stand as the same record loaded from UTF-8,
+// whose fields are all keyed again, stands there, also when a setting the keys
+// are made with changed after the load.
+TEST(RecordKeysAfterLoadTest, ABroughtIntoMarc8RecordStandsAsOneWhoseFieldsAreAllKeyedAgain) {
+    const auto make = [](char leader09) {
+        iso2709::Writer w;
+        w.AddField("001", "rec1");
+        w.AddField("245", "10" "\x1F" "aA title");
+        w.AddField("650", " 0" "\x1F" "aTopic");
+        w.AddField("650", " 7" "\x1F" "aOther topic" "\x1F" "2fast");
+        w.AddField("653", "  " "\x1F" "aUncontrolled");
+        std::string leader = "00000nam a2200000 a 4500";
+        leader[9] = leader09;
+        return w.Finish(leader);
+    };
+    const struct {
+        const char* name;
+        const char* sorting653;  // set after the load; empty: left as it is
+        Lines tags;
+    } cases[] = {
+        {"nothing changed", "", {"001", "245", "650", "650", "653"}},
+        {"653 sorted before the second indicator 7", "1", {"001", "245", "650", "653", "650"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass fromMarc8, fromUtf8;
+        Lines tags;
+        for (Utf8MarcRecordClass* r : {&fromMarc8, &fromUtf8}) {
+            r->SetDefaultFldOrderBib();
+            r->MarcRecordIn(make(r == &fromMarc8 ? ' ' : 'a'));
+            ASSERT_EQ(r->CharacterSetOut(), "U");
+            if (*c.sorting653 != '\0') r->SortingIndicatorFor653Field(c.sorting653);
+            r->CharacterSetOut("M");
+        }
+        EXPECT_EQ(fromMarc8.MarcRecordOut(), fromUtf8.MarcRecordOut());
+        for (const std::string& field : Fields(fromMarc8)) tags.push_back(field.substr(0, 3));
+        EXPECT_EQ(tags, c.tags);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "marc/translation/FakeMarc8Lookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
@@ -90,6 +92,84 @@ TEST(TranslateUtf82MarcOneFieldTest, FlagsAndPlainAscii) {
     ToMarc8(D "ae" + kAcute, "245", &changed, &error);
     EXPECT_TRUE(changed);
     EXPECT_FALSE(error);
+}
+
+// The field's own MARC-8 form, judged octet by octet: printable ASCII and
+// delimiters only, no empty subfield between two others, not an 880.
+bool OwnFormOctetByOctet(std::string_view tag, std::string_view text) {
+    if (tag == "880") return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0x1F) {
+            if (i + 2 < text.size() && text[i + 1] != '\x1F' && text[i + 2] == '\x1F') return false;
+        } else if (c < 0x20 || c > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OwnFormInPieces(std::string_view tag, std::string_view text, std::size_t pieceLength) {
+    OwnMarc8Form form(tag);
+    for (std::size_t at = 0; at < text.size(); at += pieceLength) form.Add(text.substr(at, pieceLength));
+    return form.Holds();
+}
+
+TEST(OwnMarc8FormTest, HoldsForPrintableAsciiWithNoEmptySubfieldBetweenTwo) {
+    const struct {
+        const char* name;
+        std::string tag, text;
+        bool holds;
+    } cases[] = {
+        {"plain subfields", "245", D "aA title /" D "cby me.", true},
+        {"empty text", "245", "", true},
+        {"control field", "001", "ocm12345678", true},
+        {"every printable octet", "500", D "a !~09AZaz{|}", true},
+        {"an 880 never", "880", D "6245-01" D "aplain", false},
+        {"empty subfield between two", "245", D "aTitle" D "b" D "cme", false},
+        {"empty subfield at the end", "245", D "aTitle" D "b", true},
+        {"delimiter without a code", "245", D D "aTitle", true},
+        {"two delimiters after a code", "245", D "a" D D "b", false},
+        {"delete octet", "245", D "aA\x7F" "b", false},
+        {"octet below the blank", "245", D "aA\tb", false},
+        {"escape", "245", D "aA" ESC "(Bb", false},
+        {"high octet", "245", D "ae" + kAcute, false},
+        {"high octet past eight plain ones", "245", D "aabcdefghijklmnop\xC3\xA9", false},
+        {"delete octet past eight plain ones", "245", D "aabcdefghijklmno\x7F", false},
+        {"empty subfield past eight plain ones", "245", D "aabcdefghijklmnop" D "b" D "c", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OwnFormOctetByOctet(c.tag, c.text), c.holds);  // the table itself is right
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{64}}) {
+            EXPECT_EQ(OwnFormInPieces(c.tag, c.text, piece), c.holds) << "pieces of " << piece;
+        }
+        // Where it holds, the translation gives the text back unchanged.
+        if (c.holds) {
+            bool changed = true;
+            EXPECT_EQ(ToMarc8(c.text, c.tag, &changed), c.text);
+            EXPECT_FALSE(changed);
+        }
+    }
+}
+
+TEST(OwnMarc8FormTest, AgreesWithTheOctetByOctetJudgementWhereverTheBadOctetStands) {
+    // Every octet that matters, at every place of texts longer than eight octets,
+    // given whole and in pieces that cut the eight-octet steps anywhere.
+    const std::string octets = std::string("a ~\x1F\x1E\x7F\x80\xFF\x1B", 9);
+    std::mt19937 random(42);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i) {
+            // Mostly printable, so that whole eight-octet steps occur.
+            text += random() % 4 != 0 ? static_cast<char>('a' + random() % 26) : octets[random() % octets.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const bool want = OwnFormOctetByOctet("245", text);
+        for (std::size_t piece = 1; piece <= 17; ++piece) ASSERT_EQ(OwnFormInPieces("245", text, piece), want);
+        ASSERT_EQ(OwnFormInPieces("245", text, 1000), want);
+    }
 }
 
 TEST(TranslateUtf82MarcOneFieldTest, HebrewSubfieldOf880) {

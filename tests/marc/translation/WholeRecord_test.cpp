@@ -10,6 +10,8 @@
 #include "marc/Iso2709.h"
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/Marc8TablesLookup.h"
+#include "marc/translation/Utf8ToMarc8.h"
 #include "platform/Error.h"
 #include "platform/Preferences.h"
 
@@ -100,6 +102,40 @@ TEST(WholeRecordTest, SameSetTranslatesNothing) {
     r.CharacterSetOut("u");
     EXPECT_TRUE(r.MarcRecordTranslated());
     EXPECT_EQ(Fields(r), before);
+}
+
+TEST(WholeRecordTest, EachFieldBroughtIntoMarc8IsWhatItsTranslationGives) {
+    // Fields of printable ASCII are left as they stand; every other field goes
+    // through the field translation, and takes its text where a character changed.
+    const struct {
+        const char* name;
+        std::string tag, field;  // indicators and text, in UTF-8
+    } cases[] = {
+        {"plain", "245", "10\x1F" "aA title of some length /\x1F" "cby me."},
+        {"empty subfield between two", "245", "10\x1F" "aA title of some length\x1F" "b\x1F" "cby me."},
+        {"empty subfield at the end", "500", "  \x1F" "aA note of some length\x1F" "b"},
+        {"acute", "500", "  \x1F" "aL'e\xCC\x81" "cole of some length"},
+        {"delete octet", "500", "  \x1F" "aA note\x7F of some length"},
+        {"plain 880", "880", "10\x1F" "6245-01\x1F" "aA title of some length"},
+        {"control field", "001", "ocm12345678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(MakeRecord({{c.tag, c.field}}, 'a'));
+        ASSERT_TRUE(r.FldFindFirst(c.tag));
+        const std::string held = r.FldText();
+        std::string translated = held;
+        std::string codes;
+        bool changed = false, error = false;
+        translation::TranslateUtf82MarcOneField(translation::Marc8Tables(), "M", codes, c.tag, translated, changed,
+                                                error);
+        r.CharacterSetOut("M");
+        ASSERT_TRUE(r.FldFindFirst(c.tag));
+        // A translation that changed no character leaves the field as it was held.
+        EXPECT_EQ(r.FldText(), changed ? translated : held);
+        EXPECT_EQ(r.MarcRecordTranslated(), changed);
+    }
 }
 
 TEST(WholeRecordTest, ByteConventionsBetweenMarc8Sets) {
