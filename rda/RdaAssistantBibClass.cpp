@@ -291,7 +291,7 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
     if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_, relatorTerms_);
 }
 
-std::string RdaAssistantBibClass::ListOfHValues(Utf8MarcRecordClass& LocalMarc) {
+const std::string& RdaAssistantBibClass::ListOfHValues(Utf8MarcRecordClass& LocalMarc) {
     if (listOfHValuesBuilt_) return listOfHValues_;
     listOfHValuesBuilt_ = true;
     std::vector<std::string> lines;
@@ -316,6 +316,7 @@ void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
     } headings[] = {{remove240h_, "240"}, {removeX00h_, "X00"}, {removeX10h_, "X10"},
                     {removeX11h_, "X11"}, {removeX30h_, "X30"}};
     std::vector<std::string_view> patterns;
+    patterns.reserve(std::size(headings));
     for (const auto& h : headings) {
         if (RecordQualifiesFor040(h.on || deleteHElsewhere_, b, e)) patterns.push_back(h.pattern);
     }
@@ -343,19 +344,19 @@ void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8Marc
     // pass decides what becomes of the record.
     if (!bMarcRecordObjectAlreadyContainsRecord) LocalMarc.MarcRecordIn(sRecord);
     recordObjectHeldRecord_ = true;
-    const std::string before = bMarcRecordObjectAlreadyContainsRecord && heldRecordWritten != nullptr
-                                   ? *heldRecordWritten
-                                   : LocalMarc.MarcRecordOut();
+    const bool writingGiven = bMarcRecordObjectAlreadyContainsRecord && heldRecordWritten != nullptr;
+    const std::string writtenHere = writingGiven ? std::string() : LocalMarc.MarcRecordOut();
+    const std::string& before = writingGiven ? *heldRecordWritten : writtenHere;
     if (LocalMarc.FldFindFirst("001")) field001_ = LocalMarc.FldText();
     ReadRecord040(LocalMarc);
     if (!IsBibliographicFormat(LocalMarc.MarcRecordFormat())) return;
 
     ApplyChanges(LocalMarc);
 
-    const std::string after = LocalMarc.MarcRecordOut();
+    std::string after = LocalMarc.MarcRecordOut();
     if (after != before) {
         marcRecordChanged_ = true;
-        sRecord = after;
+        sRecord = std::move(after);
     }
 }
 

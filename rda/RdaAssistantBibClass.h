@@ -120,7 +120,7 @@ public:
     // The list of designations that a $h may hold to be removed: "/" term "/" ...,
     // read once from "RdaSubfieldH.txt" in the configuration folder (the built-in
     // list without a folder or file).
-    std::string ListOfHValues(Utf8MarcRecordClass& LocalMarc);
+    const std::string& ListOfHValues(Utf8MarcRecordClass& LocalMarc);
 
     // The folder of the configuration texts, ending in a folder separator.
     std::string ConfigurationFileFolder() const { return configurationFileFolder_; }

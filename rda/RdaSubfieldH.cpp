@@ -213,6 +213,7 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
         bool is240;
     };
     std::vector<HeadingPattern> sought;
+    sought.reserve(patterns.size());
     for (const std::string_view p : patterns) sought.push_back({p, p.find("X30") != std::string_view::npos});
     std::vector<Heading> reached;
     int last = -1;
@@ -225,7 +226,9 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
         if (tag.empty() || std::string_view("124678").find(tag[0]) == std::string_view::npos) continue;
         for (std::size_t i = 0; i < sought.size(); ++i) {
             const Reach reach = PatternReaches(sought[i], tag);
-            if (reach != Reach::kNone) reached.push_back({i, last, reach == Reach::k240});
+            if (reach == Reach::kNone) continue;
+            if (reached.empty()) reached.reserve(16);
+            reached.push_back({i, last, reach == Reach::k240});
         }
     }
     std::vector<int> results;

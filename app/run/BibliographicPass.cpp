@@ -175,14 +175,14 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
             progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
             ShowProgress();
         }
-        const std::string output = engine.GetOutputRecord();
+        std::string output = engine.GetOutputRecord();
         if (DivertedAsMarcConversionError(output, workingText)) {
             ++counters_.BibliographicMarcErrors;
             return false;
         }
         work.EngineChanged = engine.GetRecordChanged();
         if (work.EngineChanged) ++counters_.AccessFieldChangeCount;
-        if (work.EngineChanged) current = output;
+        if (work.EngineChanged) current = std::move(output);
     }
     // WorkRecord holds what the file loop loaded, or what the engine left there.
     const bool held = inputLoaded && workRecord_.MarcRecordIn() == current;

@@ -101,20 +101,30 @@ bool BuiltInAuthorityEngine::TagMayChange(std::string_view tag, bool authority) 
            (changeDeptToDepartmentEtc_ && kind == "10") || (hyphens046 && tag == "046");
 }
 
+BuiltInAuthorityEngine::SubfieldChanges BuiltInAuthorityEngine::ChangesFor(std::string_view tag, std::string_view code,
+                                                                           bool authority) const {
+    const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
+    const std::string_view kind = tag.substr(1);
+    SubfieldChanges changes;
+    changes.Dates = kind == "00" && code == "d";
+    changes.Cello =
+        useCello_ && code == "a" && ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_));
+    changes.Department = changeDeptToDepartmentEtc_ && kind == "10" && (code == "a" || code == "b");
+    changes.Hyphens = hyphens046 && tag == "046" && k046DateCodes.find(code) != std::string_view::npos;
+    return changes;
+}
+
 std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const std::string& code,
                                                 const std::string& text, bool authority) const {
-    const bool hyphens046 = authority ? addHyphensToAuthority046Fields_ : addHyphensToBibliographic046Fields_;
-    const std::string kind = tag.substr(1);
+    const SubfieldChanges changes = ChangesFor(tag, code, authority);
     std::string changed = text;
-    if (kind == "00" && code == "d") {
+    if (changes.Dates) {
         if (personalBorn_ && changed.rfind("b. ", 0) == 0) changed = "born " + changed.substr(3);
         if (personalDied_ && changed.rfind("d. ", 0) == 0) changed = "died " + changed.substr(3);
     }
-    if (useCello_ && code == "a" && ((kind == "50" && changeCelloInX50A_) || (kind == "55" && changeCelloInX55A_)))
-        changed = CelloFor(changed);
-    if (changeDeptToDepartmentEtc_ && kind == "10" && (code == "a" || code == "b")) changed = DepartmentFor(changed);
-    if (hyphens046 && tag == "046" && k046DateCodes.find(code) != std::string_view::npos)
-        changed = HyphenatedDate(changed);
+    if (changes.Cello) changed = CelloFor(changed);
+    if (changes.Department) changed = DepartmentFor(changed);
+    if (changes.Hyphens) changed = HyphenatedDate(changed);
     return changed;
 }
 
@@ -123,8 +133,10 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
         const std::string tag = record_.FldTag();
         if (!TagMayChange(tag, authority)) continue;
         for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
+            const std::string code = record_.SfdCode();
+            if (!ChangesFor(tag, code, authority).Any()) continue;
             const std::string text = record_.SfdText();
-            const std::string changed = ChangedText(tag, record_.SfdCode(), text, authority);
+            const std::string changed = ChangedText(tag, code, text, authority);
             if (changed != text) record_.SfdText(changed);
         }
     }
@@ -135,8 +147,10 @@ bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool
         const std::string tag = record.FldTag();
         if (!TagMayChange(tag, authority)) continue;
         for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
+            const std::string code = record.SfdCode();
+            if (!ChangesFor(tag, code, authority).Any()) continue;
             const std::string text = record.SfdText();
-            if (ChangedText(tag, record.SfdCode(), text, authority) != text) return true;
+            if (ChangedText(tag, code, text, authority) != text) return true;
         }
     }
     return false;
@@ -169,7 +183,7 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     recordId_.clear();
     lccn_.clear();
     changed_ = false;
-    const std::string text(record);
+    std::string text(record);
     if (!record_.IsMarc(text))
         throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
     // Written once, as ConvertRecord writes its baseline: a record too long or too
@@ -190,7 +204,7 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     // Nothing to change: the record stays as it came.
     lccn_ = lccn;
     if (loaded.FldFindFirst("001")) recordId_ = loaded.FldText();
-    output_ = text;
+    output_ = std::move(text);
     if (label_) label_(recordId_);
 }
 
@@ -204,7 +218,7 @@ void BuiltInAuthorityEngine::ConvertText(std::string_view record) {
     recordId_.clear();
     lccn_.clear();
     changed_ = false;
-    const std::string text(record);
+    std::string text(record);
     if (!record_.IsMarc(text))
         throw Error(ErrorCode::RecordNotIso2709, "AuthorityEngine", record_.IsMarcErrorText());
     record_.MarcRecordIn(text);
@@ -227,7 +241,7 @@ void BuiltInAuthorityEngine::ConvertText(std::string_view record) {
     }
     if (changed_ && authority) ++changedCount_;
     if (record_.FldFindFirst("001")) recordId_ = record_.FldText();
-    output_ = changed_ ? converted : text;
+    output_ = changed_ ? std::move(converted) : std::move(text);
     if (label_) label_(recordId_);
 }
 

@@ -135,6 +135,16 @@ private:
     // (the changes look at X00, X10, X50, X55 and 046); when not, no subfield of
     // the field is looked at.
     bool TagMayChange(std::string_view tag, bool authority) const;
+    // Which changes switched on look at a subfield with the code in a field with
+    // the tag; a subfield none of them looks at keeps its text.
+    struct SubfieldChanges {
+        bool Dates = false;       // "b. " and "d. " in an X00 $d
+        bool Cello = false;       // an X50 or X55 $a
+        bool Department = false;  // an X10 $a or $b
+        bool Hyphens = false;     // a date of an 046
+        bool Any() const { return Dates || Cello || Department || Hyphens; }
+    };
+    SubfieldChanges ChangesFor(std::string_view tag, std::string_view code, bool authority) const;
     // A subfield's text as ChangeFields leaves it.
     std::string ChangedText(const std::string& tag, const std::string& code, const std::string& text,
                             bool authority) const;

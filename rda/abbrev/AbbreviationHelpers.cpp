@@ -25,6 +25,12 @@ bool IsOrdinalSuffixAt(std::string_view s, long p) {
 
 }  // namespace
 
+std::string_view TrimmedBlanks(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 void ReportChannel::Report(std::string_view tag, std::string_view subfieldCode, std::string_view message,
                            std::string_view fileLine) const {
     if (ToList()) {
@@ -169,7 +175,7 @@ void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std:
         result = vb::UCase(word) == "I" ? 1 : 2;
         return;
     }
-    std::string t = vb::Trim(precedingText);
+    std::string_view t = TrimmedBlanks(precedingText);
     if (!t.empty() && t.back() == ',' && IsAsciiDigit(At(t, vb::Len(t) - 1))) {
         result = 2;
         return;
@@ -178,7 +184,7 @@ void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std:
         result = 2;
         return;
     }
-    if (const long h = vb::InStr(word, "-"); h > 0) t = vb::Trim(vb::Mid(word, h + 1));
+    if (const std::size_t h = word.find('-'); h != std::string_view::npos) t = TrimmedBlanks(word.substr(h + 1));
     std::string kept;
     for (const char c : t) {
         if (std::string_view("(){}[]<>.,").find(c) == std::string_view::npos) kept.push_back(c);
@@ -187,11 +193,11 @@ void GrammaticalNumberOfCount(long& result, std::string_view precedingText, std:
 }
 
 bool IsRomanNumeral(std::string_view text) {
-    const std::string t = vb::Trim(vb::UCase(text));
+    // Blanks are the only octets trimmed, and upper case leaves them as they are.
     bool letter = false;
-    for (const char c : t) {
+    for (const char c : TrimmedBlanks(text)) {
         if (c == '.') continue;
-        if (std::string_view("IVXLCDM").find(c) == std::string_view::npos) return false;
+        if (std::string_view("IVXLCDM").find(vb::UCaseChar(c)) == std::string_view::npos) return false;
         letter = true;
     }
     return letter;

@@ -44,6 +44,8 @@ private:
 inline bool OneOf(char c, std::string_view set) { return c != '\0' && set.find(c) != std::string_view::npos; }
 // The octet at a 1-based position; 0 past either end.
 inline char At(std::string_view s, long p) { return static_cast<char>(utf8::OctetAt(s, p)); }
+// The text without its leading and trailing blanks, as vb::Trim leaves it, read in place.
+[[nodiscard]] std::string_view TrimmedBlanks(std::string_view s);
 
 // Takes the closing marks (";", ":", "=", blank, ",") off the end of text and
 // returns them in their order.

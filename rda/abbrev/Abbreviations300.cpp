@@ -395,11 +395,33 @@ static_assert(std::adjacent_find(kSorted.begin(), kSorted.end(),
                                  }) == kSorted.end(),
               "every key of the word table occurs once");
 
+// The rows whose key holds no full stop ("ILLUS"), kept apart: most words of a
+// physical description ("1 sound disc") have none, and only these rows can be theirs.
+constexpr std::size_t kWithoutStopCount =
+    std::count_if(kSorted.begin(), kSorted.end(), [](const Abbreviation300& row) {
+        return row.key.find('.') == std::string_view::npos;
+    });
+
+constexpr auto kWithoutStop = [] {
+    std::array<const Abbreviation300*, kWithoutStopCount> rows{};
+    std::size_t n = 0;
+    for (const Abbreviation300& row : kSorted) {
+        if (row.key.find('.') == std::string_view::npos) rows[n++] = &row;
+    }
+    return rows;
+}();
+
 }  // namespace
 
 std::span<const Abbreviation300> Abbreviations300() { return kSorted; }
 
 const Abbreviation300* FindAbbreviation300(std::string_view upperCasedWord) {
+    if (upperCasedWord.find('.') == std::string_view::npos) {
+        for (const Abbreviation300* row : kWithoutStop) {
+            if (row->key == upperCasedWord) return row;
+        }
+        return nullptr;
+    }
     const auto it = std::lower_bound(kSorted.begin(), kSorted.end(), upperCasedWord,
                                      [](const Abbreviation300& row, std::string_view w) { return row.key < w; });
     return (it != kSorted.end() && it->key == upperCasedWord) ? &*it : nullptr;

@@ -1,6 +1,8 @@
 // Dates of publication (260 $c) in RDA form: "l" typed for the digit 1, the
 // copyright and phonogram signs, abbreviations and Latin phrases spelt out.
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -264,12 +266,26 @@ std::string Expand260Date(std::string_view language, std::string_view text, Utf8
             return keys;
         }();
         std::string upper = vb::UCase(t);
+        // The octets of the upper case: an abbreviation with an octet the text lacks is
+        // not in it, and is passed over without a search.
+        std::bitset<256> present;
+        const auto notePresent = [&] {
+            present.reset();
+            for (const char c : upper) present.set(static_cast<unsigned char>(c));
+        };
+        notePresent();
         for (std::size_t i = 0; i < std::size(kPairs); ++i) {
             // A replacement needs the abbreviation in the text as it stands.
-            if (upper.find(kUpperAbbreviations[i]) == std::string::npos) continue;
+            const std::string& key = kUpperAbbreviations[i];
+            if (!std::all_of(key.begin(), key.end(), [&](char c) { return present.test(static_cast<unsigned char>(c)); }))
+                continue;
+            if (upper.find(key) == std::string::npos) continue;
             const std::string before = t;
             ReplaceWordAbbreviation(t, kPairs[i].abbreviation, kPairs[i].replacement, record);
-            if (t != before) upper = vb::UCase(t);
+            if (t != before) {
+                upper = vb::UCase(t);
+                notePresent();
+            }
         }
         const std::string trail = TakeTrailingMarks(t);
         if (t.empty()) return early;

@@ -29,13 +29,6 @@ void TrimBlanks(std::string& s) {
     s.erase(0, s.find_first_not_of(' '));
 }
 
-// The text without its leading and trailing blanks.
-std::string_view TrimmedView(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The text before the first delimiter, taken off the front of rest with the
 // delimiter; all of rest when it holds none.
 std::string_view TakePiece(std::string_view& rest, char delimiter) {
@@ -154,7 +147,7 @@ std::string SubfieldExpansion::Walk(std::string x) {
         const std::string_view untrimmed = TakePiece(parts, ',');
         const bool beganBlank = First(untrimmed) == ' ';
         const bool endedBlank = Last(untrimmed) == ' ';
-        std::string_view part = TrimmedView(untrimmed);
+        std::string_view part = TrimmedBlanks(untrimmed);
         std::string q;
         long count = 0;
         while (!part.empty()) {
@@ -321,11 +314,13 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
     // back to the first: each search looks only in front of the last one mended.
     if (const std::size_t n = scriptSmallL.size(); n > 0 && x.size() >= n) {
         for (std::size_t at = x.size() - n;; --at) {
-            at = x.rfind(scriptSmallL, at);
+            at = x.rfind(scriptSmallL.front(), at);
             if (at == std::string::npos) break;
-            const long p = static_cast<long>(at) + 1;
-            const long length = static_cast<long>(n);
-            x = record.SafeStuff(x, p, length, vb::Mid(x, p + length, 1) == "." ? "l" : "l.");
+            if (x.compare(at, n, scriptSmallL) == 0) {
+                const long p = static_cast<long>(at) + 1;
+                const long length = static_cast<long>(n);
+                x = record.SafeStuff(x, p, length, vb::Mid(x, p + length, 1) == "." ? "l" : "l.");
+            }
             if (at == 0) break;
         }
     }

@@ -107,6 +107,12 @@ TEST(GrammaticalNumberOfCount, ReadsSingularPluralOrNoCount) {
         {"abc", "1", 0, 1},
         {"x", "1", 0, 1},
         {"a x", "1", 0, 2},
+        // Blanks around the text before the word, or after its hyphen, do not count.
+        {" 24, ", "leaves", 0, 2},
+        {"  (i)  ", "p.", 0, 1},
+        {"xii ", "p.", 0, 2},
+        {"3 ,", "p.", 0, 0},
+        {"", "p- ii ", 0, 2},
     };
     for (const Case& c : cases) {
         long result = c.start;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -466,6 +467,21 @@ TEST(Abbreviations300, HoldsEveryKeyOnceInItsGroup) {
     EXPECT_EQ(counts[Outcome300::kSpecial], 7);
     EXPECT_EQ(FindAbbreviation300("ILL.")->one, "illustration");
     EXPECT_EQ(FindAbbreviation300("ILL"), nullptr);
+}
+
+TEST(Abbreviations300, EveryKeyFindsItsOwnRowAndNothingElseFindsOne) {
+    for (const Abbreviation300& a : Abbreviations300()) {
+        EXPECT_EQ(FindAbbreviation300(a.key), &a) << a.key;
+        // The key less its last octet, or with one more, is no key unless the table has it.
+        for (const std::string& other : {std::string(a.key.substr(0, a.key.size() - 1)), std::string(a.key) + "S"}) {
+            const bool listed = std::any_of(Abbreviations300().begin(), Abbreviations300().end(),
+                                            [&](const Abbreviation300& b) { return b.key == other; });
+            EXPECT_EQ(FindAbbreviation300(other) != nullptr, listed) << other;
+        }
+    }
+    for (const char* word : {"ILLUS", "SOUND", "DISC", "", "ILLUS."}) {
+        EXPECT_EQ(FindAbbreviation300(word) != nullptr, std::string_view(word).starts_with("ILLUS")) << word;
+    }
 }
 
 TEST_F(Expand300Test, EveryRowOfTheWordTable) {
