@@ -44,7 +44,7 @@ bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; 
 bool StoredFieldIsOwnMarc8Form(const FieldRecord& f) {
     translation::OwnMarc8Form form(f.Tag);
     if (IsControlTag(f.Tag)) {
-        if (IsSubfieldSlot(f, f.FirstSubfield)) form.Add(f.Subfields[static_cast<std::size_t>(f.FirstSubfield)].Text);
+        form.Add(ControlFieldData(f));
         return form.Holds();
     }
     const bool whole = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {

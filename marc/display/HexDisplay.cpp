@@ -2,8 +2,8 @@
 #include "marc/display/HexDisplay.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "chars/OctetWords.h"
 #include "chars/Utf8Codec.h"
 #include "marc/SubfieldDelimiter.h"
 #include "platform/Utilities.h"
@@ -34,14 +34,8 @@ void AppendMarc8Display(std::string& out, std::string_view text) {
 
 // Whether eight octets from `at` are all below 0x80 and none is the delimiter.
 bool PlainWithoutDelimiter(const char* at) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::uint64_t w;
-    std::memcpy(&w, at, 8);
-    if ((w & kHighs) != 0) return false;
-    // An octet equal to the delimiter becomes zero, and a zero octet borrows.
-    const std::uint64_t x = w ^ (kOnes * static_cast<unsigned char>(kSubfieldDelimiter));
-    return ((x - kOnes) & ~x & kHighs) == 0;
+    const std::uint64_t w = octets::EightAt(at);
+    return !octets::AnyHigh(w) && !octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter));
 }
 
 // The walk shared by both displays: ASCII is copied, and each character outside

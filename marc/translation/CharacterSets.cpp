@@ -2,8 +2,8 @@
 #include "marc/translation/CharacterSets.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
+
+#include "chars/OctetWords.h"
 
 namespace quillmark::translation {
 namespace {
@@ -53,15 +53,9 @@ std::string CharacterizeCharacterSet(std::string_view record, char leader09) {
     // Octets 0x1D to 0x7E (ASCII text, the delimiter and the terminators) are all
     // allowed and tell nothing: eight at a time are passed over while none is
     // outside that range.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     std::size_t i = 24;
     for (; i + 8 <= record.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, record.data() + i, sizeof word);
-        const bool below = ((word - kOnes * 0x1D) & ~word & kHighs) != 0;
-        const bool above = (((word + kOnes) | word) & kHighs) != 0;
-        if (!below && !above) continue;
+        if (!octets::AnyOutside(octets::EightAt(record.data() + i), 0x1D)) continue;
         for (std::size_t j = i; j < i + 8; ++j) seen[static_cast<unsigned char>(record[j])] = true;
     }
     for (; i < record.size(); ++i) seen[static_cast<unsigned char>(record[i])] = true;

@@ -2,10 +2,9 @@
 #include "marc/translation/Utf8ToMarc8.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "chars/OctetWords.h"
 #include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 #include "platform/AsciiDigit.h"
@@ -383,27 +382,11 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     marc8.insert(0, head);
 }
 
-namespace {
-
-// Whether any of the eight octets of `w` is below 0x20 or above 0x7E.
-bool AnyOutsidePrintable(std::uint64_t w) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    if ((w & kHighs) != 0) return true;
-    // With every high bit clear: a borrow reaches a high bit only from an octet
-    // below 0x20, and a carry only from 0x7F.
-    return (((w - 0x20 * kOnes) & ~w) & kHighs) != 0 || ((w + kOnes) & kHighs) != 0;
-}
-
-}  // namespace
-
 void OwnMarc8Form::Add(std::string_view piece) {
     std::size_t i = 0;
     while (holds_ && i < piece.size()) {
         if (piece.size() - i >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, piece.data() + i, 8);
-            if (!AnyOutsidePrintable(w)) {
+            if (!octets::AnyOutside(octets::EightAt(piece.data() + i), 0x20)) {
                 // Eight printable octets: no delimiter among them to close an empty subfield.
                 beforeLast_ = piece[i + 6];
                 last_ = piece[i + 7];
