@@ -56,12 +56,14 @@ bool SubfieldKeepsItsBlanks(std::string_view tag, std::string_view recordFormat,
     return tag == "010" || (recordFormat == "A" && code == "0");
 }
 
+std::string_view ControlFieldData(const FieldRecord& field) {
+    return IsSubfieldSlot(field, field.FirstSubfield)
+               ? std::string_view(field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text)
+               : std::string_view();
+}
+
 std::string FieldText(const FieldRecord& field) {
-    if (IsControlTag(field.Tag)) {
-        return IsSubfieldSlot(field, field.FirstSubfield)
-                   ? field.Subfields[static_cast<std::size_t>(field.FirstSubfield)].Text
-                   : std::string();
-    }
+    if (IsControlTag(field.Tag)) return std::string(ControlFieldData(field));
     return Walk(field, nullptr).value_or(std::string());
 }
 
@@ -126,6 +128,22 @@ bool FieldTextIsPlainAscii(const FieldRecord& field) {
     return !ForEachLive(field, [&](const SubfieldRecord& sf) {
         if (plain) plain = PlainAscii(sf.Code) && PlainAscii(sf.Text);
     }) || plain;
+}
+
+bool FieldTextOctetsAllowed(const FieldRecord& field, const std::array<bool, 256>& allowed) {
+    auto all = [&](std::string_view text) {
+        for (const char c : text) {
+            if (!allowed[static_cast<unsigned char>(c)]) return false;
+        }
+        return true;
+    };
+    if (IsControlTag(field.Tag)) return all(ControlFieldData(field));
+    const bool delimiter = allowed[static_cast<unsigned char>(kSubfieldDelimiter)];
+    bool every = true;
+    // A damaged list builds no text, and "" holds no octet that is not allowed.
+    return !ForEachLive(field, [&](const SubfieldRecord& sf) {
+        if (every) every = delimiter && all(sf.Code) && all(sf.Text);
+    }) || every;
 }
 
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes) {

@@ -2,6 +2,7 @@
 // list order, or the data alone for a control field.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ void AppendFieldText(const FieldRecord& field, std::string& out);
 bool FieldTextIsEmpty(const FieldRecord& field);
 // Whether FieldText(field) would hold no octet above 0x7F, found without building it.
 bool FieldTextIsPlainAscii(const FieldRecord& field);
+
+// Whether every octet of FieldText(field) is one `allowed` marks, found without building it.
+bool FieldTextOctetsAllowed(const FieldRecord& field, const std::array<bool, 256>& allowed);
+
+// FieldText of a field with a control tag, without a copy: its first subfield's
+// text, deleted or not, or "".
+std::string_view ControlFieldData(const FieldRecord& field);
 
 // As FieldText, taking only subfields whose code occurs in `codes`.
 std::string FieldTextLimited(const FieldRecord& field, std::string_view codes);

@@ -1,11 +1,14 @@
 // The record's character-set settings and the translation of the whole record
 // when the set it is held in changes, with the character-set steps of its load.
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/Decomposition.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
+#include "marc/translation/Marc8ToUtf8.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsText.h"
 #include "platform/Error.h"
@@ -18,8 +21,19 @@ namespace {
 
 constexpr std::string_view kSource = "MarcClass";
 
-bool IsFixedLengthTag(const std::string& tag) {
-    return tag == "005" || tag == "006" || tag == "007" || tag == "008";
+// 005, 006, 007 or 008.
+bool IsFixedLengthTag(std::string_view tag) {
+    return tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8';
+}
+
+// The octets a MARC-8 field may hold and still be its own UTF-8 translation.
+const std::array<bool, 256>& OctetsStandingForThemselves() {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = translation::Marc8OctetStandsForItself(static_cast<unsigned char>(b));
+        return t;
+    }();
+    return table;
 }
 
 // Tags above "009" or below "000" in character-code order: every field but the
@@ -156,11 +170,20 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
     const int savedCursor = FldPointer();
     utf8Mode_ = true;
     const std::string format = MarcRecordFormat();
+    // During a load the fields left as they are are known to be plain ASCII by the
+    // steps that follow.
+    if (loadPlacesFields_) loadedPlainAscii_.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted) continue;
-        std::string tag = fields_[index].Tag;
-        if (IsFixedLengthTag(tag)) continue;
-        std::string indicators = fields_[index].Indicators;
+        const FieldRecord& f = fields_[index];
+        if (f.Deleted || IsFixedLengthTag(f.Tag)) continue;
+        // What the translation gives back unchanged without a copy to read it from.
+        if (!translation::RecountsNonfilingCharacters(format, f.Tag, f.Indicators) &&
+            FieldTextOctetsAllowed(f, OctetsStandingForThemselves())) {
+            if (loadPlacesFields_) loadedPlainAscii_[static_cast<std::size_t>(index)] = 1;
+            continue;
+        }
+        std::string tag = f.Tag;
+        std::string indicators = f.Indicators;
         std::string text = FieldText(fields_[index]);
         bool changed = false, error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
@@ -181,19 +204,18 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
     // The coded fields 005-008 are not translated: each position is one character.
     // An octet of another set there would make the UTF-8 record invalid, so it
     // becomes the fill character and the change is reported.
+    auto replaces = [](char c) {
+        const auto octet = static_cast<unsigned char>(c);
+        return octet >= 0x80 || octet == 0x1B;
+    };
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        const std::string tag = fields_[index].Tag;
-        if (!IsFixedLengthTag(tag)) continue;
-        std::string text = FieldText(fields_[index]);
-        int replaced = 0;
-        for (char& c : text) {
-            const auto octet = static_cast<unsigned char>(c);
-            if (octet >= 0x80 || octet == 0x1B) {
-                c = '|';
-                ++replaced;
-            }
-        }
+        if (!IsFixedLengthTag(fields_[index].Tag)) continue;
+        const std::string_view data = ControlFieldData(fields_[index]);
+        const auto replaced = std::count_if(data.begin(), data.end(), replaces);
         if (replaced == 0) continue;
+        const std::string tag = fields_[index].Tag;
+        std::string text(data);
+        std::replace_if(text.begin(), text.end(), replaces, '|');
         FldPointer(index);
         FldText(text);
         loadWarnings_.push_back("field " + tag + ": " + std::to_string(replaced) +

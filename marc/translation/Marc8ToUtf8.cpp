@@ -390,41 +390,42 @@ int NonfilingIndicatorPosition(std::string_view format, std::string_view tag) {
     return 0;
 }
 
+bool RecountsNonfilingCharacters(std::string_view format, std::string_view tag, std::string_view indicators) {
+    const int position = NonfilingIndicatorPosition(format, tag);
+    if (position <= 0 || static_cast<int>(indicators.size()) < position) return false;
+    const char indicator = indicators[static_cast<std::size_t>(position - 1)];
+    return indicator > '0' && indicator <= '9';
+}
+
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error) {
     std::string text = field;
-    bool recounted = false;
-    const int position = NonfilingIndicatorPosition(format, tag);
-    if (position > 0 && static_cast<int>(indicators.size()) >= position) {
-        const char indicator = indicators[static_cast<std::size_t>(position - 1)];
-        const long n = (indicator >= '0' && indicator <= '9') ? indicator - '0' : 0;
-        if (n > 0) {
-            recounted = true;
-            const std::string head = vb::Mid(text, 1, 2);
-            std::string nonfiling = vb::Mid(text, 3, n);
-            std::string rest = vb::Mid(text, 3 + n);
-            // Combining bytes belong to the character after them: they leave the
-            // nonfiling part together with it.
-            while (!nonfiling.empty() && static_cast<unsigned char>(nonfiling.back()) >= 0xE0) {
-                rest.insert(rest.begin(), nonfiling.back());
-                nonfiling.pop_back();
-            }
-            if (static_cast<long>(nonfiling.size()) < n) {
-                indicators[static_cast<std::size_t>(position - 1)] =
-                    static_cast<char>('0' + nonfiling.size());
-            }
-            text = head + nonfiling + rest;
+    const bool recounted = RecountsNonfilingCharacters(format, tag, indicators);
+    if (recounted) {
+        const int position = NonfilingIndicatorPosition(format, tag);
+        const long n = indicators[static_cast<std::size_t>(position - 1)] - '0';
+        const std::string head = vb::Mid(text, 1, 2);
+        std::string nonfiling = vb::Mid(text, 3, n);
+        std::string rest = vb::Mid(text, 3 + n);
+        // Combining bytes belong to the character after them: they leave the
+        // nonfiling part together with it.
+        while (!nonfiling.empty() && static_cast<unsigned char>(nonfiling.back()) >= 0xE0) {
+            rest.insert(rest.begin(), nonfiling.back());
+            nonfiling.pop_back();
         }
+        if (static_cast<long>(nonfiling.size()) < n) {
+            indicators[static_cast<std::size_t>(position - 1)] = static_cast<char>('0' + nonfiling.size());
+        }
+        text = head + nonfiling + rest;
     }
 
     // Printable ASCII and the structural characters, without an escape or a
     // character reference, stand for themselves in the default sets: the field is
     // its own translation.
     if (!recounted && std::all_of(text.begin(), text.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b >= 0x1D && b <= 0x7E && b != '&';
+            return Marc8OctetStandsForItself(static_cast<unsigned char>(c));
         })) {
         return;
     }

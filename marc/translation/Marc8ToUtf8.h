@@ -59,7 +59,17 @@ std::string Hex2CharString(std::string_view in);
 // of that format ("A" authority, "H" holdings, else bibliographic); 0 for none.
 int NonfilingIndicatorPosition(std::string_view format, std::string_view tag);
 
+// Printable ASCII and the structural characters stand for themselves in the
+// default sets; an escape or a character reference ("&") never does.
+inline bool Marc8OctetStandsForItself(unsigned char b) { return b >= 0x1D && b <= 0x7E && b != '&'; }
+
+// Whether the field's nonfiling indicator counts characters that the translation
+// counts again (a digit above 0 in the tag's nonfiling indicator).
+bool RecountsNonfilingCharacters(std::string_view format, std::string_view tag, std::string_view indicators);
+
 // One field: `indicators` may be rewritten (nonfiling count), `field` becomes UTF-8.
+// A field none of whose octets reads as more than itself, with no nonfiling count
+// to recount, is its own translation and is left as it is, unflagged.
 // The flags are only ever set.
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,

@@ -173,6 +173,46 @@ TEST(NonfilingIndicatorPositionTest, ByFormatAndTag) {
     EXPECT_EQ(NonfilingIndicatorPosition("H", "245"), 0);
 }
 
+TEST(RecountsNonfilingCharactersTest, ADigitAboveZeroInTheTagsNonfilingIndicator) {
+    struct Case {
+        const char* format;
+        const char* tag;
+        const char* indicators;
+        bool recounts;
+    };
+    const Case cases[] = {
+        {"a", "245", "14", true},  {"a", "245", "10", false}, {"a", "245", "1 ", false},
+        {"a", "245", "19", true},  {"a", "245", "1", false},  {"a", "245", "", false},
+        {"a", "130", "2 ", true},  {"a", "130", " 2", false}, {"A", "130", " 2", true},
+        {"A", "245", "14", false}, {"H", "245", "14", false}, {"a", "500", "14", false},
+        {"a", "245", "1a", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RecountsNonfilingCharacters(c.format, c.tag, c.indicators), c.recounts)
+            << c.format << " " << c.tag << " [" << c.indicators << "]";
+    }
+}
+
+TEST(TranslateMarc2Utf8OneFieldTest, AFieldOfOctetsStandingForThemselvesIsLeftAsItIs) {
+    FakeMarc8Lookup lookup;
+    Marc8ToUtf8Settings settings;
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        if (Marc8OctetStandsForItself(static_cast<unsigned char>(b))) all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(all.size(), 0x7E - 0x1D);  // 0x1D to 0x7E without "&"
+    std::string ind = "10", field = D "a" + all;
+    bool changed = false, error = false;
+    TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);
+    EXPECT_EQ(field, D "a" + all);
+    EXPECT_FALSE(changed);
+    // With a nonfiling count to recount, the same text is flagged as changed.
+    ind = "14";
+    TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);
+    EXPECT_EQ(ind, "14");
+    EXPECT_TRUE(changed);
+}
+
 TEST(TranslateMarc2Utf8TextTest, EmptyTextClearsChanged) {
     FakeMarc8Lookup lookup;
     std::string text;
