@@ -2,7 +2,6 @@
 // list order, or the data alone for a control field.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,8 +37,9 @@ bool FieldTextIsEmpty(const FieldRecord& field);
 // Whether FieldText(field) would hold no octet above 0x7F, found without building it.
 bool FieldTextIsPlainAscii(const FieldRecord& field);
 
-// Whether every octet of FieldText(field) is one `allowed` marks, found without building it.
-bool FieldTextOctetsAllowed(const FieldRecord& field, const std::array<bool, 256>& allowed);
+// Whether `all` answers true for every piece of FieldText(field) (a data field's
+// delimiters, codes and texts in turn), found without building it.
+bool FieldTextPiecesAll(const FieldRecord& field, bool (*all)(std::string_view piece));
 
 // FieldText of a field with a control tag, without a copy: its first subfield's
 // text, deleted or not, or "".
