@@ -1,6 +1,7 @@
 // One subfield of a physical description: mis-encoded characters mended, fixed
 // phrases replaced, the word table applied with the count in force, music
 // extents recast and what cannot be accounted for reported.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,39 @@ namespace {
 
 char First(std::string_view s) { return s.empty() ? '\0' : s.front(); }
 char Last(std::string_view s) { return s.empty() ? '\0' : s.back(); }
+
+// The text without its leading and trailing blanks, made in place.
+void TrimBlanks(std::string& s) {
+    const std::size_t last = s.find_last_not_of(' ');
+    if (last == std::string::npos) {
+        s.clear();
+        return;
+    }
+    s.erase(last + 1);
+    s.erase(0, s.find_first_not_of(' '));
+}
+
+// The text without its leading and trailing blanks.
+std::string_view TrimmedView(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The text before the first delimiter, taken off the front of rest with the
+// delimiter; all of rest when it holds none.
+std::string_view TakePiece(std::string_view& rest, char delimiter) {
+    const std::size_t at = rest.find(delimiter);
+    const std::string_view piece = rest.substr(0, at);
+    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+    return piece;
+}
+
+// Appends the pieces to q and takes the blanks off both ends of the whole.
+void AppendTrimmed(std::string& q, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) q.append(piece);
+    TrimBlanks(q);
+}
 
 // The whole-text forms, compared with the ASCII upper case of the text.
 struct WholeText {
@@ -78,21 +112,21 @@ private:
 
 void SubfieldExpansion::PlainAppend(std::string& q, const std::string& l, const std::string& w,
                                     const std::string& z) const {
-    if (q == "page" && vb::InStr(w, "-") > 0) {
-        q = vb::Trim("pages " + l + w + z);
+    if (q == "page" && w.find('-') != std::string::npos) {
+        q = "pages ";
+        AppendTrimmed(q, {l, w, z});
         return;
     }
     if (l.empty()) {
-        q = q + " " + w + z;
+        AppendTrimmed(q, {" ", w, z});
     } else {
         const bool opensClosed = OneOf(First(l), ")]");
         const bool endsOpen = OneOf(Last(l), "[(");
-        if (opensClosed && endsOpen) q = q + l + w + z;
-        else if (opensClosed) q = q + l + " " + w + z;
-        else if (endsOpen) q = q + " " + l + w + z;
-        else q = q + " " + l + " " + w + z;
+        if (opensClosed && endsOpen) AppendTrimmed(q, {l, w, z});
+        else if (opensClosed) AppendTrimmed(q, {l, " ", w, z});
+        else if (endsOpen) AppendTrimmed(q, {" ", l, w, z});
+        else AppendTrimmed(q, {" ", l, " ", w, z});
     }
-    q = vb::Trim(q);
 }
 
 void SubfieldExpansion::DefaultPath(std::string& q, long& count, const std::string& o, const std::string& l,
@@ -114,23 +148,23 @@ void SubfieldExpansion::DefaultPath(std::string& q, long& count, const std::stri
 
 std::string SubfieldExpansion::Walk(std::string x) {
     std::string o;
-    while (!x.empty()) {
-        std::string part;
-        SplitAtDelimiter(x, part, ",");
-        const bool beganBlank = First(part) == ' ';
-        const bool endedBlank = Last(part) == ' ';
-        part = vb::Trim(part);
+    // The comma-separated parts and their blank-separated words are read in place.
+    std::string_view parts = x;
+    while (!parts.empty()) {
+        const std::string_view untrimmed = TakePiece(parts, ',');
+        const bool beganBlank = First(untrimmed) == ' ';
+        const bool endedBlank = Last(untrimmed) == ' ';
+        std::string_view part = TrimmedView(untrimmed);
         std::string q;
         long count = 0;
         while (!part.empty()) {
-            std::string word;
-            SplitAtDelimiter(part, word, " ");
+            std::string word(TakePiece(part, ' '));
             std::string l;
             std::string z;
             SplitWordMarks(word, l, z, "([{)}]:;<>");
             const std::string& w = word;
             const Abbreviation300* row = FindAbbreviation300(record_.SafeUCase(w));
-            auto expand = [&](std::string_view e) { q = vb::Trim(q + " " + l + std::string(e) + z); };
+            auto expand = [&](std::string_view e) { AppendTrimmed(q, {" ", l, e, z}); };
             auto byCount = [&](std::string_view none, std::string_view one, std::string_view many) {
                 expand(count == 0 ? none : count == 1 ? one : many);
             };
@@ -196,41 +230,57 @@ void ReplaceFixedPhrases(std::string& x, const std::string& code, Utf8MarcRecord
     // Every phrase below holds a full stop or an ampersand, so a text with neither
     // has none of them.
     if (x.find_first_of(".&") == std::string::npos) return;
-    const std::string beta(kBeta);
-    const std::string replacementCharacter(kReplacementCharacter);
+    struct Phrase {
+        std::string_view search;
+        std::string_view with;
+    };
+    // The phrases that hold neither the record's superscript one nor its acute are
+    // kept in tables; the order of the replacements is the order written below.
+    static constexpr Phrase kLeafCounts[] = {
+        {"1 p. lea.", "1 preliminary leaf"},     {"2 p. lea.", "2 preliminary leaves"},
+        {"3 p. lea.", "3 preliminary leaves"},   {"4 p. lea.", "4 preliminary leaves"},
+        {"5 p. lea.", "5 preliminary leaves"},   {"6 p. lea.", "6 preliminary leaves"},
+    };
+    static constexpr Phrase kLater[] = {
+        {"1 p.l.", "1 preliminary leaf"},
+        {"p.l.", "preliminary leaves"},
+        {"1 p. l.", "1 preliminary leaf"},
+        {"p. l.", "preliminary leaves"},
+    };
+    static constexpr Phrase kLast[] = {
+        {"i. e.", "that is, "},
+        {"i.e.", "that is, "},
+        {" ie.", " that is, "},
+        {"i. e ", "that is, "},
+        {"i.e ", "that is, "},
+        {"[ie.", "[that is, "},
+        {" b&w.", " black and white"},
+        {"b. & w.", "black and white"},
+        {"b. &w.", "black and white"},
+        {"b.&w.", "black and white"},
+        {"b&w.", "black and white"},
+        {"b&w", "black and white"},
+        {"h.t.-", "hors-texte,"},
+        {"h.-t.", "hors-texte,"},
+        {"fac.-sim.", "facsimile"},
+    };
     const std::string sup1 = record.MarcSuperscript1();
     const std::string acute = record.MarcAcute();
     CaselessText caseless(x);
     auto replace = [&](std::string_view search, std::string_view with) { caseless.ReplaceAll(search, with, record); };
-    replace(" " + beta + ".", " l.");
+    replace(" " + std::string(kBeta) + ".", " l.");
     if (code == "a") {
-        replace("p. " + replacementCharacter + ".", "p. l.");
-        replace(replacementCharacter + ".", "l.");
+        replace("p. " + std::string(kReplacementCharacter) + ".", "p. l.");
+        replace(std::string(kReplacementCharacter) + ".", "l.");
     }
-    replace("1 p. lea.", "1 preliminary leaf");
-    for (char n = '2'; n <= '6'; ++n) {
-        replace(std::string(1, n) + " p. lea.", std::string(1, n) + " preliminary leaves");
-    }
+    for (const Phrase& p : kLeafCounts) replace(p.search, p.with);
     replace("1 p. " + sup1 + ".", "1 preliminary leaf");
     replace("1 p. " + sup1, "1 preliminary leaf");
     replace("p. " + sup1 + ".", "preliminary leaves");
     replace(" A" + acute + ".", " l.");
-    replace("1 p.l.", "1 preliminary leaf");
-    replace("p.l.", "preliminary leaves");
-    replace("1 p. l.", "1 preliminary leaf");
-    replace("p. l.", "preliminary leaves");
+    for (const Phrase& p : kLater) replace(p.search, p.with);
     replace("p. " + sup1 + ".", "preliminary leaves");
-    replace("i. e.", "that is, ");
-    replace("i.e.", "that is, ");
-    replace(" ie.", " that is, ");
-    replace("i. e ", "that is, ");
-    replace("i.e ", "that is, ");
-    replace("[ie.", "[that is, ");
-    replace(" b&w.", " black and white");
-    for (std::string_view bw : {"b. & w.", "b. &w.", "b.&w.", "b&w.", "b&w"}) replace(bw, "black and white");
-    replace("h.t.-", "hors-texte,");
-    replace("h.-t.", "hors-texte,");
-    replace("fac.-sim.", "facsimile");
+    for (const Phrase& p : kLast) replace(p.search, p.with);
 }
 
 // "24 pages of music" -> "1 score (24 pages)"; only in subfield `a`.
@@ -267,12 +317,16 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
     while (!x.empty() && OneOf(x.front(), ".,:; ")) x = vb::Trim(vb::Mid(x, 2));
     if (x.empty()) return t;
 
-    // Every script small l becomes "l." with one full stop.
-    if (const long n = vb::Len(scriptSmallL); n > 0) {
-        for (long p = vb::Len(x) - n + 1; p >= 1; --p) {
-            if (vb::MidView(x, p, n) == scriptSmallL) {
-                x = record.SafeStuff(x, p, n, vb::Mid(x, p + n, 1) == "." ? "l" : "l.");
-            }
+    // Every script small l becomes "l." with one full stop, taken from the last
+    // back to the first: each search looks only in front of the last one mended.
+    if (const std::size_t n = scriptSmallL.size(); n > 0 && x.size() >= n) {
+        for (std::size_t at = x.size() - n;; --at) {
+            at = x.rfind(scriptSmallL, at);
+            if (at == std::string::npos) break;
+            const long p = static_cast<long>(at) + 1;
+            const long length = static_cast<long>(n);
+            x = record.SafeStuff(x, p, length, vb::Mid(x, p + length, 1) == "." ? "l" : "l.");
+            if (at == 0) break;
         }
     }
     // "lv." alone must end as "1 volume.", not with a blank before its stop.
@@ -293,8 +347,8 @@ std::string Expand300Subfield(std::string_view subfieldCode, std::string_view su
 
     if (code != "e") {
         auto followedByText = [&](std::string_view mark) {
-            const long p = vb::InStr(x, mark);
-            return p > 0 && !vb::Trim(vb::Mid(x, p + 2)).empty();
+            const std::size_t at = x.find(mark);
+            return at != std::string::npos && x.find_first_not_of(' ', at + 2) != std::string::npos;
         };
         if (followedByText(" ;")) expansion.ReportSpaced("text follows semicolon: ", x);
         if (followedByText(" :")) expansion.ReportSpaced("text follows colon: ", x);

@@ -123,6 +123,8 @@ std::string RecastBracketedPagination(std::string_view subfieldCode, std::string
                                       bool combineUnnumberedSequences) {
     const std::string unchanged(text);
     if (!replaceBracketedNumbers || !(subfieldCode.empty() || subfieldCode == "a")) return unchanged;
+    // Only a closing bracket can begin the recasting, in the text or in any part of it.
+    if (text.find(']') == std::string_view::npos) return unchanged;
     std::string t(text);
     std::string prefix;
     std::string suffix;

@@ -532,6 +532,17 @@ TEST_F(Expand300Test, ScriptSmallLBecomesLeafInEitherEncoding) {
     EXPECT_EQ(Expand300Subfield("a", "200 " + ml, m, -1, ml, "", false, false), "200 leaves");
 }
 
+TEST_F(Expand300Test, EveryScriptSmallLIsMendedWhereverItStands) {
+    const std::string l = r.MarcLScript();
+    const std::pair<std::string, std::string> cases[] = {
+        {"2 " + l + ", 3 " + l, "2 leaves, 3 leaves"},
+        {l + "v.", "leaves volumes."},
+        {"12 " + l + l + ".", "12 leaves leaves."},
+        {"x, " + l + "." + l + " ; 24 cm", "x, leaves leaves ; 24 cm"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Sub(r, "a", in), out) << in;
+}
+
 TEST_F(Expand300Test, ReportsWhatItCannotAccountFor) {
     EXPECT_EQ(Sub(r, "b", "Co. xyz."), "Co. xyz.");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"300 b unrecognized abbreviation: Co.",
@@ -549,6 +560,11 @@ TEST_F(Expand300Test, ReportsWhatItCannotAccountFor) {
     Sub(r, "a", "xii p. : ill. ; 24 cm.");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"300 a text follows semicolon: xii p. : ill. ; 24 cm.",
                                                     "300 a text follows colon: xii p. : ill. ; 24 cm."}));
+    ResetErrorList();
+    // A mark that only blanks follow, or that opens the text, reports nothing.
+    Sub(r, "a", " ; 24 cm");
+    Sub(r, "a", "xii p. ;");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{}));
 }
 
 TEST_F(Expand300Test, PlusInPrintedMusicIsNotReported) {
@@ -643,6 +659,9 @@ TEST(RecastBracketedPagination, RecastsUnnumberedSequences) {
         // One unnumbered page is singular.
         {"3, [1] pages", "3 pages, 1 unnumbered page"},
         {"[1] leaf", "1 unnumbered leaf"},
+        // Without a closing bracket nothing is recast.
+        {"xii, [3 pages", "xii, [3 pages"},
+        {"1 atlas (xii, 3 pages)", "1 atlas (xii, 3 pages)"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(RecastBracketedPagination("a", in, r, true, true), out) << in;
     EXPECT_EQ(RecastBracketedPagination("b", "[4] leaves", r, true, true), "[4] leaves");
