@@ -21,6 +21,9 @@ inline constexpr int kMaxSubfieldSlots = 32767;
 // Subfield slots are added five at a time.
 inline constexpr int kSubfieldSlotGrowth = 5;
 
+// The order kind of a subfield whose place under its rule is found when asked for.
+inline constexpr int kOrderPlaceWhenAsked = -1;
+
 struct SubfieldRecord {
     std::string Code;            // one character; "9" for a control field's data
     std::string Text;            // the data, without delimiter and code
@@ -38,9 +41,13 @@ struct SubfieldRecord {
     std::string FormsSource;     // the text the forms come from, when it is not Text
     int NextSubfield = 0;
     int PrevSubfield = 0;
-    int OrderPosition = 0;       // part of the subfield-order rule holding the code
-    int OrderKind = 0;           // kind of that part
-    std::string OrderPartCodes;  // codes of that part
+    // Where the subfield-order rule put the code when the subfield was stored: the
+    // part holding it, its kind and its codes.  A subfield a load built straight
+    // into its slot has kind kOrderPlaceWhenAsked instead: nothing reads these on a
+    // load, so they are found only when asked for (RecordCursorHooks).
+    int OrderPosition = 0;
+    int OrderKind = 0;
+    std::string OrderPartCodes;
     bool Deleted = false;
     bool Boolean1 = false;
     bool Boolean2 = false;

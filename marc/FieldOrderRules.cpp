@@ -68,12 +68,13 @@ constexpr BuiltInRule kOtherRules[] = {
 }  // namespace
 
 FormatGroup FormatGroupOf(std::string_view formatCode) {
-    if (formatCode == "A") return FormatGroup::Authority;
-    if (formatCode == "H") return FormatGroup::Holdings;
-    for (std::string_view bib : {"B", "D", "F", "M", "P", "S", "U"}) {
-        if (formatCode == bib) return FormatGroup::Bibliographic;
+    if (formatCode.size() != 1) return FormatGroup::Other;
+    switch (formatCode.front()) {
+        case 'A': return FormatGroup::Authority;
+        case 'H': return FormatGroup::Holdings;
+        case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U': return FormatGroup::Bibliographic;
+        default: return FormatGroup::Other;
     }
-    return FormatGroup::Other;
 }
 
 int FieldOrderMethodCode(std::string_view keyword) {

@@ -109,60 +109,70 @@ std::string linkKey(std::string_view tag, std::string_view text) {
 std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
                          std::string_view indicators, std::string_view text) {
     using namespace sortmethod;
-    const std::string k0 = threeDigits(ruleNumber < 0 ? -static_cast<long long>(ruleNumber) : ruleNumber);
+    if (method == kArrival) return "*";
+    // Every other key begins with the rule's number.
+    std::string key = threeDigits(ruleNumber < 0 ? -static_cast<long long>(ruleNumber) : ruleNumber);
     switch (method) {
-        case kLcri: return k0 + (hasSubfield(text, 't') ? "7T" : "7 ");
-        case kGeneric: return k0 + vb::Left(tag, 1);
+        case kLcri: key += hasSubfield(text, 't') ? "7T" : "7 "; break;
+        case kGeneric: key += tag.substr(0, 1); break;
         case kSecondIndicator: {
             const std::string i2 = vb::Mid(indicators, 2, 1);
-            std::string key = k0;
             if (i2 == " ") key += tag == "653" ? std::string(context.sortingIndicator653) : std::string(1, '\xFF');
             else key += i2;
             if (tag == "654" || i2 == "7") {
                 if (auto source = subfieldText(text, '2')) key += thesaurusDigit(*source);
             }
-            return key;
+            break;
         }
-        case kLocal: return k0 + std::string(tag) + localKey(context, text);
-        case kReference: return k0 + referenceKey(context, tag, text);
-        case kTag: return k0 + std::string(tag);
-        case kSubfield8: return k0 + linkKey(tag, text);
-        case kArrival: return "*";
-        case kFirstIndicator: return k0 + vb::Left(indicators, 1);
+        case kLocal: key.append(tag).append(localKey(context, text)); break;
+        case kReference: key += referenceKey(context, tag, text); break;
+        case kTag: key += tag; break;
+        case kSubfield8: key += linkKey(tag, text); break;
+        case kFirstIndicator: key += indicators.substr(0, 1); break;
         case kRda33x: {
             const auto materials = subfieldText(text, '3');
-            return k0 + (materials ? context.normalize(*materials) : std::string("*")) + std::string(tag);
+            key.append(materials ? context.normalize(*materials) : std::string("*")).append(tag);
+            break;
         }
         case kSubfieldC: {
             const auto c = subfieldText(text, 'c');
-            return k0 + (c ? *c : std::string("00000000"));
+            key += c ? *c : std::string("00000000");
+            break;
         }
         case kSubfield2: {
             const auto source = subfieldText(text, '2');
-            return k0 + (source ? vb::Trim(*source) : std::string("0")) + std::string(tag);
+            key.append(source ? vb::Trim(*source) : std::string("0")).append(tag);
+            break;
         }
-        default: return k0;
+        default: break;
     }
+    return key;
 }
 
 std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view tagIn, std::string_view indicatorsIn,
                                std::string_view text) {
-    std::string tag(tagIn);
-    std::string indicators(indicatorsIn);
+    // The tag and indicators as given, or an 880's as its $6 pairs it.
+    std::string_view tag = tagIn;
+    std::string_view indicators = indicatorsIn;
+    std::string pairedTag, pairedIndicators;
     std::string suffix;
     const auto& pairing = context.tables.Pairing(context.group);
-    const std::string six = marker('6');
-    if (!text.empty() && pairing.PairLinkedFields && vb::InStr(text, six) > 0) {
-        const std::string linkage = vb::Trim(vb::Mid(text, vb::InStr(text, six) + 2));
+    constexpr std::string_view six{"\x1F" "6"};
+    static_assert(six.front() == kSubfieldDelimiter);
+    const std::size_t sixAt = !text.empty() && pairing.PairLinkedFields ? text.find(six) : std::string_view::npos;
+    if (sixAt != std::string_view::npos) {
+        const std::string linkage = vb::Trim(vb::Mid(text, static_cast<long>(sixAt) + 3));
         std::string occurrence = vb::Mid(linkage, 4);
         if (const auto end = occurrence.find(kSubfieldDelimiter); end != std::string::npos) occurrence.resize(end);
         const bool is880 = tag == "880";
         if (is880) {
-            tag = vb::Left(linkage, 3);
+            pairedTag = vb::Left(linkage, 3);
+            tag = pairedTag;
             const auto& bib = context.tables.Pairing(FormatGroup::Bibliographic);
             if (context.group == FormatGroup::Bibliographic && bib.PairLinkedFieldsLc && vb::Left(tag, 1) == "6" &&
                 vb::Mid(indicators, 2, 1) == "4") {
-                indicators = vb::Left(indicators, 1) + "0";
+                pairedIndicators = vb::Left(indicators, 1) + "0";
+                indicators = pairedIndicators;
             }
         }
         if (!occurrence.empty()) {
@@ -171,7 +181,7 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
             // Occurrence 00 (or none readable) takes three digits as every other
             // number does: as "00" it began the keys of occurrences 001 to 009, and
             // a field linked by 00 drew those after it as if they were its 880s.
-            suffix = six + threeDigits(n) + (is880 ? " G" : "");
+            suffix.assign(six).append(threeDigits(n)).append(is880 ? " G" : "");
         }
     }
     const auto& table = context.tables.Table(context.group);
@@ -180,7 +190,8 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
         const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
         key = FieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text);
     }
-    return key == "*" ? key : key + suffix;
+    if (key != "*") key += suffix;
+    return key;
 }
 
 }  // namespace quillmark

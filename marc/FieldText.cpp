@@ -116,19 +116,13 @@ bool FieldTextIsPlainAscii(const FieldRecord& field) {
     }) || plain;
 }
 
-bool FieldTextOctetsAllowed(const FieldRecord& field, const std::array<bool, 256>& allowed) {
-    auto all = [&](std::string_view text) {
-        for (const char c : text) {
-            if (!allowed[static_cast<unsigned char>(c)]) return false;
-        }
-        return true;
-    };
+bool FieldTextPiecesAll(const FieldRecord& field, bool (*all)(std::string_view piece)) {
     if (IsControlTag(field.Tag)) return all(ControlFieldData(field));
-    const bool delimiter = allowed[static_cast<unsigned char>(kSubfieldDelimiter)];
+    static constexpr char kDelimiter = kSubfieldDelimiter;
     bool every = true;
-    // A damaged list builds no text, and "" holds no octet that is not allowed.
+    // A damaged list builds no text, and "" has no piece to refuse.
     return !VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
-        if (every) every = delimiter && all(sf.Code) && all(sf.Text);
+        if (every) every = all(std::string_view(&kDelimiter, 1)) && all(sf.Code) && all(sf.Text);
     }) || every;
 }
 

@@ -2,7 +2,6 @@
 // list order, or the data alone for a control field.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -52,8 +51,9 @@ bool VisitLiveSubfields(const FieldRecord& field, Visit visit) {
     return true;
 }
 
-// Whether every octet of FieldText(field) is one `allowed` marks, found without building it.
-bool FieldTextOctetsAllowed(const FieldRecord& field, const std::array<bool, 256>& allowed);
+// Whether `all` answers true for every piece of FieldText(field) (a data field's
+// delimiters, codes and texts in turn), found without building it.
+bool FieldTextPiecesAll(const FieldRecord& field, bool (*all)(std::string_view piece));
 
 // FieldText of a field with a control tag, without a copy: its first subfield's
 // text, deleted or not, or "".

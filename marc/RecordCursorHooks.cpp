@@ -184,6 +184,34 @@ RecordCursorHooks::OrderPlace RecordCursorHooks::FindSubfieldOrderRule(Utf8MarcR
     return place;
 }
 
+RecordCursorHooks::OrderPlace RecordCursorHooks::SubfieldOrderPlaceOf(Utf8MarcRecordClass& r,
+                                                                      const FieldRecord& field, int index) {
+    const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(index)];
+    OrderPlace place;
+    if (sf.OrderKind != kOrderPlaceWhenAsked) {
+        place.Position = sf.OrderPosition;
+        place.Kind = sf.OrderKind;
+        place.PartCodes = sf.OrderPartCodes;
+        return place;
+    }
+    bool tBefore = false;
+    for (int j = 0; j < index; ++j) tBefore = tBefore || field.Subfields[static_cast<std::size_t>(j)].Code == "t";
+    const SubfieldOrderRule* rule = r.currentSubfieldOrderRule_;
+    SubfieldOrderPlaces* places = r.currentSubfieldOrderPlaces_;
+    const std::string tag = r.currentSubfieldOrderTag_;
+    const FormatGroup group = r.currentSubfieldOrderGroup_;
+    const bool found = r.currentSubfieldOrderFound_;
+    r.LoadSubfieldOrderRuleForField(field.Tag);
+    int matchCount = 0;
+    r.FindSubfieldOrderRule(sf.Code, place.Position, place.Kind, place.PartCodes, matchCount, tBefore);
+    r.currentSubfieldOrderRule_ = rule;
+    r.currentSubfieldOrderPlaces_ = places;
+    r.currentSubfieldOrderTag_ = tag;
+    r.currentSubfieldOrderGroup_ = group;
+    r.currentSubfieldOrderFound_ = found;
+    return place;
+}
+
 int RecordCursorHooks::CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldRecord& field, int index) {
     return r.CompareSubfieldOrder(field, index);
 }

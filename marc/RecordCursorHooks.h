@@ -49,6 +49,11 @@ public:
         std::string PartCodes;
     };
     static OrderPlace FindSubfieldOrderRule(Utf8MarcRecordClass& r, const std::string& code, bool tPrecedes);
+    // The place stored with the subfield at `index` of the field, or for one a load
+    // built straight into its slot, the place the rule of the field's tag gives it
+    // after the subfields of the slots before it (as that load stored them); the
+    // record's current rule stays as it was.
+    static OrderPlace SubfieldOrderPlaceOf(Utf8MarcRecordClass& r, const FieldRecord& field, int index);
     static int CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldRecord& field, int index);
     // The PairLinkedFields flag of the record's format group.
     static bool PairLinkedFields(Utf8MarcRecordClass& r);

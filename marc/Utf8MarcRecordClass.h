@@ -941,12 +941,20 @@ private:
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
     // By field slot, while the load's last character-set steps run on the text as it
     // was loaded: 1 when the field built straight from the directory holds no octet
-    // above 0x7F (0: not known).
+    // above 0x7F, kStandsForItself when moreover every octet stands for itself in
+    // MARC-8 (0: not known).
     std::vector<char> loadedPlainAscii_;
+    static constexpr char kStandsForItself = 2;
     bool KnownPlainAscii(int index) const {
         return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&
                loadedPlainAscii_[static_cast<std::size_t>(index)] != 0;
     }
+    // What the load found of each field, kept for the translation from MARC-8 into
+    // UTF-8 that brings a loaded record into its output set (empty otherwise).
+    std::vector<char> foundOnLoad_;
+    // The load will bring the record from MARC-8 into UTF-8: it finds which fields
+    // stand for themselves (the octets of Marc8OctetStandsForItself).
+    bool findOwnTranslations_ = false;
     // The load will bring the record into another set and key its fields again:
     // each field keeps what its key was made from.
     bool keepKeySources_ = false;

@@ -1,7 +1,6 @@
 // The record's character-set settings and the translation of the whole record
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "marc/FieldText.h"
@@ -21,18 +20,9 @@ namespace {
 
 constexpr std::string_view kSource = "MarcClass";
 
+// 005, 006, 007 or 008.
 bool IsFixedLengthTag(std::string_view tag) {
-    return tag == "005" || tag == "006" || tag == "007" || tag == "008";
-}
-
-// The octets a MARC-8 field may hold and still be its own UTF-8 translation.
-const std::array<bool, 256>& OctetsStandingForThemselves() {
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> t{};
-        for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = translation::Marc8OctetStandsForItself(static_cast<unsigned char>(b));
-        return t;
-    }();
-    return table;
+    return tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8';
 }
 
 // Tags above "009" or below "000" in character-code order: every field but the
@@ -111,9 +101,14 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
 void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
     if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
     if (outputSet != characterSetOut_) {
-        // A translation may put octets above 0x7F into any field.
+        // A translation may put octets above 0x7F into any field.  What the load
+        // found serves only the translation from MARC-8 into UTF-8, and not after
+        // the recast of the 502 fields that a change of set runs first.
+        foundOnLoad_.swap(loadedPlainAscii_);
         loadedPlainAscii_.clear();
+        if (RdaReCast502Fields()) foundOnLoad_.clear();
         CharacterSetOut(outputSet);
+        foundOnLoad_.clear();
         // A record brought into UTF-8 is cleaned up as a UTF-8 record is on load
         // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
         // written from it changes nothing.
@@ -191,8 +186,10 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         const FieldRecord& f = fields_[index];
         if (f.Deleted || IsFixedLengthTag(f.Tag)) continue;
         // What the translation gives back unchanged without a copy to read it from.
+        const bool found = static_cast<std::size_t>(index) < foundOnLoad_.size() &&
+                           foundOnLoad_[static_cast<std::size_t>(index)] == kStandsForItself;
         if (!translation::RecountsNonfilingCharacters(format, f.Tag, f.Indicators) &&
-            FieldTextOctetsAllowed(f, OctetsStandingForThemselves())) {
+            (found || FieldTextPiecesAll(f, translation::Marc8TextStandsForItself))) {
             if (loadPlacesFields_) loadedPlainAscii_[static_cast<std::size_t>(index)] = 1;
             continue;
         }

@@ -300,22 +300,19 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     if (tag == "008") fields_.Field008Index = idx;
     fields_.LinkAtEnd(idx);
 
-    // The subfields as SfdAdd stores them while a field text is split: the first with
-    // its rule place, each next one after the last with the place its rule gives
-    // after the $t seen so far; one that its rule would move or report sends the
-    // whole field to FldAdd.
+    // The subfields as SfdAdd stores them while a field text is split, their places
+    // under the rule found only when asked for; one that its rule would move or
+    // report sends the whole field to FldAdd.
     // The stored text is the given one when no octet was added, trimmed or dropped.
     const bool prefixed = text.size() != given.size();
     std::size_t storedLength = 0;
-    auto store = [&](std::string_view code, std::string_view piece, bool tSeen) {
+    auto store = [&](std::string_view code, std::string_view piece) {
         storedLength += 1 + code.size() + piece.size();
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
         sf.Code.assign(code);
-        int matchCount = 0;
-        FindSubfieldOrderRule(sf.Code, sf.OrderPosition, sf.OrderKind, sf.OrderPartCodes, matchCount,
-                              !first && tSeen);
+        sf.OrderKind = kOrderPlaceWhenAsked;
         sf.Text.assign(piece);
         Hooks::NoteFormsToMake(*this, sf, first ? kFormsFirst : kFormsInserted);
         LinkSubfieldAtEnd(f, i);
@@ -324,16 +321,13 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     bool inOrder = true;
     if (control) {
         if (!text.empty()) {
-            store("9", text, false);
+            store("9", text);
             if (tag == "008") f.Subfields[0].Text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
             storedLength = f.Subfields[0].Text.size();
         }
     } else if (!text.empty()) {
-        bool tSeen = false;
         ForEachSubfieldOfText(text, tag >= "011", [&](std::string_view code, std::string_view piece) {
-            inOrder = IsUsableSubfieldCode(code) && f.SubfieldCount + 2 < kMaxSubfieldSlots &&
-                      store(code, piece, tSeen);
-            tSeen = tSeen || code == "t";
+            inOrder = IsUsableSubfieldCode(code) && f.SubfieldCount + 2 < kMaxSubfieldSlots && store(code, piece);
             return inOrder;
         });
     }

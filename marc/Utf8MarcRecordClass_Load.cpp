@@ -11,6 +11,7 @@
 #include "marc/Leader.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/Marc8ToUtf8.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 
@@ -192,8 +193,10 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
     keepKeySources_ = outputSet != characterSetOut_;
     if (keepKeySources_) NoteKeySettings();
+    findOwnTranslations_ = keepKeySources_ && outputSet.starts_with("U") &&
+                           (characterSetOut_ == "M" || characterSetOut_ == "O" || characterSetOut_ == "V");
     const bool terminatorsInside = BuildFieldsFromDirectory();
-    keepKeySources_ = false;
+    keepKeySources_ = findOwnTranslations_ = false;
     // A field is placed by the key of its text in the set it was loaded in.  Once
     // the record is in its output set, or a field was rewritten after it was
     // placed, each field takes the key and the place that loading the record
@@ -302,12 +305,29 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     const int countBefore = fields_.FieldCount;
     // Fields in order are built straight into their slots; the others, and every
     // field once that is turned off, go through FldAdd.
+    int builtEmpty = -1;  // for a field built straight into its slot: whether its text is empty
     auto add = [&](std::string_view indicators, std::string_view fieldText) {
         if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
             loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
-            unsigned char any = 0;  // every octet's high bit gathered
-            for (const char c : fieldText) any |= static_cast<unsigned char>(c);
-            loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+            // Every octet's high bit gathered, and whether any octet reads as more
+            // than itself in MARC-8, without a branch per octet.
+            unsigned char any = 0;
+            if (!findOwnTranslations_) {
+                for (const char c : fieldText) any |= static_cast<unsigned char>(c);
+                loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+            } else {
+                unsigned char refused = 0;
+                for (const char c : fieldText) {
+                    const auto b = static_cast<unsigned char>(c);
+                    any |= b;
+                    refused |= translation::Marc8OctetRefused(b);
+                }
+                loadedPlainAscii_.back() = any >= 0x80 ? 0 : refused != 0 ? 1 : kStandsForItself;
+            }
+            // Its subfields stand in their slots in order, none deleted: a data field's
+            // text is empty without them, a control field's with its one empty.
+            const FieldRecord& f = fields_[fields_.FieldCount - 1];
+            builtEmpty = f.SubfieldCount < 0 || (f.IsControlField && f.Subfields[0].Text.empty()) ? 1 : 0;
             return;
         }
         FldAdd(tag, std::string(indicators), std::string(fieldText), false);
@@ -333,7 +353,8 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     if (fields_.FieldCount == countBefore && tag != "008") {
         loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
                                 "the field is left out");
-    } else if (fields_.FieldCount != countBefore && FieldTextIsEmpty(fields_[fields_.FieldCount - 1])) {
+    } else if (fields_.FieldCount != countBefore &&
+               (builtEmpty >= 0 ? builtEmpty == 1 : FieldTextIsEmpty(fields_[fields_.FieldCount - 1]))) {
         loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
     }
     if (!directoryEntry.empty() && cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {

@@ -424,9 +424,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     // Printable ASCII and the structural characters, without an escape or a
     // character reference, stand for themselves in the default sets: the field is
     // its own translation.
-    if (!recounted && std::all_of(text.begin(), text.end(), [](char c) {
-            return Marc8OctetStandsForItself(static_cast<unsigned char>(c));
-        })) {
+    if (!recounted && Marc8TextStandsForItself(text)) {
         return;
     }
 

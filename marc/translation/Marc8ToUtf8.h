@@ -59,9 +59,21 @@ std::string Hex2CharString(std::string_view in);
 // of that format ("A" authority, "H" holdings, else bibliographic); 0 for none.
 int NonfilingIndicatorPosition(std::string_view format, std::string_view tag);
 
-// Printable ASCII and the structural characters stand for themselves in the
-// default sets; an escape or a character reference ("&") never does.
-inline bool Marc8OctetStandsForItself(unsigned char b) { return b >= 0x1D && b <= 0x7E && b != '&'; }
+// Printable ASCII and the structural characters (0x1D to 0x7E) stand for
+// themselves in the default sets; an escape or a character reference ("&") never
+// does.  1 for an octet that does not, else 0, without a branch, so that a loop
+// gathering it over a text is vectorized.
+inline unsigned char Marc8OctetRefused(unsigned char b) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(b - 0x1D) > 0x7E - 0x1D) |
+           static_cast<unsigned char>(b == '&');
+}
+inline bool Marc8OctetStandsForItself(unsigned char b) { return Marc8OctetRefused(b) == 0; }
+// Whether every octet of the text stands for itself.
+inline bool Marc8TextStandsForItself(std::string_view text) {
+    unsigned char refused = 0;
+    for (const char c : text) refused |= Marc8OctetRefused(static_cast<unsigned char>(c));
+    return refused == 0;
+}
 
 // Whether the field's nonfiling indicator counts characters that the translation
 // counts again (a digit above 0 in the tag's nonfiling indicator).

@@ -14,7 +14,7 @@ TEST(FieldOrderRules, FormatGroups) {
     EXPECT_EQ(FormatGroupOf("A"), FormatGroup::Authority);
     for (const char* f : {"B", "D", "F", "M", "P", "S", "U"}) EXPECT_EQ(FormatGroupOf(f), FormatGroup::Bibliographic);
     EXPECT_EQ(FormatGroupOf("H"), FormatGroup::Holdings);
-    for (const char* f : {"O", "Q", "W", "?", "a", "b", ""}) EXPECT_EQ(FormatGroupOf(f), FormatGroup::Other) << f;
+    for (const char* f : {"O", "Q", "W", "?", "a", "b", "", "AB", "BA", "H "}) EXPECT_EQ(FormatGroupOf(f), FormatGroup::Other) << f;
 }
 
 TEST(FieldOrderRules, KeywordsAfterUpperCasingExactly) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -37,13 +36,18 @@ FieldRecord MakeField(const std::string& tag, const std::vector<Piece>& pieces, 
     return f;
 }
 
-std::array<bool, 256> Allowing(unsigned char low, unsigned char high, char except) {
-    std::array<bool, 256> t{};
-    for (int b = low; b <= high; ++b) t[static_cast<std::size_t>(b)] = b != static_cast<unsigned char>(except);
-    return t;
+// Two piece tests: octets 0x1D to 0x7E but "&"; the same without the delimiter.
+bool Standing(std::string_view piece) {
+    return std::all_of(piece.begin(), piece.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x1D && b <= 0x7E && b != '&';
+    });
+}
+bool StandingNoDelimiter(std::string_view piece) {
+    return Standing(piece) && piece.find('\x1F') == std::string_view::npos;
 }
 
-TEST(FieldText, OctetsAllowedAnswersAsTheBuiltTextDoes) {
+TEST(FieldText, PiecesAllAnswersAsTheBuiltTextDoes) {
     FieldRecord damaged = MakeField("245", {{"a", "\x80"}});
     damaged.Subfields[0].NextSubfield = 7;  // a link outside the slots: the text is ""
     struct Case {
@@ -66,15 +70,10 @@ TEST(FieldText, OctetsAllowedAnswersAsTheBuiltTextDoes) {
         {"control field, first slot deleted still counts", MakeField("001", {{"9", "\xE2", true}})},
         {"control field, only the first slot counts", MakeField("003", {{"9", "DLC"}, {"9", "\xE2"}})},
     };
-    const auto standing = Allowing(0x1D, 0x7E, '&');
-    const auto noDelimiter = Allowing(0x20, 0x7E, '&');
     for (const Case& c : cases) {
         const std::string text = FieldText(c.field);
-        for (const auto* allowed : {&standing, &noDelimiter}) {
-            const bool expected = std::all_of(text.begin(), text.end(), [&](char ch) {
-                return (*allowed)[static_cast<unsigned char>(ch)];
-            });
-            EXPECT_EQ(FieldTextOctetsAllowed(c.field, *allowed), expected) << c.what;
+        for (const auto test : {Standing, StandingNoDelimiter}) {
+            EXPECT_EQ(FieldTextPiecesAll(c.field, test), test(text)) << c.what;
         }
         if (IsControlTag(c.field.Tag)) {
             EXPECT_EQ(std::string(ControlFieldData(c.field)), text) << c.what;

@@ -44,8 +44,9 @@ std::string State(Utf8MarcRecordClass& r) {
             << " " << f.SubfieldCount << "\n";
         for (int j = 0; j <= f.SubfieldCount; ++j) {
             SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(j)];
+            const Hooks::OrderPlace place = Hooks::SubfieldOrderPlaceOf(r, f, j);
             out << "  S" << j << " " << sf.Code << " del=" << sf.Deleted << " links " << sf.PrevSubfield << " "
-                << sf.NextSubfield << " rule " << sf.OrderPosition << " " << sf.OrderKind << " " << sf.OrderPartCodes
+                << sf.NextSubfield << " rule " << place.Position << " " << place.Kind << " " << place.PartCodes
                 << " road " << int(sf.FormsRoad) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
                 << "] naco [" << Hooks::NacoTextOf(r, f, sf) << "]\n";
         }

@@ -201,6 +201,15 @@ TEST(TranslateMarc2Utf8OneFieldTest, AFieldOfOctetsStandingForThemselvesIsLeftAs
         if (Marc8OctetStandsForItself(static_cast<unsigned char>(b))) all.push_back(static_cast<char>(b));
     }
     EXPECT_EQ(all.size(), 0x7E - 0x1D);  // 0x1D to 0x7E without "&"
+    // A text stands for itself when every octet does, wherever the others stand.
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at : {0u, 5u, 40u}) {
+            std::string text(41, 'x');
+            text[at] = static_cast<char>(b);
+            EXPECT_EQ(Marc8TextStandsForItself(text), Marc8OctetStandsForItself(static_cast<unsigned char>(b))) << b;
+        }
+    }
+    EXPECT_TRUE(Marc8TextStandsForItself(""));
     std::string ind = "10", field = D "a" + all;
     bool changed = false, error = false;
     TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);

@@ -56,6 +56,36 @@ TEST(WholeRecordTest, Marc8RecordLoadsAsUtf8) {
     EXPECT_EQ(Fields(r), want);
 }
 
+TEST(WholeRecordTest, EachFieldOfAMarc8RecordLoadedIntoUtf8IsItsOwnTranslation) {
+    // Fields of plain ASCII that still read as more than themselves (a reference, an
+    // octet below 0x1D, DEL, a nonfiling count), beside fields that stand for themselves.
+    const FieldList fields = {
+        {"001", "ocm 1&2"},
+        {"100", "1 \x1F" "aSmith, J."},
+        {"245", "14\x1F" "aThe title /\x1F" "cby &#x41;nn."},
+        {"246", "3 \x1F" "aA\x01" "b"},
+        {"500", "  \x1F" "a&#65;\x7F" "z"},
+        {"505", "0 \x1F" "aOne -- two."},
+        {"520", "  \x1F" "aa\xE2" "e"},  // one octet above 0x7F: the census finds MARC-8
+        {"650", " 0\x1F" "aJazz\x1F" "vScores."},
+    };
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(MakeRecord(fields, ' '));
+    ASSERT_EQ(r.CharacterSetIn(), "M");
+    std::vector<std::string> want;
+    Utf8MarcRecordClass alone;
+    for (const auto& [tag, stored] : fields) {
+        const bool control = tag < "010";
+        std::string indicators = control ? "" : stored.substr(0, 2);
+        std::string text = control ? stored : stored.substr(2);
+        bool changed = false, error = false;
+        alone.TranslateMarc2Utf8OneField("B", tag, indicators, text, changed, error);
+        std::replace(text.begin(), text.end(), '\x1F', '$');
+        want.push_back(tag + " " + indicators + " " + text);
+    }
+    EXPECT_EQ(Fields(r), want);
+}
+
 TEST(WholeRecordTest, Utf8ToMarc8AndBackChangesNothing) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
