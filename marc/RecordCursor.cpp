@@ -124,7 +124,9 @@ bool RecordCursor::FldMoveBottom() {
 bool RecordCursor::PrepareFieldSearch(std::string_view tags, std::string_view text, TextRule rule,
                                       bool& applyText) {
     ClearFieldFlags();
-    if (!tags.empty()) s_.FieldTagList = PrepareTagPattern(tags);
+    // The list kept is already in its search form: a search with the same list
+    // again (each FldFindNext of a walk) keeps it.
+    if (!tags.empty() && tags != s_.FieldTagList) s_.FieldTagList = PrepareTagPattern(tags);
     switch (rule) {
         case TextRule::Replace:
             s_.FieldSearchText = text.empty() ? std::string() : hooks_.ComparisonForm(text);

@@ -5,28 +5,26 @@
 
 namespace quillmark {
 
-namespace {
-
-bool ItemMatches(std::string_view item, std::string_view tag) {
-    if (item.empty()) return false;
-    for (std::size_t i = 0; i < item.size(); ++i) {
-        if (item[i] == 'X') continue;
-        if (i >= tag.size()) return false;
-        if (tag[i] != 'X' && tag[i] != item[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool TagCompare(std::string_view pattern, std::string_view tag) {
-    // Items are read in place: the runs of blanks between them give empty items,
-    // which match nothing.
-    while (!pattern.empty()) {
-        const std::size_t blank = pattern.find(' ');
-        if (ItemMatches(pattern.substr(0, blank), tag)) return true;
-        if (blank == std::string_view::npos) break;
-        pattern.remove_prefix(blank + 1);
+    // Items are read in place, each in one pass: an octet of the item matches an
+    // "X" of either side or the same octet of the tag.  The runs of blanks between
+    // items give empty items, which match nothing.
+    const char* p = pattern.data();
+    const char* const end = p + pattern.size();
+    while (p != end) {
+        const char* const start = p;
+        std::size_t i = 0;
+        for (; p != end && *p != ' '; ++p, ++i) {
+            const char c = *p;
+            if (c == 'X') continue;
+            if (i >= tag.size() || (tag[i] != 'X' && tag[i] != c)) break;
+        }
+        if (p == end || *p == ' ') {
+            if (p != start) return true;
+        } else {
+            while (p != end && *p != ' ') ++p;  // the rest of an item that failed
+        }
+        if (p != end) ++p;
     }
     return false;
 }

@@ -10,6 +10,27 @@
 
 namespace quillmark {
 
+namespace {
+
+// A tag is nearly always three octets: too few for a call to compare or copy them.
+bool SameTag(std::string_view tag, const std::string& kept) {
+    if (tag.size() != kept.size()) return false;
+    if (tag.size() == 3) return tag[0] == kept[0] && tag[1] == kept[1] && tag[2] == kept[2];
+    return tag == kept;
+}
+
+void KeepTag(std::string_view tag, std::string& kept) {
+    if (tag.size() == 3 && kept.size() == 3) {
+        kept[0] = tag[0];
+        kept[1] = tag[1];
+        kept[2] = tag[2];
+    } else {
+        kept.assign(tag);
+    }
+}
+
+}  // namespace
+
 void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
     if (currentSubfieldOrderRule_ != &detachedSubfieldOrderRule_) {
         detachedSubfieldOrderRule_ = *currentSubfieldOrderRule_;
@@ -96,7 +117,9 @@ void Utf8MarcRecordClass::CompleteSubfieldOrderRules(FormatGroup group) {
 
 void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     const FormatGroup g = LoadedGroup();
-    if (currentSubfieldOrderFound_ && g == currentSubfieldOrderGroup_ && tag == currentSubfieldOrderTag_) return;
+    if (currentSubfieldOrderFound_ && g == currentSubfieldOrderGroup_ && SameTag(tag, currentSubfieldOrderTag_)) {
+        return;
+    }
     auto& table = subfieldOrder_[GroupIndex(g)];
     if (table.empty() && g != FormatGroup::Other) {
         SubfieldOrderTablesChanging();
@@ -132,7 +155,7 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
         currentSubfieldOrderPlaces_ =
             at < 0 ? &catchAllSubfieldOrderPlaces_ : &PlacesOfRule(g, static_cast<std::size_t>(at));
     }
-    currentSubfieldOrderTag_.assign(tag);
+    KeepTag(tag, currentSubfieldOrderTag_);
     currentSubfieldOrderGroup_ = g;
     currentSubfieldOrderFound_ = true;
 }

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+
 namespace quillmark {
 namespace {
 
@@ -19,6 +24,36 @@ TEST(TagPatternTest, ItemsMatchOverTheirOwnLength) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TagCompare(c.pattern, c.tag), c.want) << '"' << c.pattern << "\" " << c.tag;
+    }
+}
+
+// Whether one item matches the tag, octet by octet as the items are described.
+bool ItemMatchesAlone(std::string_view item, std::string_view tag) {
+    if (item.empty()) return false;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == 'X') continue;
+        if (i >= tag.size() || (tag[i] != 'X' && tag[i] != item[i])) return false;
+    }
+    return true;
+}
+
+TEST(TagPatternTest, AnyItemTakenAloneMatchesAsTheWholePatternDoes) {
+    // Items that fail at their first, middle or last octet before one that matches,
+    // and blanks before, between and after them.
+    std::mt19937 random(42);
+    const std::string octets = "12X x";
+    for (int n = 0; n < 20000; ++n) {
+        std::string pattern(random() % 12, ' ');
+        for (char& c : pattern) c = octets[random() % octets.size()];
+        std::string tag(random() % 5, ' ');
+        for (char& c : tag) c = octets[random() % 3];
+        bool want = false;
+        for (std::size_t at = 0; at <= pattern.size();) {
+            const std::size_t blank = std::min(pattern.find(' ', at), pattern.size());
+            want = want || ItemMatchesAlone(std::string_view(pattern).substr(at, blank - at), tag);
+            at = blank + 1;
+        }
+        ASSERT_EQ(TagCompare(pattern, tag), want) << '"' << pattern << "\" " << tag;
     }
 }
 
