@@ -13,6 +13,13 @@ namespace quillmark {
 // True when the tag names a control field (its first two characters are "00").
 bool IsControlTag(std::string_view tag);
 
+// Whether the tag is the three-character tag given, compared in place: the load
+// asks this of every field, and a call to compare three characters costs more
+// than comparing them.
+inline bool TagIs(std::string_view tag, const char (&wanted)[4]) {
+    return tag.size() == 3 && tag[0] == wanted[0] && tag[1] == wanted[1] && tag[2] == wanted[2];
+}
+
 // True when a subfield may keep `code` as it is: one character, neither a blank
 // nor a field or record terminator (written as a code, a terminator would end
 // the field or record there for every reader).  Any other code is stored as "9".

@@ -75,7 +75,9 @@ void RecordCursorHooks::NoteFormsToMake(Utf8MarcRecordClass& r, SubfieldRecord& 
     sf.FormsSetIn = in.empty() ? 'U' : in.front();
     sf.FormsLeader06 = r.leader_.size() > 6 ? r.leader_[6] : ' ';
     sf.FormsFormat = r.marcRecordFormat_.empty() ? '\0' : r.marcRecordFormat_.front();
-    sf.FormsSource.assign(source);
+    // Most subfields make their forms from their own text: nothing to copy.
+    if (source.empty()) sf.FormsSource.clear();
+    else sf.FormsSource.assign(source);
     sf.NormText.clear();
     sf.NacoText.clear();
 }

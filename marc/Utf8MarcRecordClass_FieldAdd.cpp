@@ -275,11 +275,10 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                           std::string_view given, int& highestKeyField) {
     // What asks for more than the plain steps goes to FldAdd before anything changes.
     const bool control = IsControlTag(tag);
-    if (!IsThreeDigitTag(tag) || tag == "880") return false;
-    if (given.find(kSubfield6Marker) != std::string_view::npos) return false;
-    if (tag == "008" && fields_.Field008Index != kNoIndex) return false;
+    if (!IsThreeDigitTag(tag) || TagIs(tag, "880")) return false;
+    if (TagIs(tag, "008") && fields_.Field008Index != kNoIndex) return false;
     if (fields_.FieldCount + 1 >= kMaxFieldSlots) return false;
-    if (tag == "035" && Hooks::RemoveDuplicateOclcNumbers(*this)) return false;
+    if (TagIs(tag, "035") && Hooks::RemoveDuplicateOclcNumbers(*this)) return false;
     if (control && given.find(kSubfieldDelimiter) != std::string_view::npos) return false;
 
     LoadSubfieldOrderRuleForField(tag);
@@ -297,7 +296,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     f.IsControlField = control;
     f.Changed = true;
     f.Deleted = false;
-    if (tag == "008") fields_.Field008Index = idx;
+    if (TagIs(tag, "008")) fields_.Field008Index = idx;
     fields_.LinkAtEnd(idx);
 
     // The subfields as SfdAdd stores them while a field text is split, their places
@@ -322,12 +321,18 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     if (control) {
         if (!text.empty()) {
             store("9", text);
-            if (tag == "008") f.Subfields[0].Text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
+            if (TagIs(tag, "008")) f.Subfields[0].Text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
             storedLength = f.Subfields[0].Text.size();
         }
     } else if (!text.empty()) {
-        ForEachSubfieldOfText(text, tag >= "011", [&](std::string_view code, std::string_view piece) {
-            inOrder = IsUsableSubfieldCode(code) && f.SubfieldCount + 2 < kMaxSubfieldSlots && store(code, piece);
+        // Subfields lose their edge blanks from tag 011 on (tag >= "011", for the
+        // three digits a tag here has).
+        const bool trim = !(tag[0] == '0' && (tag[1] == '0' || (tag[1] == '1' && tag[2] == '0')));
+        ForEachSubfieldOfText(text, trim, [&](std::string_view code, std::string_view piece) {
+            // A linkage subfield ($6) sends the field to FldAdd's pairing, as one out
+            // of order goes to its placing.
+            inOrder = IsUsableSubfieldCode(code) && code.front() != '6' && f.SubfieldCount + 2 < kMaxSubfieldSlots &&
+                      store(code, piece);
             return inOrder;
         });
     }

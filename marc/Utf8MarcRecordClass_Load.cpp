@@ -334,12 +334,12 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         highestKeyField = kUnknownField;
     };
     if (!IsControlTag(tag)) {
-        if (tag == "035" && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) return;
+        if (TagIs(tag, "035") && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) return;
         add(text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view{});
     } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
-        if (tag == "001") remembered001 = text;
+        if (TagIs(tag, "001")) remembered001 = text;
         add({}, text);
-    } else if (tag != "007") {
+    } else if (!TagIs(tag, "007")) {
         if (text.size() > 2 && text[0] == kSubfieldDelimiter && text[2] == kSubfieldDelimiter) {
             loadWarnings_.push_back(where() + ": its data began with more than one delimiter and code; "
                                     "all of them were left out");
@@ -349,8 +349,8 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         FldAdd(tag, {}, iso2709::Positional007(text), false);
         highestKeyField = kUnknownField;
     }
-    if (tag == "008") fld008Length_ = static_cast<int>(text.size());
-    if (fields_.FieldCount == countBefore && tag != "008") {
+    if (TagIs(tag, "008")) fld008Length_ = static_cast<int>(text.size());
+    if (fields_.FieldCount == countBefore && !TagIs(tag, "008")) {
         loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
                                 "the field is left out");
     } else if (fields_.FieldCount != countBefore &&
@@ -358,7 +358,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
     }
     if (!directoryEntry.empty() && cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
-        fields_[cursor_.FldPointer].DirectoryEntry = std::string(directoryEntry);
+        fields_[cursor_.FldPointer].DirectoryEntry.assign(directoryEntry);
     }
 }
 

@@ -141,7 +141,13 @@ TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
         Record({{"001", "ocm00000042"}, {"008", f008}, {"245", "10" + d + "6880-01" + d + "aKniga"},
                 {"880", "10" + d + "6245-01/(N" + d + "aKniga"}, {"880", "1 " + d + "aunlinked"}, {"1A0", "1 " + d + "abad"},
                 {"500", "  "}, {"035", "  " + d + "a(OCoLC)42"}, {"035", "  " + d + "aocm00000042"},
-                {"035", "  " + d + "a(OCoLC)ocm00000042"}, {"050", "x!" + d + "aQA1"}, {"010", "  " + d + "a  123 "}}),
+                {"035", "  " + d + "a(OCoLC)ocm00000042"}, {"050", "x!" + d + "aQA1"}, {"010", "  " + d + "a  123 "},
+                {"011", "  " + d + "a  eleven "}}),
+        // links after other subfields, in fields in order and out of order
+        Record({{"001", "7"}, {"008", f008}, {"035", "  " + d + "a(OCoLC)7" + d + "6880-03"},
+                {"245", "10" + d + "aTitle" + d + "6880-01"}, {"700", "1 " + d + "aIvanov," + d + "6880-02" + d + "tTrudy"},
+                {"880", "1 " + d + "aIvanov" + d + "6700-02/(N"}, {"880", "10" + d + "bsub" + d + "aTitle" + d + "6245-01"},
+                {"650", " 0" + d + "aCats" + d + "6650-04"}}),
         // an authority record with local subfields and references
         Record({{"001", "n 1"}, {"008", "850101n| azannaabn          |a aaa      "},
                 {"500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb"}, {"100", "1 " + d + "aSmith, John," + d + "d1900-1990"},
