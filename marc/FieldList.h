@@ -32,13 +32,14 @@ struct SubfieldRecord {
     // The two forms are made when first read, as they would have been made when the
     // subfield was stored: by the road it came by and under the record's settings
     // of that moment (UTF-8 mode, output and input set, leader/06, format).
-    std::uint8_t FormsRoad = 0;  // a SubfieldFormsRoad value; 0 once made
+    std::uint8_t FormsRoad = 0;  // a SubfieldFormsRoad value (with kFormsNacoOnly); 0 once made
     bool FormsUtf8 = true;
     char FormsSetOut = 'U';
     char FormsSetIn = 'U';
     char FormsLeader06 = ' ';
     char FormsFormat = 'B';
     std::string FormsSource;     // the text the forms come from, when it is not Text
+                                 // (for the NACO form alone: an $a without its nonfiling part)
     int NextSubfield = 0;
     int PrevSubfield = 0;
     // Where the subfield-order rule put the code when the subfield was stored: the
@@ -58,7 +59,10 @@ enum SubfieldFormsRoad : std::uint8_t {
     kFormsMade = 0,        // NormText and NacoText hold them
     kFormsFirst = 1,       // the first subfield added to a field (an $a loses its nonfiling part)
     kFormsInserted = 2,    // inserted beside another subfield
-    kFormsControlData = 3  // the data of a control field
+    kFormsControlData = 3, // the data of a control field
+    // Joined to a road once NormText holds its form: the NACO form, which few
+    // readers ask for, is still to be made by that road when first read.
+    kFormsNacoOnly = 0x80
 };
 
 struct FieldRecord {

@@ -20,12 +20,16 @@ SubfieldRecord* RecordCursor::CurrentSubfield() {
 // ===== field cursor
 
 void RecordCursor::SetFldPointer(int value) {
+    PlaceFldPointer(value);
+    if (fields_.IsField(value)) hooks_.FieldBecameCurrent(fields_[value]);
+}
+
+// Puts the cursor on a field (or on none) without making it current.
+void RecordCursor::PlaceFldPointer(int value) {
     if (fields_.IsField(value)) {
         s_.FldPointer = value;
         s_.FldWasFound = true;
-        FieldRecord& f = fields_[value];
-        SetSfdPointer(f.FirstSubfield);
-        hooks_.FieldBecameCurrent(f);
+        SetSfdPointer(fields_[value].FirstSubfield);
     } else {
         s_.FldPointer = kNoIndex;
         s_.FldWasFound = false;
@@ -119,6 +123,35 @@ bool RecordCursor::FldMoveBottom() {
     s_.SubfieldAtTop = false;
     s_.SubfieldAtBottom = false;
     return found;
+}
+
+// FldMoveNext(true) for a walk that looks at most fields only by their tags: the
+// fields stepped on are not made current (their subfield-order rules are not
+// loaded) until FldMakeCurrent.  When the step finds no field, the last field a
+// FldMoveNext walk would have made current is made current, so the walk ends
+// with the record as that walk leaves it.
+bool RecordCursor::FldPassNext() {
+    const int from = s_.FldPointer;
+    int lastPlaced = kNoIndex;
+    const auto place = [&](int value) {
+        PlaceFldPointer(value);
+        if (s_.FldWasFound) lastPlaced = value;
+    };
+    place(s_.FieldAtTop ? fields_.FirstFieldIndex : NextFieldIndex());
+    for (int guard = 0; guard <= fields_.FieldCount && CurrentFieldIsDeleted(); ++guard) {
+        DoEvents();
+        place(NextFieldIndex());
+    }
+    if (CurrentFieldIsDeleted()) PlaceFldPointer(kNoIndex);
+    ClearFieldFlags();
+    if (s_.FldWasFound) return true;
+    const int last = lastPlaced != kNoIndex ? lastPlaced : from;
+    if (fields_.IsField(last)) hooks_.FieldBecameCurrent(fields_[last]);
+    return false;
+}
+
+void RecordCursor::FldMakeCurrent() {
+    if (FieldRecord* f = CurrentField()) hooks_.FieldBecameCurrent(*f);
 }
 
 bool RecordCursor::PrepareFieldSearch(std::string_view tags, std::string_view text, TextRule rule,

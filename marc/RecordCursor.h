@@ -52,6 +52,8 @@ public:
     bool FldMoveLast(bool skipDeleted);
     bool FldMoveTop();
     bool FldMoveBottom();
+    bool FldPassNext();
+    void FldMakeCurrent();
     bool FldFindFirst(std::string_view tags, std::string_view text);
     bool FldFindNext(std::string_view tags, std::string_view text);
     bool FldFindPrev(std::string_view tags, std::string_view text);
@@ -83,6 +85,7 @@ private:
     enum class Direction { Forward, Backward };
     enum class TextRule { Replace, KeepWhenEmpty, ApplyOnlyGiven };
 
+    void PlaceFldPointer(int value);
     void ClearFieldFlags();
     bool CurrentFieldIsDeleted();
     bool FieldMove(int firstPlacement, Direction step, bool skipDeleted);

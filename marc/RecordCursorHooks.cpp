@@ -123,11 +123,55 @@ private:
     char savedLeader06_ = ' ';
 };
 
+// The NACO form of an $a: the comparison form before its first comma and the NACO
+// form after it.
+std::string NacoFormOfA(Utf8MarcRecordClass& r, std::string_view text) {
+    return NacoFormOfSubfieldA(text, [&](std::string_view t, std::string_view scheme) {
+        return RecordCursorHooks::NormString(r, t, true, scheme);
+    });
+}
+
 }  // namespace
 
-void RecordCursorHooks::MakeForms(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
-    if (sf.FormsRoad == kFormsMade) return;
+void RecordCursorHooks::MakeNormForm(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
     const SubfieldFormsRoad road = static_cast<SubfieldFormsRoad>(sf.FormsRoad);
+    sf.FormsRoad = static_cast<std::uint8_t>(road | kFormsNacoOnly);
+    SettingsOfTheSubfield settings(r.utf8Mode_, r.characterSetOut_, r.loadedCharacterSet_, r.leader_,
+                                   r.marcRecordFormat_, sf);
+    switch (road) {
+        case kFormsControlData:
+            sf.NormText = NormString(r, sf.Text, true, "V");
+            break;
+        case kFormsInserted:
+            sf.NormText = NormString(r, sf.FormsSource.empty() ? sf.Text : sf.FormsSource, true, "V");
+            // The NACO form of an inserted subfield comes from its Text.
+            sf.FormsSource.clear();
+            break;
+        case kFormsFirst:
+            if (sf.Code == "a") {
+                // An $a is compared without its nonfiling part, in both forms: that
+                // text is kept for the NACO form, made from it when first read.
+                const std::string format = sf.FormsLeader06 == 'z' ? "A" : "B";
+                std::string comparison = RemoveNonfilingCharacters(r, format, field.Tag, field.Indicators, sf.Text);
+                sf.NormText = NormString(r, comparison, true, "V");
+                if (comparison.empty()) {
+                    sf.NacoText = NacoFormOfA(r, comparison);
+                    sf.FormsRoad = kFormsMade;
+                } else if (comparison != sf.Text) {
+                    sf.FormsSource = std::move(comparison);
+                }
+            } else {
+                sf.NormText = NormString(r, sf.Text, true, "V");
+            }
+            break;
+        default: break;
+    }
+}
+
+void RecordCursorHooks::MakeNacoForm(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
+    if ((sf.FormsRoad & kFormsNacoOnly) == 0) MakeNormForm(r, field, sf);
+    if (sf.FormsRoad == kFormsMade) return;
+    const SubfieldFormsRoad road = static_cast<SubfieldFormsRoad>(sf.FormsRoad & ~kFormsNacoOnly);
     sf.FormsRoad = kFormsMade;
     SettingsOfTheSubfield settings(r.utf8Mode_, r.characterSetOut_, r.loadedCharacterSet_, r.leader_,
                                    r.marcRecordFormat_, sf);
@@ -135,34 +179,16 @@ void RecordCursorHooks::MakeForms(Utf8MarcRecordClass& r, const FieldRecord& fie
     switch (road) {
         case kFormsControlData:
             sf.NacoText = NormStringNaco(r, sf.Text, field.Tag, code);
-            sf.NormText = NormString(r, sf.Text, true, "V");
             break;
-        case kFormsInserted: {
-            const std::string& source = sf.FormsSource.empty() ? sf.Text : sf.FormsSource;
-            sf.NormText = NormString(r, source, true, "V");
+        case kFormsInserted:
             // An $a gets the same NACO form on every road by which it enters a field.
-            sf.NacoText = code == "a" ? NacoFormOfSubfieldA(sf.Text,
-                                                            [&](std::string_view t, std::string_view scheme) {
-                                                                return NormString(r, t, true, scheme);
-                                                            })
+            sf.NacoText = code == "a" ? NacoFormOfA(r, sf.Text) : NormStringNaco(r, sf.Text, field.Tag, code);
+            break;
+        case kFormsFirst:
+            sf.NacoText = code == "a" ? NacoFormOfA(r, sf.FormsSource.empty() ? sf.Text : sf.FormsSource)
                                       : NormStringNaco(r, sf.Text, field.Tag, code);
             break;
-        }
-        case kFormsFirst: {
-            std::string comparison = sf.Text;
-            if (code == "a") {
-                const std::string format = sf.FormsLeader06 == 'z' ? "A" : "B";
-                comparison = RemoveNonfilingCharacters(r, format, field.Tag, field.Indicators, sf.Text);
-            }
-            sf.NormText = NormString(r, comparison, true, "V");
-            sf.NacoText = code == "a" ? NacoFormOfSubfieldA(comparison,
-                                                            [&](std::string_view t, std::string_view scheme) {
-                                                                return NormString(r, t, true, scheme);
-                                                            })
-                                      : NormStringNaco(r, sf.Text, field.Tag, code);
-            break;
-        }
-        case kFormsMade: break;
+        default: break;
     }
     sf.FormsSource.clear();
 }

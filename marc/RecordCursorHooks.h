@@ -104,14 +104,20 @@ public:
     // (empty: from its Text) when first read, under the record's settings of now.
     static void NoteFormsToMake(Utf8MarcRecordClass& r, SubfieldRecord& sf, SubfieldFormsRoad road,
                                 std::string_view source = {});
-    // Makes the forms noted, when they are still to be made.
-    static void MakeForms(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf);
+    // Make the comparison form, and the NACO form, noted and still to be made.  Each
+    // is made only when first read: most readers want the comparison form alone.
+    static void MakeNormForm(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf);
+    static void MakeNacoForm(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf);
+    // Makes both forms that are still to be made.
+    static void MakeForms(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
+        if (sf.FormsRoad != kFormsMade) MakeNacoForm(r, field, sf);
+    }
     static const std::string& NormTextOf(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
-        if (sf.FormsRoad != kFormsMade) MakeForms(r, field, sf);
+        if (sf.FormsRoad != kFormsMade && (sf.FormsRoad & kFormsNacoOnly) == 0) MakeNormForm(r, field, sf);
         return sf.NormText;
     }
     static const std::string& NacoTextOf(Utf8MarcRecordClass& r, const FieldRecord& field, SubfieldRecord& sf) {
-        if (sf.FormsRoad != kFormsMade) MakeForms(r, field, sf);
+        if (sf.FormsRoad != kFormsMade) MakeNacoForm(r, field, sf);
         return sf.NacoText;
     }
     const std::string& SubfieldNorm(const FieldRecord& field, SubfieldRecord& sf) override {

@@ -143,6 +143,14 @@ public:
     bool FldMoveBottom();
     std::string FldNextTag();
     std::string FldPrevTag();
+    // For a walk from FldMoveTop that looks at most fields by their tags alone:
+    // FldPassNext steps as FldMoveNext(true) does, but the field it lands on becomes
+    // current (with its subfield-order rule) only at FldMakeCurrent; before that only
+    // FldPassedTag is read of it.  The last, failing step leaves the record as the
+    // last FldMoveNext of a walk does.
+    bool FldPassNext();
+    std::string_view FldPassedTag() const;
+    void FldMakeCurrent();
     bool TagCompare(const std::string& sTagWantedOrListOfTags, const std::string& sComparisonTag,
                     int iTagWantedLength = 0) const;
     // Field searches by tag pattern and the start of the normalized field text.

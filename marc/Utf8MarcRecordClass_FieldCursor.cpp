@@ -17,6 +17,11 @@ bool Utf8MarcRecordClass::FldMovePrev(bool b) { return QM_CURSOR(FldMovePrev(b))
 bool Utf8MarcRecordClass::FldMoveLast(bool b) { return QM_CURSOR(FldMoveLast(b)); }
 bool Utf8MarcRecordClass::FldMoveTop() { return QM_CURSOR(FldMoveTop()); }
 bool Utf8MarcRecordClass::FldMoveBottom() { return QM_CURSOR(FldMoveBottom()); }
+bool Utf8MarcRecordClass::FldPassNext() { return QM_CURSOR(FldPassNext()); }
+std::string_view Utf8MarcRecordClass::FldPassedTag() const {
+    return fields_.IsField(cursor_.FldPointer) ? std::string_view(fields_[cursor_.FldPointer].Tag) : std::string_view();
+}
+void Utf8MarcRecordClass::FldMakeCurrent() { QM_CURSOR(FldMakeCurrent()); }
 std::string Utf8MarcRecordClass::FldNextTag() { return QM_CURSOR(FldNextTag()); }
 std::string Utf8MarcRecordClass::FldPrevTag() { return QM_CURSOR(FldPrevTag()); }
 int Utf8MarcRecordClass::NextFieldIndex() { return QM_CURSOR(NextFieldIndex()); }

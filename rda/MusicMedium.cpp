@@ -204,8 +204,11 @@ bool TranslateMusicMedium(Utf8MarcRecordClass& record, MusicMediumTables& tables
     bool any = false;
     if (format == "A") {
         record.FldMoveTop();
-        while (record.FldMoveNext(true)) {
-            const std::string tag = record.FldTag();
+        while (record.FldPassNext()) {
+            const std::string_view passed = record.FldPassedTag();
+            if (!passed.starts_with("1") && !passed.starts_with("4") && !passed.starts_with("5")) continue;
+            const std::string tag(passed);
+            record.FldMakeCurrent();
             bool changed = false;
             if (tag.starts_with("1")) {
                 if (HasSubfield(record, "o") || HasSubfield(record, "p") ||
@@ -226,9 +229,10 @@ bool TranslateMusicMedium(Utf8MarcRecordClass& record, MusicMediumTables& tables
     } else if (format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos) {
         tables.Suppress382 = true;
         record.FldMoveTop();
-        while (record.FldMoveNext(true)) {
-            const std::string tag = record.FldTag();
+        while (record.FldPassNext()) {
+            const std::string_view tag = record.FldPassedTag();
             if (tag == "130" || tag == "240" || tag.starts_with("7") || tag.starts_with("8")) {
+                record.FldMakeCurrent();
                 bool changed = false;
                 TranslateMusicHeading(record, changed, tables);
                 any = any || changed;

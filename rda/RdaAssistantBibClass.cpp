@@ -188,9 +188,20 @@ void RdaAssistantBibClass::ReadRecord040(Utf8MarcRecordClass& LocalMarc) {
 void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL,
                                                   bool& has856) {
     // Each field's abbreviation expansion; its result replaces the text only when it differs.
+    // The fields no expansion reads are passed by their tags alone.
     LocalMarc.FldMoveTop();
-    while (LocalMarc.FldMoveNext(true)) {
-        const std::string tag = LocalMarc.FldTag();
+    while (LocalMarc.FldPassNext()) {
+        const std::string_view passed = LocalMarc.FldPassedTag();
+        if (passed == "856") {
+            has856 = true;
+            continue;
+        }
+        if (passed != "245" && passed != "255" && passed != "260" && passed != "300" &&
+            !(passed >= "500" && passed <= "599")) {
+            continue;
+        }
+        const std::string tag(passed);
+        LocalMarc.FldMakeCurrent();
         if (tag == "245") {
             if (RecordQualifiesFor040(expand245_, filterBibExpandAbbreviation245040b_,
                                       filterBibExpandAbbreviation245040e_) &&
@@ -234,8 +245,6 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
                 })) {
                 was5xxExpanded_ = true;
             }
-        } else if (tag == "856") {
-            has856 = true;
         }
     }
 }

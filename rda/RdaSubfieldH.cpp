@@ -218,10 +218,10 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
     std::vector<Heading> reached;
     int last = -1;
     record.FldMoveTop();
-    while (record.FldMoveNext(true)) {
+    while (record.FldPassNext()) {
         DoEvents();
         last = record.FldPointer();
-        const std::string tag = record.FldTag();
+        const std::string_view tag = record.FldPassedTag();
         // No pattern reaches a field outside 1XX, 2XX, 4XX, 6XX, 7XX and 8XX.
         if (tag.empty() || std::string_view("124678").find(tag[0]) == std::string_view::npos) continue;
         for (std::size_t i = 0; i < sought.size(); ++i) {

@@ -129,9 +129,10 @@ std::string BuiltInAuthorityEngine::ChangedText(const std::string& tag, const st
 }
 
 void BuiltInAuthorityEngine::ChangeFields(bool authority) {
-    for (record_.FldMoveTop(); record_.FldMoveNext(true);) {
-        const std::string tag = record_.FldTag();
-        if (!TagMayChange(tag, authority)) continue;
+    for (record_.FldMoveTop(); record_.FldPassNext();) {
+        if (!TagMayChange(record_.FldPassedTag(), authority)) continue;
+        const std::string tag(record_.FldPassedTag());
+        record_.FldMakeCurrent();
         for (bool more = record_.SfdMoveFirst(true); more; more = record_.SfdMoveNext(true)) {
             const std::string code = record_.SfdCode();
             if (!ChangesFor(tag, code, authority).Any()) continue;
@@ -143,9 +144,10 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
 }
 
 bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority) {
-    for (record.FldMoveTop(); record.FldMoveNext(true);) {
-        const std::string tag = record.FldTag();
-        if (!TagMayChange(tag, authority)) continue;
+    for (record.FldMoveTop(); record.FldPassNext();) {
+        if (!TagMayChange(record.FldPassedTag(), authority)) continue;
+        const std::string tag(record.FldPassedTag());
+        record.FldMakeCurrent();
         for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
             const std::string code = record.SfdCode();
             if (!ChangesFor(tag, code, authority).Any()) continue;

@@ -305,6 +305,69 @@ TEST_F(RecordCursorTest, DamagedListEndsTheWalk) {
     EXPECT_FALSE(c.FldMoveNext(false));
 }
 
+// What a walk over the live fields saw and where it left the cursor.
+struct WalkSeen {
+    std::vector<std::string> worked;  // tags of the fields worked on, current at the time
+    CursorState end;
+    std::string lastCurrent;  // the tag whose subfield-order rule the record holds at the end
+    bool operator==(const WalkSeen& o) const {
+        return worked == o.worked && end.FldPointer == o.end.FldPointer && end.SfdPointer == o.end.SfdPointer &&
+               end.FldWasFound == o.end.FldWasFound && end.FieldAtTop == o.end.FieldAtTop &&
+               end.FieldAtBottom == o.end.FieldAtBottom && end.SubfieldAtTop == o.end.SubfieldAtTop &&
+               end.SubfieldAtBottom == o.end.SubfieldAtBottom && lastCurrent == o.lastCurrent;
+    }
+};
+
+TEST_F(RecordCursorTest, APassEndsAsAWalkEndsMakingCurrentOnlyTheFieldsWorkedOn) {
+    struct Layout {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> fields;  // tag, deleted
+        int jumpFrom = -1, jumpTo = -1;  // work on the field at jumpFrom moves the cursor to jumpTo
+    };
+    const Layout layouts[] = {
+        {"live fields only", {{"001", false}, {"245", false}, {"300", false}, {"650", false}}},
+        {"a worked field last", {{"001", false}, {"300", false}, {"245", false}}},
+        {"deleted fields at the end", {{"001", false}, {"245", false}, {"500", true}, {"999", true}}},
+        {"deleted fields first and between",
+         {{"010", true}, {"001", false}, {"100", true}, {"245", false}, {"260", true}, {"300", false}}},
+        {"one field", {{"245", false}}},
+        {"every field deleted", {{"100", true}, {"245", true}}},
+        {"no field", {}},
+        {"work moves the cursor on", {{"001", false}, {"245", false}, {"300", false}, {"650", false}}, 1, 2},
+        {"work leaves no field current", {{"245", false}, {"300", false}, {"650", false}}, 0, kNoIndex},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const auto run = [&](bool pass) {
+            list.Reset();
+            state = CursorState{};
+            for (const auto& [tag, deleted] : layout.fields) Add(tag, {{"a", tag}}, deleted);
+            hooks.currentTags.clear();
+            WalkSeen seen;
+            std::size_t made = 0;
+            c.FldMoveTop();
+            made = hooks.currentTags.size();
+            while (pass ? c.FldPassNext() : c.FldMoveNext(true)) {
+                const std::string tag = list[state.FldPointer].Tag;
+                if (tag != "245" && tag != "650") continue;
+                if (pass) {
+                    EXPECT_EQ(hooks.currentTags.size(), made) << "a field passed became current";
+                    c.FldMakeCurrent();
+                }
+                EXPECT_EQ(hooks.currentTags.back(), tag);
+                seen.worked.push_back(tag);
+                if (state.FldPointer == layout.jumpFrom) c.SetFldPointer(layout.jumpTo);
+                made = hooks.currentTags.size();
+            }
+            seen.end = state;
+            seen.lastCurrent = hooks.currentTags.empty() ? "" : hooks.currentTags.back();
+            return seen;
+        };
+        const WalkSeen walked = run(false);
+        EXPECT_TRUE(run(true) == walked);
+    }
+}
+
 // ===== subfields
 
 TEST_F(RecordCursorTest, FieldWithoutSubfieldsHasNoSubfieldCursor) {

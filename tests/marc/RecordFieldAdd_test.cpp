@@ -1,6 +1,8 @@
 // Building records with FldAdd and SfdAdd, and rewriting the current field.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RecordTestSupport.h"
 #include "marc/RecordCursorHooks.h"
 
@@ -168,6 +170,72 @@ TEST(RecordFieldAddTest, NacoFormOfSubfieldAIsTheSameOnEveryRoad) {
     EXPECT_EQ(r.SfdNormNaco(), byFirst);
     r.SfdInsertAfter("a", "A@B");
     EXPECT_EQ(r.SfdNormNaco(), byFirst);
+}
+
+TEST(RecordFieldAddTest, BothFormsAreTheSameWhicheverIsReadFirst) {
+    // The NACO form is made only when it is first read, before or after the
+    // comparison form: either way both come from the subfield as it was stored.
+    struct Case {
+        const char* name;
+        std::function<void(Utf8MarcRecordClass&)> build;  // leaves the subfield current
+        const char* naco;                                 // nullptr: not pinned
+    };
+    const Case cases[] = {
+        {"first $a without its nonfiling part",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("245", "14", Marc("$aThe cat, a dog$bsits"));
+             r.SfdMoveFirst(true);
+         },
+         "CAT, A DOG"},
+        {"first $a that is all nonfiling part",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("245", "14", Marc("$aThe $bsits"));
+             r.SfdMoveFirst(true);
+         },
+         nullptr},
+        {"first subfield of another code",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("100", "1 ", Marc("$dd. 1900-$aSmith"));
+             r.SfdMoveFirst(true);
+         },
+         nullptr},
+        {"$a inserted after",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("700", "1 ", Marc("$bx"));
+             r.SfdMoveFirst(true);
+             r.SfdInsertAfter("a", " Smith, John ");
+         },
+         "SMITH, JOHN"},
+        {"$d inserted before",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("100", "1 ", Marc("$aSmith, John"));
+             r.SfdMoveFirst(true);
+             r.SfdInsertBefore("d", "1900-");
+         },
+         nullptr},
+        {"control field data",
+         [](Utf8MarcRecordClass& r) {
+             r.FldAdd("001", "", "ocm-123, x");
+             r.SfdMoveFirst(true);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass normFirst, nacoFirst;
+        c.build(normFirst);
+        c.build(nacoFirst);
+        const std::string norm = normFirst.SfdNorm();
+        const std::string naco = nacoFirst.SfdNormNaco();
+        // The record's own scheme of the moment does not reach a form made later.
+        normFirst.NormalizationScheme("P");
+        nacoFirst.NormalizationScheme("P");
+        EXPECT_EQ(normFirst.SfdNormNaco(), naco);
+        EXPECT_EQ(nacoFirst.SfdNorm(), norm);
+        if (c.naco != nullptr) {
+            EXPECT_EQ(naco, c.naco);
+        }
+    }
 }
 
 TEST(RecordFieldAddTest, FirstSubfieldAFilesWithoutItsNonfilingCharacters) {
