@@ -101,6 +101,41 @@ std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string
     return text;
 }
 
+// A load leaves out a 035 whose text after its indicators, delimiter and code
+// repeats the 001 met before it (or is empty, before any 001).  It judges the
+// text as the directory gives it, but the load may change texts afterwards (a
+// stray octet removed, a Windows character dropped) and put fields in another
+// order, so the record written could hold a 035 that loading it leaves out.  The
+// same test is made here on the fields as they will be written, in the order
+// written; each 035 it takes away is dropped with a warning.
+void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<std::string>& warnings) {
+    bool any035 = false;
+    for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = fields[i].Tag == "035" && !fields[i].Deleted;
+    if (!any035) return;
+    std::string remembered001;
+    std::string written;
+    int i = fields.FirstFieldIndex;
+    for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
+        FieldRecord& f = fields[i];
+        i = f.NextField;
+        if (f.Deleted || FieldTextIsEmpty(f) || (f.Tag != "001" && f.Tag != "035")) continue;
+        const bool control = IsControlTag(f.Tag) || f.IsControlField;
+        written.assign(control ? std::string_view{} : std::string_view(f.Indicators));
+        AppendFieldText(f, written);
+        if (utf8Mode) ReplaceRightHalfRings(written);
+        if (f.Tag == "001") {
+            if (written.find(kSubfieldDelimiter) == std::string::npos) remembered001 = written;
+        } else if (vb::Mid(written, 5) == remembered001) {
+            f.Deleted = true;
+            warnings.push_back(remembered001.empty()
+                                   ? "field 035: its text as loaded holds nothing after its first subfield code and "
+                                     "no 001 stands before it; it is dropped, as such a 035 is on load"
+                                   : "field 035: its text as loaded repeats the 001; it is dropped, as such a 035 "
+                                     "is on load");
+        }
+    }
+}
+
 // Whether the comparison form holds the code as a whole, not inside a longer word
 // ("V" is not found in "VIAF 123").
 bool ContainsWholeCode(std::string_view norm, std::string_view code) {
@@ -209,6 +244,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     if (terminatorsInside) LeaveOutTerminatorsEndingText();
     loadPlacesFields_ = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
+    if (RemoveDuplicative035Fields()) DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_);
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
     // with FldChangedClearAll leaves, without making each field current in turn.

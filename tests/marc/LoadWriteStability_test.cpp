@@ -3,6 +3,7 @@
 // records, under the character sets and options that steer a load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -368,6 +369,66 @@ TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
         const std::string text = r.FldText();
         EXPECT_EQ(text.find("  "), std::string::npos) << text;
         EXPECT_NE(text.find("Tan ka"), std::string::npos) << text;
+    }
+}
+
+// A 035 that repeats the 001 (or holds nothing after its first code, with no 001
+// before it) is not taken over by a load.  The load judged the text as the
+// directory gave it, before the translation and the clean-ups changed it and
+// before the field order put the 001 first; the written record then held a 035
+// that the next load dropped.  Such a 035 is dropped at the first load, with a
+// warning; one that differs from the 001 stays.
+TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
+    const std::string d(1, '\x1F');
+    constexpr int kU = 0;
+    constexpr int kL = 4;
+    struct Case {
+        const char* what;
+        int in;
+        unsigned options;
+        bool first001;       // the 001 before the 035 in the directory, else after it
+        std::string f001;    // the 001 as stored ("" for none)
+        std::string f035;    // the 035 as stored, indicators first
+        bool dropped;
+    };
+    const std::vector<Case> cases = {
+        {"Windows division signs removed, no 001", kL, 0, true, "", "  " + d + "a\xF7\xF7", true},
+        {"a stray Windows octet removed, no 001", kU, 0, true, "", "  " + d + "a\xF7", true},
+        {"a no-break space removed", kL, 0, true, "123", "  " + d + "a123\xA0", true},
+        {"the 001 after the 035, put first by the field order", kU, kDefaultOrders, false, "123",
+         "  " + d + "a123", true},
+        {"the 001 changed by the translation", kL, 0, true, "12\xA0" "3", "  " + d + "a123", true},
+        {"a number other than the 001", kL, 0, true, "123", "  " + d + "a124\xA0", false},
+        {"a second subfield", kU, kDefaultOrders, false, "123", "  " + d + "a123" + d + "5XY", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        iso2709::Writer b;
+        if (c.first001 && !c.f001.empty()) b.AddField("001", c.f001);
+        b.AddField("008", "200101s2020    xxu           000 0 eng d");
+        b.AddField("035", c.f035);
+        if (!c.first001 && !c.f001.empty()) b.AddField("001", c.f001);
+        b.AddField("245", "10" + d + "aTitle.");
+        const std::string record = b.Finish(c.in == kU ? "00000nam a2200000 a 4500" : "00000nam  2200000 a 4500");
+        ExpectStable({record}, c.what, {{c.in, 0, c.options}});
+        Utf8MarcRecordClass r;
+        Settings{c.in, 0, c.options}.Apply(r);
+        r.MarcRecordIn(record);
+        EXPECT_EQ(r.FldFindFirst("035"), !c.dropped);
+        bool warned = false;
+        for (const std::string& w : r.LoadWarnings()) warned = warned || w.starts_with("field 035:");
+        EXPECT_EQ(warned, c.dropped);
+        const std::string written = r.MarcRecordOut();
+        std::vector<std::string> tags;
+        const std::size_t base = std::stoul(written.substr(12, 5));
+        for (std::size_t at = iso2709::kLeaderLength; at + 12 < base; at += 12) tags.push_back(written.substr(at, 3));
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), "035"), c.dropped ? 0 : 1);
+        // With the option off every 035 is kept.
+        Utf8MarcRecordClass kept;
+        Settings{c.in, 0, c.options | (1u << 7)}.Apply(kept);
+        kept.MarcRecordIn(record);
+        EXPECT_TRUE(kept.FldFindFirst("035"));
+        ExpectStable({record}, c.what, {{c.in, 0, c.options | (1u << 7)}});
     }
 }
 
