@@ -88,8 +88,14 @@ void AppendFieldText(const FieldRecord& field, std::string& out) {
     }
     const std::size_t had = out.size();
     const bool whole = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
-        out += kSubfieldDelimiter;
-        out += sf.Code;
+        // The delimiter and a code of one octet, the usual case, in one step.
+        if (sf.Code.size() == 1) {
+            const char head[] = {kSubfieldDelimiter, sf.Code.front()};
+            out.append(head, sizeof head);
+        } else {
+            out += kSubfieldDelimiter;
+            out += sf.Code;
+        }
         out += sf.Text;
     });
     if (!whole) out.resize(had);  // a damaged list builds no text

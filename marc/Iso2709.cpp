@@ -235,14 +235,18 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
     CheckFieldLength(tag, length);
     const std::size_t start = data_.size();
     CheckFieldStart(start);
-    char entry[9];
-    PutDigits(entry, 4, length);
-    PutDigits(entry + 4, 5, start);
-    directory_.append(tag);
-    directory_.append(entry, 9);
+    AppendEntry(tag, length, start);
     data_.append(indicators);
     data_.append(text);
     if (!terminated) data_.push_back(kFieldTerminator);
+}
+
+void Writer::AppendEntry(std::string_view tag, std::size_t length, std::size_t start) {
+    char entry[kEntryLength];
+    tag.copy(entry, 3);
+    PutDigits(entry + 3, 4, length);
+    PutDigits(entry + 7, 5, start);
+    directory_.append(entry, kEntryLength);
 }
 
 void Writer::CheckFieldStart(std::size_t start) const {
@@ -259,11 +263,7 @@ void Writer::EndField(std::string_view tag, std::size_t start) {
     const std::size_t length = data_.size() - start + (terminated ? 0 : 1);
     CheckFieldLength(tag, length);
     CheckFieldStart(start);
-    char entry[9];
-    PutDigits(entry, 4, length);
-    PutDigits(entry + 4, 5, start);
-    directory_.append(tag);
-    directory_.append(entry, 9);
+    AppendEntry(tag, length, start);
     if (!terminated) data_.push_back(kFieldTerminator);
 }
 

@@ -115,13 +115,19 @@ public:
     // Adds one field made of its indicators and its data.
     void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
     // As AddField, with the data appended by `writeText(std::string& data)` straight
-    // into the writer's data, without a text of its own.
+    // into the writer's data, without a text of its own; a field for which it
+    // appends nothing is left out, indicators and all.
     template <typename WriteText>
     void AddFieldWith(std::string_view tag, std::string_view indicators, WriteText writeText) {
         if (tag.size() != 3) return;
         const std::size_t start = data_.size();
         data_.append(indicators);
+        const std::size_t textStart = data_.size();
         writeText(data_);
+        if (data_.size() == textStart) {
+            data_.resize(start);
+            return;
+        }
         EndField(tag, start);
     }
     // The data part written so far (terminators included).
@@ -140,6 +146,8 @@ private:
     // The checks, directory entry and terminator of the field whose data (from
     // `start`) was just appended.
     void EndField(std::string_view tag, std::size_t start);
+    // The directory entry of a field of three-character `tag`.
+    void AppendEntry(std::string_view tag, std::size_t length, std::size_t start);
     std::string source_;
     std::string directory_;
     std::string data_;

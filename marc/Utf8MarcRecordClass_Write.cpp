@@ -34,7 +34,9 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         for (int steps = 0; fields_.IsField(i) && steps < fields_.FieldCount; ++steps) {
             const FieldRecord& f = fields_[i];
             i = f.NextField;
-            if (f.Deleted || FieldTextIsEmpty(f)) continue;
+            if (f.Deleted) continue;
+            // A field whose text is empty is left out, as the writer leaves out one
+            // for which nothing is appended.
             const bool control = IsControlTag(f.Tag) || f.IsControlField;
             writer.AddFieldWith(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators),
                                 [&f](std::string& data) { AppendFieldText(f, data); });

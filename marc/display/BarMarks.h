@@ -18,4 +18,12 @@ namespace quillmark::display {
 bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std::string_view exclude,
                         std::string& out);
 
+// The hexadecimal display (as AppendHexDisplay gives it, `utf8` saying whether the
+// text is UTF-8) of what BarMarkedSubfields makes of `field`, added to `out` in the
+// same walk, without making that text first.  False, with `out` as it was, where
+// BarMarkedSubfields is false, and where a character at the end of a code or a
+// text would be shown together with the octets after it.
+bool AppendBarMarkedDisplay(std::string& out, const FieldRecord& field, std::string_view include,
+                            std::string_view exclude, bool utf8);
+
 }  // namespace quillmark::display

@@ -249,13 +249,14 @@ const Block* Layout1Block(std::string_view format) {
     return nullptr;
 }
 
-std::string ValueOf(const FixedFieldBlockInput& in, const Item& item) {
+std::string_view ValueOf(const FixedFieldBlockInput& in, const Item& item) {
     const std::string& source = item.Source == From::Leader ? in.Leader : in.Field008;
-    return vb::Mid(source, item.First + 1, item.Last - item.First + 1);
+    return vb::MidView(source, item.First + 1, item.Last - item.First + 1);
 }
 
 std::string Build(const FixedFieldBlockInput& in, const Block& block, bool highlighted) {
     std::string out;
+    out.reserve(512);  // the longest block with its labels, values and separators
     for (std::size_t n = 0; n < block.Lines.size(); ++n) {
         for (const Item& item : block.Lines[n]) {
             if (highlighted) {
@@ -266,8 +267,11 @@ std::string Build(const FixedFieldBlockInput& in, const Block& block, bool highl
                 continue;
             }
             out += item.Label;
-            const std::string value = ValueOf(in, item);
-            out += in.Rtf ? EscapeRtfText(value) : value;
+            const std::string_view value = ValueOf(in, item);
+            if (in.Rtf)
+                out += EscapeRtfText(value);
+            else
+                out += value;
         }
         if (n + 1 < block.Lines.size() || block.LastLineEnds) out += in.Separator;
     }

@@ -77,6 +77,15 @@ void AppendHexDisplay(std::string& out, std::string_view text, bool utf8) {
     AppendDisplayOf(out, text, utf8, ShowOctets);
 }
 
+bool ShownByItself(std::string_view text, bool utf8) {
+    if (!utf8) return true;  // each MARC-8 octet is shown by itself
+    for (std::size_t left = 1; left <= 3 && left <= text.size(); ++left) {
+        const auto lead = static_cast<unsigned char>(text[text.size() - left]);
+        if (static_cast<std::size_t>(utf8::OctetCount(lead)) > left) return false;
+    }
+    return true;
+}
+
 std::string HexDisplay(std::string_view text, bool utf8) {
     std::string out;
     AppendHexDisplay(out, text, utf8);

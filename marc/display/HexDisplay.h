@@ -11,6 +11,11 @@ namespace quillmark::display {
 std::string HexDisplay(std::string_view text, bool utf8);
 // The hexadecimal display of `text` added to the end of `out`.
 void AppendHexDisplay(std::string& out, std::string_view text, bool utf8);
+// Whether the display of `text` with more text after it starts the display of that
+// text afresh: in UTF-8, no lead octet among its last octets announces more octets
+// than are left.  (A true answer may be missed where an earlier character takes in
+// such an octet; it is never given wrongly.)
+bool ShownByItself(std::string_view text, bool utf8);
 std::string Utf16Display(std::string_view text, bool utf8);
 
 // A hexadecimal display back to MARC text.  Digits are read in either case.  A

@@ -1,6 +1,7 @@
 // Record display members: one field or one subfield in the output kinds.
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/display/BarMarks.h"
+#include "marc/display/HexDisplay.h"
 #include "marc/display/RtfText.h"
 #include "platform/VbString.h"
 
@@ -20,11 +21,16 @@ bool CodeIn(std::string_view list, std::string_view code) {
 }  // namespace
 
 namespace display {
+namespace {
 
-bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std::string_view exclude,
-                        std::string& out) {
+// The walk both bar-marked forms share: each subfield of the lists in turn, its
+// mark ("|", " |" after the first) and code, a blank and its text handed to
+// `append(mark, code, text)`.  False when a subfield cannot be shown this way
+// (see BarMarkedSubfields) or `append` says so.
+template <typename Append>
+bool WalkBarMarked(const FieldRecord& field, std::string_view include, std::string_view exclude, Append append) {
     constexpr char kDelimiter = '\x1F';
-    out.clear();
+    std::string_view mark = "|";
     for (int i = field.FirstSubfield; IsSubfieldSlot(field, i);
          i = field.Subfields[static_cast<std::size_t>(i)].NextSubfield) {
         const SubfieldRecord& sub = field.Subfields[static_cast<std::size_t>(i)];
@@ -32,12 +38,52 @@ bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std:
         if (!CodeIn(include, sub.Code) || CodeIn(exclude, sub.Code)) continue;
         if (sub.Code.size() != 1 || sub.Code[0] == kDelimiter || sub.Text.find(kDelimiter) != std::string::npos)
             return false;
-        out += out.empty() ? "|" : " |";
-        out += sub.Code;
-        out += ' ';
-        out += sub.Text;
+        if (!append(mark, sub.Code, sub.Text)) return false;
+        mark = " |";
     }
     return true;
+}
+
+}  // namespace
+
+bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std::string_view exclude,
+                        std::string& out) {
+    out.clear();
+    return WalkBarMarked(field, include, exclude,
+                         [&out](std::string_view mark, std::string_view code, std::string_view text) {
+                             out += mark;
+                             out += code;
+                             out += ' ';
+                             out += text;
+                             return true;
+                         });
+}
+
+bool AppendBarMarkedDisplay(std::string& out, const FieldRecord& field, std::string_view include,
+                            std::string_view exclude, bool utf8) {
+    const std::size_t had = out.size();
+    const bool whole = WalkBarMarked(
+        field, include, exclude, [&out, utf8](std::string_view mark, std::string_view code, std::string_view text) {
+            // The mark ("|" or " |") and the blank are shown as they are, and so is
+            // a code of printable ASCII; each other piece is shown alone only where
+            // the display of the joined text would show it the same.
+            const auto octet = static_cast<unsigned char>(code.front());
+            if (octet >= 0x20 && octet < 0x80) {
+                const char head[] = {' ', '|', code.front(), ' '};
+                const std::size_t skip = mark.size() == 1 ? 1 : 0;
+                out.append(head + skip, sizeof head - skip);
+            } else {
+                if (!ShownByItself(code, utf8)) return false;
+                out += mark;
+                AppendHexDisplay(out, code, utf8);
+                out += ' ';
+            }
+            if (!ShownByItself(text, utf8)) return false;
+            AppendHexDisplay(out, text, utf8);
+            return true;
+        });
+    if (!whole) out.resize(had);
+    return whole;
 }
 
 }  // namespace display
@@ -96,9 +142,10 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
     case 0: {
         const FieldRecord& field = fields_[cursor_.FldPointer];
         if (vb::Left(field.Tag, 2) != "00" &&
-            display::BarMarkedSubfields(field, sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude,
-                               sSubfieldsToExclude, body))
-            return Marc2HexDisplay(body);
+            display::AppendBarMarkedDisplay(
+                body, field, sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude,
+                sSubfieldsToExclude, Utf8Mode()))
+            return body;
         return Marc2HexDisplay(barMarks());
     }
     case 1:

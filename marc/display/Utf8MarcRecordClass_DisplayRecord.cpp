@@ -7,6 +7,7 @@
 #include "marc/display/FixedFieldBlock.h"
 #include "marc/display/HexDisplay.h"
 #include "marc/display/RtfText.h"
+#include "platform/MessagePump.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -126,10 +127,34 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     }
     if (wrapper) body += "\\f0\\fs" + std::to_string(fontSize * 2) + " \\f0";
 
-    // The field's subfields as the hexadecimal kind shows them, made in place.
-    std::string barMarked;
-    for (FldMoveTop(); FldMoveNext(true);) {
-        const int fieldIndex = FldPointer();
+    // The plain kind follows the field list itself: a walk with FldMoveNext makes
+    // each field current in turn, which loads its subfield-order rule, and showing
+    // a field needs none.  It leaves the cursors as that walk leaves them.
+    const bool followList = iOutput == 0;
+    int listed = followList && fields_.IsField(fields_.FirstFieldIndex) ? fields_.FirstFieldIndex : kNoIndex;
+    int lastListed = kNoIndex;
+    int steps = 0;
+    // The next live field, passing deleted ones as FldMoveNext(true) does, each
+    // with a turn of the message pump.
+    const auto nextField = [&]() -> int {
+        if (!followList) return FldMoveNext(true) ? FldPointer() : kNoIndex;
+        while (listed != kNoIndex && steps++ <= fields_.FieldCount) {
+            const int i = listed;
+            lastListed = i;
+            const int next = fields_[i].NextField;
+            listed = fields_.IsField(next) ? next : kNoIndex;
+            if (!fields_[i].Deleted) return i;
+            DoEvents();
+        }
+        return kNoIndex;
+    };
+    // Where the walk with FldMoveNext would stand on the field.
+    const auto makeCurrent = [&](int fieldIndex) {
+        FldPointer(fieldIndex);
+        cursor_.FieldAtTop = cursor_.FieldAtBottom = cursor_.SubfieldAtTop = cursor_.SubfieldAtBottom = false;
+    };
+    FldMoveTop();
+    for (int fieldIndex = nextField(); fieldIndex != kNoIndex; fieldIndex = nextField()) {
         const FieldRecord& field = fields_[fieldIndex];
         const std::string& tag = field.Tag;
         if (!passes(tag)) continue;
@@ -148,10 +173,11 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
             body += ':';
             if (!IsControlTag(tag) && !field.IsControlField) body += field.Indicators;
             body += wrapper ? ": \\f0 " : ": ";
-            if (iOutput == 0 && display::BarMarkedSubfields(field, kAllSubfieldCodes, "", barMarked)) {
-                display::AppendHexDisplay(body, barMarked, Utf8Mode());
+            if (iOutput == 0 &&
+                display::AppendBarMarkedDisplay(body, field, kAllSubfieldCodes, "", Utf8Mode())) {
                 continue;
             }
+            if (followList) makeCurrent(fieldIndex);
             body += FldTextFormatted(iOutput, false, 10, std::string(kAllSubfieldCodes), "");
         } else {
             // Control-field text is display text: inside RTF its backslashes and
@@ -167,7 +193,12 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
                 continue;
             }
         }
-        FldPointer(fieldIndex);
+        if (!followList) FldPointer(fieldIndex);
+    }
+    if (followList) {
+        // That walk made the last field of the list current, then none.
+        if (lastListed != kNoIndex) makeCurrent(lastListed);
+        makeCurrent(kNoIndex);
     }
 
     if (!wrapper) return body;

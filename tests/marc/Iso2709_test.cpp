@@ -188,6 +188,18 @@ TEST(Iso2709Writer, DirectoryCountsEveryFieldWithItsTerminator) {
     EXPECT_EQ(CheckStructure(rec), "");
 }
 
+TEST(Iso2709Writer, FieldWrittenInPlaceIsLeftOutWhenNothingIsWrittenForIt) {
+    Writer w;
+    w.AddFieldWith("245", "10", [](std::string& data) { data += kDelim + "aT"; });
+    w.AddFieldWith("500", "  ", [](std::string&) {});  // indicators and no text: left out whole
+    w.AddFieldWith("001", "", [](std::string& data) { data += "abc"; });
+    w.AddFieldWith("002", "", [](std::string&) {});
+    const std::string rec = w.Finish("00000nam a2200000 a 4500");
+    EXPECT_EQ(DirectoryOf(rec), "245000600000" "001000400006");
+    EXPECT_EQ(RecordDataOf(rec), "10" + kDelim + "aT" + kFt + "abc" + kFt);
+    EXPECT_EQ(CheckStructure(rec), "");
+}
+
 TEST(Iso2709Writer, RefusesAFieldTooLongForItsDirectoryEntry) {
     Writer w;
     EXPECT_NO_THROW(w.AddField("500", std::string(9998, 'x')));  // 9,999 with its terminator

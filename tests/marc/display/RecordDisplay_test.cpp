@@ -217,7 +217,41 @@ TEST(RecordDisplayTest, PlainRecordIsEveryFieldInItsOwnPlainKind) {
     r.SfdMoveFirst(true);
     r.SfdText(testing_support::Marc("one$ctwo"));
     r.FldAdd("009", "", "c\xC3\xA9\x1F|");
+    r.FldAdd("590", "  ", testing_support::Marc("$ax\xE2\x80$by\xF0"));
     EXPECT_TRUE(r.TextFormatted(0, 2, "", true, 10, 0).ends_with(FieldLinesOneByOne(r)));
+}
+
+TEST(RecordDisplayTest, PlainRecordLeavesTheCursorsAsAWalkThroughEveryFieldLeavesThem) {
+    // The record kinds search for the 008, walk every field from the top and then
+    // put the field cursor back where it stood.
+    for (const bool with008 : {true, false}) {
+        for (const bool deletedLast : {false, true}) {
+            SCOPED_TRACE(std::string(with008 ? "with" : "without") + " 008" + (deletedLast ? ", deleted last" : ""));
+            Utf8MarcRecordClass shown, walked;
+            for (Utf8MarcRecordClass* r : {&shown, &walked}) {
+                AddBookFields(*r);
+                if (!with008 && r->FldFindFirst("008")) r->FldDelete();
+                r->FldAdd("999", "  ", Marc("$ax$by"));
+                if (deletedLast) r->FldDelete();
+                ASSERT_TRUE(r->FldFindFirst("100"));
+            }
+            (void)shown.TextFormatted(0, 2, "", true, 10, 0);
+            const int saved = walked.FldPointer();
+            (void)walked.FldFindFirst("008");
+            for (walked.FldMoveTop(); walked.FldMoveNext(true);) {
+            }
+            walked.FldPointer(saved);
+            EXPECT_EQ(shown.FldPointer(), walked.FldPointer());
+            EXPECT_EQ(shown.FldWasFound(), walked.FldWasFound());
+            EXPECT_EQ(shown.SfdPointer(), walked.SfdPointer());
+            EXPECT_EQ(shown.SfdWasFound(), walked.SfdWasFound());
+            // The next step goes on from there, not from the top.
+            EXPECT_EQ(shown.FldMoveNext(true), walked.FldMoveNext(true));
+            EXPECT_EQ(shown.FldPointer(), walked.FldPointer());
+            EXPECT_EQ(shown.SfdMoveNext(true), walked.SfdMoveNext(true));
+            EXPECT_EQ(shown.SfdPointer(), walked.SfdPointer());
+        }
+    }
 }
 
 TEST(RecordDisplayTest, MusicFormOfItemIs008Position23) {
@@ -289,6 +323,11 @@ TEST(RecordDisplayTest, PlainKindOfAFieldIsItsTextWithBarsAndBlanksShown) {
         {"exclude list", Marc("$ax$by$cz"), "", "b", "|a x |c z"},
         {"code outside the default list", Marc("$ax$Ay"), "", "", "|a x"},
         {"control character copied", Marc("$ax\x01y"), "", "", "|a x\x01y"},
+        // A character cut short at the end of a code or a text takes in the octets
+        // shown after it, as in the display of the whole text.
+        {"cut character before the next subfield", Marc("$ax\xC3$by"), "", "", "|a x\\&HC3\\&H20|b y"},
+        {"cut character ending the field", Marc("$ax$by\xE2\x80"), "", "", "|a x |b y\\&HE2\\&H80"},
+        {"code outside ASCII", Marc("$ax$\xC3y"), "a\xC3", "", "|a x |\\&HC3\\&H20y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
