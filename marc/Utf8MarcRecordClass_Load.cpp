@@ -111,7 +111,7 @@ std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string
 // written; each 035 it takes away is dropped with a warning.
 void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<std::string>& warnings) {
     bool any035 = false;
-    for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = fields[i].Tag == "035" && !fields[i].Deleted;
+    for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = TagIs(fields[i].Tag, "035") && !fields[i].Deleted;
     if (!any035) return;
     std::string remembered001;
     std::string written;
@@ -119,14 +119,14 @@ void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, s
     for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
         FieldRecord& f = fields[i];
         i = f.NextField;
-        if (f.Deleted || FieldTextIsEmpty(f) || (f.Tag != "001" && f.Tag != "035")) continue;
+        if (f.Deleted || (!TagIs(f.Tag, "001") && !TagIs(f.Tag, "035")) || FieldTextIsEmpty(f)) continue;
         const bool control = IsControlTag(f.Tag) || f.IsControlField;
         written.assign(control ? std::string_view{} : std::string_view(f.Indicators));
         AppendFieldText(f, written);
         if (utf8Mode) ReplaceRightHalfRings(written);
-        if (f.Tag == "001") {
+        if (TagIs(f.Tag, "001")) {
             if (written.find(kSubfieldDelimiter) == std::string::npos) remembered001 = written;
-        } else if (vb::Mid(written, 5) == remembered001) {
+        } else if (std::string_view(written).substr(std::min<std::size_t>(4, written.size())) == remembered001) {
             f.Deleted = true;
             warnings.push_back(remembered001.empty()
                                    ? "field 035: its text as loaded holds nothing after its first subfield code and "
