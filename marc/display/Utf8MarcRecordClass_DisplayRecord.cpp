@@ -7,7 +7,6 @@
 #include "marc/display/FixedFieldBlock.h"
 #include "marc/display/HexDisplay.h"
 #include "marc/display/RtfText.h"
-#include "platform/MessagePump.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -127,31 +126,12 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     }
     if (wrapper) body += "\\f0\\fs" + std::to_string(fontSize * 2) + " \\f0";
 
-    // The plain kind follows the field list itself: a walk with FldMoveNext makes
-    // each field current in turn, which loads its subfield-order rule, and showing
-    // a field needs none.  It leaves the cursors as that walk leaves them.
+    // The plain kind passes over the fields without making each current (which
+    // loads its subfield-order rule): showing a field needs none.  The pass
+    // leaves the cursors as a walk with FldMoveNext leaves them.
     const bool followList = iOutput == 0;
-    int listed = followList && fields_.IsField(fields_.FirstFieldIndex) ? fields_.FirstFieldIndex : kNoIndex;
-    int lastListed = kNoIndex;
-    int steps = 0;
-    // The next live field, passing deleted ones as FldMoveNext(true) does, each
-    // with a turn of the message pump.
     const auto nextField = [&]() -> int {
-        if (!followList) return FldMoveNext(true) ? FldPointer() : kNoIndex;
-        while (listed != kNoIndex && steps++ <= fields_.FieldCount) {
-            const int i = listed;
-            lastListed = i;
-            const int next = fields_[i].NextField;
-            listed = fields_.IsField(next) ? next : kNoIndex;
-            if (!fields_[i].Deleted) return i;
-            DoEvents();
-        }
-        return kNoIndex;
-    };
-    // Where the walk with FldMoveNext would stand on the field.
-    const auto makeCurrent = [&](int fieldIndex) {
-        FldPointer(fieldIndex);
-        cursor_.FieldAtTop = cursor_.FieldAtBottom = cursor_.SubfieldAtTop = cursor_.SubfieldAtBottom = false;
+        return (followList ? FldPassNext() : FldMoveNext(true)) ? FldPointer() : kNoIndex;
     };
     FldMoveTop();
     for (int fieldIndex = nextField(); fieldIndex != kNoIndex; fieldIndex = nextField()) {
@@ -177,7 +157,7 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
                 display::AppendBarMarkedDisplay(body, field, kAllSubfieldCodes, "", Utf8Mode())) {
                 continue;
             }
-            if (followList) makeCurrent(fieldIndex);
+            if (followList) FldMakeCurrent();
             body += FldTextFormatted(iOutput, false, 10, std::string(kAllSubfieldCodes), "");
         } else {
             // Control-field text is display text: inside RTF its backslashes and
@@ -194,11 +174,6 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
             }
         }
         if (!followList) FldPointer(fieldIndex);
-    }
-    if (followList) {
-        // That walk made the last field of the list current, then none.
-        if (lastListed != kNoIndex) makeCurrent(lastListed);
-        makeCurrent(kNoIndex);
     }
 
     if (!wrapper) return body;
