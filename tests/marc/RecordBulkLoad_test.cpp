@@ -47,7 +47,8 @@ std::string State(Utf8MarcRecordClass& r) {
             const Hooks::OrderPlace place = Hooks::SubfieldOrderPlaceOf(r, f, j);
             out << "  S" << j << " " << sf.Code << " del=" << sf.Deleted << " links " << sf.PrevSubfield << " "
                 << sf.NextSubfield << " rule " << place.Position << " " << place.Kind << " " << place.PartCodes
-                << " road " << int(sf.FormsRoad) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
+                << " road " << int(sf.FormsRoad) << " settings " << sf.FormsUtf8 << sf.FormsSetOut << sf.FormsSetIn
+                << sf.FormsLeader06 << (sf.FormsFormat == '\0' ? '0' : sf.FormsFormat) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
                 << "] naco [" << Hooks::NacoTextOf(r, f, sf) << "]\n";
         }
     }
