@@ -2,6 +2,7 @@
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -28,6 +29,13 @@ bool IsFixedLengthTag(std::string_view tag) {
 // Tags above "009" or below "000" in character-code order: every field but the
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+
+// Whether the load found every one of the record's field slots plain ASCII: then
+// no field has a character to decompose or a mark to adjust.
+bool EveryFieldKnownPlainAscii(const std::vector<char>& known, int fieldCount) {
+    return known.size() == static_cast<std::size_t>(fieldCount) &&
+           std::find(known.begin(), known.end(), 0) == known.end();
+}
 
 // Whether the translation into MARC-8 gives the stored field's text back as it is,
 // judged without building the text.
@@ -314,6 +322,10 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         }
     }
     const int savedCursor = FldPointer();
+    if (EveryFieldKnownPlainAscii(loadedPlainAscii_, fields_.FieldCount)) {
+        FldPointer(savedCursor);
+        return;
+    }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
@@ -331,6 +343,10 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
+    if (EveryFieldKnownPlainAscii(loadedPlainAscii_, fields_.FieldCount)) {
+        FldPointer(savedCursor);
+        return;
+    }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
