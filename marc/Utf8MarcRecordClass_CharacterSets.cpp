@@ -30,11 +30,21 @@ bool IsFixedLengthTag(std::string_view tag) {
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
 
-// Whether the load found every one of the record's field slots plain ASCII: then
-// no field has a character to decompose or a mark to adjust.
-bool EveryFieldKnownPlainAscii(const std::vector<char>& known, int fieldCount) {
-    return known.size() == static_cast<std::size_t>(fieldCount) &&
-           std::find(known.begin(), known.end(), 0) == known.end();
+// Whether every live field a pass looks at (`looksAt`) is known to be plain ASCII
+// (`known` by slot, as the load found it): then the pass has nothing to change.
+template <typename LooksAt>
+bool EveryFieldLookedAtKnownPlainAscii(const FieldList& fields, const std::vector<char>& known, LooksAt looksAt) {
+    // Every slot known, as after the load of a record of ASCII text, is the common case.
+    if (known.size() == static_cast<std::size_t>(fields.FieldCount) &&
+        std::find(known.begin(), known.end(), 0) == known.end()) {
+        return true;
+    }
+    for (int i = 0; i < fields.FieldCount; ++i) {
+        const FieldRecord& f = fields[i];
+        if (f.Deleted || !looksAt(f)) continue;
+        if (static_cast<std::size_t>(i) >= known.size() || known[static_cast<std::size_t>(i)] == 0) return false;
+    }
+    return true;
 }
 
 // Whether the translation into MARC-8 gives the stored field's text back as it is,
@@ -322,7 +332,8 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         }
     }
     const int savedCursor = FldPointer();
-    if (EveryFieldKnownPlainAscii(loadedPlainAscii_, fields_.FieldCount)) {
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+                                          [](const FieldRecord& f) { return IsVariableTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;
     }
@@ -343,7 +354,8 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
-    if (EveryFieldKnownPlainAscii(loadedPlainAscii_, fields_.FieldCount)) {
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+                                          [](const FieldRecord& f) { return !IsControlTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;
     }
