@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/Error.h"
 #include "platform/VbString.h"
@@ -241,8 +242,7 @@ void PutDigits(char* out, std::size_t value) {
         const unsigned pair = v % 100;
         v /= 100;
         i -= 2;
-        out[i] = kDigitPairs[2 * pair];
-        out[i + 1] = kDigitPairs[2 * pair + 1];
+        std::memcpy(out + i, kDigitPairs.data() + 2 * pair, 2);
     }
     if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
@@ -283,9 +283,7 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
 
 void Writer::AppendEntry(std::string_view tag, std::size_t length, std::size_t start) {
     char entry[kEntryLength];
-    entry[0] = tag[0];
-    entry[1] = tag[1];
-    entry[2] = tag[2];
+    std::memcpy(entry, tag.data(), 3);
     PutDigits<4>(entry + 3, length);
     PutDigits<5>(entry + 7, start);
     directory_.append(entry, kEntryLength);
