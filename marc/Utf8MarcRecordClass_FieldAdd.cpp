@@ -68,13 +68,13 @@ void ForEachSubfieldOfText(std::string_view all, bool trim, Visit visit) {
 // The indicators a data field stores: the first two given, blanks for the missing,
 // and blanks for invalid ones when the record is told to force them.
 void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string& out) {
-    out.assign(given.substr(0, 2));
-    out.resize(2, ' ');
+    char two[2] = {given.size() > 0 ? given[0] : ' ', given.size() > 1 ? given[1] : ' '};
     if (Hooks::ForceInvalidIndicatorValues(r)) {
-        for (char& c : out) {
+        for (char& c : two) {
             if (c != ' ' && (c < '0' || c > '9')) c = ' ';
         }
     }
+    out.assign(two, 2);
 }
 
 // The live field other than `except` with the highest key, walked as PlaceNewField
