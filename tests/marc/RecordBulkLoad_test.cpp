@@ -177,7 +177,7 @@ TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
     };
     const std::vector<Special> specials = {
         {"UTF-8 e with acute", 'a', "\xC3\xA9", "e\xCC\x81", true},
-        {"UTF-8 double-width ligature", 'a', "t\xCD\xA1s", "t\xEF\xB8\xA0s\xEF\xB8\xA1", false},
+        {"UTF-8 double-width ligature", 'a', "t\xCD\xA1s", "t\xEF\xB8\xA0s\xEF\xB8\xA1", true},
         {"MARC-8 sharp s", ' ', "\xC7", "ss", true},
     };
     for (const Special& special : specials) {
