@@ -33,12 +33,6 @@ bool PlainAscii(std::string_view text) {
 
 }  // namespace
 
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
-bool IsUsableSubfieldCode(std::string_view code) {
-    return code.size() == 1 && code[0] != ' ' && code[0] != '\x1E' && code[0] != '\x1D';
-}
-
 bool SubfieldKeepsItsBlanks(std::string_view tag, std::string_view recordFormat, std::string_view code) {
     return tag == "010" || (recordFormat == "A" && code == "0");
 }

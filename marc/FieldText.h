@@ -11,7 +11,8 @@
 namespace quillmark {
 
 // True when the tag names a control field (its first two characters are "00").
-bool IsControlTag(std::string_view tag);
+// Inline: the load and the writer ask it of every field.
+inline bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
 
 // Whether the tag is the three-character tag given, compared in place: the load
 // asks this of every field, and a call to compare three characters costs more
@@ -23,7 +24,9 @@ inline bool TagIs(std::string_view tag, const char (&wanted)[4]) {
 // True when a subfield may keep `code` as it is: one character, neither a blank
 // nor a field or record terminator (written as a code, a terminator would end
 // the field or record there for every reader).  Any other code is stored as "9".
-bool IsUsableSubfieldCode(std::string_view code);
+inline bool IsUsableSubfieldCode(std::string_view code) {
+    return code.size() == 1 && code[0] != ' ' && code[0] != '\x1E' && code[0] != '\x1D';
+}
 
 // True when a subfield keeps the blanks around its text as it is stored beside
 // another: an LCCN's and an authority $0's blanks are part of the number.
