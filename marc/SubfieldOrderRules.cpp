@@ -259,7 +259,14 @@ constexpr BuiltInPattern kBibliographicPatterns[] = {
 constexpr BuiltInPattern kHoldingsPatterns[] = {{"999", "{#abcdefghijklmnopqrstuvwxyz0123456789}"}};
 constexpr BuiltInPattern kOtherPatterns[] = {{"999", "{#abcdefghijklmnopqrstuvwxyz0123456789}"}};
 
-bool contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+// The code lists are a few octets long: a plain walk answers sooner than a search
+// that must first be set up.
+bool contains(std::string_view s, char c) {
+    for (const char x : s) {
+        if (x == c) return true;
+    }
+    return false;
+}
 
 // Whether the codes hold the (non-empty) code: vb::InStr(codes, code) > 0.
 bool holds(std::string_view codes, std::string_view code) {

@@ -175,7 +175,7 @@ void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
 void Utf8MarcRecordClass::DeleteAll066Fields() {
     bool any = false;
     for (int i = 0; i < fields_.FieldCount && !any; ++i) {
-        any = fields_[i].Tag == "066" && !fields_[i].Deleted;
+        any = TagIs(fields_[i].Tag, "066") && !fields_[i].Deleted;
     }
     if (!any) return;  // the search through the cursor is the costly part of a load
     while (FldFindFirst("066")) FldDelete();

@@ -381,12 +381,14 @@ std::string Hex2CharString(std::string_view in) {
 }
 
 int NonfilingIndicatorPosition(std::string_view format, std::string_view tag) {
-    if (format == "A") return (tag == "130" || tag == "430" || tag == "530") ? 2 : 0;
+    // Asked of every field a translation looks at: the tags compared in place.
+    auto is = [tag](const char (&wanted)[4]) {
+        return tag.size() == 3 && tag[0] == wanted[0] && tag[1] == wanted[1] && tag[2] == wanted[2];
+    };
+    if (format == "A") return (is("130") || is("430") || is("530")) ? 2 : 0;
     if (format == "H") return 0;
-    if (tag == "130" || tag == "430" || tag == "630" || tag == "730") return 1;
-    if (tag == "222" || tag == "240" || tag == "242" || tag == "243" || tag == "245" ||
-        tag == "440" || tag == "830")
-        return 2;
+    if (is("130") || is("430") || is("630") || is("730")) return 1;
+    if (is("222") || is("240") || is("242") || is("243") || is("245") || is("440") || is("830")) return 2;
     return 0;
 }
 

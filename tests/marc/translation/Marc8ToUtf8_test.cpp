@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "marc/translation/FakeMarc8Lookup.h"
@@ -171,6 +172,31 @@ TEST(NonfilingIndicatorPositionTest, ByFormatAndTag) {
     EXPECT_EQ(NonfilingIndicatorPosition("a", "130"), 1);
     EXPECT_EQ(NonfilingIndicatorPosition("a", "245"), 2);
     EXPECT_EQ(NonfilingIndicatorPosition("H", "245"), 0);
+}
+
+// Every three-digit tag in every format group answers as the lists of tags with a
+// nonfiling indicator say; a tag of another length has none.
+TEST(NonfilingIndicatorPositionTest, EveryTagOfEveryFormat) {
+    const std::string authority2 = " 130 430 530 ";
+    const std::string bibliographic1 = " 130 430 630 730 ";
+    const std::string bibliographic2 = " 222 240 242 243 245 440 830 ";
+    for (int n = 0; n < 1000; ++n) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%03d", n);
+        const std::string tag(digits);
+        const std::string word = " " + tag + " ";
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(NonfilingIndicatorPosition("A", tag), authority2.find(word) != std::string::npos ? 2 : 0);
+        EXPECT_EQ(NonfilingIndicatorPosition("H", tag), 0);
+        const int bibliographic = bibliographic1.find(word) != std::string::npos   ? 1
+                                  : bibliographic2.find(word) != std::string::npos ? 2
+                                                                                   : 0;
+        for (const char* format : {"B", "M", "", "AB"}) EXPECT_EQ(NonfilingIndicatorPosition(format, tag), bibliographic);
+    }
+    for (const char* tag : {"", "24", "2450", "13", "1300", "245 "}) {
+        EXPECT_EQ(NonfilingIndicatorPosition("B", tag), 0) << tag;
+        EXPECT_EQ(NonfilingIndicatorPosition("A", tag), 0) << tag;
+    }
 }
 
 TEST(RecountsNonfilingCharactersTest, ADigitAboveZeroInTheTagsNonfilingIndicator) {
