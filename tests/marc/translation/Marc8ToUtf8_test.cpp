@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "marc/translation/FakeMarc8Lookup.h"
@@ -181,9 +180,8 @@ TEST(NonfilingIndicatorPositionTest, EveryTagOfEveryFormat) {
     const std::string bibliographic1 = " 130 430 630 730 ";
     const std::string bibliographic2 = " 222 240 242 243 245 440 830 ";
     for (int n = 0; n < 1000; ++n) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%03d", n);
-        const std::string tag(digits);
+        const std::string tag{static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                              static_cast<char>('0' + n % 10)};
         const std::string word = " " + tag + " ";
         SCOPED_TRACE(tag);
         EXPECT_EQ(NonfilingIndicatorPosition("A", tag), authority2.find(word) != std::string::npos ? 2 : 0);
