@@ -15,7 +15,8 @@ namespace {
 using namespace testing;
 
 // Tags and patterns drawn from a few octets, so that records share tags with the
-// patterns asked for, and some hold an "X" or a letter where a digit belongs.
+// patterns asked for.  A pattern may hold "X" or be shorter or longer than a tag;
+// a tag that is no three digits the load refuses.
 std::string RandomTag(std::mt19937& random, std::size_t length) {
     static constexpr char kOctets[] = "0335560X7a";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kOctets - 2);
