@@ -63,6 +63,11 @@ struct Chain {
 template <typename Node, typename Next, typename Prev>
 Chain(std::vector<Node>&, int&, int&, Next, Prev) -> Chain<Node, Next, Prev>;
 
+// Empties a string that is not empty already.
+void Empty(std::string& s) {
+    if (!s.empty()) s.clear();
+}
+
 auto fieldChain(FieldList& list) {
     return Chain{list.Fields, list.FirstFieldIndex, list.LastFieldIndex,
                  [](FieldRecord& f) -> int& { return f.NextField; },
@@ -93,15 +98,16 @@ int NewSubfieldSlot(FieldRecord& field) {
             field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
         }
     }
-    // The slot's strings keep their storage for what comes next.
+    // The slot's strings keep their storage for what comes next; one already empty
+    // is left alone, so that storage no one reads is not written either.
     auto& slot = field.Subfields[static_cast<std::size_t>(i)];
-    slot.Code.clear();
-    slot.Text.clear();
-    slot.NormText.clear();
-    slot.NacoText.clear();
+    Empty(slot.Code);
+    Empty(slot.Text);
+    Empty(slot.NormText);
+    Empty(slot.NacoText);
     slot.OrderPosition = 0;
     slot.OrderKind = 0;
-    slot.OrderPartCodes.clear();
+    Empty(slot.OrderPartCodes);
     slot.Deleted = false;
     slot.Boolean1 = false;
     slot.Boolean2 = false;
@@ -111,7 +117,7 @@ int NewSubfieldSlot(FieldRecord& field) {
     slot.FormsSetIn = 'U';
     slot.FormsLeader06 = ' ';
     slot.FormsFormat = 'B';
-    slot.FormsSource.clear();
+    Empty(slot.FormsSource);
     slot.NextSubfield = kNoIndex;
     slot.PrevSubfield = kNoIndex;
     field.SubfieldCount = i;

@@ -1,6 +1,7 @@
 // Building a field's text from its subfield list.
 #include "marc/FieldText.h"
 
+#include <cstring>
 #include <optional>
 
 namespace quillmark {
@@ -67,9 +68,13 @@ bool FieldTextEquals(const FieldRecord& field, std::string_view text) {
         const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
         if (!sf.Deleted) {
             const std::size_t length = 1 + sf.Code.size() + sf.Text.size();
-            if (text.size() - at < length || text[at] != kSubfieldDelimiter ||
-                text.compare(at + 1, sf.Code.size(), sf.Code) != 0 ||
-                text.compare(at + 1 + sf.Code.size(), sf.Text.size(), sf.Text) != 0) {
+            if (text.size() - at < length) return false;
+            // The delimiter, the code (one octet, as a rule) and the data, in place.
+            const char* piece = text.data() + at;
+            const std::size_t codeSize = sf.Code.size();
+            if (piece[0] != kSubfieldDelimiter ||
+                (codeSize == 1 ? piece[1] != sf.Code[0] : std::memcmp(piece + 1, sf.Code.data(), codeSize) != 0) ||
+                std::memcmp(piece + 1 + codeSize, sf.Text.data(), sf.Text.size()) != 0) {
                 return false;
             }
             at += length;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/Error.h"
 #include "platform/VbString.h"
@@ -86,16 +87,37 @@ std::string_view RecordDataOf(std::string_view record) {
     return record.substr(static_cast<std::size_t>(base), record.size() - 1 - static_cast<std::size_t>(base));
 }
 
+namespace {
+
+// A directory number as ReadNumber reads it.  Nearly every one is all digits, which
+// reads straight through; anything else (a blank, a letter, a short last entry)
+// takes ReadNumber's road.
+template <std::size_t Width>
+long ReadEntryNumber(std::string_view entry, std::size_t at) {
+    if (entry.size() >= at + Width) {
+        long value = 0;
+        unsigned outside = 0;
+        for (std::size_t i = 0; i < Width; ++i) {
+            const unsigned digit = static_cast<unsigned char>(entry[at + i]) - static_cast<unsigned>('0');
+            outside |= digit > 9 ? 1U : 0U;
+            value = value * 10 + static_cast<long>(digit);
+        }
+        if (outside == 0) return value;
+    }
+    return ReadNumber(entry.substr(at, Width));
+}
+
+}  // namespace
+
 std::vector<DirectoryEntry> ParseDirectory(std::string_view directory) {
     std::vector<DirectoryEntry> entries;
     entries.reserve(directory.size() / kEntryLength + 1);
     for (std::size_t at = 0; at < directory.size(); at += kEntryLength) {
-        DirectoryEntry e;
+        DirectoryEntry& e = entries.emplace_back();
         e.entry = directory.substr(at, kEntryLength);
         e.tag = e.entry.substr(0, 3);
-        if (e.entry.size() > 3) e.length = ReadNumber(e.entry.substr(3, 4));
-        if (e.entry.size() > 7) e.start = ReadNumber(e.entry.substr(7, 5));
-        entries.push_back(e);
+        if (e.entry.size() > 3) e.length = ReadEntryNumber<4>(e.entry, 3);
+        if (e.entry.size() > 7) e.start = ReadEntryNumber<5>(e.entry, 7);
     }
     return entries;
 }
@@ -199,12 +221,30 @@ std::string_view NextRecord(std::string_view& rest) {
 
 namespace {
 
-// value as `width` decimal digits with leading zeros (the caller has checked it fits).
-void PutDigits(char* out, int width, std::size_t value) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// The two digits of every number from 00 to 99, one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
     }
+    return pairs;
+}();
+
+// value as `Width` decimal digits with leading zeros (the caller has checked it
+// fits), two digits at a time.
+template <int Width>
+void PutDigits(char* out, std::size_t value) {
+    static_assert(Width >= 1 && Width <= 5);
+    auto v = static_cast<unsigned>(value);
+    int i = Width;
+    while (i >= 2) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        i -= 2;
+        std::memcpy(out + i, kDigitPairs.data() + 2 * pair, 2);
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -243,9 +283,9 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
 
 void Writer::AppendEntry(std::string_view tag, std::size_t length, std::size_t start) {
     char entry[kEntryLength];
-    tag.copy(entry, 3);
-    PutDigits(entry + 3, 4, length);
-    PutDigits(entry + 7, 5, start);
+    std::memcpy(entry, tag.data(), 3);
+    PutDigits<4>(entry + 3, length);
+    PutDigits<5>(entry + 7, start);
     directory_.append(entry, kEntryLength);
 }
 
@@ -297,9 +337,9 @@ std::string Writer::Finish(std::string_view leader) const {
     record.reserve(length);  // the one allocation of the record
     AppendFinalLeader(record, leader);
     char number[5];
-    PutDigits(number, 5, length);
+    PutDigits<5>(number, length);
     record.replace(0, 5, number, 5);
-    PutDigits(number, 5, base);
+    PutDigits<5>(number, base);
     record.replace(12, 5, number, 5);
     record.append(directory_);
     record.push_back(kFieldTerminator);

@@ -2,6 +2,7 @@
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -28,6 +29,23 @@ bool IsFixedLengthTag(std::string_view tag) {
 // Tags above "009" or below "000" in character-code order: every field but the
 // control fields 000-009.
 bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+
+// Whether every live field a pass looks at (`looksAt`) is known to be plain ASCII
+// (`known` by slot, as the load found it): then the pass has nothing to change.
+template <typename LooksAt>
+bool EveryFieldLookedAtKnownPlainAscii(const FieldList& fields, const std::vector<char>& known, LooksAt looksAt) {
+    // Every slot known, as after the load of a record of ASCII text, is the common case.
+    if (known.size() == static_cast<std::size_t>(fields.FieldCount) &&
+        std::find(known.begin(), known.end(), 0) == known.end()) {
+        return true;
+    }
+    for (int i = 0; i < fields.FieldCount; ++i) {
+        const FieldRecord& f = fields[i];
+        if (f.Deleted || !looksAt(f)) continue;
+        if (static_cast<std::size_t>(i) >= known.size() || known[static_cast<std::size_t>(i)] == 0) return false;
+    }
+    return true;
+}
 
 // Whether the translation into MARC-8 gives the stored field's text back as it is,
 // judged without building the text.
@@ -314,6 +332,11 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         }
     }
     const int savedCursor = FldPointer();
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+                                          [](const FieldRecord& f) { return IsVariableTag(f.Tag); })) {
+        FldPointer(savedCursor);
+        return;
+    }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
@@ -331,6 +354,11 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+                                          [](const FieldRecord& f) { return !IsControlTag(f.Tag); })) {
+        FldPointer(savedCursor);
+        return;
+    }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "marc/FieldSortKey.h"
 #include "marc/FieldText.h"
 #include "marc/FixedFields.h"
 #include "marc/RecordCursorHooks.h"
@@ -67,13 +68,13 @@ void ForEachSubfieldOfText(std::string_view all, bool trim, Visit visit) {
 // The indicators a data field stores: the first two given, blanks for the missing,
 // and blanks for invalid ones when the record is told to force them.
 void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string& out) {
-    out.assign(given.substr(0, 2));
-    out.resize(2, ' ');
+    char two[2] = {given.size() > 0 ? given[0] : ' ', given.size() > 1 ? given[1] : ' '};
     if (Hooks::ForceInvalidIndicatorValues(r)) {
-        for (char& c : out) {
+        for (char& c : two) {
             if (c != ' ' && (c < '0' || c > '9')) c = ' ';
         }
     }
+    out.assign(two, 2);
 }
 
 // The live field other than `except` with the highest key, walked as PlaceNewField
@@ -313,7 +314,19 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         sf.Code.assign(code);
         sf.OrderKind = kOrderPlaceWhenAsked;
         sf.Text.assign(piece);
-        Hooks::NoteFormsToMake(*this, sf, first ? kFormsFirst : kFormsInserted);
+        if (first) {
+            Hooks::NoteFormsToMake(*this, sf, kFormsFirst);
+        } else {
+            // The record's settings are those the first subfield noted a moment ago;
+            // the fresh slot holds no forms and no source of its own already.
+            const SubfieldRecord& lead = f.Subfields[0];
+            sf.FormsRoad = kFormsInserted;
+            sf.FormsUtf8 = lead.FormsUtf8;
+            sf.FormsSetOut = lead.FormsSetOut;
+            sf.FormsSetIn = lead.FormsSetIn;
+            sf.FormsLeader06 = lead.FormsLeader06;
+            sf.FormsFormat = lead.FormsFormat;
+        }
         LinkSubfieldAtEnd(f, i);
         return first || CompareSubfieldOrder(f, i) == 0;
     };
@@ -358,8 +371,15 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
             loadScratch_ = FieldText(f);
             given = loadScratch_;
         }
-        bool setFree = false;
-        SplitKey(BuildFieldOrderKey(tag, f.Indicators, given, setFree), f.SortKey, f.SortSubKey);
+        // As BuildFieldOrderKey makes it; the field's subfield-order rule, which that
+        // makes current first, is current since the field's first step.
+        bool setFree = true;
+        const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
+                                     [this, &setFree](std::string_view t) {
+                                         setFree = false;
+                                         return NormString(t, true, "V");
+                                     }};
+        SplitKey(quillmark::BuildFieldOrderKey(context, tag, f.Indicators, given), f.SortKey, f.SortSubKey);
         f.KeyFromSource = setFree && keepKeySources_;
         if (f.KeyFromSource) {
             f.KeySourceTag.assign(tag);

@@ -2,9 +2,11 @@
 // fields made from the directory; and the national-authority test of a loaded
 // authority record.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "chars/OctetWords.h"
 #include "marc/FieldText.h"
 #include "marc/FixedFields.h"
 #include "marc/Iso2709.h"
@@ -18,6 +20,16 @@
 namespace quillmark {
 
 namespace {
+
+// Whether an octet of the text is above 0x7F, eight octets at a time.
+bool AnyOctetAbove7F(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::uint64_t gathered = 0;
+    for (; end - at >= 8; at += 8) gathered |= octets::EightAt(at);
+    for (; at != end; ++at) gathered |= static_cast<unsigned char>(*at);
+    return octets::AnyHigh(gathered);
+}
 
 // U+02BE MODIFIER LETTER RIGHT HALF RING and U+02BC MODIFIER LETTER APOSTROPHE,
 // which stands for it in the records this system writes.
@@ -349,8 +361,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
             // than itself in MARC-8, without a branch per octet.
             unsigned char any = 0;
             if (!findOwnTranslations_) {
-                for (const char c : fieldText) any |= static_cast<unsigned char>(c);
-                loadedPlainAscii_.back() = any < 0x80 ? 1 : 0;
+                loadedPlainAscii_.back() = AnyOctetAbove7F(fieldText) ? 0 : 1;
             } else {
                 unsigned char refused = 0;
                 for (const char c : fieldText) {

@@ -41,6 +41,17 @@ constexpr std::array<ByteClass, 256> MakeClasses() {
 
 constexpr auto kClasses = MakeClasses();
 
+// The octets the census passes over eight at a time.
+constexpr unsigned char kFirstPlain = 0x1D;
+constexpr unsigned char kLastPlain = 0x7E;
+constexpr bool PlainOctetsAreAllowed() {
+    for (int b = kFirstPlain; b <= kLastPlain; ++b) {
+        if (kClasses[static_cast<std::size_t>(b)] != ByteClass::Allowed) return false;
+    }
+    return true;
+}
+static_assert(PlainOctetsAreAllowed());
+
 }  // namespace
 
 bool IsDeclarableCharacterSet(char letter) {
@@ -54,14 +65,23 @@ std::string CharacterizeCharacterSet(std::string_view record, char leader09) {
     // allowed and tell nothing: eight at a time are passed over while none is
     // outside that range.
     std::size_t i = 24;
+    bool anyOutside = false;
     for (; i + 8 <= record.size(); i += 8) {
-        if (!octets::AnyOutside(octets::EightAt(record.data() + i), 0x1D)) continue;
+        if (!octets::AnyOutside(octets::EightAt(record.data() + i), kFirstPlain)) continue;
+        anyOutside = true;
         for (std::size_t j = i; j < i + 8; ++j) seen[static_cast<unsigned char>(record[j])] = true;
     }
-    for (; i < record.size(); ++i) seen[static_cast<unsigned char>(record[i])] = true;
+    for (; i < record.size(); ++i) {
+        const auto b = static_cast<unsigned char>(record[i]);
+        seen[b] = true;
+        anyOutside = anyOutside || b < kFirstPlain || b > kLastPlain;
+    }
     bool escape = false, beta = false, ansel = false, vGroup = false;
     std::string illegal;
-    for (int b = 0; b < 256; ++b) {
+    // Only octets outside the plain range can tell something; when none was seen,
+    // nothing is told.
+    for (int b = 0; b < 256 && anyOutside; ++b) {
+        if (b == kFirstPlain) b = kLastPlain + 1;
         if (!seen[static_cast<std::size_t>(b)]) continue;
         switch (kClasses[static_cast<std::size_t>(b)]) {
             case ByteClass::Illegal:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,56 @@ TEST(FieldText, PiecesAllAnswersAsTheBuiltTextDoes) {
         }
         if (IsControlTag(c.field.Tag)) {
             EXPECT_EQ(std::string(ControlFieldData(c.field)), text) << c.what;
+        }
+    }
+}
+
+// FieldTextEquals answers as comparing with the built text does, for fields of
+// every shape (codes of one octet, of none and of several, deleted subfields, list
+// orders, damaged lists, control fields) against their own text and the texts one
+// change away from it: an octet altered, dropped or added anywhere, a prefix, the
+// text with more after it.
+TEST(FieldText, EqualsAnswersAsTheBuiltTextDoes) {
+    std::mt19937 random(56);
+    const std::string octets = std::string("ab9 ") + '\x1F' + '\x1E' + "\xE2\x80";
+    auto pick = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n) s += octets[random() % octets.size()];
+        return s;
+    };
+    std::vector<FieldRecord> fields;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<Piece> pieces;
+        for (std::size_t k = random() % 5; k > 0; --k) {
+            const std::size_t codeKind = random() % 8;
+            const std::string code = codeKind == 0 ? "" : codeKind == 1 ? pick(3) : std::string(1, "abcz6"[random() % 5]);
+            pieces.push_back({code, pick(6), random() % 5 == 0});
+        }
+        std::vector<int> order;
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i) order.push_back(i);
+        if (random() % 3 == 0) std::shuffle(order.begin(), order.end(), random);
+        const char* tag = random() % 6 == 0 ? "008" : "245";
+        fields.push_back(MakeField(tag, pieces, order));
+        if (random() % 20 == 0 && !pieces.empty()) fields.back().Subfields[0].NextSubfield = 9;  // damaged
+    }
+    for (const FieldRecord& f : fields) {
+        const std::string text = FieldText(f);
+        // A damaged list builds "", yet FieldTextEquals may tell "" apart from it when
+        // a live subfield comes before the damage: only other texts are compared.
+        const bool damaged = !VisitLiveSubfields(f, [](const SubfieldRecord&) {});
+        std::vector<std::string> candidates = {text, text + "a", text + '\x1F', "", "\x1F", "\x1F" "a"};
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string altered = text;
+            altered[at] = altered[at] == 'a' ? 'b' : 'a';
+            candidates.push_back(altered);
+            candidates.push_back(text.substr(0, at));
+            candidates.push_back(text.substr(0, at) + text.substr(at + 1));
+            candidates.push_back(text.substr(0, at) + 'a' + text.substr(at));
+        }
+        for (const std::string& candidate : candidates) {
+            if (damaged && candidate.empty()) continue;
+            ASSERT_EQ(FieldTextEquals(f, candidate), candidate == text)
+                << "field text [" << text << "], compared with [" << candidate << "]";
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/Error.h"
@@ -130,6 +131,39 @@ TEST(Iso2709Directory, ReadsEntriesAndAShortLastEntry) {
     EXPECT_EQ(entries[2].length, 0);
 }
 
+// Every entry's numbers read as ReadNumber reads the same characters, whatever the
+// entry holds: digits only (the usual case), blanks, letters, other octets, and
+// entries cut short at the end of the directory.
+TEST(Iso2709Directory, EntryNumbersReadAsReadNumberReadsThem) {
+    const std::string alphabet = std::string("0123456789") + "0123456789" + " x-\x1E\xFF/9";
+    std::mt19937 random(2709);
+    std::string directory;
+    for (int n = 0; n < 4000; ++n) {
+        std::string entry = "245";
+        // Most entries all digits, the rest with any of the alphabet's characters.
+        const bool digitsOnly = n % 3 != 0;
+        for (int i = 0; i < 9; ++i) {
+            const std::size_t pick = random() % (digitsOnly ? 10 : alphabet.size());
+            entry += alphabet[pick];
+        }
+        directory += entry;
+    }
+    for (const std::size_t cut : {0, 1, 3, 4, 6, 7, 8, 10, 11}) {
+        const std::string whole = directory + directory.substr(0, cut);
+        const auto entries = ParseDirectory(whole);
+        ASSERT_EQ(entries.size(), 4000u + (cut > 0 ? 1 : 0));
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            const std::string_view entry = std::string_view(whole).substr(n * kEntryLength, kEntryLength);
+            SCOPED_TRACE("entry " + std::string(entry));
+            const long length = entry.size() > 3 ? ReadNumber(entry.substr(3, 4)) : 0;
+            const long start = entry.size() > 7 ? ReadNumber(entry.substr(7, 5)) : 0;
+            EXPECT_EQ(entries[n].entry, entry);
+            EXPECT_EQ(entries[n].length, length);
+            EXPECT_EQ(entries[n].start, start);
+        }
+    }
+}
+
 TEST(Iso2709Directory, FieldsPastTheDataAreNotRead) {
     const std::string data = "abc\x1E" "defg\x1E";
     struct Case {
@@ -186,6 +220,46 @@ TEST(Iso2709Writer, DirectoryCountsEveryFieldWithItsTerminator) {
     EXPECT_EQ(DirectoryOf(rec), "001000400000" "245000600004" "500000600010");
     EXPECT_EQ(RecordDataOf(rec), std::string("abc") + kFt + "10" + kDelim + "aT" + kFt + "  " + kDelim + "aN" + kFt);
     EXPECT_EQ(CheckStructure(rec), "");
+}
+
+// The directory's numbers, written for every field length the format allows and
+// for starts up to the largest record, are the zero-padded decimal numbers.
+TEST(Iso2709Writer, DirectoryNumbersAreZeroPaddedDecimals) {
+    auto padded = [](long value, int width) {
+        std::string digits = std::to_string(value);
+        return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
+    };
+    // Lengths 2 to kMaxFieldLength: one field of each length; the start of each
+    // field is the sum of the lengths before it, so starts run up through 9999
+    // and on in wide steps; a new record begins before a start would pass the limit.
+    Writer w;
+    std::string expected;
+    long start = 0;
+    auto check = [&] {
+        const std::string rec = w.Finish("00000nam a2200000 a 4500");
+        ASSERT_EQ(DirectoryOf(rec), expected);
+        const std::size_t length = rec.size();
+        const std::size_t base = kLeaderLength + expected.size() + 1;
+        EXPECT_EQ(rec.substr(0, 5), padded(static_cast<long>(length), 5));
+        EXPECT_EQ(rec.substr(12, 5), padded(static_cast<long>(base), 5));
+        w.Clear();
+        expected.clear();
+        start = 0;
+    };
+    for (long length = 2; length <= kMaxFieldLength; length += length < 200 ? 1 : 37) {
+        const std::size_t after = kLeaderLength + expected.size() + kEntryLength + 1 + static_cast<std::size_t>(start + length) + 1;
+        if (after > static_cast<std::size_t>(kMaxRecordLength)) check();
+        w.AddField("245", std::string(static_cast<std::size_t>(length - 1), 'x'));
+        expected += "245" + padded(length, 4) + padded(start, 5);
+        start += length;
+    }
+    check();
+    for (long length = 1; length <= 12; ++length) {  // short records: small numbers
+        w.AddField("001", std::string(static_cast<std::size_t>(length), '1'));
+        expected += "001" + padded(length + 1, 4) + padded(start, 5);
+        start += length + 1;
+    }
+    check();
 }
 
 TEST(Iso2709Writer, FieldWrittenInPlaceIsLeftOutWhenNothingIsWrittenForIt) {

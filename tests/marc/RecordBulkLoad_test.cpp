@@ -47,7 +47,8 @@ std::string State(Utf8MarcRecordClass& r) {
             const Hooks::OrderPlace place = Hooks::SubfieldOrderPlaceOf(r, f, j);
             out << "  S" << j << " " << sf.Code << " del=" << sf.Deleted << " links " << sf.PrevSubfield << " "
                 << sf.NextSubfield << " rule " << place.Position << " " << place.Kind << " " << place.PartCodes
-                << " road " << int(sf.FormsRoad) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
+                << " road " << int(sf.FormsRoad) << " settings " << sf.FormsUtf8 << sf.FormsSetOut << sf.FormsSetIn
+                << sf.FormsLeader06 << (sf.FormsFormat == '\0' ? '0' : sf.FormsFormat) << " [" << sf.Text << "] norm [" << Hooks::NormTextOf(r, f, sf)
                 << "] naco [" << Hooks::NacoTextOf(r, f, sf) << "]\n";
         }
     }
@@ -156,6 +157,53 @@ TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
                "00000nz  a2200000n  4500"),
     };
     ExpectSameLoads(records, "hand-made");
+}
+
+// A character the load's clean-up of UTF-8 text changes (a precomposed letter, the
+// halves of a double-width mark, MARC-8's sharp s) is found whichever field holds it
+// among fields of plain ASCII: the load passes over a record only when none does.
+TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
+    const std::string d(1, '\x1F');
+    const std::vector<std::pair<std::string, std::string>> plain = {
+        {"001", "1"}, {"005", "20200101000000.0"}, {"008", "200101s2020    xxu           000 0 eng d"},
+        {"100", "1 " + d + "aSmith,"}, {"245", "10" + d + "aTitle"}, {"500", "  " + d + "aNote"},
+        {"650", " 0" + d + "aCats"}};
+    struct Special {
+        const char* what;
+        char leader09;
+        std::string octets;
+        std::string cleaned;  // what a data field holds in its place after the load
+        bool decomposed;      // whether the load reports characters decomposed
+    };
+    const std::vector<Special> specials = {
+        {"UTF-8 e with acute", 'a', "\xC3\xA9", "e\xCC\x81", true},
+        {"UTF-8 double-width ligature", 'a', "t\xCD\xA1s", "t\xEF\xB8\xA0s\xEF\xB8\xA1", true},
+        {"MARC-8 sharp s", ' ', "\xC7", "ss", true},
+    };
+    for (const Special& special : specials) {
+        std::vector<std::string> records;
+        for (std::size_t k = 0; k < plain.size(); ++k) {
+            auto fields = plain;
+            fields[k].second += special.octets;
+            std::string leader = "00000nam a2200000 a 4500";
+            leader[9] = special.leader09;
+            records.push_back(Record(fields, leader));
+            const bool dataField = fields[k].first >= "010";
+            for (const bool bulk : {true, false}) {
+                SCOPED_TRACE(std::string(special.what) + " in field " + fields[k].first + (bulk ? ", bulk" : ""));
+                Utf8MarcRecordClass r;
+                Hooks::BulkLoad(r) = bulk;
+                r.CharacterSetIn(special.leader09 == 'a' ? "U" : "M");
+                r.MarcRecordIn(records.back());
+                if (!dataField) continue;
+                ASSERT_TRUE(r.FldFindFirst(fields[k].first));
+                const std::string text = r.FldText();
+                EXPECT_NE(text.find(special.cleaned), std::string::npos) << text;
+                EXPECT_EQ(r.CharactersDecomposed(), special.decomposed);
+            }
+        }
+        ExpectSameLoads(records, special.what);
+    }
 }
 
 TEST(BulkLoad, RealRecordsLoadAsFieldByField) {

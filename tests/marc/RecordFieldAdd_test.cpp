@@ -76,6 +76,26 @@ TEST(RecordFieldAddTest, IndicatorsAndTextArePrepared) {
     EXPECT_EQ(r.FldText(), "ocm123");
 }
 
+// A data field keeps the first two indicators given, blanks for those missing;
+// with invalid values forced, any but a blank or a digit becomes a blank.
+TEST(RecordFieldAddTest, IndicatorsKeptPaddedAndForced) {
+    struct Case {
+        const char* given;
+        bool force;
+        const char* stored;
+    } const cases[] = {
+        {"", true, "  "},   {"1", true, "1 "},  {"a#", true, "  "}, {"1a2", true, "1 "}, {" 9", true, " 9"},
+        {"9x", true, "9 "}, {"", false, "  "},  {"x", false, "x "}, {"a#", false, "a#"}, {"123", false, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.given + "] " + (c.force ? "forced" : "kept"));
+        Utf8MarcRecordClass r;
+        r.ForceInvalidIndicatorValues(c.force);
+        r.FldAdd("500", c.given, Marc("$aNote"));
+        EXPECT_EQ(r.FldInd(), c.stored);
+    }
+}
+
 TEST(RecordFieldAddTest, SplittingFieldText) {
     Utf8MarcRecordClass r;
     // Empty subfields are kept wherever they stand, so that a field written and

@@ -27,6 +27,8 @@ TEST(CharacterizeCharacterSetTest, DecidesByRule) {
         {"V byte alone", "\xD1", ' ', "V"},
         {"V byte with escape", "\xD1\x1B", ' ', "X"},
         {"illegal bytes listed", "abc\x1C\x91", ' ', "M Illegal character(s): 28 145"},
+        {"octets at the edges of ASCII text", "\x1C\x1D\x7E\x7F", ' ', "M Illegal character(s): 28 127"},
+        {"the first and the last octet", std::string("\0\xFF", 2), ' ', "M Illegal character(s): 0 255"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CharacterizeCharacterSet(Record(c.body), c.leader09), c.want) << c.name;
