@@ -11,6 +11,7 @@
 #include "rda/Rda33xContentMedia.h"
 #include "rda/Rda33xText.h"
 #include "rda/Rda33xVocabularies.h"
+#include "rda/RecordTagsHeld.h"
 
 namespace quillmark::rda {
 
@@ -125,6 +126,11 @@ void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, 
     const std::string format = record.MarcRecordFormat();
     const bool bibliographic = format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
 
+    // The tags looked for below that a record often lacks, found in one pass: a
+    // search for a tag the record lacks walks every field.
+    enum Held : std::size_t { k305, k500, k525, k533, k007, k336, k337, k338 };
+    const TagsHeld held(record, {"305", "500", "525", "533", "007", "336", "337", "338"});
+
     bool goOn = true;
     if (bibliographic) {
         const std::string Leader0607 = record.GetLeaderValue(6, 2);
@@ -152,23 +158,27 @@ void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, 
                 OtherDetailsText = TextBeforePlus(OtherDetailsText, AccompanyingText);
             }
         } else {
-            Has305 = record.FldFindFirst("305");
+            Has305 = held.Holds(k305) && record.FldFindFirst("305");
         }
 
         AddReproductionQualifier(ExtentText, Leader0607, Data008);
 
-        record.FldMoveTop();
-        while (record.FldFindNext("500")) {
-            const std::string text = record.FldText();
-            if (ContainsAnyCase(text, "accompanied by") && text.size() < 300) AccompanyingText += " " + text;
+        if (held.Holds(k500)) {
+            record.FldMoveTop();
+            while (record.FldFindNext("500")) {
+                const std::string text = record.FldText();
+                if (ContainsAnyCase(text, "accompanied by") && text.size() < 300) AccompanyingText += " " + text;
+            }
         }
-        if (record.FldFindFirst("525") && record.SfdFindFirst("a")) ExtentText += record.FldText();
-        if (record.FldFindFirst("533") && record.SfdFindFirst("a")) ExtentText += " microform";
+        if (held.Holds(k525) && record.FldFindFirst("525") && record.SfdFindFirst("a")) ExtentText += record.FldText();
+        if (held.Holds(k533) && record.FldFindFirst("533") && record.SfdFindFirst("a")) ExtentText += " microform";
 
         bool UnmatchedFound = false;
         std::vector<std::string> data007;
-        record.FldMoveTop();
-        while (record.FldFindNext("007")) data007.push_back(record.FldText());
+        if (held.Holds(k007)) {
+            record.FldMoveTop();
+            while (record.FldFindNext("007")) data007.push_back(record.FldText());
+        }
         for (const std::string& data : data007) {
             bool describesResource = false;
             if (Test007AgainstRecord("007", data, Leader0607, Gmd, ExtentText, OtherDetailsText, Has305, online,
@@ -196,11 +206,14 @@ void Add33xFields(Utf8MarcRecordClass& record, bool& useBothAandB, bool online, 
     }
     if (!goOn) return;
 
-    if (!record.FldFindFirst("336")) ChooseContentTerms(record, Gmd, useBothAandB, Media007List, added);
+    // Choosing one tag's terms adds fields of that tag alone, so what the pass found
+    // of the next tag still holds.
+    if (!held.Holds(k336) || !record.FldFindFirst("336")) ChooseContentTerms(record, Gmd, useBothAandB, Media007List, added);
     else Validate33xTerms(useBothAandB, "336", record, RdaContentTermToCode(), RdaContentCodeToTerm());
-    if (!record.FldFindFirst("337")) ChooseMediaTerm(record, Gmd, useBothAandB, Media007List, added);
+    if (!held.Holds(k337) || !record.FldFindFirst("337")) ChooseMediaTerm(record, Gmd, useBothAandB, Media007List, added);
     else Validate33xTerms(useBothAandB, "337", record, RdaMediaTermToCode(), RdaMediaCodeToTerm());
-    if (!record.FldFindFirst("338")) ChooseCarrierTerm(record, Gmd, GmdNormalized, useBothAandB, Media007List, added);
+    if (!held.Holds(k338) || !record.FldFindFirst("338"))
+        ChooseCarrierTerm(record, Gmd, GmdNormalized, useBothAandB, Media007List, added);
     else Validate33xTerms(useBothAandB, "338", record, RdaCarrierTermToCode(), RdaCarrierCodeToTerm());
 
     Repair33xOther(record);

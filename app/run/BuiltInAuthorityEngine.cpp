@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "isni/LccnIsniLookup.h"
+#include "marc/TagPattern.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
@@ -143,9 +144,17 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     }
 }
 
-bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority) {
+bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, bool& holds010) {
+    holds010 = false;
     for (record.FldMoveTop(); record.FldPassNext();) {
-        if (!TagMayChange(record.FldPassedTag(), authority)) continue;
+        const std::string_view passed = record.FldPassedTag();
+        // A tag of three octets without "X" matches the search pattern 010 only as
+        // 010 itself; any other is compared as the search compares it.
+        if (!holds010) {
+            const bool plain = passed.size() == 3 && passed.find('X') == std::string_view::npos;
+            holds010 = plain ? passed == "010" : TagCompare("010", passed);
+        }
+        if (!TagMayChange(passed, authority)) continue;
         const std::string tag(record.FldPassedTag());
         record.FldMakeCurrent();
         for (bool more = record.SfdMoveFirst(true); more; more = record.SfdMoveNext(true)) {
@@ -192,12 +201,15 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     // short to be written fails here just as it fails there.
     loadedWritten_ = loaded.MarcRecordOut();
     const bool authority = loaded.IsAuthority();
-    if (FieldsWouldChange(loaded, authority)) {
+    bool holds010 = false;
+    if (FieldsWouldChange(loaded, authority, holds010)) {
         ConvertText(record);
         return;
     }
+    // The pass has told whether there is an 010 to search for; the search for the
+    // 001 below sets the cursor afresh either way.
     std::string lccn;
-    if (loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
+    if (holds010 && loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
     // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
     if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
         ConvertText(record);

@@ -129,8 +129,10 @@ private:
     // ConvertRecord's work, which ConvertLoadedRecord shares.
     void ConvertText(std::string_view record);
     void ChangeFields(bool authority);
-    // Whether ChangeFields would change a subfield of the record.
-    bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority);
+    // Whether ChangeFields would change a subfield of the record.  When it would
+    // not, the pass has gone over every field, and holds010 tells whether it met
+    // one that a search for 010 finds.
+    bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, bool& holds010);
     // Whether a change switched on may change a subfield of a field with the tag
     // (the changes look at X00, X10, X50, X55 and 046); when not, no subfield of
     // the field is looked at.

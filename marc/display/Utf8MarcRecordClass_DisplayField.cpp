@@ -30,12 +30,22 @@ namespace {
 template <typename Append>
 bool WalkBarMarked(const FieldRecord& field, std::string_view include, std::string_view exclude, Append append) {
     constexpr char kDelimiter = '\x1F';
+    // The list of every digit and small letter, which the record displays give, is
+    // read as the two ranges it is.
+    const bool includeAll = include == kDefaultSubfieldCodes;
+    const auto included = [&](const std::string& code) {
+        if (includeAll && code.size() == 1) {
+            const char c = code.front();
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+        }
+        return CodeIn(include, code);
+    };
     std::string_view mark = "|";
     for (int i = field.FirstSubfield; IsSubfieldSlot(field, i);
          i = field.Subfields[static_cast<std::size_t>(i)].NextSubfield) {
         const SubfieldRecord& sub = field.Subfields[static_cast<std::size_t>(i)];
         if (sub.Deleted) continue;
-        if (!CodeIn(include, sub.Code) || CodeIn(exclude, sub.Code)) continue;
+        if (!included(sub.Code) || (!exclude.empty() && CodeIn(exclude, sub.Code))) continue;
         if (sub.Code.size() != 1 || sub.Code[0] == kDelimiter || sub.Text.find(kDelimiter) != std::string::npos)
             return false;
         if (!append(mark, sub.Code, sub.Text)) return false;

@@ -82,10 +82,12 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
 
     const bool rtfKind = IsRtfKind(iOutput);
     const std::string separator = rtfKind ? "\\par " : "\r\n";
-    std::string colorTable(kColorTable);
+    // The colour table is needed only by a document with its wrapper.
+    std::string colorTable;
     long colorIndex = 0;
     bool wrapper = false;
     if (rtfKind && bIncludeRtfWrapper) {
+        colorTable = kColorTable;
         if (!extension.empty()) {
             const long p = vb::InStr(colorTable, extension);
             if (p > 0) {
@@ -133,26 +135,41 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     const auto nextField = [&]() -> int {
         return (followList ? FldPassNext() : FldMoveNext(true)) ? FldPointer() : kNoIndex;
     };
+    // A line of some sixty octets a field, so that the text seldom grows again.
+    body.reserve(body.size() + 64 * static_cast<std::size_t>(fields_.FieldCount));
     FldMoveTop();
     for (int fieldIndex = nextField(); fieldIndex != kNoIndex; fieldIndex = nextField()) {
         const FieldRecord& field = fields_[fieldIndex];
         const std::string& tag = field.Tag;
+        const std::string_view tagView = tag;
         if (!passes(tag)) continue;
         const std::string_view mark =
             wrapper ? (field.Changed ? " \\f1 *" : " \\f1  ") : (field.Changed ? "*" : " ");
-        if (tag == "008") {
+        if (tagView == std::string_view("008")) {
             if (iOutput == 3) {
                 body += separator;
                 body += " 008     ";
                 display::AppendHexDisplay(body, FieldText(field), Utf8Mode());
             }
-        } else if (tag >= "010") {
-            body += separator;
-            body += mark;
-            body += tag;
-            body += ':';
-            if (!IsControlTag(tag) && !field.IsControlField) body += field.Indicators;
-            body += wrapper ? ": \\f0 " : ": ";
+        } else if (tagView >= std::string_view("010")) {
+            const std::string_view indicators =
+                !IsControlTag(tag) && !field.IsControlField ? std::string_view(field.Indicators) : std::string_view();
+            if (!wrapper && separator.size() == 2 && mark.size() == 1 && tag.size() == 3 && indicators.size() <= 2) {
+                // The plain line's head, at most eleven octets, added at once.
+                char head[11] = {separator[0], separator[1], mark[0], tag[0], tag[1], tag[2], ':'};
+                std::size_t length = 7;
+                for (const char c : indicators) head[length++] = c;
+                head[length++] = ':';
+                head[length++] = ' ';
+                body.append(head, length);
+            } else {
+                body += separator;
+                body += mark;
+                body += tag;
+                body += ':';
+                body += indicators;
+                body += wrapper ? ": \\f0 " : ": ";
+            }
             if (iOutput == 0 &&
                 display::AppendBarMarkedDisplay(body, field, kAllSubfieldCodes, "", Utf8Mode())) {
                 continue;

@@ -281,6 +281,52 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
     EXPECT_EQ(e.LoadedRecordWritten(), nullptr);
 }
 
+// A record the engine leaves as it came still gives its LCCN, read from the
+// loaded record as from the text: with an 010 anywhere, with none, or with one
+// that has no $a, under any switches.
+TEST(BuiltInAuthorityEngineTest, ALoadedRecordGivesTheLccnOfItsText) {
+    const std::vector<std::string> records = {
+        Bibliographic("010", "\x1F" "a  2001012345 "),
+        Bibliographic("500", "\x1F" "aNo control number here."),
+        Bibliographic("010", "\x1F" "zcancelled 1234"),
+        Bibliographic("700", "\x1F" "aSmith, John,\x1F" "db. 1950"),
+        Authority("400", "\x1F" "aRoe, Richard"),
+    };
+    // The 010 last, after fields the engine may change, and two of them.
+    Utf8MarcRecordClass late;
+    late.NewRecord("a", "m");
+    late.FldAdd("001", "", "b2", true);
+    late.FldAdd("650", " 0", "\x1F" "aVioloncello music");
+    late.FldAdd("999", "  ", "\x1F" "alocal");
+    late.FldAdd("010", "  ", "\x1F" "a  99000001 ");
+    late.FldAdd("010", "  ", "\x1F" "a  99000002 ");
+    std::vector<std::string> all = records;
+    all.push_back(late.MarcRecordOut());
+    for (const bool on : {false, true}) {
+        for (const std::string& record : all) {
+            SCOPED_TRACE(std::string(on ? "switches on: " : "switches off: ") + record);
+            BuiltInAuthorityEngine fromText;
+            BuiltInAuthorityEngine fromLoaded;
+            if (on) {
+                SwitchEverythingOn(fromText);
+                SwitchEverythingOn(fromLoaded);
+            }
+            fromText.ConvertRecord(record);
+            Utf8MarcRecordClass loaded;
+            loaded.MarcRecordIn(record);
+            fromLoaded.ConvertLoadedRecord(record, loaded);
+            EXPECT_EQ(fromLoaded.GetRecordLccn(), fromText.GetRecordLccn());
+            EXPECT_EQ(fromLoaded.GetRecordId(), fromText.GetRecordId());
+            EXPECT_EQ(fromLoaded.GetOutputRecord(), fromText.GetOutputRecord());
+        }
+    }
+    BuiltInAuthorityEngine e;
+    Utf8MarcRecordClass loaded;
+    loaded.MarcRecordIn(records.front());
+    e.ConvertLoadedRecord(records.front(), loaded);
+    EXPECT_EQ(e.GetRecordLccn(), "2001012345");
+}
+
 TEST(BuiltInAuthorityEngineTest, TextThatIsNoRecordFails) {
     BuiltInAuthorityEngine e;
     EXPECT_THROW(e.ConvertRecord("<record>not ISO 2709</record>"), Error);

@@ -343,6 +343,40 @@ TEST(RecordDisplayTest, PlainKindOfAFieldIsItsTextWithBarsAndBlanksShown) {
     }
 }
 
+TEST(RecordDisplayTest, PlainKindShowsTheCodesOfTheDefaultListAndNoOthers) {
+    // Every printable code in a subfield of its own, beside an $a: the default
+    // list is the digits and the small letters, and the one walk of the plain kind
+    // keeps what the general steps keep.
+    for (int octet = 0x21; octet < 0x7F; ++octet) {
+        const char code = static_cast<char>(octet);
+        SCOPED_TRACE(std::string("code ") + code);
+        Utf8MarcRecordClass r;
+        AddBookFields(r);
+        r.FldAdd("500", "  ", std::string("\x1F" "ax\x1F") + code + "t");
+        ASSERT_TRUE(r.FldFindFirst("500"));
+        // The subfields as the record keeps them, in their order: a code it cannot
+        // use is stored as "9", and some codes go first.
+        std::string expected;
+        int shown = 0;
+        for (bool more = r.SfdMoveFirst(true); more; more = r.SfdMoveNext(true)) {
+            const std::string stored = r.SfdCode();
+            ASSERT_EQ(stored.size(), 1U);
+            const char c = stored.front();
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) continue;
+            expected += (expected.empty() ? "|" : " |") + stored + " " + r.SfdText();
+            ++shown;
+        }
+        const bool listed = (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z');
+        EXPECT_EQ(shown, listed ? 2 : 1);
+        const std::string general = r.Marc2HexDisplay(
+            r.RemoveDelimiters(r.AddSpacesAroundDelimiters(r.FldTextWithOnlyCertainSubfields("", "")), "|"));
+        EXPECT_EQ(r.FldTextFormatted(0, false, 10, "", ""), expected);
+        EXPECT_EQ(general, expected);
+        // The field was added, so its line is marked changed.
+        EXPECT_TRUE(r.TextFormatted(0, 2, "", true, 10, 0).ends_with("\r\n*500:  : " + expected));
+    }
+}
+
 TEST(RecordDisplayTest, PlainKindOfADeletedSubfieldLeavesItOut) {
     Utf8MarcRecordClass r;
     AddBookFields(r);

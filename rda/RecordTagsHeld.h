@@ -1,0 +1,35 @@
+// Which of a few tags a record holds, learned in one pass over its fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace quillmark {
+class Utf8MarcRecordClass;
+}
+
+namespace quillmark::rda {
+
+// The tags asked for, each held or not: a bit per tag, in the order they were asked.
+class TagsHeld {
+public:
+    // At most this many tags are asked for at once.
+    static constexpr std::size_t kMaxTags = 32;
+
+    // One pass over the record's live fields by their tags alone.  A tag is held
+    // when FldFindFirst with it would find a field: a tag of the record with "X"
+    // in it (a pattern in the data) is compared as the search compares it.  The
+    // pass moves the field cursor and may stop once every tag is found: a caller
+    // goes on with a search, a FldMoveTop or a FldAdd, which set it afresh.
+    TagsHeld(Utf8MarcRecordClass& record, std::initializer_list<std::string_view> tags);
+
+    // Whether the record holds the i-th tag asked for (0-based).
+    [[nodiscard]] bool Holds(std::size_t i) const { return i < kMaxTags && ((held_ >> i) & 1U) != 0; }
+
+private:
+    std::uint32_t held_ = 0;
+};
+
+}  // namespace quillmark::rda
