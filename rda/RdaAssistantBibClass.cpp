@@ -19,6 +19,7 @@
 #include "rda/RdaConfigFile.h"
 #include "rda/RdaOnline300.h"
 #include "rda/RdaSubfieldH.h"
+#include "rda/RecordTagsHeld.h"
 #include "rda/RelatorTerms.h"
 #include "rda/Rda33xDerivation.h"
 #include "rda/Rda33xVocabularies.h"
@@ -186,16 +187,19 @@ void RdaAssistantBibClass::ReadRecord040(Utf8MarcRecordClass& LocalMarc) {
 }
 
 void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL,
-                                                  bool& has856) {
+                                                  TagsMet& met) {
     // Each field's abbreviation expansion; its result replaces the text only when it differs.
     // The fields no expansion reads are passed by their tags alone.
     LocalMarc.FldMoveTop();
     while (LocalMarc.FldPassNext()) {
         const std::string_view passed = LocalMarc.FldPassedTag();
         if (passed == "856") {
-            has856 = true;
+            met.Has856 = true;
             continue;
         }
+        // No expansion adds or drops a field, nor does a change between this walk
+        // and the recast of the notes, so what the walk meets the recast finds.
+        if (!met.Has502) met.Has502 = SearchFindsTag("502", passed);
         if (passed != "245" && passed != "255" && passed != "260" && passed != "300" &&
             !(passed >= "500" && passed <= "599")) {
             continue;
@@ -249,9 +253,11 @@ void RdaAssistantBibClass::WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc
     }
 }
 
-void RdaAssistantBibClass::Recast502(Utf8MarcRecordClass& LocalMarc) {
+void RdaAssistantBibClass::Recast502(Utf8MarcRecordClass& LocalMarc, bool has502) {
     if (!RecordQualifiesFor040(recast502_, filterBibRecast502Fields040b_, filterBibRecast502Fields040e_)) return;
-    if (!LocalMarc.FldFindFirst("502")) return;
+    // Without a 502 the search would only walk every field in vain; each step after
+    // this one sets the field cursor afresh.
+    if (!has502 || !LocalMarc.FldFindFirst("502")) return;
     std::string degree, institution, date, miscellaneous;
     const int code = LocalMarc.ParseThesisNote(LocalMarc.FldText(), LocalMarc.Get008Value(7, 4), degree, institution,
                                                date, miscellaneous, false);
@@ -265,8 +271,8 @@ void RdaAssistantBibClass::Recast502(Utf8MarcRecordClass& LocalMarc) {
 
 void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
     std::string scriptL = LocalMarc.MarcLScript();
-    bool has856 = false;
-    WalkFieldsForExpansion(LocalMarc, scriptL, has856);
+    TagsMet met;
+    WalkFieldsForExpansion(LocalMarc, scriptL, met);
 
     // 336/337/338: only the $e filter of this change is consulted.
     if (RecordQualifiesFor040(add33x_, "", filterBibAdd33xFields040e_)) {
@@ -288,13 +294,13 @@ void RdaAssistantBibClass::ApplyChanges(Utf8MarcRecordClass& LocalMarc) {
     microformLocation_ = false;
 
     RemoveSubfieldsH(LocalMarc);
-    Recast502(LocalMarc);
+    Recast502(LocalMarc, met.Has502);
 
     if (RecordQualifiesFor040(recastOnline300a_, filterBibRecastOnline300a040b_, filterBibRecastOnline300a040e_)) {
         bool useNumeral = useNumeral_;
         RecastOnline300a(LocalMarc, useNumeral);
     }
-    if (has856 && consolidate856_) {
+    if (met.Has856 && consolidate856_) {
         Consolidate856Notes(LocalMarc, homeLibraryWebServer_, homeLibraryAccessStatement_);
     }
     if (expandSubfieldE_) ExpandRelatorTerms(LocalMarc, configurationFileFolder_, relatorTerms_);

@@ -165,8 +165,14 @@ private:
     bool AnyChangeSwitchedOn() const;
     void ReadRecord040(Utf8MarcRecordClass& LocalMarc);
     void ApplyChanges(Utf8MarcRecordClass& LocalMarc);
-    void WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL, bool& has856);
-    void Recast502(Utf8MarcRecordClass& LocalMarc);
+    // Which tags the walk met that later changes look for.
+    struct TagsMet {
+        bool Has856 = false;
+        bool Has502 = false;  // a field that the search for 502 finds
+    };
+    void WalkFieldsForExpansion(Utf8MarcRecordClass& LocalMarc, std::string& scriptL, TagsMet& met);
+    // has502: whether the record holds a field that the search for 502 finds.
+    void Recast502(Utf8MarcRecordClass& LocalMarc, bool has502);
     void RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc);
 
     // Settings.

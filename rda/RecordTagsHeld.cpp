@@ -24,15 +24,25 @@ int ThreeDigitNumber(std::string_view s) {
 
 }  // namespace
 
+bool SearchFindsTag(std::string_view wanted, std::string_view tag) {
+    assert(ThreeDigitNumber(wanted) >= 0);
+    // Whatever the rest, a first octet other than the wanted one or "X" does not match.
+    if (tag.empty() || (tag[0] != wanted[0] && tag[0] != 'X')) return false;
+    if (tag.size() == 3 && tag.find('X') == std::string_view::npos) return tag == wanted;
+    return TagCompare(wanted, tag);
+}
+
 TagsHeld::TagsHeld(Utf8MarcRecordClass& record, std::initializer_list<std::string_view> tags) {
     assert(tags.size() <= kMaxTags);
     const std::size_t count = tags.size() < kMaxTags ? tags.size() : kMaxTags;
     const std::uint32_t all = count >= kMaxTags ? ~0U : (1U << count) - 1U;
     int numbers[kMaxTags];
     std::uint32_t patterns = 0;  // the tags asked for that are no three digits
+    unsigned firstDigits = 0;    // a bit for the first digit of each that is
     for (std::size_t i = 0; i < count; ++i) {
         numbers[i] = ThreeDigitNumber(tags.begin()[i]);
         if (numbers[i] < 0) patterns |= 1U << i;
+        else firstDigits |= 1U << (numbers[i] / 100);
     }
     // A tag or a pattern other than three digits goes the search's own way.
     std::uint32_t held = 0;
@@ -49,7 +59,9 @@ TagsHeld::TagsHeld(Utf8MarcRecordClass& record, std::initializer_list<std::strin
             compareAsSearch(tag, all);
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i) held |= static_cast<std::uint32_t>(numbers[i] == number) << i;
+        if (((firstDigits >> (number / 100)) & 1U) != 0) {
+            for (std::size_t i = 0; i < count; ++i) held |= static_cast<std::uint32_t>(numbers[i] == number) << i;
+        }
         if (patterns != 0) compareAsSearch(tag, patterns);
     }
     held_ = held;

@@ -12,6 +12,10 @@ class Utf8MarcRecordClass;
 
 namespace quillmark::rda {
 
+// Whether a search for `wanted`, three digits, finds a field with the tag `tag`:
+// the same three digits, or a tag with "X" that the search compares as matching.
+[[nodiscard]] bool SearchFindsTag(std::string_view wanted, std::string_view tag);
+
 // The tags asked for, each held or not: a bit per tag, in the order they were asked.
 class TagsHeld {
 public:

@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "isni/LccnIsniLookup.h"
-#include "marc/TagPattern.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
+#include "rda/RecordTagsHeld.h"
 
 namespace quillmark {
 namespace {
@@ -148,12 +148,7 @@ bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool
     holds010 = false;
     for (record.FldMoveTop(); record.FldPassNext();) {
         const std::string_view passed = record.FldPassedTag();
-        // A tag of three octets without "X" matches the search pattern 010 only as
-        // 010 itself; any other is compared as the search compares it.
-        if (!holds010) {
-            const bool plain = passed.size() == 3 && passed.find('X') == std::string_view::npos;
-            holds010 = plain ? passed == "010" : TagCompare("010", passed);
-        }
+        if (!holds010) holds010 = rda::SearchFindsTag("010", passed);
         if (!TagMayChange(passed, authority)) continue;
         const std::string tag(record.FldPassedTag());
         record.FldMakeCurrent();

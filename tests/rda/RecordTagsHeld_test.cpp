@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "marc/TagPattern.h"
 #include "rda/RdaTestRecords.h"
 
 namespace quillmark::rda {
@@ -62,6 +63,42 @@ TEST(RecordTagsHeld, AgreesWithTheSearchForEachTag) {
     // Both answers came up often enough for the comparison to mean something.
     EXPECT_GT(held, 300);
     EXPECT_GT(lacked, 300);
+}
+
+TEST(RecordTagsHeld, SearchFindsTagAsThePatternCompareDoes) {
+    // Tags of every length up to four from a few octets, "X" among them, against
+    // three-digit searches drawn from the same digits.
+    std::mt19937 random(502010);
+    std::uniform_int_distribution<std::size_t> length(0, 4);
+    int found = 0, missed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string wanted = RandomTag(random, 3);
+        for (char& c : wanted) {
+            if (c < '0' || c > '9') c = '5';
+        }
+        // A tag drawn at random, the search's own with some digits as "X", or the
+        // search's own with one octet drawn again and perhaps one more after it.
+        std::string tag = wanted;
+        std::uniform_int_distribution<int> third(0, 2);
+        switch (round % 3) {
+            case 0: tag = RandomTag(random, length(random)); break;
+            case 1:
+                for (char& c : tag) {
+                    if (third(random) == 0) c = 'X';
+                }
+                break;
+            default:
+                tag[static_cast<std::size_t>(third(random))] = RandomTag(random, 1).front();
+                if (third(random) == 0) tag += RandomTag(random, 1);
+                break;
+        }
+        SCOPED_TRACE("search " + wanted + " tag '" + tag + "'");
+        const bool expected = TagCompare(PrepareTagPattern(wanted), tag);
+        EXPECT_EQ(SearchFindsTag(wanted, tag), expected);
+        (expected ? found : missed) += 1;
+    }
+    EXPECT_GT(found, 2000);
+    EXPECT_GT(missed, 2000);
 }
 
 TEST(RecordTagsHeld, AnswersInTheOrderAsked) {
