@@ -261,18 +261,27 @@ void ReplaceFixedPhrases(std::string& x, const std::string& code, Utf8MarcRecord
     const std::string acute = record.MarcAcute();
     CaselessText caseless(x);
     auto replace = [&](std::string_view search, std::string_view with) { caseless.ReplaceAll(search, with, record); };
-    replace(" " + std::string(kBeta) + ".", " l.");
-    if (code == "a") {
+    // A phrase made with one of the record's characters is in the text, as it
+    // stands then, only where that character's first octet is, when that octet is
+    // no letter (whose other case would do as well): the phrase is made only then.
+    auto mayHold = [&x](std::string_view character) {
+        if (character.empty()) return true;
+        const char c = character.front();
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+        return x.find(c) != std::string::npos;
+    };
+    if (mayHold(kBeta)) replace(" " + std::string(kBeta) + ".", " l.");
+    if (code == "a" && mayHold(kReplacementCharacter)) {
         replace("p. " + std::string(kReplacementCharacter) + ".", "p. l.");
         replace(std::string(kReplacementCharacter) + ".", "l.");
     }
     for (const Phrase& p : kLeafCounts) replace(p.search, p.with);
-    replace("1 p. " + sup1 + ".", "1 preliminary leaf");
-    replace("1 p. " + sup1, "1 preliminary leaf");
-    replace("p. " + sup1 + ".", "preliminary leaves");
-    replace(" A" + acute + ".", " l.");
+    if (mayHold(sup1)) replace("1 p. " + sup1 + ".", "1 preliminary leaf");
+    if (mayHold(sup1)) replace("1 p. " + sup1, "1 preliminary leaf");
+    if (mayHold(sup1)) replace("p. " + sup1 + ".", "preliminary leaves");
+    if (mayHold(acute)) replace(" A" + acute + ".", " l.");
     for (const Phrase& p : kLater) replace(p.search, p.with);
-    replace("p. " + sup1 + ".", "preliminary leaves");
+    if (mayHold(sup1)) replace("p. " + sup1 + ".", "preliminary leaves");
     for (const Phrase& p : kLast) replace(p.search, p.with);
 }
 

@@ -537,6 +537,34 @@ TEST_F(Expand300Test, SubfieldCases) {
     EXPECT_EQ(Sub(r, "", "2 v."), "2 v.");
 }
 
+TEST_F(Expand300Test, PhrasesMadeWithTheRecordsCharactersAreReplacedInEitherEncoding) {
+    // The beta and the replacement character typed for the letter l, the
+    // superscript one of "p. 1." and the acute of "A'.", in a UTF-8 and a MARC-8
+    // record, each where it stands and where the text holds none of them.
+    Utf8MarcRecordClass m;
+    m.CharacterSetOut("M");
+    for (Utf8MarcRecordClass* record : {&r, &m}) {
+        const std::string sup1 = record->MarcSuperscript1();
+        const std::string acute = record->MarcAcute();
+        const std::string utf8 = record == &r ? "UTF-8 " : "MARC-8 ";
+        const std::pair<std::string, std::string> cases[] = {
+            {"23 \xCE\xB2.", "23 leaves."},
+            {"p. \xEF\xBF\xBD.", "preliminary leaves."},
+            {"24 \xEF\xBF\xBD.", "24 leaves."},
+            {"1 p. " + sup1 + ".", "1 preliminary leaf."},
+            {"1 p. " + sup1 + " 300 p.", "1 preliminary leaf 300 pages."},
+            {"viii p. " + sup1 + ".", "viii preliminary leaves."},
+            {"12 A" + acute + ".", "12 leaves."},
+            {"12 a" + acute + ".", "12 leaves."},
+            {"300 p.", "300 pages."},
+        };
+        for (const auto& [in, out] : cases) {
+            SCOPED_TRACE(utf8 + in);
+            EXPECT_EQ(Expand300Subfield("a", in, *record, -1, record->MarcLScript(), "", false, false), out);
+        }
+    }
+}
+
 TEST_F(Expand300Test, ScriptSmallLBecomesLeafInEitherEncoding) {
     const std::string l = r.MarcLScript();
     EXPECT_EQ(Sub(r, "a", "p. " + l + "."), "preliminary leaves.");
