@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "marc/TagPattern.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
+#include "rda/RecordTagsHeld.h"
 #include "rda/Rda33xText.h"
 #include "rda/Rda33xVocabularies.h"
 
@@ -371,30 +371,13 @@ bool Test007AgainstText(Utf8MarcRecordClass& record, const std::string& tag, con
 }
 
 void Repair33xOther(Utf8MarcRecordClass& record) {
-    // Each repair starts from a first 336 or 338 whose $a reads "other".  One walk
-    // over the 33X fields reads the $a of the first of each, as the searches below
-    // would, and stops once it has both; a record where neither reads "other" needs
-    // nothing more.
+    // Each repair starts from a first 336 or 338 whose $a reads "other": a record
+    // where neither reads "other" needs nothing more.
     {
-        struct First {
-            std::string_view Tag;
-            bool Found = false;
-        };
-        First firsts[] = {{"336"}, {"338"}};
-        bool other = false;
-        int left = static_cast<int>(std::size(firsts));
-        for (record.FldMoveTop(); left > 0 && record.FldFindNext("33");) {
-            const std::string tag = record.FldTag();
-            bool read = false;  // the field's $a, read once for both tags
-            for (First& first : firsts) {
-                if (first.Found || !TagCompare(first.Tag, tag)) continue;
-                first.Found = true;
-                --left;
-                if (!read) other = other || (record.SfdFindFirst("a") && record.SfdNorm() == "OTHER");
-                read = true;
-            }
-        }
-        if (!other) return;
+        constexpr std::string_view kTags[] = {"336", "338"};
+        First33x firsts[std::size(kTags)];
+        ReadFirst33xFields(record, kTags, firsts);
+        if (!firsts[0].Other && !firsts[1].Other) return;
     }
     auto firstANorm = [&](const std::string& tag) -> std::string {
         if (!record.FldFindFirst(tag) || !record.SfdFindFirst("a")) return {};

@@ -2,6 +2,7 @@
 #include "rda/RecordTagsHeld.h"
 
 #include <cassert>
+#include <string>
 
 #include "marc/TagPattern.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -65,6 +66,22 @@ TagsHeld::TagsHeld(Utf8MarcRecordClass& record, std::initializer_list<std::strin
         if (patterns != 0) compareAsSearch(tag, patterns);
     }
     held_ = held;
+}
+
+void ReadFirst33xFields(Utf8MarcRecordClass& record, std::span<const std::string_view> tags,
+                        std::span<First33x> firsts) {
+    assert(tags.size() == firsts.size());
+    std::size_t left = tags.size();
+    for (record.FldMoveTop(); left > 0 && record.FldFindNext("33");) {
+        const std::string tag = record.FldTag();
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            First33x& first = firsts[i];
+            if (first.Found || !TagCompare(tags[i], tag)) continue;
+            first.Found = true;
+            first.Other = record.SfdFindFirst("a") && record.SfdNorm() == "OTHER";
+            --left;
+        }
+    }
 }
 
 }  // namespace quillmark::rda

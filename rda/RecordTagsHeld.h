@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace quillmark {
@@ -35,5 +36,17 @@ public:
 private:
     std::uint32_t held_ = 0;
 };
+
+// What the first field of a 33X tag holds, as FldFindFirst with the tag finds it.
+struct First33x {
+    bool Found = false;
+    bool Other = false;  // its first $a reads "other" (comparison form "OTHER")
+};
+
+// The first field of each of `tags` (336, 337 or 338) into the same place of
+// `firsts`, from one walk over the 33X fields that stops once every tag is found.
+// The walk moves the field and subfield cursors.
+void ReadFirst33xFields(Utf8MarcRecordClass& record, std::span<const std::string_view> tags,
+                        std::span<First33x> firsts);
 
 }  // namespace quillmark::rda

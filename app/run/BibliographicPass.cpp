@@ -4,12 +4,12 @@
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
 #include "marc/Iso2709.h"
-#include "marc/TagPattern.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
 #include "rda/Rda33xVocabularies.h"
+#include "rda/RecordTagsHeld.h"
 #include "rda/ThesisNote.h"
 
 namespace quillmark {
@@ -272,31 +272,15 @@ void ConversionRun::WriteRdaMessages(BibliographicWork& work) {
         nonAccessMessages_.WriteLine(id001 + "\t" + tag + "\t" + code + "\t" + text);
     };
     if (rda_.BibAdd33xFields()) {
-        // The first field of each tag, as FldFindFirst finds it, from one walk over
-        // the 33X fields that stops once all three are seen.
-        struct First {
-            std::string_view Tag;
-            const std::string& Terms;  // the tag's terms before the changes
-            bool Found = false;
-            bool Other = false;  // its first $a reads "other"
-        };
-        First firsts[] = {{"336", work.Terms336}, {"337", work.Terms337}, {"338", work.Terms338}};
-        Utf8MarcRecordClass& record = work.Current.Content();
-        int left = static_cast<int>(std::size(firsts));
-        for (record.FldMoveTop(); left > 0 && record.FldFindNext("33");) {
-            const std::string tag = record.FldTag();
-            for (First& first : firsts) {
-                if (first.Found || !TagCompare(first.Tag, tag)) continue;
-                first.Found = true;
-                first.Other = record.SfdFindFirst("a") && record.SfdNorm() == "OTHER";
-                --left;
-            }
-        }
-        for (const First& first : firsts) {
-            const std::string tag(first.Tag);
-            if (!first.Found) {
+        constexpr std::string_view kTags[] = {"336", "337", "338"};
+        const std::string* terms[] = {&work.Terms336, &work.Terms337, &work.Terms338};
+        rda::First33x firsts[std::size(kTags)];
+        rda::ReadFirst33xFields(work.Current.Content(), kTags, firsts);
+        for (std::size_t i = 0; i < std::size(kTags); ++i) {
+            const std::string tag(kTags[i]);
+            if (!firsts[i].Found) {
                 message(tag, "", "Field not present");
-            } else if (first.Other && first.Terms.find("\nOTHER\n") == std::string::npos) {
+            } else if (firsts[i].Other && terms[i]->find("\nOTHER\n") == std::string::npos) {
                 message(tag, "", "Generated as 'other'");
             }
         }

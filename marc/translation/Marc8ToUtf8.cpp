@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "marc/FieldText.h"
 #include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
@@ -382,9 +383,7 @@ std::string Hex2CharString(std::string_view in) {
 
 int NonfilingIndicatorPosition(std::string_view format, std::string_view tag) {
     // Asked of every field a translation looks at: the tags compared in place.
-    auto is = [tag](const char (&wanted)[4]) {
-        return tag.size() == 3 && tag[0] == wanted[0] && tag[1] == wanted[1] && tag[2] == wanted[2];
-    };
+    auto is = [tag](const char (&wanted)[4]) { return TagIs(tag, wanted); };
     if (format == "A") return (is("130") || is("430") || is("530")) ? 2 : 0;
     if (format == "H") return 0;
     if (is("130") || is("430") || is("630") || is("730")) return 1;

@@ -118,5 +118,40 @@ TEST(RecordTagsHeld, AnswersInTheOrderAsked) {
     EXPECT_FALSE(found.Holds(40));  // beyond any list
 }
 
+TEST(RecordTagsHeld, FirstOf33xTagsReadsWhatTheSearchForEachFinds) {
+    // 33X fields of the three tags in random order and number, some deleted, each
+    // $a "other" or a term (or no $a), against FldFindFirst and SfdFindFirst("a").
+    std::mt19937 random(336337338);
+    std::uniform_int_distribution<int> percent(0, 99);
+    static const char* const kTags[] = {"336", "337", "338", "300", "500"};
+    static const char* const kTexts[] = {"  $aother$2rdacontent", "  $atext$2rdacontent", "  $bx$2rdacarrier",
+                                         "  $aOther"};
+    int other = 0, notOther = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::pair<std::string, std::string>> fields = {{"001", "1"}, {"008", Data008()}};
+        for (int n = percent(random) % 8; n > 0; --n) {
+            fields.emplace_back(kTags[percent(random) % 5], kTexts[percent(random) % 4]);
+        }
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(BibRecord("00000nam a2200000 i 4500", fields));
+        for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
+            if (percent(random) < 15) r.FldDelete();
+        }
+        constexpr std::string_view kAsked[] = {"338", "336", "337"};
+        First33x firsts[3];
+        ReadFirst33xFields(r, kAsked, firsts);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + " tag " + std::string(kAsked[i]));
+            const bool found = r.FldFindFirst(std::string(kAsked[i]));
+            EXPECT_EQ(firsts[i].Found, found);
+            const bool isOther = found && r.SfdFindFirst("a") && r.SfdNorm() == "OTHER";
+            EXPECT_EQ(firsts[i].Other, isOther);
+            (isOther ? other : notOther) += 1;
+        }
+    }
+    EXPECT_GT(other, 100);
+    EXPECT_GT(notOther, 100);
+}
+
 }  // namespace
 }  // namespace quillmark::rda
