@@ -872,8 +872,9 @@ private:
     std::array<std::vector<int>, kFormatGroupCount> subfieldOrderIndex_;
     // Beside each rule of the tables (and the catch-all rule), where its codes
     // belong, found as they are asked for; the current rule's, or none for a
-    // detached copy.
-    std::array<std::vector<SubfieldOrderPlaces>, kFormatGroupCount> subfieldOrderPlaces_;
+    // detached copy.  Each is made when its rule is first used: a table has many
+    // rules, a record uses few.
+    std::array<std::vector<std::unique_ptr<SubfieldOrderPlaces>>, kFormatGroupCount> subfieldOrderPlaces_;
     SubfieldOrderPlaces catchAllSubfieldOrderPlaces_;
     SubfieldOrderPlaces* currentSubfieldOrderPlaces_ = nullptr;
     SubfieldOrderPlaces& PlacesOfRule(FormatGroup g, std::size_t rule);

@@ -74,7 +74,11 @@ void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string
             if (c != ' ' && (c < '0' || c > '9')) c = ' ';
         }
     }
-    out.assign(two, 2);
+    // Put an octet at a time: the two were just stored one at a time, and read back
+    // as one word they would wait for both stores to land.
+    if (out.size() != 2) out.assign(2, ' ');
+    out[0] = two[0];
+    out[1] = two[1];
 }
 
 // The live field other than `except` with the highest key, walked as PlaceNewField
@@ -306,8 +310,12 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // The stored text is the given one when no octet was added, trimmed or dropped.
     const bool prefixed = text.size() != given.size();
     std::size_t storedLength = 0;
+    // A delimiter followed by "6" in the text is a $6, which goes to FldAdd, unless
+    // it is a code itself (a delimiter) with data beginning with "6".
+    bool delimiterCode = false;
     auto store = [&](std::string_view code, std::string_view piece) {
         storedLength += 1 + code.size() + piece.size();
+        delimiterCode = delimiterCode || code.front() == kSubfieldDelimiter;
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
@@ -379,7 +387,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                          setFree = false;
                                          return NormString(t, true, "V");
                                      }};
-        SplitKey(quillmark::BuildFieldOrderKey(context, tag, f.Indicators, given), f.SortKey, f.SortSubKey);
+        BuildFieldOrderKeyInto(context, tag, f.Indicators, given, f.SortKey, f.SortSubKey, delimiterCode);
         f.KeyFromSource = setFree && keepKeySources_;
         if (f.KeyFromSource) {
             f.KeySourceTag.assign(tag);

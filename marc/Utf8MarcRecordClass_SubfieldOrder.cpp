@@ -2,6 +2,7 @@
 // dumps of the sections read while debugging is on.
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/IniFile.h"
@@ -163,9 +164,12 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
 SubfieldOrderPlaces& Utf8MarcRecordClass::PlacesOfRule(FormatGroup g, std::size_t rule) {
     auto& places = subfieldOrderPlaces_[GroupIndex(g)];
     if (places.size() != subfieldOrder_[GroupIndex(g)].size()) {
-        places.assign(subfieldOrder_[GroupIndex(g)].size(), SubfieldOrderPlaces{});
+        places.clear();
+        places.resize(subfieldOrder_[GroupIndex(g)].size());
     }
-    return places[rule];
+    auto& kept = places[rule];
+    if (kept == nullptr) kept = std::make_unique<SubfieldOrderPlaces>();
+    return *kept;
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
@@ -185,6 +189,9 @@ void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& posi
 
 int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int index) const {
     if (ignoreSfdOrder_) return 0;
+    if (currentSubfieldOrderPlaces_ != nullptr) {
+        return currentSubfieldOrderPlaces_->Compare(CurrentSubfieldOrderRule(), field, index);
+    }
     return quillmark::CompareSubfieldOrder(CurrentSubfieldOrderRule(), field, index);
 }
 
