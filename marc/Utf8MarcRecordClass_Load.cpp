@@ -12,6 +12,7 @@
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
 #include "marc/RecordCursorHooks.h"
+#include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/Marc8ToUtf8.h"
 #include "platform/Utilities.h"
@@ -337,9 +338,10 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         ~PlainAsciiWhileReading() { flag = false; }
     } plainAsciiWhileReading{loadDataPlainAscii_};
     loadDataPlainAscii_ = census.PlainAscii;
+    std::string tag;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
-        const std::string tag(e.tag);
+        KeepTag(e.tag, tag);
         // Named only in a warning.
         auto where = [&] { return "field " + tag + " (directory entry " + std::to_string(n + 1) + ")"; };
         if (e.entry.size() < iso2709::kEntryLength) {
