@@ -419,6 +419,35 @@ int PartOfCode(const SubfieldOrderRule& rule, std::string_view code, bool tPrece
     return first;
 }
 
+// The codes beside a subfield in the field's list, for the comparison of
+// neighbours: none (false) when the subfield is no slot in use, the rule has no
+// parts, or the subfield stands alone.
+struct Neighbours {
+    const std::string* Before = nullptr;
+    const std::string* After = nullptr;
+};
+bool NeighboursOf(const SubfieldOrderRule& rule, const FieldRecord& field, int index, Neighbours& found) {
+    if (!IsSubfieldSlot(field, index) || rule.Parts.empty()) return false;
+    const auto& self = field.Subfields[static_cast<std::size_t>(index)];
+    const int prev = self.PrevSubfield;
+    const int next = self.NextSubfield;
+    if (IsSubfieldSlot(field, prev)) found.Before = &field.Subfields[static_cast<std::size_t>(prev)].Code;
+    if (IsSubfieldSlot(field, next)) found.After = &field.Subfields[static_cast<std::size_t>(next)].Code;
+    return found.Before != nullptr || found.After != nullptr;
+}
+
+// Whether a live $t stands before the subfield in the field's list.
+bool TStandsBefore(const FieldRecord& field, int index) {
+    bool t = false;
+    int guard = 0;
+    for (int i = field.FirstSubfield; IsSubfieldSlot(field, i) && i != index && guard <= field.SubfieldCount;
+         i = field.Subfields[static_cast<std::size_t>(i)].NextSubfield, ++guard) {
+        const auto& s = field.Subfields[static_cast<std::size_t>(i)];
+        if (!s.Deleted && s.Code == "t") t = true;
+    }
+    return t;
+}
+
 }  // namespace
 
 void FindSubfieldOrderRule(const SubfieldOrderRule& rule, std::string_view code, int& position, int& kind,
@@ -482,16 +511,11 @@ bool SubfieldOrderPlaces::RuleFitsOrders(const SubfieldOrderRule& rule) {
 }
 
 int SubfieldOrderPlaces::Compare(const SubfieldOrderRule& rule, const FieldRecord& field, int index) {
-    if (!IsSubfieldSlot(field, index) || rule.Parts.empty()) return 0;
-    const auto& subfields = field.Subfields;
-    const auto& self = subfields[static_cast<std::size_t>(index)];
-    const int prev = self.PrevSubfield;
-    const int next = self.NextSubfield;
-    const bool hasPrev = IsSubfieldSlot(field, prev);
-    const bool hasNext = IsSubfieldSlot(field, next);
-    if (!hasPrev && !hasNext) return 0;
-    const std::string* before = hasPrev ? &subfields[static_cast<std::size_t>(prev)].Code : nullptr;
-    const std::string* after = hasNext ? &subfields[static_cast<std::size_t>(next)].Code : nullptr;
+    Neighbours neighbours;
+    if (!NeighboursOf(rule, field, index, neighbours)) return 0;
+    const auto& self = field.Subfields[static_cast<std::size_t>(index)];
+    const std::string* before = neighbours.Before;
+    const std::string* after = neighbours.After;
     // Codes of another length are compared as text, and so are codes under a rule
     // with more parts, or a part with more codes, than the kept places can hold.
     const bool oneOctetCodes = self.Code.size() == 1 && (before == nullptr || before->size() == 1) &&
@@ -502,16 +526,8 @@ int SubfieldOrderPlaces::Compare(const SubfieldOrderRule& rule, const FieldRecor
     const char f = self.Code.front();
     const Order* mine = &OrderOf(rule, f, false);
     if (!mine->Named) return 0;
-    bool tFlag = false;
-    if (mine->Repeated) {
-        int guard = 0;
-        for (int i = field.FirstSubfield; IsSubfieldSlot(field, i) && i != index && guard <= field.SubfieldCount;
-             i = subfields[static_cast<std::size_t>(i)].NextSubfield, ++guard) {
-            const auto& s = subfields[static_cast<std::size_t>(i)];
-            if (!s.Deleted && s.Code == "t") tFlag = true;
-        }
-        if (tFlag) mine = &OrderOf(rule, f, true);
-    }
+    const bool tFlag = mine->Repeated && TStandsBefore(field, index);
+    if (tFlag) mine = &OrderOf(rule, f, true);
     const int k = mine->Part;
     const int kind = rule.Parts[static_cast<std::size_t>(k)].Kind;
     if (before != nullptr) {
@@ -540,26 +556,12 @@ int SubfieldOrderPlaces::Compare(const SubfieldOrderRule& rule, const FieldRecor
 }
 
 int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field, int index) {
-    if (!IsSubfieldSlot(field, index) || rule.Parts.empty()) return 0;
-    const auto& subfields = field.Subfields;
-    const auto& self = subfields[static_cast<std::size_t>(index)];
-    const int prev = self.PrevSubfield;
-    const int next = self.NextSubfield;
-    const bool hasPrev = IsSubfieldSlot(field, prev);
-    const bool hasNext = IsSubfieldSlot(field, next);
-    if (!hasPrev && !hasNext) return 0;
-    const std::string& f = self.Code;
+    Neighbours neighbours;
+    if (!NeighboursOf(rule, field, index, neighbours)) return 0;
+    const std::string& f = field.Subfields[static_cast<std::size_t>(index)].Code;
     if (!holds(rule.NamedCodes, f)) return 0;
 
-    bool tFlag = false;
-    if (holds(rule.RepeatedCodes, f)) {
-        int guard = 0;
-        for (int i = field.FirstSubfield; IsSubfieldSlot(field, i) && i != index && guard <= field.SubfieldCount;
-             i = subfields[static_cast<std::size_t>(i)].NextSubfield, ++guard) {
-            const auto& s = subfields[static_cast<std::size_t>(i)];
-            if (!s.Deleted && s.Code == "t") tFlag = true;
-        }
-    }
+    const bool tFlag = holds(rule.RepeatedCodes, f) && TStandsBefore(field, index);
     const int lastPart = static_cast<int>(rule.Parts.size()) - 1;
     auto positionOf = [&](const std::string& c) {
         const bool needT = tFlag && holds(rule.RepeatedCodes, c);
@@ -574,8 +576,8 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
     auto placeInPart = [&](const std::string& c) { return c.empty() ? 0L : vb::InStr(part.Codes, c); };
     auto isLead = [&](const std::string& c) { return !c.empty() && part.Codes.compare(0, c.size(), c) == 0; };
 
-    if (hasPrev && holds(rule.NamedCodes, subfields[static_cast<std::size_t>(prev)].Code)) {
-        const std::string& p = subfields[static_cast<std::size_t>(prev)].Code;
+    if (neighbours.Before != nullptr && holds(rule.NamedCodes, *neighbours.Before)) {
+        const std::string& p = *neighbours.Before;
         const int j = positionOf(p);
         if (k < j) return -1;
         if (k == j && k > 0) {
@@ -583,8 +585,8 @@ int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field
             if (part.Kind == partkind::kLeadFirst && f != p && isLead(f)) return -1;
         }
     }
-    if (hasNext && holds(rule.NamedCodes, subfields[static_cast<std::size_t>(next)].Code)) {
-        const std::string& n = subfields[static_cast<std::size_t>(next)].Code;
+    if (neighbours.After != nullptr && holds(rule.NamedCodes, *neighbours.After)) {
+        const std::string& n = *neighbours.After;
         const int i = positionOf(n);
         if (k > i) return 1;
         if (k == i && k > 0) {

@@ -40,6 +40,24 @@ FieldRecord FieldWithCodes(std::string_view codes) {
     return field;
 }
 
+// The catch-all rule, every group's built-in rules completed, and `randomRules`
+// rules of random patterns (every other one completed, when asked).
+std::vector<SubfieldOrderRule> RulesToTry(std::mt19937& rng, int randomRules, bool completeEveryOther) {
+    std::vector<SubfieldOrderRule> rules{CatchAllSubfieldOrderRule()};
+    for (const FormatGroup g : kAllFormatGroups) {
+        SubfieldOrderTable table;
+        InstallBuiltInSubfieldOrder(table, g);
+        CompleteSubfieldOrderRules(table);
+        rules.insert(rules.end(), table.begin(), table.end());
+    }
+    for (int round = 0; round < randomRules; ++round) {
+        SubfieldOrderTable table{ParseSubfieldOrderPattern("100", RandomPattern(rng, 24))};
+        if (completeEveryOther && round % 2 == 0) CompleteSubfieldOrderRules(table);
+        rules.push_back(table[0]);
+    }
+    return rules;
+}
+
 // Writes a rule back as a pattern (single-code plain parts bare, the rest in braces).
 std::string Render(const SubfieldOrderRule& rule) {
     std::string out;
@@ -202,16 +220,8 @@ TEST(CompareSubfieldOrder, CatchAllAcceptsAnyOrder) {
 // and without a $t before it, asked twice (found, then kept): under every built-in
 // rule completed, the catch-all rule, and patterns with repeated and odd groups.
 TEST(SubfieldOrderPlaces, KeptAnswersAreTheSearchsAnswers) {
-    std::vector<SubfieldOrderRule> rules{CatchAllSubfieldOrderRule()};
-    for (const FormatGroup g : kAllFormatGroups) {
-        SubfieldOrderTable table;
-        InstallBuiltInSubfieldOrder(table, g);
-        CompleteSubfieldOrderRules(table);
-        rules.insert(rules.end(), table.begin(), table.end());
-    }
     std::mt19937 rng(7);
-    for (int round = 0; round < 200; ++round) rules.push_back(ParseSubfieldOrderPattern("100", RandomPattern(rng, 24)));
-    for (const auto& rule : rules) {
+    for (const auto& rule : RulesToTry(rng, 200, false)) {
         SubfieldOrderPlaces places;
         for (int pass = 0; pass < 2; ++pass) {
             for (int octet = 0; octet < 256; ++octet) {
@@ -236,19 +246,8 @@ TEST(SubfieldOrderPlaces, KeptAnswersAreTheSearchsAnswers) {
 // rule, for every subfield of random fields (a code of two octets or none, deleted
 // subfields and $t before a repeated code among them), asked twice under each rule.
 TEST(SubfieldOrderPlaces, KeptComparisonIsTheRulesComparison) {
-    std::vector<SubfieldOrderRule> rules{CatchAllSubfieldOrderRule()};
-    for (const FormatGroup g : kAllFormatGroups) {
-        SubfieldOrderTable table;
-        InstallBuiltInSubfieldOrder(table, g);
-        CompleteSubfieldOrderRules(table);
-        rules.insert(rules.end(), table.begin(), table.end());
-    }
     std::mt19937 rng(19);
-    for (int round = 0; round < 300; ++round) {
-        SubfieldOrderTable table{ParseSubfieldOrderPattern("100", RandomPattern(rng, 24))};
-        if (round % 2 == 0) CompleteSubfieldOrderRules(table);
-        rules.push_back(table[0]);
-    }
+    const std::vector<SubfieldOrderRule> rules = RulesToTry(rng, 300, true);
     constexpr std::string_view kCodes = "abt46dxyz ";
     for (const auto& rule : rules) {
         SubfieldOrderPlaces places;
