@@ -25,10 +25,21 @@ inline constexpr int kSubfieldSlotGrowth = 5;
 inline constexpr int kOrderPlaceWhenAsked = -1;
 
 struct SubfieldRecord {
+    // What every load, walk and write reads comes first, within the first cache
+    // lines of the slot; the cached forms and the rule's codes, read seldom, last.
     std::string Code;            // one character; "9" for a control field's data
     std::string Text;            // the data, without delimiter and code
-    std::string NormText;        // cached comparison form of Text
-    std::string NacoText;        // cached NACO comparison form of Text
+    int NextSubfield = 0;
+    int PrevSubfield = 0;
+    // Where the subfield-order rule put the code when the subfield was stored: the
+    // part holding it, its kind and its codes.  A subfield a load built straight
+    // into its slot has kind kOrderPlaceWhenAsked instead: nothing reads these on a
+    // load, so they are found only when asked for (RecordCursorHooks).
+    int OrderPosition = 0;
+    int OrderKind = 0;
+    bool Deleted = false;
+    bool Boolean1 = false;
+    bool Boolean2 = false;
     // The two forms are made when first read, as they would have been made when the
     // subfield was stored: by the road it came by and under the record's settings
     // of that moment (UTF-8 mode, output and input set, leader/06, format).
@@ -38,20 +49,11 @@ struct SubfieldRecord {
     char FormsSetIn = 'U';
     char FormsLeader06 = ' ';
     char FormsFormat = 'B';
+    std::string NormText;        // cached comparison form of Text
+    std::string NacoText;        // cached NACO comparison form of Text
     std::string FormsSource;     // the text the forms come from, when it is not Text
                                  // (for the NACO form alone: an $a without its nonfiling part)
-    int NextSubfield = 0;
-    int PrevSubfield = 0;
-    // Where the subfield-order rule put the code when the subfield was stored: the
-    // part holding it, its kind and its codes.  A subfield a load built straight
-    // into its slot has kind kOrderPlaceWhenAsked instead: nothing reads these on a
-    // load, so they are found only when asked for (RecordCursorHooks).
-    int OrderPosition = 0;
-    int OrderKind = 0;
-    std::string OrderPartCodes;
-    bool Deleted = false;
-    bool Boolean1 = false;
-    bool Boolean2 = false;
+    std::string OrderPartCodes;  // the codes of the part (see OrderPosition)
 };
 
 // How a subfield's comparison forms are to be made.
@@ -66,24 +68,19 @@ enum SubfieldFormsRoad : std::uint8_t {
 };
 
 struct FieldRecord {
+    // What every load, walk and write reads comes first.
     std::string Tag;
     std::string Indicators;      // two characters; "" for a control field
     bool IsControlField = false;
-    std::string SortKey;         // sort key up to its linkage part
-    std::string SortSubKey;      // linkage part: from the first delimiter + "6"
+    bool Changed = false;
+    bool Deleted = false;
+    bool Boolean1 = false;
+    bool Boolean2 = false;
     // What a load made both keys from, when it made them without the comparison
     // form of a text (the one part of a key that depends on the set the record is
     // held in): the same tag, indicators and text give the same keys again.  Any
     // other road that sets a key clears the mark.
     bool KeyFromSource = false;
-    std::string KeySourceTag;
-    std::string KeySourceIndicators;
-    std::string KeySourceText;
-    bool Changed = false;
-    bool Deleted = false;
-    bool Boolean1 = false;
-    bool Boolean2 = false;
-    std::string DirectoryEntry;  // the 12-character entry the field was loaded from
     int NextField = 0;
     int PrevField = 0;
     int FirstSubfield = 0;
@@ -91,6 +88,12 @@ struct FieldRecord {
     int SubfieldCapacity = 0;    // Subfields holds slots 0 to SubfieldCapacity
     int SubfieldCount = 0;       // highest subfield slot in use, -1 for none
     std::vector<SubfieldRecord> Subfields;
+    std::string SortKey;         // sort key up to its linkage part
+    std::string SortSubKey;      // linkage part: from the first delimiter + "6"
+    std::string KeySourceTag;
+    std::string KeySourceIndicators;
+    std::string KeySourceText;
+    std::string DirectoryEntry;  // the 12-character entry the field was loaded from
 };
 
 // True when i names a subfield slot in use in the field.

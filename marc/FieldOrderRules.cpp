@@ -111,7 +111,7 @@ int FieldOrderTables::MethodOfRule(FormatGroup g, long number) const {
     return table[static_cast<std::size_t>(number - 1)].SortMethod;
 }
 
-std::size_t FieldOrderTables::RuleIndexFor(FormatGroup g, std::string_view tag) const {
+std::size_t FieldOrderTables::RuleIndexForAnyTag(FormatGroup g, std::string_view tag) const {
     const auto& table = tables_[GroupIndex(g)];
     auto scan = [&table](std::string_view t) {
         for (std::size_t i = 0; i < table.size(); ++i) {

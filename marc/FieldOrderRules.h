@@ -75,7 +75,17 @@ public:
     // The index of the group's first rule whose range holds the tag, else of its last
     // rule (the table must hold one).  Three-digit tags are looked up in an index
     // made on first use and dropped by every change of the table.
-    std::size_t RuleIndexFor(FormatGroup g, std::string_view tag) const;
+    std::size_t RuleIndexFor(FormatGroup g, std::string_view tag) const {
+        if (tag.size() == 3) {
+            const auto d0 = static_cast<unsigned>(tag[0] - '0'), d1 = static_cast<unsigned>(tag[1] - '0'),
+                       d2 = static_cast<unsigned>(tag[2] - '0');
+            const auto& index = ruleOfTag_[GroupIndex(g)];
+            if (d0 < 10 && d1 < 10 && d2 < 10 && !index.empty()) {
+                return static_cast<std::size_t>(index[d0 * 100 + d1 * 10 + d2]);
+            }
+        }
+        return RuleIndexForAnyTag(g, tag);
+    }
 
     // Empties the group's table; for every group but the other one it also clears
     // the group's pairing flags (for holdings the pair shared with the other group).
@@ -108,6 +118,8 @@ public:
 
 private:
     static std::size_t pairIndex(FormatGroup g);
+    // RuleIndexFor for every tag, making the index of three-digit tags first.
+    std::size_t RuleIndexForAnyTag(FormatGroup g, std::string_view tag) const;
 
     std::array<std::vector<FieldOrderRule>, kFormatGroupCount> tables_;
     std::array<PairingFlags, 3> pairs_;

@@ -106,12 +106,24 @@ std::string linkKey(std::string_view tag, std::string_view text) {
 
 }  // namespace
 
-std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
-                         std::string_view indicators, std::string_view text) {
+namespace {
+
+// The key one method makes, after what `key` holds.
+void AppendFieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
+                        std::string_view indicators, std::string_view text, std::string& key) {
     using namespace sortmethod;
-    if (method == kArrival) return "*";
+    if (method == kArrival) {
+        key.push_back('*');
+        return;
+    }
     // Every other key begins with the rule's number.
-    std::string key = threeDigits(ruleNumber < 0 ? -static_cast<long long>(ruleNumber) : ruleNumber);
+    {
+        long long n = ruleNumber < 0 ? -static_cast<long long>(ruleNumber) : ruleNumber;
+        if (n >= 1000) n %= 1000;
+        const char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                                static_cast<char>('0' + n % 10)};
+        key.append(digits, 3);
+    }
     switch (method) {
         case kLcri: key += hasSubfield(text, 't') ? "7T" : "7 "; break;
         case kGeneric: key += tag.substr(0, 1); break;
@@ -146,6 +158,27 @@ std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int meth
         }
         default: break;
     }
+}
+
+// A sort key split at its linkage part: SortKey before it, SortSubKey from it on.
+// The key is made in `sortKey` and the linkage part moved to `subKey`.
+void SplitAtLinkage(std::string& sortKey, std::string& subKey) {
+    constexpr std::string_view six{"\x1F" "6"};
+    const std::size_t at = sortKey.find(six);
+    if (at == std::string::npos) {
+        subKey.clear();
+        return;
+    }
+    subKey.assign(sortKey, at);
+    sortKey.resize(at);
+}
+
+}  // namespace
+
+std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
+                         std::string_view indicators, std::string_view text) {
+    std::string key;
+    AppendFieldSortKey(context, ruleNumber, method, tag, indicators, text, key);
     return key;
 }
 
@@ -192,6 +225,26 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
     }
     if (key != "*") key += suffix;
     return key;
+}
+
+void BuildFieldOrderKeyInto(const SortKeyContext& context, std::string_view tag, std::string_view indicators,
+                            std::string_view text, std::string& sortKey, std::string& subKey, bool textMayHoldLinkage) {
+    constexpr std::string_view six{"\x1F" "6"};
+    if (textMayHoldLinkage && !text.empty() && context.tables.Pairing(context.group).PairLinkedFields &&
+        text.find(six) != std::string_view::npos) {
+        sortKey = BuildFieldOrderKey(context, tag, indicators, text);
+        SplitAtLinkage(sortKey, subKey);
+        return;
+    }
+    // Without a linkage part in the text the key is the rule's alone.
+    sortKey.clear();
+    const auto& table = context.tables.Table(context.group);
+    if (!table.empty()) {
+        const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
+        const int method = table[found].SortMethod;
+        AppendFieldSortKey(context, static_cast<int>(found) + 1, method, tag, indicators, text, sortKey);
+    }
+    SplitAtLinkage(sortKey, subKey);
 }
 
 }  // namespace quillmark

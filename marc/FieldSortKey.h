@@ -27,6 +27,14 @@ struct SortKeyContext {
 std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view tag, std::string_view indicators,
                                std::string_view fieldText);
 
+// BuildFieldOrderKey's key as a field keeps it: before its linkage part (the first
+// delimiter and "6") in `sortKey`, from it on in `subKey`, each string's storage
+// reused.  `textMayHoldLinkage` false says that the text holds no delimiter
+// followed by "6", so that it need not be searched for one.
+void BuildFieldOrderKeyInto(const SortKeyContext& context, std::string_view tag, std::string_view indicators,
+                            std::string_view fieldText, std::string& sortKey, std::string& subKey,
+                            bool textMayHoldLinkage = true);
+
 // The key one method makes, without the pairing suffix.
 std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
                          std::string_view indicators, std::string_view fieldText);

@@ -447,6 +447,98 @@ void SubfieldOrderPlaces::Find(const SubfieldOrderRule& rule, char code, bool tP
     partCodes = found.Codes;
 }
 
+const SubfieldOrderPlaces::Order& SubfieldOrderPlaces::OrderOf(const SubfieldOrderRule& rule, char code, bool tFlag) {
+    Order& order = orders_[static_cast<unsigned char>(code) + (tFlag ? 256U : 0U)];
+    if (order.Known) return order;
+    order.Named = contains(rule.NamedCodes, code);
+    order.Repeated = contains(rule.RepeatedCodes, code);
+    // As CompareSubfieldOrder finds the part of a code and its place there.
+    const bool needT = tFlag && order.Repeated;
+    const int lastPart = static_cast<int>(rule.Parts.size()) - 1;
+    int part = lastPart;
+    for (int p = 0; p < lastPart; ++p) {
+        const auto& codes = rule.Parts[static_cast<std::size_t>(p)].Codes;
+        if (contains(codes, code) && (!needT || contains(codes, 't'))) {
+            part = p;
+            break;
+        }
+    }
+    order.Part = static_cast<std::int16_t>(part);
+    const std::string& codes = rule.Parts[static_cast<std::size_t>(order.Part)].Codes;
+    const std::size_t at = codes.find(code);
+    order.PlaceInPart = static_cast<std::int16_t>(at == std::string::npos ? 0 : at + 1);
+    order.LeadsPart = !codes.empty() && codes.front() == code;
+    order.Known = true;
+    return order;
+}
+
+bool SubfieldOrderPlaces::RuleFitsOrders(const SubfieldOrderRule& rule) {
+    if (fits_ == 0) {
+        bool fits = rule.Parts.size() < kMaxOrderIndex;
+        for (const auto& part : rule.Parts) fits = fits && part.Codes.size() < kMaxOrderIndex;
+        fits_ = fits ? 1 : 2;
+    }
+    return fits_ == 1;
+}
+
+int SubfieldOrderPlaces::Compare(const SubfieldOrderRule& rule, const FieldRecord& field, int index) {
+    if (!IsSubfieldSlot(field, index) || rule.Parts.empty()) return 0;
+    const auto& subfields = field.Subfields;
+    const auto& self = subfields[static_cast<std::size_t>(index)];
+    const int prev = self.PrevSubfield;
+    const int next = self.NextSubfield;
+    const bool hasPrev = IsSubfieldSlot(field, prev);
+    const bool hasNext = IsSubfieldSlot(field, next);
+    if (!hasPrev && !hasNext) return 0;
+    const std::string* before = hasPrev ? &subfields[static_cast<std::size_t>(prev)].Code : nullptr;
+    const std::string* after = hasNext ? &subfields[static_cast<std::size_t>(next)].Code : nullptr;
+    // Codes of another length are compared as text, and so are codes under a rule
+    // with more parts, or a part with more codes, than the kept places can hold.
+    const bool oneOctetCodes = self.Code.size() == 1 && (before == nullptr || before->size() == 1) &&
+                               (after == nullptr || after->size() == 1);
+    if (!oneOctetCodes || !RuleFitsOrders(rule)) {
+        return CompareSubfieldOrder(rule, field, index);
+    }
+    const char f = self.Code.front();
+    const Order* mine = &OrderOf(rule, f, false);
+    if (!mine->Named) return 0;
+    bool tFlag = false;
+    if (mine->Repeated) {
+        int guard = 0;
+        for (int i = field.FirstSubfield; IsSubfieldSlot(field, i) && i != index && guard <= field.SubfieldCount;
+             i = subfields[static_cast<std::size_t>(i)].NextSubfield, ++guard) {
+            const auto& s = subfields[static_cast<std::size_t>(i)];
+            if (!s.Deleted && s.Code == "t") tFlag = true;
+        }
+        if (tFlag) mine = &OrderOf(rule, f, true);
+    }
+    const int k = mine->Part;
+    const int kind = rule.Parts[static_cast<std::size_t>(k)].Kind;
+    if (before != nullptr) {
+        const char p = before->front();
+        const Order& theirs = OrderOf(rule, p, tFlag);
+        if (theirs.Named) {
+            if (k < theirs.Part) return -1;
+            if (k == theirs.Part && k > 0) {
+                if (kind == partkind::kPlain && mine->PlaceInPart < theirs.PlaceInPart) return -1;
+                if (kind == partkind::kLeadFirst && f != p && mine->LeadsPart) return -1;
+            }
+        }
+    }
+    if (after != nullptr) {
+        const char n = after->front();
+        const Order& theirs = OrderOf(rule, n, tFlag);
+        if (theirs.Named) {
+            if (k > theirs.Part) return 1;
+            if (k == theirs.Part && k > 0) {
+                if (kind == partkind::kPlain && mine->PlaceInPart > theirs.PlaceInPart) return 1;
+                if (kind == partkind::kLeadFirst && n != f && theirs.LeadsPart) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
 int CompareSubfieldOrder(const SubfieldOrderRule& rule, const FieldRecord& field, int index) {
     if (!IsSubfieldSlot(field, index) || rule.Parts.empty()) return 0;
     const auto& subfields = field.Subfields;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     void Find(const SubfieldOrderRule& rule, char code, bool tPrecedes, int& position, int& kind,
               std::string& partCodes, int& matchCount);
 
+    // What CompareSubfieldOrder(rule, field, index) gives, with what it finds of
+    // each one-octet code under the rule kept as above.
+    int Compare(const SubfieldOrderRule& rule, const FieldRecord& field, int index);
+
 private:
     struct Place {
         int Part = -1;  // the part the code belongs to, -1 for none
@@ -102,6 +107,24 @@ private:
         bool Known = false;
     };
     std::array<Place, 512> places_{};  // by code octet, then again with a $t before
+    // Where the comparison of neighbours puts a code: the first part holding it
+    // (one holding "t" too when a $t stands before and the code is repeated), its
+    // place in that part's codes (1 on, 0 for none), and whether it leads them.
+    // (Kept small, as every rule of a table has its own: a rule too long for it is
+    // compared as text.)
+    struct Order {
+        std::int16_t Part = 0;
+        std::int16_t PlaceInPart = 0;
+        bool Named = false;
+        bool Repeated = false;
+        bool LeadsPart = false;
+        bool Known = false;
+    };
+    const Order& OrderOf(const SubfieldOrderRule& rule, char code, bool tFlag);
+    static constexpr std::size_t kMaxOrderIndex = 32000;
+    bool RuleFitsOrders(const SubfieldOrderRule& rule);
+    std::array<Order, 512> orders_{};  // by code octet, then again with a $t before
+    std::uint8_t fits_ = 0;            // 0 not yet known, 1 the rule fits, 2 it does not
 };
 
 // Whether the subfield at index of the field stands in order between its

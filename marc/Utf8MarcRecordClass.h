@@ -867,13 +867,19 @@ private:
     std::string currentSubfieldOrderTag_;
     FormatGroup currentSubfieldOrderGroup_ = FormatGroup::Other;
     bool currentSubfieldOrderFound_ = false;
-    // Per group, the rule of each three-digit tag: its place in the table, or -1 for
-    // the table's last rule; made when first needed after the tables change.
-    std::array<std::vector<int>, kFormatGroupCount> subfieldOrderIndex_;
+    // Per group, the rule of each three-digit tag (the first of the table with the
+    // tag, else the catch-all rule) and its places once first asked for; made when
+    // first needed after the tables change.
+    struct SubfieldOrderOfTag {
+        const SubfieldOrderRule* Rule = nullptr;
+        SubfieldOrderPlaces* Places = nullptr;
+    };
+    std::array<std::vector<SubfieldOrderOfTag>, kFormatGroupCount> subfieldOrderIndex_;
     // Beside each rule of the tables (and the catch-all rule), where its codes
     // belong, found as they are asked for; the current rule's, or none for a
-    // detached copy.
-    std::array<std::vector<SubfieldOrderPlaces>, kFormatGroupCount> subfieldOrderPlaces_;
+    // detached copy.  Each is made when its rule is first used: a table has many
+    // rules, a record uses few.
+    std::array<std::vector<std::unique_ptr<SubfieldOrderPlaces>>, kFormatGroupCount> subfieldOrderPlaces_;
     SubfieldOrderPlaces catchAllSubfieldOrderPlaces_;
     SubfieldOrderPlaces* currentSubfieldOrderPlaces_ = nullptr;
     SubfieldOrderPlaces& PlacesOfRule(FormatGroup g, std::size_t rule);

@@ -67,14 +67,28 @@ void ForEachSubfieldOfText(std::string_view all, bool trim, Visit visit) {
 
 // The indicators a data field stores: the first two given, blanks for the missing,
 // and blanks for invalid ones when the record is told to force them.
-void StoreIndicators(Utf8MarcRecordClass& r, std::string_view given, std::string& out) {
+inline void StoreIndicators(bool force, std::string_view given, std::string& out) {
     char two[2] = {given.size() > 0 ? given[0] : ' ', given.size() > 1 ? given[1] : ' '};
-    if (Hooks::ForceInvalidIndicatorValues(r)) {
+    if (force) {
         for (char& c : two) {
             if (c != ' ' && (c < '0' || c > '9')) c = ' ';
         }
     }
-    out.assign(two, 2);
+    // Put an octet at a time: the two were just stored one at a time, and read back
+    // as one word they would wait for both stores to land.
+    if (out.size() != 2) out.assign(2, ' ');
+    out[0] = two[0];
+    out[1] = two[1];
+}
+
+// a > b as strings compare (octet by octet, unsigned, then the longer above), in a
+// plain loop: sort keys are a few octets long, shorter than a call to compare them.
+inline bool KeyAbove(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]);
+    }
+    return a.size() > b.size();
 }
 
 // The live field other than `except` with the highest key, walked as PlaceNewField
@@ -83,7 +97,9 @@ int HighestLiveKeyField(const FieldList& list, int except) {
     int highest = kNoIndex;
     for (int i = list.FirstFieldIndex, steps = 0; list.IsField(i) && steps < list.FieldCount; ++steps) {
         const FieldRecord& f = list[i];
-        if (i != except && !f.Deleted && (highest == kNoIndex || f.SortKey > list[highest].SortKey)) highest = i;
+        if (i != except && !f.Deleted && (highest == kNoIndex || KeyAbove(f.SortKey, list[highest].SortKey))) {
+            highest = i;
+        }
         i = f.NextField;
     }
     return highest;
@@ -240,7 +256,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     if (control) {
         if (tag == "008") text.resize(fixed::Stored008Length(marcRecordFormat_), ' ');
     } else {
-        StoreIndicators(*this, sNewIndicators, indicators);
+        StoreIndicators(ForceInvalidIndicatorValues(), sNewIndicators, indicators);
         if (!text.empty() && text[0] != kSubfieldDelimiter) text = std::string(1, kSubfieldDelimiter) + "a" + text;
     }
 
@@ -293,7 +309,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     if (idx == kNoIndex) return false;
     FieldRecord& f = fields_[idx];
     f.Tag.assign(tag);
-    if (!control) StoreIndicators(*this, givenIndicators, f.Indicators);
+    if (!control) StoreIndicators(ForceInvalidIndicatorValues(), givenIndicators, f.Indicators);
     f.IsControlField = control;
     f.Changed = true;
     f.Deleted = false;
@@ -306,8 +322,12 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // The stored text is the given one when no octet was added, trimmed or dropped.
     const bool prefixed = text.size() != given.size();
     std::size_t storedLength = 0;
+    // A delimiter followed by "6" in the text is a $6, which goes to FldAdd, unless
+    // it is a code itself (a delimiter) with data beginning with "6".
+    bool delimiterCode = false;
     auto store = [&](std::string_view code, std::string_view piece) {
         storedLength += 1 + code.size() + piece.size();
+        delimiterCode = delimiterCode || code.front() == kSubfieldDelimiter;
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
@@ -379,7 +399,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                          setFree = false;
                                          return NormString(t, true, "V");
                                      }};
-        SplitKey(quillmark::BuildFieldOrderKey(context, tag, f.Indicators, given), f.SortKey, f.SortSubKey);
+        BuildFieldOrderKeyInto(context, tag, f.Indicators, given, f.SortKey, f.SortSubKey, delimiterCode);
         f.KeyFromSource = setFree && keepKeySources_;
         if (f.KeyFromSource) {
             f.KeySourceTag.assign(tag);
@@ -392,7 +412,9 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         return true;
     }
     if (highestKeyField == kUnknownField) highestKeyField = HighestLiveKeyField(fields_, idx);
-    if (f.SortSubKey.empty() && (highestKeyField == kNoIndex || !(fields_[highestKeyField].SortKey > f.SortKey))) {
+    const bool staysLast =
+        f.SortSubKey.empty() && (highestKeyField == kNoIndex || !KeyAbove(fields_[highestKeyField].SortKey, f.SortKey));
+    if (staysLast) {
         highestKeyField = idx;
     } else {
         PlaceNewField(*this, fields_, idx, false, false);
@@ -453,9 +475,9 @@ void Utf8MarcRecordClass::PlaceFieldsByTheirKeys(bool keysOfThisLoad) {
         const FieldRecord& f = fields_[i];
         const bool pairNoted = pairing && f.Tag == "880";
         const bool staysLast = f.SortSubKey.empty() && !pairNoted &&
-                               (highest == kNoIndex || !(fields_[highest].SortKey > f.SortKey));
+                               (highest == kNoIndex || !KeyAbove(fields_[highest].SortKey, f.SortKey));
         if (!alone && !staysLast) PlaceNewField(*this, fields_, i, pairNoted, false);
-        if (highest == kNoIndex || f.SortKey > fields_[highest].SortKey) highest = i;
+        if (highest == kNoIndex || KeyAbove(f.SortKey, fields_[highest].SortKey)) highest = i;
     }
     for (const int i : deleted) fields_.LinkAtEnd(i);
 }

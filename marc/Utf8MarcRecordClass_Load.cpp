@@ -114,6 +114,33 @@ std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string
     return text;
 }
 
+// Whether every entry's field is whole, ends with its terminator and holds no
+// other, judged once for the whole data: the fields follow one another from the
+// start of the data, each ends with a terminator, and the data up to the end of
+// the last holds no more terminators than there are fields.
+bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>& entries, std::string_view data) {
+    long next = 0;
+    for (const iso2709::DirectoryEntry& e : entries) {
+        if (e.entry.size() < iso2709::kEntryLength || e.length < 2 || e.start != next) return false;
+        next = e.start + e.length;
+        if (next > static_cast<long>(data.size())) return false;
+        if (data[static_cast<std::size_t>(next - 1)] != iso2709::kFieldTerminator) return false;
+    }
+    // Counted in pieces of 240 octets (a multiple of 16 that a one-octet count
+    // holds), each in a plain loop that the compiler makes many octets at a time.
+    std::size_t terminators = 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(data.data());
+    const auto* const end = at + next;
+    while (at != end) {
+        const auto* const stop = end - at > 240 ? at + 240 : end;
+        unsigned char some = 0;
+        for (; at != stop; ++at) some = static_cast<unsigned char>(some + (*at == 0x1E ? 1 : 0));
+        terminators += some;
+    }
+    static_assert(iso2709::kFieldTerminator == 0x1E);
+    return terminators == entries.size();
+}
+
 // A load leaves out a 035 whose text after its indicators, delimiter and code
 // repeats the 001 met before it (or is empty, before any 001).  It judges the
 // text as the directory gives it, but the load may change texts afterwards (a
@@ -121,12 +148,12 @@ std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string
 // order, so the record written could hold a 035 that loading it leaves out.  The
 // same test is made here on the fields as they will be written, in the order
 // written; each 035 it takes away is dropped with a warning.
-void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<std::string>& warnings) {
+void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<std::string>& warnings,
+                                             std::string& written) {
     bool any035 = false;
     for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = TagIs(fields[i].Tag, "035") && !fields[i].Deleted;
     if (!any035) return;
     std::string remembered001;
-    std::string written;
     int i = fields.FirstFieldIndex;
     for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
         FieldRecord& f = fields[i];
@@ -202,20 +229,26 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
     // A leader that lost characters before leader/20 is repaired only when the
     // record does not pass the check as it came.
-    iso2709::Acceptance accepted = iso2709::Accept(sMarcRecord);
-    if (!accepted.accepted) {
-        isMarcErrorText_ = std::string(accepted.message);
-        leader_ = vb::Left(sMarcRecord, iso2709::kLeaderLength);
-        return;
+    // A record that passes the check as it came is taken as it is, into the storage
+    // of the one before.
+    if (iso2709::CheckStructure(sMarcRecord).empty()) {
+        marcRecordIn_.assign(sMarcRecord);
+    } else {
+        iso2709::Acceptance accepted = iso2709::Accept(sMarcRecord);
+        if (!accepted.accepted) {
+            isMarcErrorText_ = std::string(accepted.message);
+            leader_ = vb::Left(sMarcRecord, iso2709::kLeaderLength);
+            return;
+        }
+        if (accepted.text.size() != sMarcRecord.size()) {
+            loadWarnings_.push_back("the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
+                                    " characters before leader/20; blanks were put in to repair it");
+        }
+        marcRecordIn_ = std::move(accepted.text);
     }
     isMarcErrorText_.clear();
     cursor_.FieldTagList.clear();
-    if (accepted.text.size() != sMarcRecord.size()) {
-        loadWarnings_.push_back("the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
-                                " characters before leader/20; blanks were put in to repair it");
-    }
-    marcRecordIn_ = std::move(accepted.text);
-    leader_ = vb::Left(marcRecordIn_, iso2709::kLeaderLength);
+    leader_.assign(marcRecordIn_, 0, iso2709::kLeaderLength);
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
     marcRecordFormat_ = SetFormatCode(leader_);
     PrepareOrderTables(marcRecordFormat_);
@@ -259,7 +292,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     if (terminatorsInside) LeaveOutTerminatorsEndingText();
     loadPlacesFields_ = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
-    if (RemoveDuplicative035Fields()) DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_);
+    if (RemoveDuplicative035Fields()) {
+        DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_, loadScratch_);
+    }
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
     // with FldChangedClearAll leaves, without making each field current in turn.
@@ -276,6 +311,8 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     int highestKeyField = kNoIndex;
     std::string cleanedText;  // a field's text once terminators ending its subfields are left out
     const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(directory_);
+    // Most records pass this test as a whole, and no field needs to be searched.
+    const bool terminatorsEndFields = EveryFieldEndsAtItsOwnTerminator(entries, recordData_);
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
         const std::string tag(e.tag);
@@ -303,7 +340,7 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         // A true length ends the field just before its terminator and holds none.
         const auto end = static_cast<std::size_t>(e.start + e.length - 1);
         if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
-            text.find(iso2709::kFieldTerminator) != std::string::npos) {
+            (!terminatorsEndFields && text.find(iso2709::kFieldTerminator) != std::string::npos)) {
             loadWarnings_.push_back(where() + ": its directory length or start does not match the field terminators; "
                                     "the field is read as the directory gives it");
             // Terminators at the end of the text are the next field's or this one's

@@ -2,6 +2,7 @@
 // dumps of the sections read while debugging is on.
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/IniFile.h"
@@ -15,7 +16,8 @@ namespace {
 // A tag is nearly always three octets: too few for a call to compare or copy them.
 bool SameTag(std::string_view tag, const std::string& kept) {
     if (tag.size() != kept.size()) return false;
-    if (tag.size() == 3) return tag[0] == kept[0] && tag[1] == kept[1] && tag[2] == kept[2];
+    // One test for the three octets: which of them differ is no one's guess.
+    if (tag.size() == 3) return ((tag[0] ^ kept[0]) | (tag[1] ^ kept[1]) | (tag[2] ^ kept[2])) == 0;
     return tag == kept;
 }
 
@@ -138,22 +140,29 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
         }
     } else {
         // The index gives what SubfieldOrderRuleRefFor finds: the first rule with
-        // the tag, else the catch-all rule.
+        // the tag, else the catch-all rule.  Every rule's places have their slot
+        // before it is made, so that none it points at is given up while it stands.
         auto& index = subfieldOrderIndex_[GroupIndex(g)];
-        if (index.empty()) {
-            index.assign(1000, -1);
+        auto& places = subfieldOrderPlaces_[GroupIndex(g)];
+        if (index.empty() || places.size() != table.size()) {
+            places.clear();
+            places.resize(table.size());
+            index.assign(1000, SubfieldOrderOfTag{&CatchAllSubfieldOrderRule(), &catchAllSubfieldOrderPlaces_});
             for (std::size_t i = table.size(); i-- > 0;) {
                 const std::string& t = table[i].Tag;
                 if (t.size() == 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
                     index[static_cast<std::size_t>((t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0'))] =
-                        static_cast<int>(i);
+                        SubfieldOrderOfTag{&table[i], nullptr};
                 }
             }
         }
-        const int at = index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
-        currentSubfieldOrderRule_ = at < 0 ? &CatchAllSubfieldOrderRule() : &table[static_cast<std::size_t>(at)];
-        currentSubfieldOrderPlaces_ =
-            at < 0 ? &catchAllSubfieldOrderPlaces_ : &PlacesOfRule(g, static_cast<std::size_t>(at));
+        SubfieldOrderOfTag& entry =
+            index[static_cast<std::size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
+        if (entry.Places == nullptr) {
+            entry.Places = &PlacesOfRule(g, static_cast<std::size_t>(entry.Rule - table.data()));
+        }
+        currentSubfieldOrderRule_ = entry.Rule;
+        currentSubfieldOrderPlaces_ = entry.Places;
     }
     KeepTag(tag, currentSubfieldOrderTag_);
     currentSubfieldOrderGroup_ = g;
@@ -163,9 +172,12 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
 SubfieldOrderPlaces& Utf8MarcRecordClass::PlacesOfRule(FormatGroup g, std::size_t rule) {
     auto& places = subfieldOrderPlaces_[GroupIndex(g)];
     if (places.size() != subfieldOrder_[GroupIndex(g)].size()) {
-        places.assign(subfieldOrder_[GroupIndex(g)].size(), SubfieldOrderPlaces{});
+        places.clear();
+        places.resize(subfieldOrder_[GroupIndex(g)].size());
     }
-    return places[rule];
+    auto& kept = places[rule];
+    if (kept == nullptr) kept = std::make_unique<SubfieldOrderPlaces>();
+    return *kept;
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& position, int& kind,
@@ -185,6 +197,9 @@ void Utf8MarcRecordClass::FindSubfieldOrderRule(std::string_view code, int& posi
 
 int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int index) const {
     if (ignoreSfdOrder_) return 0;
+    if (currentSubfieldOrderPlaces_ != nullptr) {
+        return currentSubfieldOrderPlaces_->Compare(CurrentSubfieldOrderRule(), field, index);
+    }
     return quillmark::CompareSubfieldOrder(CurrentSubfieldOrderRule(), field, index);
 }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <vector>
 
 
 namespace quillmark {
@@ -205,6 +209,61 @@ TEST_F(FieldSortKeyTest, MixedFileOrdersEachFormatByItsOwnFile) {
     EXPECT_EQ(Key(A, "500", "1 ", Sf('a', "A")), "0055nA");
     EXPECT_EQ(Key(A, "700", " 0", Sf('a', "Y")), "0060");
     EXPECT_EQ(Key(B, "650", " 0", Sf('a', "D")), "0030");
+}
+
+// The key made in two parts is the whole key split at its first delimiter and
+// "6", under every group's built-in table, a table of every method with pairing
+// on, and an empty table; for random fields with and without a $6, a delimiter as
+// a code, and indicators that are delimiters.  The text is left unsearched only
+// where it holds no delimiter followed by "6".
+TEST_F(FieldSortKeyTest, KeyInTwoPartsIsTheKeySplitAtItsLinkage) {
+    std::mt19937 rng(29);
+    const std::string tags[] = {"001", "100", "245", "336", "400", "500", "600", "650", "700", "856", "880", "999"};
+    const std::string codes = "a6tw2c358\x1F ";
+    std::vector<std::pair<FieldOrderTables*, FormatGroup>> setups;
+    std::vector<std::unique_ptr<FieldOrderTables>> owned;
+    for (const FormatGroup g : {FormatGroup::Bibliographic, FormatGroup::Authority, FormatGroup::Holdings}) {
+        owned.push_back(std::make_unique<FieldOrderTables>());
+        owned.back()->InstallBuiltIn(g);
+        setups.emplace_back(owned.back().get(), g);
+    }
+    owned.push_back(std::make_unique<FieldOrderTables>());
+    for (int method = 1; method <= 14; ++method) {
+        const std::string tag = tags[static_cast<std::size_t>(method - 1) % std::size(tags)];
+        owned.back()->Add(FormatGroup::Bibliographic, tag, tag, method);
+    }
+    owned.back()->EnsureGenericRule(FormatGroup::Bibliographic);
+    setups.emplace_back(owned.back().get(), FormatGroup::Bibliographic);
+    owned.push_back(std::make_unique<FieldOrderTables>());
+    setups.emplace_back(owned.back().get(), FormatGroup::Other);
+    int withLinkage = 0;
+    for (const auto& [tables, group] : setups) {
+        const SortKeyContext context{*tables, group, indicator653_, nuc_, nucSearch_,
+                                     [](std::string_view t) { return AsciiComparisonForm(t); }};
+        for (int round = 0; round < 400; ++round) {
+            const std::string& tag = tags[rng() % std::size(tags)];
+            std::string indicators;
+            for (int i = 0; i < 2; ++i) indicators.push_back("0147 \x1F" "6"[rng() % 7]);
+            std::string text;
+            for (int n = 0, count = static_cast<int>(rng() % 4); n < count; ++n) {
+                text += Sf(codes[rng() % codes.size()], std::string(rng() % 3, "6x-0 "[rng() % 5]));
+            }
+            const std::string whole = BuildFieldOrderKey(context, tag, indicators, text);
+            const std::size_t at = whole.find("\x1F" "6");
+            const std::string before = whole.substr(0, at);
+            const std::string after = at == std::string::npos ? std::string() : whole.substr(at);
+            const bool linkage = text.find("\x1F" "6") != std::string::npos;
+            withLinkage += linkage ? 1 : 0;
+            for (const bool search : {true, false}) {
+                if (!search && linkage) continue;
+                std::string sortKey = "left over", subKey = "left over";
+                BuildFieldOrderKeyInto(context, tag, indicators, text, sortKey, subKey, search);
+                ASSERT_EQ(sortKey, before) << tag << " [" << indicators << "] " << text;
+                ASSERT_EQ(subKey, after) << tag << " [" << indicators << "] " << text;
+            }
+        }
+    }
+    EXPECT_GT(withLinkage, 100);
 }
 
 }  // namespace

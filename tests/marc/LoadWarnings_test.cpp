@@ -3,6 +3,8 @@
 // a repaired leader, octets outside ASCII in the coded fields of a MARC-8 record.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +115,70 @@ TEST(LoadWarnings, CodedFieldsOfAMarc8RecordStayAscii) {
     EXPECT_EQ(r.FldText(), kD + "aCafe\xCC\x81");
     EXPECT_NE(WarningAbout(r, "field 005"), "");
     EXPECT_NE(WarningAbout(r, "field 008"), "");
+}
+
+// A field whose directory length or start does not meet its terminator, or whose
+// text holds another, is reported however the rest of the record stands: random
+// records with a terminator put inside a field, an entry's start or length
+// changed, or two entries swapped, each checked against the directory as read.
+TEST(LoadWarnings, TerminatorsOutOfPlaceAreFoundWhereverTheyStand) {
+    std::mt19937 rng(23);
+    const std::string tags[] = {"001", "005", "020", "100", "245", "260", "300", "500", "650", "700"};
+    int reported = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::vector<std::pair<std::string, std::string>> fields;
+        const int count = 2 + static_cast<int>(rng() % 8);
+        for (int n = 0; n < count; ++n) {
+            const std::string& tag = tags[rng() % std::size(tags)];
+            std::string text = tag < "010" ? std::string() : std::string("10");
+            for (int sf = 0, subfields = 1 + static_cast<int>(rng() % 3); sf < subfields; ++sf) {
+                if (tag >= "010") text += kD + std::string(1, static_cast<char>('a' + rng() % 6));
+                text += std::string(1 + rng() % 12, static_cast<char>('A' + rng() % 26));
+            }
+            fields.emplace_back(tag, text);
+        }
+        std::string rec = MakeRecord(fields);
+        const std::size_t base = std::stoul(rec.substr(12, 5));
+        const std::size_t entries = (base - 1 - iso2709::kLeaderLength) / iso2709::kEntryLength;
+        auto entryAt = [&](std::size_t n) { return iso2709::kLeaderLength + n * iso2709::kEntryLength; };
+        switch (round % 4) {
+            case 0: break;
+            case 1: rec[base + rng() % (rec.size() - base - 1)] = '\x1E'; break;
+            case 2: {
+                const std::size_t at = entryAt(rng() % entries) + 3 + rng() % 9;
+                rec[at] = static_cast<char>('0' + rng() % 10);
+                break;
+            }
+            default: {
+                const std::size_t a = rng() % entries, b = rng() % entries;
+                const std::string first = rec.substr(entryAt(a), iso2709::kEntryLength);
+                rec.replace(entryAt(a), iso2709::kEntryLength, rec.substr(entryAt(b), iso2709::kEntryLength));
+                rec.replace(entryAt(b), iso2709::kEntryLength, first);
+            }
+        }
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(rec);
+        if (r.MarcRecordIn().empty()) continue;
+        // What the load read: the record as accepted.
+        const std::string_view accepted = r.MarcRecordIn();
+        const std::string_view data = iso2709::RecordDataOf(accepted);
+        const auto parsed = iso2709::ParseDirectory(iso2709::DirectoryOf(accepted));
+        for (std::size_t n = 0; n < parsed.size(); ++n) {
+            const auto& e = parsed[n];
+            bool expected = false;
+            if (e.entry.size() >= iso2709::kEntryLength && e.length >= 2 && iso2709::FieldInsideData(e, data)) {
+                const auto end = static_cast<std::size_t>(e.start + e.length - 1);
+                expected = end >= data.size() || data[end] != '\x1E' ||
+                           iso2709::FieldText(e, data).find('\x1E') != std::string_view::npos;
+            }
+            const std::string what = "(directory entry " + std::to_string(n + 1) + "): its directory length or start";
+            bool found = false;
+            for (const std::string& w : r.LoadWarnings()) found = found || w.find(what) != std::string::npos;
+            ASSERT_EQ(found, expected) << "round " << round << " entry " << n + 1;
+            reported += found ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reported, 100);
 }
 
 }  // namespace

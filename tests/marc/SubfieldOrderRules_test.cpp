@@ -232,6 +232,50 @@ TEST(SubfieldOrderPlaces, KeptAnswersAreTheSearchsAnswers) {
     }
 }
 
+// The comparison with the places kept per code answers as the comparison of the
+// rule, for every subfield of random fields (a code of two octets or none, deleted
+// subfields and $t before a repeated code among them), asked twice under each rule.
+TEST(SubfieldOrderPlaces, KeptComparisonIsTheRulesComparison) {
+    std::vector<SubfieldOrderRule> rules{CatchAllSubfieldOrderRule()};
+    for (const FormatGroup g : kAllFormatGroups) {
+        SubfieldOrderTable table;
+        InstallBuiltInSubfieldOrder(table, g);
+        CompleteSubfieldOrderRules(table);
+        rules.insert(rules.end(), table.begin(), table.end());
+    }
+    std::mt19937 rng(19);
+    for (int round = 0; round < 300; ++round) {
+        SubfieldOrderTable table{ParseSubfieldOrderPattern("100", RandomPattern(rng, 24))};
+        if (round % 2 == 0) CompleteSubfieldOrderRules(table);
+        rules.push_back(table[0]);
+    }
+    constexpr std::string_view kCodes = "abt46dxyz ";
+    for (const auto& rule : rules) {
+        SubfieldOrderPlaces places;
+        for (int fieldRound = 0; fieldRound < 12; ++fieldRound) {
+            FieldRecord field;
+            ResetSubfields(field);
+            const int count = 1 + static_cast<int>(rng() % 7);
+            for (int n = 0; n < count; ++n) {
+                const int i = NewSubfieldSlot(field);
+                auto& sf = field.Subfields[static_cast<std::size_t>(i)];
+                const unsigned pick = rng() % 40;
+                sf.Code = pick == 0   ? std::string()
+                          : pick == 1 ? std::string("ab")
+                                      : std::string(1, kCodes[rng() % kCodes.size()]);
+                sf.Deleted = rng() % 6 == 0;
+                LinkSubfieldAtEnd(field, i);
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int i = 0; i < count; ++i) {
+                    ASSERT_EQ(places.Compare(rule, field, i), CompareSubfieldOrder(rule, field, i))
+                        << "rule " << Render(rule) << " subfield " << i << " pass " << pass;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmark
 
