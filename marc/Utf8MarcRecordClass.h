@@ -958,6 +958,9 @@ private:
     // above 0x7F, kStandsForItself when moreover every octet stands for itself in
     // MARC-8 (0: not known).
     std::vector<char> loadedPlainAscii_;
+    // While the fields of a record's data are read from its directory: no octet of
+    // the data is above 0x7F, so that no field read from it needs looking at.
+    bool loadDataPlainAscii_ = false;
     static constexpr char kStandsForItself = 2;
     bool KnownPlainAscii(int index) const {
         return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&

@@ -102,6 +102,14 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
 }
 
 std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue) {
+    // A set's own letter, as every load gives it, is taken as it is.
+    if (vNewValue.size() == 1 && std::string_view("VOMUL").find(vNewValue.front()) != std::string_view::npos) {
+        std::string previous = characterSetOut_;
+        characterSetOut_.assign(vNewValue);
+        utf8Mode_ = vNewValue.front() == 'U';
+        ulcFlag_ = false;
+        return previous;
+    }
     std::string letter = vb::UCase(vb::Left(vb::Trim(vNewValue), 1));
     if (letter == "Y") letter = "M";
     if (letter.empty() || vb::InStr("VOMUL", letter) == 0) {

@@ -114,11 +114,40 @@ std::string_view WithoutTerminatorsEndingText(std::string_view text, std::string
     return text;
 }
 
+// What a record's data holds, counted once: its field terminators, and whether
+// every octet is ASCII.
+struct DataCensus {
+    std::size_t Terminators = 0;
+    bool PlainAscii = true;
+};
+
+DataCensus TakeCensus(std::string_view data) {
+    static_assert(iso2709::kFieldTerminator == 0x1E);
+    // Counted in pieces of 240 octets (a multiple of 16 that a one-octet count
+    // holds), each in a plain loop that the compiler makes many octets at a time.
+    DataCensus census;
+    unsigned char gathered = 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(data.data());
+    const auto* const end = at + data.size();
+    while (at != end) {
+        const auto* const stop = end - at > 240 ? at + 240 : end;
+        unsigned char some = 0;
+        for (; at != stop; ++at) {
+            some = static_cast<unsigned char>(some + (*at == 0x1E ? 1 : 0));
+            gathered |= *at;
+        }
+        census.Terminators += some;
+    }
+    census.PlainAscii = gathered < 0x80;
+    return census;
+}
+
 // Whether every entry's field is whole, ends with its terminator and holds no
 // other, judged once for the whole data: the fields follow one another from the
-// start of the data, each ends with a terminator, and the data up to the end of
-// the last holds no more terminators than there are fields.
-bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>& entries, std::string_view data) {
+// start of the data to its end, each ends with a terminator, and the data holds
+// no more terminators than there are fields.
+bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>& entries, std::string_view data,
+                                      std::size_t terminatorsInData) {
     long next = 0;
     for (const iso2709::DirectoryEntry& e : entries) {
         if (e.entry.size() < iso2709::kEntryLength || e.length < 2 || e.start != next) return false;
@@ -126,19 +155,7 @@ bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>
         if (next > static_cast<long>(data.size())) return false;
         if (data[static_cast<std::size_t>(next - 1)] != iso2709::kFieldTerminator) return false;
     }
-    // Counted in pieces of 240 octets (a multiple of 16 that a one-octet count
-    // holds), each in a plain loop that the compiler makes many octets at a time.
-    std::size_t terminators = 0;
-    const auto* at = reinterpret_cast<const unsigned char*>(data.data());
-    const auto* const end = at + next;
-    while (at != end) {
-        const auto* const stop = end - at > 240 ? at + 240 : end;
-        unsigned char some = 0;
-        for (; at != stop; ++at) some = static_cast<unsigned char>(some + (*at == 0x1E ? 1 : 0));
-        terminators += some;
-    }
-    static_assert(iso2709::kFieldTerminator == 0x1E);
-    return terminators == entries.size();
+    return next == static_cast<long>(data.size()) && terminatorsInData == entries.size();
 }
 
 // A load leaves out a 035 whose text after its indicators, delimiter and code
@@ -311,8 +328,15 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     int highestKeyField = kNoIndex;
     std::string cleanedText;  // a field's text once terminators ending its subfields are left out
     const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(directory_);
-    // Most records pass this test as a whole, and no field needs to be searched.
-    const bool terminatorsEndFields = EveryFieldEndsAtItsOwnTerminator(entries, recordData_);
+    // Most records pass this test as a whole, and no field needs to be searched;
+    // most are plain ASCII as a whole, and no field needs to be looked at for that.
+    const DataCensus census = TakeCensus(recordData_);
+    const bool terminatorsEndFields = EveryFieldEndsAtItsOwnTerminator(entries, recordData_, census.Terminators);
+    struct PlainAsciiWhileReading {
+        bool& flag;
+        ~PlainAsciiWhileReading() { flag = false; }
+    } plainAsciiWhileReading{loadDataPlainAscii_};
+    loadDataPlainAscii_ = census.PlainAscii;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
         const std::string tag(e.tag);
@@ -398,7 +422,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
             // than itself in MARC-8, without a branch per octet.
             unsigned char any = 0;
             if (!findOwnTranslations_) {
-                loadedPlainAscii_.back() = AnyOctetAbove7F(fieldText) ? 0 : 1;
+                loadedPlainAscii_.back() = loadDataPlainAscii_ || !AnyOctetAbove7F(fieldText) ? 1 : 0;
             } else {
                 unsigned char refused = 0;
                 for (const char c : fieldText) {
