@@ -9,6 +9,7 @@
 #include "marc/FixedFields.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/SubfieldForms.h"
+#include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
@@ -308,7 +309,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     const int idx = fields_.NewSlot();
     if (idx == kNoIndex) return false;
     FieldRecord& f = fields_[idx];
-    f.Tag.assign(tag);
+    KeepTag(tag, f.Tag);
     if (!control) StoreIndicators(ForceInvalidIndicatorValues(), givenIndicators, f.Indicators);
     f.IsControlField = control;
     f.Changed = true;

@@ -12,6 +12,7 @@
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
 #include "marc/RecordCursorHooks.h"
+#include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/Marc8ToUtf8.h"
 #include "platform/Utilities.h"
@@ -337,9 +338,10 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         ~PlainAsciiWhileReading() { flag = false; }
     } plainAsciiWhileReading{loadDataPlainAscii_};
     loadDataPlainAscii_ = census.PlainAscii;
+    std::string tag;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
-        const std::string tag(e.tag);
+        KeepTag(e.tag, tag);
         // Named only in a warning.
         auto where = [&] { return "field " + tag + " (directory entry " + std::to_string(n + 1) + ")"; };
         if (e.entry.size() < iso2709::kEntryLength) {
@@ -417,7 +419,10 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     int builtEmpty = -1;  // for a field built straight into its slot: whether its text is empty
     auto add = [&](std::string_view indicators, std::string_view fieldText) {
         if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
-            loadedPlainAscii_.resize(static_cast<std::size_t>(fields_.FieldCount), 0);
+            // One more field, nearly always: a field added by FldAdd between makes more.
+            const auto count = static_cast<std::size_t>(fields_.FieldCount);
+            if (loadedPlainAscii_.size() + 1 == count) loadedPlainAscii_.push_back(0);
+            else loadedPlainAscii_.resize(count, 0);
             // Every octet's high bit gathered, and whether any octet reads as more
             // than itself in MARC-8, without a branch per octet.
             unsigned char any = 0;
@@ -442,7 +447,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         highestKeyField = kUnknownField;
     };
     if (!IsControlTag(tag)) {
-        if (TagIs(tag, "035") && vb::Mid(text, 5) == remembered001 && RemoveDuplicative035Fields()) return;
+        if (TagIs(tag, "035") && vb::MidView(text, 5) == remembered001 && RemoveDuplicative035Fields()) return;
         add(text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view{});
     } else if (text.find(kSubfieldDelimiter) == std::string::npos) {
         if (TagIs(tag, "001")) remembered001 = text;

@@ -4,34 +4,13 @@
 #include <fstream>
 #include <memory>
 
+#include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
-
-namespace {
-
-// A tag is nearly always three octets: too few for a call to compare or copy them.
-bool SameTag(std::string_view tag, const std::string& kept) {
-    if (tag.size() != kept.size()) return false;
-    // One test for the three octets: which of them differ is no one's guess.
-    if (tag.size() == 3) return ((tag[0] ^ kept[0]) | (tag[1] ^ kept[1]) | (tag[2] ^ kept[2])) == 0;
-    return tag == kept;
-}
-
-void KeepTag(std::string_view tag, std::string& kept) {
-    if (tag.size() == 3 && kept.size() == 3) {
-        kept[0] = tag[0];
-        kept[1] = tag[1];
-        kept[2] = tag[2];
-    } else {
-        kept.assign(tag);
-    }
-}
-
-}  // namespace
 
 void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
     if (currentSubfieldOrderRule_ != &detachedSubfieldOrderRule_) {
