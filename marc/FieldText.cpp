@@ -100,6 +100,28 @@ void AppendFieldText(const FieldRecord& field, std::string& out) {
     if (!whole) out.resize(had);  // a damaged list builds no text
 }
 
+void AppendFieldText(const FieldRecord& field, OctetBuffer& out) {
+    if (IsControlTag(field.Tag)) {
+        out.Append(ControlFieldData(field));
+        return;
+    }
+    const std::size_t had = out.Size();
+    const bool whole = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
+        // Room for the delimiter, the code and the text at once; a code of one
+        // octet, the usual case, without a copy of its own.
+        const std::size_t codeSize = sf.Code.size();
+        char* at = out.Extend(1 + codeSize + sf.Text.size());
+        at[0] = kSubfieldDelimiter;
+        if (codeSize == 1) {
+            at[1] = sf.Code.front();
+        } else {
+            CopyOctets(at + 1, sf.Code.data(), codeSize);
+        }
+        CopyOctets(at + 1 + codeSize, sf.Text.data(), sf.Text.size());
+    });
+    if (!whole) out.Truncate(had);  // a damaged list builds no text
+}
+
 bool FieldTextIsEmpty(const FieldRecord& field) {
     if (IsControlTag(field.Tag)) {
         return !IsSubfieldSlot(field, field.FirstSubfield) ||

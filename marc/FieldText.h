@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "marc/FieldList.h"
+#include "marc/OctetBuffer.h"
 #include "marc/SubfieldDelimiter.h"
 
 namespace quillmark {
@@ -41,6 +42,7 @@ bool FieldTextEquals(const FieldRecord& field, std::string_view text);
 
 // Appends FieldText(field) to `out`, without building it apart.
 void AppendFieldText(const FieldRecord& field, std::string& out);
+void AppendFieldText(const FieldRecord& field, OctetBuffer& out);
 
 // Whether FieldText(field) would be empty, found without building it.
 bool FieldTextIsEmpty(const FieldRecord& field);

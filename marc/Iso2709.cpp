@@ -231,20 +231,29 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
-// value as `Width` decimal digits with leading zeros (the caller has checked it
-// fits), two digits at a time.
+// value as `Width` (4 or 5) decimal digits with leading zeros, two digits at a
+// time.  The caller has checked that the value fits, so no digit is taken from
+// beyond the width.
 template <int Width>
 void PutDigits(char* out, std::size_t value) {
-    static_assert(Width >= 1 && Width <= 5);
+    static_assert(Width == 4 || Width == 5);
     auto v = static_cast<unsigned>(value);
-    int i = Width;
-    while (i >= 2) {
-        const unsigned pair = v % 100;
-        v /= 100;
-        i -= 2;
-        std::memcpy(out + i, kDigitPairs.data() + 2 * pair, 2);
+    if constexpr (Width == 5) {
+        const unsigned first = v / 10000;
+        *out++ = static_cast<char>('0' + first);
+        v -= first * 10000;
     }
-    if (i == 1) out[0] = static_cast<char>('0' + v % 10);
+    const unsigned high = v / 100;
+    std::memcpy(out, kDigitPairs.data() + 2 * high, 2);
+    std::memcpy(out + 2, kDigitPairs.data() + 2 * (v - 100 * high), 2);
+}
+
+// A directory entry at `entry`: the three-character tag, the length and the start
+// (the caller has checked that both fit).
+void PutEntry(char* entry, std::string_view tag, std::size_t length, std::size_t start) {
+    std::memcpy(entry, tag.data(), 3);
+    PutDigits<4>(entry + 3, length);
+    PutDigits<5>(entry + 7, start);
 }
 
 }  // namespace
@@ -252,8 +261,8 @@ void PutDigits(char* out, std::size_t value) {
 Writer::Writer(std::string source) : source_(std::move(source)) {}
 
 void Writer::Clear() {
-    directory_.clear();
-    data_.clear();
+    directory_.Clear();
+    data_.Clear();
 }
 
 void Writer::CheckFieldLength(std::string_view tag, std::size_t length) const {
@@ -273,20 +282,17 @@ void Writer::AddField(std::string_view tag, std::string_view indicators, std::st
                                           : (!indicators.empty() && indicators.back() == kFieldTerminator);
     const std::size_t length = indicators.size() + text.size() + (terminated ? 0 : 1);
     CheckFieldLength(tag, length);
-    const std::size_t start = data_.size();
+    const std::size_t start = data_.Size();
     CheckFieldStart(start);
     AppendEntry(tag, length, start);
-    data_.append(indicators);
-    data_.append(text);
-    if (!terminated) data_.push_back(kFieldTerminator);
+    char* at = data_.Extend(length);
+    if (!indicators.empty()) std::memcpy(at, indicators.data(), indicators.size());
+    if (!text.empty()) std::memcpy(at + indicators.size(), text.data(), text.size());
+    if (!terminated) at[length - 1] = kFieldTerminator;
 }
 
 void Writer::AppendEntry(std::string_view tag, std::size_t length, std::size_t start) {
-    char entry[kEntryLength];
-    std::memcpy(entry, tag.data(), 3);
-    PutDigits<4>(entry + 3, length);
-    PutDigits<5>(entry + 7, start);
-    directory_.append(entry, kEntryLength);
+    PutEntry(directory_.Extend(kEntryLength), tag, length, start);
 }
 
 void Writer::CheckFieldStart(std::size_t start) const {
@@ -299,51 +305,60 @@ void Writer::CheckFieldStart(std::size_t start) const {
 
 void Writer::EndField(std::string_view tag, std::size_t start) {
     // A field whose data already ends in a terminator gets no second one.
-    const bool terminated = data_.size() > start && data_.back() == kFieldTerminator;
-    const std::size_t length = data_.size() - start + (terminated ? 0 : 1);
-    CheckFieldLength(tag, length);
-    CheckFieldStart(start);
-    AppendEntry(tag, length, start);
-    if (!terminated) data_.push_back(kFieldTerminator);
+    if (data_.Back() != kFieldTerminator) data_.Append(kFieldTerminator);
+    const std::size_t length = data_.Size() - start;
+    if (length > static_cast<std::size_t>(kMaxFieldLength) || start > static_cast<std::size_t>(kMaxRecordLength))
+        [[unlikely]] {
+        CheckFieldLength(tag, length);
+        CheckFieldStart(start);
+    }
+    PutEntry(directory_.Extend(kEntryLength), tag, length, start);
 }
 
 namespace {
 
-// Appends the leader as FinalLeader gives it.
-void AppendFinalLeader(std::string& out, std::string_view leader) {
-    const std::size_t at = out.size();
-    out.append(leader.substr(0, std::min(leader.size(), kLeaderLength)));
-    out.resize(at + kLeaderLength, ' ');
-    if (out.compare(at + 22, 2, "00") != 0) out.replace(at + 22, 2, "00");
+// The leader as FinalLeader gives it, into `out`: its first 24 characters, padded
+// with blanks, with leader/22-23 "00".
+void PutFinalLeader(char* out, std::string_view leader) {
+    const std::size_t kept = std::min(leader.size(), kLeaderLength);
+    if (kept > 0) std::memcpy(out, leader.data(), kept);
+    std::memset(out + kept, ' ', kLeaderLength - kept);
+    out[22] = '0';
+    out[23] = '0';
 }
 
 }  // namespace
 
 std::string Writer::FinalLeader(std::string_view leader) {
-    std::string out;
-    AppendFinalLeader(out, leader);
+    std::string out(kLeaderLength, ' ');
+    PutFinalLeader(out.data(), leader);
     return out;
 }
 
+void Writer::SetFinalLeader(std::string& leader) {
+    if (leader.size() != kLeaderLength) leader.resize(kLeaderLength, ' ');
+    leader[22] = '0';
+    leader[23] = '0';
+}
+
 std::string Writer::Finish(std::string_view leader) const {
-    const std::size_t base = kLeaderLength + directory_.size() + 1;
-    const std::size_t length = base + data_.size() + 1;
+    const std::size_t base = kLeaderLength + directory_.Size() + 1;
+    const std::size_t length = base + data_.Size() + 1;
     if (length > static_cast<std::size_t>(kMaxRecordLength)) {
         throw Error(ErrorCode::RecordTooLong, source_,
                     "The record is " + std::to_string(length) + " octets long; ISO 2709 allows at most " +
                         std::to_string(kMaxRecordLength) + ": the record is not written");
     }
+    char head[kLeaderLength];
+    PutFinalLeader(head, leader);
+    PutDigits<5>(head, length);
+    PutDigits<5>(head + 12, base);
     std::string record;
     record.reserve(length);  // the one allocation of the record
-    AppendFinalLeader(record, leader);
-    char number[5];
-    PutDigits<5>(number, length);
-    record.replace(0, 5, number, 5);
-    PutDigits<5>(number, base);
-    record.replace(12, 5, number, 5);
-    record.append(directory_);
+    record.append(head, kLeaderLength);
+    record.append(directory_.View());
     record.push_back(kFieldTerminator);
-    record.append(data_);
+    record.append(data_.View());
     record.push_back(kRecordTerminator);
     return record;
 }

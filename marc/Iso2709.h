@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "marc/OctetBuffer.h"
 #include "marc/SubfieldDelimiter.h"
 
 namespace quillmark::iso2709 {
@@ -114,43 +116,45 @@ public:
     void AddField(std::string_view tag, std::string_view text);
     // Adds one field made of its indicators and its data.
     void AddField(std::string_view tag, std::string_view indicators, std::string_view text);
-    // As AddField, with the data appended by `writeText(std::string& data)` straight
+    // As AddField, with the data appended by `writeText(OctetBuffer& data)` straight
     // into the writer's data, without a text of its own; a field for which it
     // appends nothing is left out, indicators and all.
     template <typename WriteText>
     void AddFieldWith(std::string_view tag, std::string_view indicators, WriteText writeText) {
         if (tag.size() != 3) return;
-        const std::size_t start = data_.size();
-        data_.append(indicators);
-        const std::size_t textStart = data_.size();
+        const std::size_t start = data_.Size();
+        data_.Append(indicators);
+        const std::size_t textStart = data_.Size();
         writeText(data_);
-        if (data_.size() == textStart) {
-            data_.resize(start);
+        if (data_.Size() == textStart) {
+            data_.Truncate(start);
             return;
         }
         EndField(tag, start);
     }
-    // The data part written so far (terminators included).
-    std::string& Data() { return data_; }
+    // The data part written so far (terminators included), to be changed in place.
+    std::span<char> Data() { return data_.Octets(); }
     // The whole record: the leader (its length, base address and leader/22-23 set),
     // the directory, the data and the record terminator.
     std::string Finish(std::string_view leader) const;
     // The leader as Finish writes it, for a caller that keeps it.
     static std::string FinalLeader(std::string_view leader);
+    // Makes `leader` the leader FinalLeader gives, in place.
+    static void SetFinalLeader(std::string& leader);
     void Clear();
 
 private:
     void CheckFieldLength(std::string_view tag, std::size_t length) const;
     // Refuses a field that would start beyond what the record can hold.
     void CheckFieldStart(std::size_t start) const;
-    // The checks, directory entry and terminator of the field whose data (from
+    // The terminator, checks and directory entry of the field whose data (from
     // `start`) was just appended.
     void EndField(std::string_view tag, std::size_t start);
-    // The directory entry of a field of three-character `tag`.
+    // The directory entry of a field of three-character `tag`, after the checks.
     void AppendEntry(std::string_view tag, std::size_t length, std::size_t start);
     std::string source_;
-    std::string directory_;
-    std::string data_;
+    OctetBuffer directory_;
+    OctetBuffer data_;
 };
 
 }  // namespace quillmark::iso2709

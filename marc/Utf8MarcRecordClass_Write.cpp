@@ -1,5 +1,7 @@
 // Writing the record as ISO 2709, with the recast of its dissertation notes when
 // the record's option asks for it.
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "marc/FieldText.h"
@@ -12,8 +14,22 @@ namespace quillmark {
 
 namespace {
 
-constexpr std::string_view kRightHalfRing = "\xCA\xBE";
-constexpr std::string_view kModifierApostrophe = "\xCA\xBC";
+// U+02BE (right half ring), written as U+02BC (modifier letter apostrophe).
+constexpr unsigned char kHalfRingLead = 0xCA;
+constexpr unsigned char kHalfRingTrail = 0xBE;
+constexpr unsigned char kApostropheTrail = 0xBC;
+
+// Both characters take two octets with the same first one, so the directory stays true.
+void ReplaceRightHalfRings(std::span<char> data) {
+    char* at = data.data();
+    char* const end = at + data.size();
+    while (at != end) {
+        at = static_cast<char*>(std::memchr(at, kHalfRingLead, static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return;
+        ++at;
+        if (at != end && static_cast<unsigned char>(*at) == kHalfRingTrail) *at++ = static_cast<char>(kApostropheTrail);
+    }
+}
 
 }  // namespace
 
@@ -39,21 +55,14 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
             // for which nothing is appended.
             const bool control = IsControlTag(f.Tag) || f.IsControlField;
             writer.AddFieldWith(f.Tag, control ? std::string_view{} : std::string_view(f.Indicators),
-                                [&f](std::string& data) { AppendFieldText(f, data); });
+                                [&f](OctetBuffer& data) { AppendFieldText(f, data); });
         }
     } catch (...) {
         FldPointer(remembered);
         throw;
     }
     FldPointer(remembered);
-    if (utf8Mode_) {
-        std::string& data = writer.Data();
-        // Both characters take two octets, so the directory stays true.
-        for (std::size_t at = data.find(kRightHalfRing); at != std::string::npos;
-             at = data.find(kRightHalfRing, at + 2)) {
-            data.replace(at, 2, kModifierApostrophe);
-        }
-    }
+    if (utf8Mode_) ReplaceRightHalfRings(writer.Data());
     std::string record = writer.Finish(leader_);
     // Fields in a record the reader refuses as too short would be lost on the next
     // load.  (A record left without fields is written bare, leader and terminators.)
@@ -64,7 +73,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
                         std::to_string(iso2709::kMinRecordLength) +
                         ", and a shorter one does not load again: the record is not written");
     }
-    leader_ = iso2709::Writer::FinalLeader(leader_);
+    iso2709::Writer::SetFinalLeader(leader_);
     return record;
 }
 

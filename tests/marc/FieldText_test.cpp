@@ -132,5 +132,41 @@ TEST(FieldText, EqualsAnswersAsTheBuiltTextDoes) {
     }
 }
 
+// Appending a field's text to an octet buffer gives the text built, after what
+// the buffer held, for fields of every shape (codes of one octet, of none and of
+// several, texts of every short length and some long ones, deleted subfields,
+// list orders, control fields); a damaged list appends nothing.
+TEST(FieldText, AppendedToABufferIsTheBuiltText) {
+    std::mt19937 random(2709);
+    const std::string octets = std::string("ab9 ") + '\x1F' + '\x1E' + "\xE2\x80";
+    auto pick = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n) s += octets[random() % octets.size()];
+        return s;
+    };
+    OctetBuffer buffer;
+    for (int n = 0; n < 600; ++n) {
+        std::vector<Piece> pieces;
+        for (std::size_t k = random() % 6; k > 0; --k) {
+            const std::size_t codeKind = random() % 8;
+            const std::string code = codeKind == 0 ? "" : codeKind == 1 ? pick(20) : std::string(1, "abcz6"[random() % 5]);
+            pieces.push_back({code, pick(random() % 8 == 0 ? 300 : 40), random() % 5 == 0});
+        }
+        std::vector<int> order;
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i) order.push_back(i);
+        if (random() % 3 == 0) std::shuffle(order.begin(), order.end(), random);
+        FieldRecord f = MakeField(random() % 6 == 0 ? "008" : "245", pieces, order);
+        if (random() % 20 == 0 && !pieces.empty()) f.Subfields[0].NextSubfield = 9;  // damaged
+        const std::string before = pick(30);
+        buffer.Clear();
+        buffer.Append(before);
+        AppendFieldText(f, buffer);
+        ASSERT_EQ(buffer.View(), before + FieldText(f)) << "field " << n;
+        std::string appended = before;
+        AppendFieldText(f, appended);
+        ASSERT_EQ(appended, before + FieldText(f)) << "field " << n;
+    }
+}
+
 }  // namespace
 }  // namespace quillmark

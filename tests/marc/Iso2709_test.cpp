@@ -264,14 +264,58 @@ TEST(Iso2709Writer, DirectoryNumbersAreZeroPaddedDecimals) {
 
 TEST(Iso2709Writer, FieldWrittenInPlaceIsLeftOutWhenNothingIsWrittenForIt) {
     Writer w;
-    w.AddFieldWith("245", "10", [](std::string& data) { data += kDelim + "aT"; });
-    w.AddFieldWith("500", "  ", [](std::string&) {});  // indicators and no text: left out whole
-    w.AddFieldWith("001", "", [](std::string& data) { data += "abc"; });
-    w.AddFieldWith("002", "", [](std::string&) {});
+    w.AddFieldWith("245", "10", [](OctetBuffer& data) { data.Append(kDelim + "aT"); });
+    w.AddFieldWith("500", "  ", [](OctetBuffer&) {});  // indicators and no text: left out whole
+    w.AddFieldWith("001", "", [](OctetBuffer& data) { data.Append("abc"); });
+    w.AddFieldWith("002", "", [](OctetBuffer&) {});
     const std::string rec = w.Finish("00000nam a2200000 a 4500");
     EXPECT_EQ(DirectoryOf(rec), "245000600000" "001000400006");
     EXPECT_EQ(RecordDataOf(rec), "10" + kDelim + "aT" + kFt + "abc" + kFt);
     EXPECT_EQ(CheckStructure(rec), "");
+}
+
+// A field whose data is appended in place is written as the same field added
+// whole, for tags of every length, indicators of none, one or two characters,
+// data with and without its own terminator and of every size up to the largest
+// field; one writer serves many records in turn.
+TEST(Iso2709Writer, FieldsWrittenInPlaceAreTheFieldsAddedWhole) {
+    std::mt19937 random(2709);
+    const std::string octets = std::string("a1 ") + kDelim + kFt + kRt + "\xCA\xBE";
+    auto pick = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n) s += octets[random() % octets.size()];
+        return s;
+    };
+    const std::vector<std::string> tags = {"001", "245", "880", "24", "2450", ""};
+    const std::vector<std::string> indicators = {"", "10", " 4", "1", std::string(1, kFt)};
+    Writer inPlace;
+    for (int n = 0; n < 300; ++n) {
+        inPlace.Clear();
+        Writer whole;
+        for (std::size_t k = random() % 30; k > 0; --k) {
+            const std::string& tag = tags[random() % tags.size()];
+            const std::string& ind = indicators[random() % indicators.size()];
+            std::string text = pick(random() % 10 == 0 ? 2500 : 60);
+            if (text.empty()) text = "x";  // a field with nothing appended is left out: see above
+            if (random() % 4 == 0) text += kFt;
+            inPlace.AddFieldWith(tag, ind, [&](OctetBuffer& data) { data.Append(text); });
+            whole.AddField(tag, ind, text);
+        }
+        const std::string leader = random() % 2 == 0 ? "00000nam a2200000 a 4500" : "12345cz";
+        ASSERT_EQ(inPlace.Finish(leader), whole.Finish(leader)) << "record " << n;
+    }
+}
+
+// The leader a caller keeps, made final in place, is the final leader.
+TEST(Iso2709Writer, FinalLeaderMadeInPlaceIsTheFinalLeader) {
+    for (const std::string leader : {"", "00000nam", "00000nam a2200000 a 4500", "00000nam a2200000 a 4511",
+                                     "00000nam a2200000 a 4500 and more", "x"}) {
+        std::string kept = leader;
+        Writer::SetFinalLeader(kept);
+        EXPECT_EQ(kept, Writer::FinalLeader(leader)) << "[" << leader << "]";
+        EXPECT_EQ(kept.size(), kLeaderLength);
+        EXPECT_EQ(kept.substr(22), "00");
+    }
 }
 
 TEST(Iso2709Writer, RefusesAFieldTooLongForItsDirectoryEntry) {

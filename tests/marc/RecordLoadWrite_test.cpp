@@ -3,6 +3,7 @@
 // the directory, the writer's layout and limits, and the dissertation-note recast.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +234,95 @@ TEST(RecordWrite, RefusesFieldsAndRecordsTooLongForIso2709) {
         FAIL() << "a record of more than 99,999 octets was written";
     } catch (const Error& e) {
         EXPECT_EQ(e.Number(), static_cast<int>(ErrorCode::RecordTooLong));
+    }
+}
+
+// The record the writer assembles from the fields the record holds: each live
+// field with text, in list order, its indicators before its text.
+std::string AssembledFromItsFields(Utf8MarcRecordClass& r) {
+    const int remembered = r.FldPointer();
+    iso2709::Writer w;
+    r.FldMoveTop();
+    while (r.FldMoveNext(true)) {
+        const std::string text = r.FldText();
+        if (!text.empty()) w.AddField(r.FldTag(), r.FldInd(), text);
+    }
+    r.FldPointer(remembered);
+    return w.Finish(r.Leader());
+}
+
+// Records of every shape, loaded and then edited (fields and subfields deleted,
+// texts replaced, fields added), are written as the writer assembles them from
+// the fields they hold: texts of every short length and some long ones, of one
+// and several octets a character, one writer for one record after another.
+TEST(RecordWrite, WritesTheFieldsItHoldsAsTheWriterAssemblesThem) {
+    std::mt19937 random(2709);
+    const std::vector<std::string> characters = {"a", "Z", "1", " ", ".", "\xC3\xA9", "\xE2\x80\x9C", "\xCC\x81"};
+    auto pick = [&](std::size_t most) {
+        std::string s;
+        for (std::size_t n = random() % (most + 1); n > 0; --n) s += characters[random() % characters.size()];
+        return s;
+    };
+    auto subfields = [&] {
+        std::string text;
+        for (std::size_t k = 1 + random() % 6; k > 0; --k) {
+            text += kD + std::string(1, "abcdxz6"[random() % 7]) + pick(random() % 10 == 0 ? 200 : 20);
+        }
+        return text;
+    };
+    const std::vector<std::string> tags = {"100", "245", "246", "500", "505", "650", "700", "880"};
+    Utf8MarcRecordClass r;
+    for (int n = 0; n < 150; ++n) {
+        Fields fields = {{"001", "ocm" + std::to_string(n)}, {"008", "200101s2020    xxu           000 0 eng d"}};
+        for (std::size_t k = random() % 25; k > 0; --k) {
+            fields.emplace_back(tags[random() % tags.size()], std::string(1, "01 "[random() % 3]) + "0" + subfields());
+        }
+        r.MarcRecordIn(MakeRecord(fields));
+        ASSERT_FALSE(r.MarcRecordIn().empty()) << r.IsMarcErrorText();
+        r.FldMoveTop();
+        while (r.FldMoveNext(true)) {
+            const unsigned edit = random() % 8;
+            if (edit == 0) {
+                r.FldDelete();
+            } else if (edit == 1) {
+                for (r.SfdMoveTop(); r.SfdMoveNext(true);) {
+                    if (random() % 2 == 0) r.SfdDelete(false);
+                }
+            } else if (edit == 2 && r.FldTag() != "001" && r.FldTag() != "008") {
+                r.FldText(subfields());
+            }
+        }
+        if (random() % 3 == 0) r.FldAdd("500", "  ", subfields());
+        const std::string expected = AssembledFromItsFields(r);
+        ASSERT_EQ(r.MarcRecordOut(), expected) << "record " << n;
+    }
+}
+
+// Written in UTF-8, U+02BE (right half ring) becomes U+02BC (modifier letter
+// apostrophe) wherever its two octets stand in the data, as a search of the whole
+// data finds them: beside each other, after a lone first octet, across a code and
+// its text.
+TEST(RecordWrite, RightHalfRingsAreWrittenAsModifierApostrophes) {
+    const std::string ring = "\xCA\xBE";
+    const std::vector<std::string> texts = {
+        kD + "a" + ring,
+        kD + "aKa" + ring + "bah" + ring + ring + "." + kD + "b" + ring,
+        kD + "a\xCA" + ring + "\xCA",
+        kD + "a\xCA" + kD + "b\xBE",
+        kD + "\xCA\xBE" "x",
+        kD + "a\xCA\xBC\xBE",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(MakeRecord(kBook));
+        ASSERT_TRUE(r.FldFindFirst("500"));
+        r.FldText(text);
+        std::string expected = AssembledFromItsFields(r);
+        for (std::size_t at = expected.find(ring); at != std::string::npos; at = expected.find(ring, at + 2)) {
+            expected.replace(at, 2, "\xCA\xBC");
+        }
+        EXPECT_EQ(r.MarcRecordOut(), expected);
     }
 }
 
