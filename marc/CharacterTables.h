@@ -3,6 +3,8 @@
 // "V" convention and the OCLC screen font.  The same in every record object.
 #pragma once
 
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "marc/SubfieldDelimiter.h"
@@ -27,6 +29,21 @@ inline constexpr std::string_view kSignCharacters = "+-=\xAB";  // plus-minus la
 inline constexpr std::string_view kSubfield6Marker = "\x1F" "6";
 inline constexpr std::string_view kUtf8RightHalfRing = "\xCA\xBE";      // U+02BE
 inline constexpr std::string_view kUtf8ModifierApostrophe = "\xCA\xBC";  // U+02BC
+static_assert(kUtf8RightHalfRing[0] == kUtf8ModifierApostrophe[0]);
+
+// Every U+02BE of UTF-8 text made U+02BC, which stands for it in the records this
+// system writes, in place: both take two octets with the same first one, so the
+// text keeps its length and every octet after them its place.
+inline void ReplaceRightHalfRings(std::span<char> text) {
+    char* at = text.data();
+    char* const end = at + text.size();
+    while (at != end) {
+        at = static_cast<char*>(std::memchr(at, kUtf8RightHalfRing[0], static_cast<std::size_t>(end - at)));
+        if (at == nullptr) return;
+        ++at;
+        if (at != end && *at == kUtf8RightHalfRing[1]) *at++ = kUtf8ModifierApostrophe[1];
+    }
+}
 inline constexpr char kQuoteCharacter = '"';
 // Bytes the per-byte comparison forms of MARC-8 text test for and return as they are.
 inline constexpr std::string_view kNormalizerBytes =

@@ -160,11 +160,20 @@ void AppendFieldSortKey(const SortKeyContext& context, int ruleNumber, int metho
     }
 }
 
-// A sort key split at its linkage part: SortKey before it, SortSubKey from it on.
-// The key is made in `sortKey` and the linkage part moved to `subKey`.
+// The key of the group's rule that holds the tag, after what `key` holds; nothing
+// when the group has no rules.
+void AppendRuleKey(const SortKeyContext& context, std::string_view tag, std::string_view indicators,
+                   std::string_view text, std::string& key) {
+    const auto& table = context.tables.Table(context.group);
+    if (table.empty()) return;
+    const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
+    AppendFieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text, key);
+}
+
+}  // namespace
+
 void SplitAtLinkage(std::string& sortKey, std::string& subKey) {
-    constexpr std::string_view six{"\x1F" "6"};
-    const std::size_t at = sortKey.find(six);
+    const std::size_t at = sortKey.find(chartables::kSubfield6Marker);
     if (at == std::string::npos) {
         subKey.clear();
         return;
@@ -172,8 +181,6 @@ void SplitAtLinkage(std::string& sortKey, std::string& subKey) {
     subKey.assign(sortKey, at);
     sortKey.resize(at);
 }
-
-}  // namespace
 
 std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
                          std::string_view indicators, std::string_view text) {
@@ -190,7 +197,7 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
     std::string pairedTag, pairedIndicators;
     std::string suffix;
     const auto& pairing = context.tables.Pairing(context.group);
-    constexpr std::string_view six{"\x1F" "6"};
+    constexpr std::string_view six = chartables::kSubfield6Marker;
     static_assert(six.front() == kSubfieldDelimiter);
     const std::size_t sixAt = !text.empty() && pairing.PairLinkedFields ? text.find(six) : std::string_view::npos;
     if (sixAt != std::string_view::npos) {
@@ -217,33 +224,23 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
             suffix.assign(six).append(threeDigits(n)).append(is880 ? " G" : "");
         }
     }
-    const auto& table = context.tables.Table(context.group);
     std::string key;
-    if (!table.empty()) {
-        const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
-        key = FieldSortKey(context, static_cast<int>(found) + 1, table[found].SortMethod, tag, indicators, text);
-    }
+    AppendRuleKey(context, tag, indicators, text, key);
     if (key != "*") key += suffix;
     return key;
 }
 
 void BuildFieldOrderKeyInto(const SortKeyContext& context, std::string_view tag, std::string_view indicators,
                             std::string_view text, std::string& sortKey, std::string& subKey, bool textMayHoldLinkage) {
-    constexpr std::string_view six{"\x1F" "6"};
     if (textMayHoldLinkage && !text.empty() && context.tables.Pairing(context.group).PairLinkedFields &&
-        text.find(six) != std::string_view::npos) {
+        text.find(chartables::kSubfield6Marker) != std::string_view::npos) {
         sortKey = BuildFieldOrderKey(context, tag, indicators, text);
         SplitAtLinkage(sortKey, subKey);
         return;
     }
     // Without a linkage part in the text the key is the rule's alone.
     sortKey.clear();
-    const auto& table = context.tables.Table(context.group);
-    if (!table.empty()) {
-        const std::size_t found = context.tables.RuleIndexFor(context.group, tag);
-        const int method = table[found].SortMethod;
-        AppendFieldSortKey(context, static_cast<int>(found) + 1, method, tag, indicators, text, sortKey);
-    }
+    AppendRuleKey(context, tag, indicators, text, sortKey);
     SplitAtLinkage(sortKey, subKey);
 }
 

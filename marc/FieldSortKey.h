@@ -35,6 +35,10 @@ void BuildFieldOrderKeyInto(const SortKeyContext& context, std::string_view tag,
                             std::string_view fieldText, std::string& sortKey, std::string& subKey,
                             bool textMayHoldLinkage = true);
 
+// A sort key split at its linkage part (the first delimiter and "6"): the key
+// before it stays in `sortKey`, the part from it on goes to `subKey` ("" for none).
+void SplitAtLinkage(std::string& sortKey, std::string& subKey);
+
 // The key one method makes, without the pairing suffix.
 std::string FieldSortKey(const SortKeyContext& context, int ruleNumber, int method, std::string_view tag,
                          std::string_view indicators, std::string_view fieldText);

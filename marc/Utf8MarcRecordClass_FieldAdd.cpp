@@ -9,7 +9,6 @@
 #include "marc/FixedFields.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/SubfieldForms.h"
-#include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Utilities.h"
 #include "platform/VbString.h"
@@ -28,10 +27,8 @@ bool IsThreeDigitTag(std::string_view tag) {
 
 // A sort key splits at its linkage part: SortKey before it, SortSubKey from it on.
 void SplitKey(std::string_view key, std::string& sortKey, std::string& subKey) {
-    const auto at = key.find(kSubfield6Marker);
-    sortKey.assign(key.substr(0, at));
-    if (at == std::string_view::npos) subKey.clear();
-    else subKey.assign(key.substr(at));
+    sortKey.assign(key);
+    SplitAtLinkage(sortKey, subKey);
 }
 
 // The subfields a field text (from its first delimiter on) is split into: visit(code,
@@ -309,7 +306,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     const int idx = fields_.NewSlot();
     if (idx == kNoIndex) return false;
     FieldRecord& f = fields_[idx];
-    KeepTag(tag, f.Tag);
+    f.Tag.assign(tag);
     if (!control) StoreIndicators(ForceInvalidIndicatorValues(), givenIndicators, f.Indicators);
     f.IsControlField = control;
     f.Changed = true;

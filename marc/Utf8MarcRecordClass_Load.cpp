@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chars/OctetWords.h"
+#include "marc/CharacterTables.h"
 #include "marc/FieldText.h"
 #include "marc/FixedFields.h"
 #include "marc/Iso2709.h"
@@ -30,17 +31,6 @@ bool AnyOctetAbove7F(std::string_view text) {
     for (; end - at >= 8; at += 8) gathered |= octets::EightAt(at);
     for (; at != end; ++at) gathered |= static_cast<unsigned char>(*at);
     return octets::AnyHigh(gathered);
-}
-
-// U+02BE MODIFIER LETTER RIGHT HALF RING and U+02BC MODIFIER LETTER APOSTROPHE,
-// which stands for it in the records this system writes.
-constexpr std::string_view kRightHalfRing = "\xCA\xBE";
-constexpr std::string_view kModifierApostrophe = "\xCA\xBC";
-
-void ReplaceRightHalfRings(std::string& text) {
-    for (std::size_t at = text.find(kRightHalfRing); at != std::string::npos; at = text.find(kRightHalfRing, at + 2)) {
-        text.replace(at, 2, kModifierApostrophe);
-    }
 }
 
 // The length of a field's text (indicators first for a data field) once the
@@ -180,7 +170,7 @@ void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, s
         const bool control = IsControlTag(f.Tag) || f.IsControlField;
         written.assign(control ? std::string_view{} : std::string_view(f.Indicators));
         AppendFieldText(f, written);
-        if (utf8Mode) ReplaceRightHalfRings(written);
+        if (utf8Mode) chartables::ReplaceRightHalfRings(written);
         if (TagIs(f.Tag, "001")) {
             if (written.find(kSubfieldDelimiter) == std::string::npos) remembered001 = written;
         } else if (std::string_view(written).substr(std::min<std::size_t>(4, written.size())) == remembered001) {
@@ -288,7 +278,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
     directory_.assign(iso2709::DirectoryOf(marcRecordIn_));
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
-    if (loadedCharacterSet_ == "U") ReplaceRightHalfRings(recordData_);
+    if (loadedCharacterSet_ == "U") chartables::ReplaceRightHalfRings(recordData_);
     keepKeySources_ = outputSet != characterSetOut_;
     if (keepKeySources_) NoteKeySettings();
     findOwnTranslations_ = keepKeySources_ && outputSet.starts_with("U") &&

@@ -1,9 +1,8 @@
 // Writing the record as ISO 2709, with the recast of its dissertation notes when
 // the record's option asks for it.
-#include <cstring>
-#include <span>
 #include <string>
 
+#include "marc/CharacterTables.h"
 #include "marc/FieldText.h"
 #include "marc/Iso2709.h"
 #include "marc/ThesisNoteHook.h"
@@ -11,27 +10,6 @@
 #include "platform/Error.h"
 
 namespace quillmark {
-
-namespace {
-
-// U+02BE (right half ring), written as U+02BC (modifier letter apostrophe).
-constexpr unsigned char kHalfRingLead = 0xCA;
-constexpr unsigned char kHalfRingTrail = 0xBE;
-constexpr unsigned char kApostropheTrail = 0xBC;
-
-// Both characters take two octets with the same first one, so the directory stays true.
-void ReplaceRightHalfRings(std::span<char> data) {
-    char* at = data.data();
-    char* const end = at + data.size();
-    while (at != end) {
-        at = static_cast<char*>(std::memchr(at, kHalfRingLead, static_cast<std::size_t>(end - at)));
-        if (at == nullptr) return;
-        ++at;
-        if (at != end && static_cast<unsigned char>(*at) == kHalfRingTrail) *at++ = static_cast<char>(kApostropheTrail);
-    }
-}
-
-}  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordOut() {
     const int remembered = cursor_.FldPointer;
@@ -62,7 +40,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         throw;
     }
     FldPointer(remembered);
-    if (utf8Mode_) ReplaceRightHalfRings(writer.Data());
+    if (utf8Mode_) chartables::ReplaceRightHalfRings(writer.Data());
     std::string record = writer.Finish(leader_);
     // Fields in a record the reader refuses as too short would be lost on the next
     // load.  (A record left without fields is written bare, leader and terminators.)
