@@ -5,16 +5,13 @@ Usage: check_generated.py tools/gen_NAME.py
 
 The generator is run with --output-dir pointing at a scratch folder; every file it
 writes there is compared byte for byte with the file of the same relative path in
-the source tree. A generator exits with 77 when its input is not present (data kept
-outside the project); the check then reports a skip with the same code.
+the source tree. A generator whose input is missing fails, naming it; so does the check.
 """
 import filecmp
 import os
 import subprocess
 import sys
 import tempfile
-
-from tablegen import SKIP
 
 
 def main() -> int:
@@ -25,11 +22,8 @@ def main() -> int:
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     with tempfile.TemporaryDirectory() as out:
         rc = subprocess.call([sys.executable, gen, "--output-dir", out])
-        if rc == SKIP:
-            print(f"{gen}: input absent, freshness not checked")
-            return SKIP
         if rc != 0:
-            print(f"{gen}: generator failed with exit code {rc}")
+            print(f"{gen}: generator failed with exit code {rc} (its message is above); tables not checked")
             return 1
         stale = []
         written = 0

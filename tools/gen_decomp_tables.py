@@ -20,7 +20,7 @@ import unicodedata
 from tablegen import DataError, octets, rng, run_unicode_generator
 
 # The Unicode version the committed tables were made from. Another version is a
-# different input: the tables are then not compared (exit 77) unless asked for.
+# different input: the generator then fails, naming the version it needs, unless asked for.
 UCD_VERSION = "14.0.0"
 GENERATOR = "tools/gen_decomp_tables.py"
 

@@ -2,7 +2,7 @@
 """Generate the MARC-8 character set tables and the EACC table.
 
 Input: the Library of Congress MARC-8 code tables (codetables.xml), by default
-../shared/data/codetables.xml beside the project. Outputs (relative to --output-dir):
+tools/data/codetables.xml (see tools/data/README.md). Outputs (relative to --output-dir):
 
   chars/marc8/generated/Marc8SetTables.inc  byte -> UCS rows of every single-byte set,
                                             and the UCS -> MARC-8 rows used for writing
@@ -17,7 +17,7 @@ U+FE20-U+FE23 for the ligature and double tilde. The rows written from UCS to
 MARC-8 are this system's own choice among the LC rows (first row wins), held
 in WRITE_ROWS and checked against the tables read from the XML.
 
-Exits 77 when the XML is absent, 1 when the data breaks an invariant.
+Exits 1 when the XML is absent or the data breaks an invariant.
 """
 import argparse
 import hashlib
@@ -25,11 +25,10 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
-from tablegen import SKIP, DataError, rng, write_file
+from tablegen import DataError, rng, write_file
 
 GENERATOR = "tools/gen_marc8_tables.py"
-DEFAULT_INPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                             "shared", "data", "codetables.xml")
+DEFAULT_INPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "codetables.xml")
 
 # ISO final characters of the sets in the XML, with the name used in C++.
 SETS = [
@@ -350,8 +349,9 @@ def main():
     parser.add_argument("--input", default=DEFAULT_INPUT)
     args = parser.parse_args()
     if not os.path.exists(args.input):
-        print(f"{args.input}: not found; tables not generated", file=sys.stderr)
-        return SKIP
+        print(f"{GENERATOR}: the code tables {args.input} are missing; tables not generated",
+              file=sys.stderr)
+        return 1
     with open(args.input, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
     try:

@@ -27,7 +27,7 @@ import unicodedata
 from tablegen import DataError, octets, run_unicode_generator
 
 # The Unicode version the committed tables were made from. Another version is a
-# different input: the tables are then not compared (exit 77) unless asked for.
+# different input: the generator then fails, naming the version it needs, unless asked for.
 UCD_VERSION = "14.0.0"
 GENERATOR = "tools/gen_subst_tables.py"
 HORN = {0x01A0: (0x004F, 0x031B), 0x01A1: (0x006F, 0x031B),

@@ -1,5 +1,4 @@
-"""What the table generators in tools/ have in common: the exit codes, range
-helpers, C string literals of UTF-8 text, the writing of outputs at their
+"""What the table generators in tools/ have in common: range helpers, C string literals of UTF-8 text, the writing of outputs at their
 repository-relative paths, and the front end of the generators that read
 Python's own Unicode data.
 
@@ -9,11 +8,6 @@ import argparse
 import os
 import sys
 import unicodedata
-
-# The exit code of a generator whose input is absent or of another version: the
-# freshness test then skips rather than fails.
-SKIP = 77
-
 
 class DataError(Exception):
     """The input no longer gives what the tables are known to hold."""
@@ -42,8 +36,8 @@ def run_unicode_generator(doc, generator, ucd_version, produce):
 
     produce() returns {repository-relative path: text}. The committed tables were
     made from ucd_version; another version is a different input, so nothing is
-    written (exit SKIP) unless --any-unicode-version asks for it. A DataError from
-    produce() exits 1.
+    written (exit 1, naming the version needed) unless --any-unicode-version asks
+    for it. A DataError from produce() exits 1.
     """
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--output-dir", required=True)
@@ -51,9 +45,10 @@ def run_unicode_generator(doc, generator, ucd_version, produce):
                         help="generate from this Python's Unicode data whatever its version")
     args = parser.parse_args()
     if unicodedata.unidata_version != ucd_version and not args.any_unicode_version:
-        print(f"{generator}: Unicode {unicodedata.unidata_version} here, tables made from "
-              f"{ucd_version}; not generated", file=sys.stderr)
-        return SKIP
+        print(f"{generator}: needs a Python whose Unicode data is version {ucd_version} (the tables "
+              f"were made from it); this one has {unicodedata.unidata_version}. Not generated "
+              f"(--any-unicode-version makes them from this version)", file=sys.stderr)
+        return 1
     try:
         outputs = produce()
     except DataError as e:

@@ -116,7 +116,7 @@ TEST(MarcCharactersTest, EveryFormIsDistinctAndEveryUtf8FormOneCharacter) {
 }
 
 // The MARC 21 code tables bind each MARC-8 form to its Unicode character; this
-// compares the catalogue with them.  Reads ../shared/data/codetables.xml.
+// compares the catalogue with them.  Reads tools/data/codetables.xml.
 std::map<std::string, std::set<std::string>> CodeTable(const std::string& xml, const std::string& isoCode) {
     std::map<std::string, std::set<std::string>> table;
     const auto start = xml.find("ISOcode=\"" + isoCode + "\"");
@@ -138,8 +138,8 @@ std::map<std::string, std::set<std::string>> CodeTable(const std::string& xml, c
 }
 
 TEST(MarcCharactersTest, FormsAgreeWithTheMarcCodeTables) {
-    std::ifstream in(QUILLMARK_SHARED_DATA_DIR "/codetables.xml");
-    if (!in) GTEST_SKIP() << "../shared/data/codetables.xml is absent";
+    std::ifstream in(QUILLMARK_SOURCE_DIR "/tools/data/codetables.xml");
+    ASSERT_TRUE(in) << "the code tables tools/data/codetables.xml are missing";
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string xml = buffer.str();

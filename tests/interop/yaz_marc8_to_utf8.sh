@@ -9,12 +9,12 @@
 #   - a ligature or double tilde over two letters: yaz joins the MARC-8 halves into
 #     one double-width mark (U+0361, U+0360); the record keeps the two halves
 #     (U+FE20/U+FE21, U+FE22/U+FE23) unless its UseDoubleWidthDiacritics is on.
-# Exit 77 (skipped) when yaz-marcdump or python3 is absent.
+# Fails, naming it, when yaz-marcdump or python3 is missing.
 set -euo pipefail
 bench=$1
 here=$(cd "$(dirname "$0")" && pwd)
-command -v yaz-marcdump >/dev/null || { echo "skipped: yaz-marcdump is missing"; exit 77; }
-command -v python3 >/dev/null || { echo "skipped: python3 is missing"; exit 77; }
+command -v yaz-marcdump >/dev/null || { echo "yaz-marcdump is missing (Debian package yaz)"; exit 1; }
+command -v python3 >/dev/null || { echo "python3 is missing"; exit 1; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

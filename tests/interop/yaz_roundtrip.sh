@@ -8,14 +8,14 @@
 #   yaz_roundtrip.sh BENCH FILE [strict]
 # With "strict" the subfields must also keep their order; with "translated" the
 # record object keeps its defaults (records held and written in UTF-8) and only
-# yaz's reading of what it wrote is checked.  Exit 77 (skipped) when
-# the file or yaz-marcdump is absent.
+# yaz's reading of what it wrote is checked.  Fails, naming it, when the file or
+# yaz-marcdump is missing.
 set -euo pipefail
 bench=$1
 file=$2
 mode=${3:-}
-if [ ! -f "$file" ]; then echo "skipped: $file is absent"; exit 77; fi
-if ! command -v yaz-marcdump >/dev/null; then echo "skipped: yaz-marcdump is missing"; exit 77; fi
+if [ ! -f "$file" ]; then echo "$file is missing"; exit 1; fi
+if ! command -v yaz-marcdump >/dev/null; then echo "yaz-marcdump is missing (Debian package yaz)"; exit 1; fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -197,7 +197,7 @@ std::string WholeDump() {
             out << "== " << name << " " << way.name << "\n" << Dump(r, record);
         }
     }
-    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
+    const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
     for (const char* file : {"jazz_1k.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc", "rda_sample_536.mrc"}) {
         const std::string bytes = ReadFile(dir / file);
         const bool marc8 = bytes.size() > 9 && bytes[9] != 'a';
@@ -216,14 +216,15 @@ std::string WholeDump() {
 }
 
 TEST(GoldenDump, EveryFormAndTheWrittenBytesAreUnchanged) {
-    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
-    if (!fs::exists(dir / "jazz_1k.mrc")) GTEST_SKIP() << "no real records at " << dir;
+    const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
+    ASSERT_TRUE(fs::exists(dir / "jazz_1k.mrc")) << "the real records under " << dir << " are missing";
     const std::string now = WholeDump();
     const char* update = std::getenv("QUILLMARK_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         fs::create_directories(kGolden.parent_path());
         std::ofstream(kGolden, std::ios::binary) << now;
-        GTEST_SKIP() << "wrote " << kGolden;
+        std::printf("wrote %s\n", kGolden.string().c_str());
+        return;
     }
     const std::string kept = ReadFile(kGolden);
     ASSERT_FALSE(kept.empty()) << "no golden dump at " << kGolden << " (QUILLMARK_UPDATE_GOLDEN=1 writes it)";

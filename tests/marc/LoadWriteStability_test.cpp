@@ -453,10 +453,9 @@ TEST(LoadWriteStability, StabilityTargetFinds) {
 }
 
 TEST(LoadWriteStability, RealRecords) {
-    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
-    if (!fs::is_directory(dir)) GTEST_SKIP() << "no real records at " << dir;
+    const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
     for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
-        if (!fs::exists(dir / name)) continue;
+        ASSERT_TRUE(fs::exists(dir / name)) << "the real records " << dir / name << " are missing";
         ExpectStable(Records(dir / name, 60), name);
     }
 }

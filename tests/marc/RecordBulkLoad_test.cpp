@@ -207,8 +207,8 @@ TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
 }
 
 TEST(BulkLoad, RealRecordsLoadAsFieldByField) {
-    const fs::path dir = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
-    if (!fs::exists(dir / "rda_sample_536.mrc")) GTEST_SKIP() << "no real records at " << dir;
+    const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
+    ASSERT_TRUE(fs::exists(dir / "rda_sample_536.mrc")) << "the real records under " << dir << " are missing";
     for (const char* file : {"rda_sample_536.mrc", "lc_authorities_546.mrc", "jazz_1k.mrc"}) {
         std::ifstream in(dir / file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -244,15 +244,10 @@ TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
         if (entry.path().parent_path().filename() == "load-write-stable") bytes.erase(0, 3);
         records.emplace_back(entry.path().filename().string(), bytes);
     }
-    // The real files beside the project (absent from a user's clone).
-    const fs::path real = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
-    if (fs::is_directory(real)) {
-        for (const auto& entry : fs::directory_iterator(real)) {
-            if (entry.path().extension() == ".mrc") addFile(entry.path());
-        }
-    } else {
-        std::printf("real records not found beside the project (%s): only the fixtures are read\n",
-                    real.string().c_str());
+    // The real files.
+    const fs::path real = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
+    for (const auto& entry : fs::directory_iterator(real)) {
+        if (entry.path().extension() == ".mrc") addFile(entry.path());
     }
 
     for (const OrderSetup& setup : OrderSetups()) {

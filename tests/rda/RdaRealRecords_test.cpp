@@ -13,10 +13,10 @@ namespace {
 
 using namespace testing;
 
-// The records of a shared file, at most the first limit of them (a few hundred
+// The records of a real file, at most the first limit of them (a few hundred
 // show every road and keep the sanitised run short).
 std::vector<std::string> RecordsOf(const std::string& name, std::size_t limit = 300) {
-    std::vector<std::string> records = testing_support::SharedRecords(name);
+    std::vector<std::string> records = testing_support::RealRecords(name);
     if (records.size() > limit) records.resize(limit);
     return records;
 }
@@ -36,7 +36,7 @@ TEST(RdaRealRecords, EveryChangeOnLosesNothingAndSettles) {
     for (const char* file : {"rda_sample_536.mrc", "rda_examples_10.mrc", "jazz_1k.mrc"}) {
         SCOPED_TRACE(file);
         const auto records = RecordsOf(file);
-        if (records.empty()) GTEST_SKIP() << "the shared records are not here";
+        ASSERT_FALSE(records.empty());
         RdaAssistantBibClass bib;
         EverythingOn(bib);
         int changed = 0;
@@ -68,7 +68,7 @@ TEST(RdaRealRecords, RecordsNoChangeAppliesToComeBackByteForByte) {
     for (const char* file : {"rda_sample_536.mrc", "jazz_1k.mrc"}) {
         SCOPED_TRACE(file);
         const auto records = RecordsOf(file);
-        if (records.empty()) GTEST_SKIP() << "the shared records are not here";
+        ASSERT_FALSE(records.empty());
         RdaAssistantBibClass bib;
         bib.BibTranslateMusicMedium(false);
         bib.BibRecast502Fields(true);

@@ -44,7 +44,7 @@ inline void UseTestDatabase(ZedeDivideDllClass6& z, const TestDatabase& db) {
     z.PWD("");
 }
 
-// A reader on each test database in turn (skipped with the reason when its
+// A reader on each test database in turn (failed with the reason when its
 // database is not there), in the scratch settings folder of Base.
 template <typename Base = ConfigDirTest>
 class ReaderOnEachDatabase : public ::testing::WithParamInterface<TestDatabase>, public Base {
@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         std::string why = PrepareVoyagerDatabase(this->GetParam());
-        if (!why.empty()) GTEST_SKIP() << this->GetParam().Name << " skipped: " << why;
+        if (!why.empty()) FAIL() << "the " << this->GetParam().Name << " test database is missing: " << why;
         r_ = std::make_unique<ReriRevazoDuvov7>();
         UseTestDatabase(*r_, this->GetParam());
     }

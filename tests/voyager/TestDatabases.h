@@ -1,5 +1,5 @@
 // The two test databases of the Voyager reader (see scripts/test-databases): the
-// data sources, their table-name prefixes, and the check that skips a test with
+// data sources, their table-name prefixes, and the check that fails a test with
 // a clear message when its database is not there.
 #pragma once
 
@@ -57,7 +57,7 @@ class OnEachDatabase : public ::testing::TestWithParam<TestDatabase> {
 protected:
     void SetUp() override {
         std::string why = PrepareVoyagerDatabase(GetParam());
-        if (!why.empty()) GTEST_SKIP() << GetParam().Name << " skipped: " << why;
+        if (!why.empty()) FAIL() << "the " << GetParam().Name << " test database is missing: " << why;
     }
     const TestDatabase& Db() const { return GetParam(); }
 };

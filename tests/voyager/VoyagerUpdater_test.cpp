@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ConfigDirTest::SetUp();
         db_ = std::make_unique<PrivateVoyagerDatabase>(GetParam());
-        if (!db_->Why().empty()) GTEST_SKIP() << GetParam().Name << " skipped: " << db_->Why();
+        if (!db_->Why().empty()) FAIL() << "the " << GetParam().Name << " test database is missing: " << db_->Why();
         faults_ = std::make_shared<VoyagerUpdaterFaults>();
         updater_ = std::make_unique<VoyagerUpdaterStandIn>(db_->Target(), faults_);
         updater_->Clock([] { return OdbcTimestamp{2024, 6, 1, 12, 30, 15}; });

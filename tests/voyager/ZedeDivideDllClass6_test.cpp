@@ -28,7 +28,7 @@ class ConnectionTest : public OnEachDatabase {
 protected:
     void SetUp() override {
         OnEachDatabase::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         testing_support::UseTestDatabase(z_, Db());
     }
     std::string T(const std::string& table) const { return Db().Prefix + table; }
@@ -317,7 +317,7 @@ class TraceTest : public testing_support::ConfigDirTest {};
 TEST_F(TraceTest, TraceFileIsPrivateAndHidesThePassword) {
     const auto db = testing_support::VoyagerTestDatabases()[0];
     std::string why = testing_support::PrepareVoyagerDatabase(db);
-    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(why, "") << "the " << db.Name << " test database is missing";
     const std::string trace = (dir_ / "trace.log").string();
     {
         ZedeDivideDllClass6 z;

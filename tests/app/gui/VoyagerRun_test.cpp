@@ -193,7 +193,7 @@ private slots:
     void initTestCase() {
         testing_support::KeepOdbcDriversLoaded();
         db_ = std::make_unique<testing_support::PrivateVoyagerDatabase>(testing_support::VoyagerTestDatabases()[0]);
-        if (!db_->Why().empty()) QSKIP(("SQLite skipped: " + db_->Why()).c_str());
+        if (!db_->Why().empty()) QFAIL(("the SQLite test database is missing: " + db_->Why()).c_str());
         dir_ = std::make_unique<QTemporaryDir>();
         folder_ = dir_->path().toStdString();
         ::setenv("QUILLMARK_CONFIG_DIR", folder_.c_str(), 1);

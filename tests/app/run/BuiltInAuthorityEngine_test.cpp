@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <vector>
 
@@ -228,12 +227,9 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
         Authority("100", "\x1F" "aRoe, Richard,\x1F" "d1900-1980"),
     };
     for (const char* name : {"jazz_1k.mrc", "lc_authorities_546.mrc"}) {
-        const std::filesystem::path file = std::filesystem::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
+        const std::filesystem::path file = std::filesystem::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real" / name;
         std::ifstream in{file, std::ios::binary};
-        if (!in) {
-            std::cout << "real records skipped: none at " << file << "\n";
-            continue;
-        }
+        ASSERT_TRUE(in) << "the real records " << file << " are missing";
         const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::size_t taken = 0;
         for (std::size_t at = 0, end; taken < 150 && (end = all.find('\x1D', at)) != std::string::npos; at = end + 1) {

@@ -409,8 +409,8 @@ TEST_F(ConversionRunTest, RecordWhoseLoadLostAFieldGoesToTheErrorFileAsRead) {
 // Record 19 of the real sample has a title tagged "2 4": however the engine
 // changes the record, it is not written without its title.
 TEST_F(ConversionRunTest, RealRecordWithARefusedTitleTagIsNotWritten) {
-    const fs::path file = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / "rda_sample_536.mrc";
-    if (!fs::exists(file)) GTEST_SKIP() << "no real records at " << file;
+    const fs::path file = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real" / "rda_sample_536.mrc";
+    ASSERT_TRUE(fs::exists(file)) << "the real records " << file << " are missing";
     const std::string all = ReadFile(file);
     std::size_t at = 0;
     for (int n = 1; n < 19; ++n) at = all.find('\x1D', at) + 1;
@@ -492,8 +492,8 @@ TEST_F(ConversionRunTest, ErrorInsideTheRdaChangesSendsTheRecordToTheErrorFile) 
 TEST_F(ConversionRunTest, TextOutputShowsEachWrittenRecordAsLoaded) {
     std::string input;
     for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc"}) {
-        const fs::path file = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
-        if (!fs::exists(file)) GTEST_SKIP() << "no real records at " << file;
+        const fs::path file = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real" / name;
+        ASSERT_TRUE(fs::exists(file)) << "the real records " << file << " are missing";
         const std::string all = ReadFile(file);
         std::size_t end = 0;
         for (int n = 0; n < 40 && end != std::string::npos; ++n) end = all.find('\x1D', end + 1);

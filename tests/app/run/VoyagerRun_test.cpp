@@ -120,7 +120,7 @@ protected:
     void SetUp() override {
         ConfigDirTest::SetUp();
         db_ = std::make_unique<PrivateVoyagerDatabase>(GetParam());
-        if (!db_->Why().empty()) GTEST_SKIP() << GetParam().Name << " skipped: " << db_->Why();
+        if (!db_->Why().empty()) FAIL() << "the " << GetParam().Name << " test database is missing: " << db_->Why();
         previous_ = InstallPrompts(&prompts_);
         installed_ = true;
         for (long id : kChangingIds) db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
@@ -439,8 +439,11 @@ TEST_P(VoyagerRunTest, AFileRecordThatIsNotTheRecordInVoyagerIsNotWrittenBack) {
     EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "700\tA\tthe record in Voyager is not the record read\r\n");
 }
 
-TEST_P(VoyagerRunTest, TheUpdateLimitStopsTheRunWithEveryRecordUpdatedOrUntouched) {
-    if (GetParam().Name != "SQLite") GTEST_SKIP() << "the limit of 1,000 updates is tried on one database";
+// The limit of 1,000 updates is tried on one database: it takes long, and the
+// limit is the run's, not the database's.
+class VoyagerRunOnOneDatabaseTest : public VoyagerRunTest {};
+
+TEST_P(VoyagerRunOnOneDatabaseTest, TheUpdateLimitStopsTheRunWithEveryRecordUpdatedOrUntouched) {
     // 1,001 changing records; the smallest limit the option pages allow is 1,000.
     constexpr long kFirst = 2001, kLast = 3001;
     {
@@ -758,6 +761,8 @@ TEST_P(VoyagerRunTest, EveryIdAskedForIsAccountedForInTestAndProductionRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Each, VoyagerRunTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
                          testing_support::DatabaseName);
+INSTANTIATE_TEST_SUITE_P(SQLite, VoyagerRunOnOneDatabaseTest,
+                         ::testing::Values(testing_support::VoyagerTestDatabases()[0]), testing_support::DatabaseName);
 
 }  // namespace
 }  // namespace quillmark

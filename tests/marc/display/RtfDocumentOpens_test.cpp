@@ -28,7 +28,7 @@ std::string SofficePath() {
 
 TEST(RtfDocumentOpensTest, BeforeAndAfterStyleDocumentKeepsEveryScript) {
     const std::string soffice = SofficePath();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; the RTF is not opened";
+    ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is missing (Debian package libreoffice-writer-nogui)";
 
     Utf8MarcRecordClass r;
     r.NewRecord("a", "m");
@@ -60,8 +60,8 @@ TEST(RtfDocumentOpensTest, BeforeAndAfterStyleDocumentKeepsEveryScript) {
 using testing_support::RecordsOf;
 
 TEST(RtfDocumentOpensTest, EveryDataFieldLineOfRealRecordsIsFoundByItsLineForm) {
-    const fs::path data = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records";
-    if (!fs::exists(data / "lc_authorities_546.mrc")) GTEST_SKIP() << "shared record files are not present";
+    const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
+    ASSERT_TRUE(fs::exists(data / "lc_authorities_546.mrc")) << "the real records under " << data << " are missing";
     int fieldsChecked = 0;
     for (const char* name : {"lc_authorities_546.mrc", "jazz_1k.mrc", "rda_examples_10.mrc"}) {
         for (const std::string& raw : RecordsOf(data / name, 4)) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,9 +41,9 @@ TEST(RtfFieldCheckTest, FieldsOfRealRecordsReadBackFromTheirRtf) {
     std::vector<fs::path> files = {QUILLMARK_SOURCE_DIR "/tests/data/bib_utf8.mrc",
                                    QUILLMARK_SOURCE_DIR "/tests/data/auth_utf8.mrc"};
     for (const char* name : {"rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
-        const fs::path file = fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name;
-        if (fs::exists(file)) files.push_back(file);
-        else std::cout << "real records skipped: none at " << file << "\n";
+        const fs::path file = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real" / name;
+        ASSERT_TRUE(fs::exists(file)) << "the real records " << file << " are missing";
+        files.push_back(file);
     }
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());

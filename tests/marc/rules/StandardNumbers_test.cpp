@@ -198,7 +198,7 @@ TEST(StandardNumbersTest, AgreesWithStdnum) {
     for (const std::string& v : to13) lines.push_back("to13\t" + v);
     for (const std::string& v : to10) lines.push_back("to10\t" + v);
     const std::vector<std::string> answers = AskOracle(lines);
-    if (answers.empty()) GTEST_SKIP() << "python3-stdnum (/usr/bin/python3) is not installed";
+    ASSERT_FALSE(answers.empty()) << "python3-stdnum (/usr/bin/python3) is missing (Debian package python3-stdnum)";
 
     Utf8MarcRecordClass r;
     std::size_t k = 0;

@@ -45,7 +45,7 @@ std::string ToUtf8(std::string text, std::string_view tag = "245") {
     return text;
 }
 
-// Text read back by yaz-iconv, or nullopt-like "skip" when yaz is not installed.
+// Whether yaz-iconv, which reads the text back, is installed.
 bool YazAvailable() { return std::system("command -v yaz-iconv >/dev/null 2>&1") == 0; }
 
 std::string YazToUtf8(const std::string& marc8) {
@@ -87,7 +87,7 @@ TEST(Marc8OutputTest, Field880EndingInCopyrightReadsBack) {
 }
 
 TEST(Marc8OutputTest, YazReadsBackWhatWeWrite) {
-    if (!YazAvailable()) GTEST_SKIP() << "yaz-iconv is not installed";
+    ASSERT_TRUE(YazAvailable()) << "yaz-iconv is missing (Debian package yaz)";
     for (const std::string& text : kMixed) {
         const std::string marc8 = ToMarc8(text);
         // yaz reads the subfield text; the delimiter and code are ASCII either way.

@@ -1,6 +1,5 @@
-// The MARC-8 lines of the shared pair file against their UTF-8 lines, line for
-// line, through the real MARC-8 tables.  Reads ../shared/data and skips when the
-// files are absent.
+// The MARC-8 lines of the pair file against their UTF-8 lines, line for line,
+// through the real MARC-8 tables.  Reads tests/data/marc8-utf8-pairs.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,10 +40,10 @@ std::string ToMarc8(std::string text) {
 class PairFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string dir = std::string(QUILLMARK_SHARED_DATA_DIR) + "/marc8-utf8-pairs/";
+        const std::string dir = QUILLMARK_SOURCE_DIR "/tests/data/marc8-utf8-pairs/";
         marc8_ = ReadLines(dir + "test_marc8.txt");
         utf8_ = ReadLines(dir + "test_utf8.txt");
-        if (marc8_.empty() || utf8_.empty()) GTEST_SKIP() << "pair files absent under " << dir;
+        ASSERT_FALSE(marc8_.empty() || utf8_.empty()) << "the pair files are missing under " << dir;
     }
     std::vector<std::string> marc8_, utf8_;
 };

@@ -94,23 +94,22 @@ TEST_F(DublinCoreTest, OnlyBibliographicRecords) {
 
 TEST_F(DublinCoreTest, ValidOaiAndParsableRdf) {
     r.FldAdd("500", "  ", Marc("$aHostile \x01 & \xE2 text"));
-    if (HaveSchemas() && HaveProgram("xmllint")) {
-        EXPECT_EQ(SchemaProblems(r.XMLRecordOut(4), "oai_dc.xsd"), "");
-        const auto records = SharedRecords("rda_examples_10.mrc");
-        for (const std::string& text : records) {
-            Utf8MarcRecordClass real;
-            real.MarcRecordIn(text);
-            if (real.MarcRecordFormat() == "A") continue;
-            EXPECT_EQ(SchemaProblems(real.XMLRecordOut(4), "oai_dc.xsd"), "");
-        }
+    ASSERT_TRUE(SchemaCheckReady());
+    EXPECT_EQ(SchemaProblems(r.XMLRecordOut(4), "oai_dc.xsd"), "");
+    const auto records = RealRecords("rda_examples_10.mrc");
+    ASSERT_FALSE(records.empty());
+    for (const std::string& text : records) {
+        Utf8MarcRecordClass real;
+        real.MarcRecordIn(text);
+        if (real.MarcRecordFormat() == "A") continue;
+        EXPECT_EQ(SchemaProblems(real.XMLRecordOut(4), "oai_dc.xsd"), "");
     }
-    if (HaveProgram("rapper")) {
-        const std::string file = WriteTemp("dc.rdf", r.XMLRecordOut(2));
-        const CommandResult parsed = RunCommand("rapper -q -i rdfxml -o ntriples " + file);
-        EXPECT_EQ(parsed.status, 0) << parsed.output;
-        EXPECT_TRUE(Has(parsed.output, "<http://purl.org/dc/elements/1.1/title> \"Cats : a life / by Ann.\""))
-            << parsed.output;
-    }
+    ASSERT_TRUE(Installed("rapper"));
+    const std::string file = WriteTemp("dc.rdf", r.XMLRecordOut(2));
+    const CommandResult parsed = RunCommand("rapper -q -i rdfxml -o ntriples " + file);
+    EXPECT_EQ(parsed.status, 0) << parsed.output;
+    EXPECT_TRUE(Has(parsed.output, "<http://purl.org/dc/elements/1.1/title> \"Cats : a life / by Ann.\""))
+        << parsed.output;
 }
 
 }  // namespace

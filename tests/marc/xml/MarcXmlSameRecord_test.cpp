@@ -38,11 +38,11 @@ std::vector<std::string> SplitRecords(const std::string& all) {
     return out;
 }
 
-// The real files of ../shared/data/records (empty when absent).
+// The real files of tests/data/real.
 std::vector<NamedRecord> RealRecords() {
     std::vector<NamedRecord> out;
     for (const char* name : {"jazz_1k.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc", "rda_sample_536.mrc"}) {
-        const std::vector<std::string> records = SharedRecords(name);
+        const std::vector<std::string> records = testing_support::RealRecords(name);
         for (std::size_t i = 0; i < records.size(); ++i)
             out.push_back({std::string(name) + " #" + std::to_string(i + 1), records[i]});
     }
@@ -77,7 +77,7 @@ void ExpectOursReadsBackAsLoaded(const std::vector<NamedRecord>& records) {
 
 TEST(MarcXmlSameRecordTest, RealRecordsReadBackFromOurMarcXmlAsLoaded) {
     const std::vector<NamedRecord> records = RealRecords();
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records is absent";
+    ASSERT_FALSE(records.empty()) << "no real records read";
     ExpectOursReadsBackAsLoaded(records);
 }
 
@@ -94,7 +94,7 @@ TEST(MarcXmlSameRecordTest, FixturesAndFuzzInputsReadBackFromOurMarcXmlAsLoaded)
 // yaz-marcdump writes MARCXML of each record; a MARC-8 record is translated to
 // UTF-8 by yaz (and its leader/09 made "a"), as our load translates it.
 TEST(MarcXmlSameRecordTest, RecordsReadFromYazMarcXmlAsLoaded) {
-    if (!HaveProgram("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump is missing";
+    ASSERT_TRUE(Installed("yaz-marcdump"));
     std::vector<NamedRecord> records = RealRecords();
     const std::vector<NamedRecord> fixtures = FixtureRecords();
     records.insert(records.end(), fixtures.begin(), fixtures.end());
@@ -126,9 +126,9 @@ TEST(MarcXmlSameRecordTest, RecordsReadFromYazMarcXmlAsLoaded) {
 // valid against the schema it names (the RDF form, which names a DTD, is
 // well-formed), the record held in UTF-8 and in MARC-8.
 TEST(MarcXmlSameRecordTest, EveryDocumentOfEveryRealRecordIsValid) {
-    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    ASSERT_TRUE(SchemaCheckReady());
     const std::vector<NamedRecord> records = RealRecords();
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records is absent";
+    ASSERT_FALSE(records.empty()) << "no real records read";
     struct Form {
         long code;
         const char* schema;  // nullptr: well-formed only
@@ -158,7 +158,7 @@ TEST(MarcXmlSameRecordTest, EveryDocumentOfEveryRealRecordIsValid) {
             }
         }
     }
-    const std::string schemas = SharedData() + "/schemas";
+    const std::string schemas = SchemasFolder();
     for (const Form& f : forms) {
         if (f.files.empty()) continue;
         const std::string check = f.schema ? "--schema " + schemas + "/" + f.schema : std::string();

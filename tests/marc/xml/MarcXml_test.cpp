@@ -128,14 +128,14 @@ TEST(MarcXmlTest, SuperscriptZeroIsWrittenAsDegree) {
 }
 
 TEST(MarcXmlTest, DocumentsAreValidAgainstTheSlimSchema) {
-    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    ASSERT_TRUE(SchemaCheckReady());
     Utf8MarcRecordClass r;
     Build(r);
     r.FldAdd("246", "", Marc("$aNo indicators"));
     EXPECT_EQ(SchemaProblems(r.XMLRecordOut(0), "MARC21slim.xsd"), "");
     for (const char* name : {"rda_examples_10.mrc", "lc_authorities_546.mrc"}) {
-        const auto records = SharedRecords(name);
-        if (records.empty()) continue;
+        const auto records = RealRecords(name);
+        ASSERT_FALSE(records.empty()) << name;
         for (std::size_t i = 0; i < records.size() && i < 20; ++i) {
             Utf8MarcRecordClass real;
             real.MarcRecordIn(records[i]);
@@ -366,9 +366,9 @@ TEST(MarcXmlTest, FieldsArePlacedAsTheLoadPlacesThem) {
 // The real record whose title is tagged "2 4", as yaz writes it in MARCXML:
 // read, it is the record the ISO 2709 load gives, with the same warning.
 TEST(MarcXmlTest, RealRecordWithARefusedTagReadsAsItLoads) {
-    if (!HaveProgram("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump is missing";
-    const auto records = SharedRecords("rda_sample_536.mrc");
-    if (records.size() < 19) GTEST_SKIP() << "../shared/data/records is absent";
+    ASSERT_TRUE(Installed("yaz-marcdump"));
+    const auto records = RealRecords("rda_sample_536.mrc");
+    ASSERT_GE(records.size(), 19u) << "tests/data/real/rda_sample_536.mrc";
     const std::string iso = records[18];
     const std::string path = WriteTemp("refused-tag.mrc", iso);
     const CommandResult yaz = RunCommand("yaz-marcdump -i marc -o marcxml " + path + " 2>/dev/null");
@@ -402,9 +402,8 @@ TEST(MarcXmlTest, ControlFieldsAreWrittenBeforeDataFields) {
     for (std::size_t at = doc.find(" tag=\""); at != std::string::npos; at = doc.find(" tag=\"", at + 1))
         written.push_back(doc.substr(at + 6, 3));
     EXPECT_EQ(written, (std::vector<std::string>{"005", "008", "001", "009", "020", "245"}));
-    if (HaveSchemas() && HaveProgram("xmllint")) {
-        EXPECT_EQ(SchemaProblems(doc, "MARC21slim.xsd"), "");
-    }
+    ASSERT_TRUE(SchemaCheckReady());
+    EXPECT_EQ(SchemaProblems(doc, "MARC21slim.xsd"), "");
 }
 
 // A subfield code the schema refuses is written as "9", the code the load gives
@@ -426,9 +425,8 @@ TEST(MarcXmlTest, SubfieldCodesTheSchemaRefusesAreWrittenAsNine) {
         ASSERT_TRUE(r.SfdFindFirst(c.code));
         const std::string doc = r.XMLRecordOut(0);
         EXPECT_NE(doc.find("<marc:subfield code=\"" + c.written + "\">text</marc:subfield>"), std::string::npos) << doc;
-        if (HaveSchemas() && HaveProgram("xmllint")) {
+        ASSERT_TRUE(SchemaCheckReady());
         EXPECT_EQ(SchemaProblems(doc, "MARC21slim.xsd"), "");
-    }
     }
 }
 
@@ -470,7 +468,7 @@ TEST(MarcXmlTest, WritingXmlLeavesTheRecordAsItWas) {
 TEST(MarcXmlTest, RealRecordsRoundTrip) {
     bool any = false;
     for (const char* name : {"rda_examples_10.mrc", "lc_authorities_546.mrc", "jazz_1k.mrc"}) {
-        const auto records = SharedRecords(name);
+        const auto records = RealRecords(name);
         for (std::size_t i = 0; i < records.size() && i < 60; ++i) {
             any = true;
             Utf8MarcRecordClass r;
@@ -480,14 +478,14 @@ TEST(MarcXmlTest, RealRecordsRoundTrip) {
             EXPECT_EQ(Canonical(back), Canonical(r)) << name << " #" << i;
         }
     }
-    if (!any) GTEST_SKIP() << "../shared/data/records is absent";
+    EXPECT_TRUE(any) << "no real records read";
 }
 
 TEST(MarcXmlTest, YazReadsWhatWeWriteAndWeReadWhatYazWrites) {
-    if (!HaveProgram("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump is missing";
+    ASSERT_TRUE(Installed("yaz-marcdump"));
     bool any = false;
     for (const char* name : {"rda_examples_10.mrc", "jazz_1k.mrc"}) {
-        const auto records = SharedRecords(name);
+        const auto records = RealRecords(name);
         for (std::size_t i = 0; i < records.size() && i < 15; ++i) {
             any = true;
             Utf8MarcRecordClass r;
@@ -512,7 +510,7 @@ TEST(MarcXmlTest, YazReadsWhatWeWriteAndWeReadWhatYazWrites) {
             EXPECT_EQ(Canonical(y), expected) << name << " #" << i;
         }
     }
-    if (!any) GTEST_SKIP() << "../shared/data/records is absent";
+    EXPECT_TRUE(any) << "no real records read";
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ std::string ValidateAll(const std::vector<std::pair<std::string, std::string>>& 
     std::string files;
     for (std::size_t i = 0; i < documents.size(); ++i)
         files += " " + WriteTemp("doc" + std::to_string(i) + "-" + schema + ".xml", documents[i].second);
-    const std::string dir = SharedData() + "/schemas";
+    const std::string dir = SchemasFolder();
     const CommandResult r =
         RunCommand("XML_CATALOG_FILES=" + dir + "/catalog.xml xmllint --nonet --noout --schema " + dir + "/" + schema + files);
     if (r.status == 0) return {};
@@ -309,21 +309,21 @@ std::vector<std::pair<std::string, std::string>> Documents(const std::vector<Sam
 }
 
 TEST(ModsMadsSchemaTest, ModsOfEveryFormatIsValid) {
-    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    ASSERT_TRUE(SchemaCheckReady());
     EXPECT_EQ(ValidateAll(Documents(Bibliographic()), "mods-3-2.xsd"), "");
 }
 
 TEST(ModsMadsSchemaTest, MadsOfEveryHeadingTypeIsValid) {
-    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    ASSERT_TRUE(SchemaCheckReady());
     EXPECT_EQ(ValidateAll(Documents(Authorities()), "mads.xsd"), "");
 }
 
 TEST(ModsMadsSchemaTest, RealRecordsGiveValidDocuments) {
-    if (!HaveSchemas() || !HaveProgram("xmllint")) GTEST_SKIP() << "schemas or xmllint absent";
+    ASSERT_TRUE(SchemaCheckReady());
     std::vector<std::pair<std::string, std::string>> mods, mads;
     for (const char* name : {"rda_examples_10.mrc", "rda_sample_536.mrc", "jazz_1k.mrc", "lc_authorities_546.mrc"}) {
-        const auto records = SharedRecords(name);
-        if (records.empty()) GTEST_SKIP() << "../shared/data/records absent";
+        const auto records = RealRecords(name);
+        ASSERT_FALSE(records.empty()) << name;
         // A spread of each file, so the check stays quick.
         for (std::size_t i = 0; i < records.size(); i += records.size() / 15 + 1) {
             Utf8MarcRecordClass r;

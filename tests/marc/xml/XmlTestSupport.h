@@ -2,6 +2,7 @@
 // checkers (xmllint with the schema catalog, rapper, yaz-marcdump).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,11 +15,15 @@
 
 namespace quillmark::testing_support {
 
-inline std::string SharedData() { return QUILLMARK_SHARED_DATA_DIR; }
+// The copies of the XML schemas and their catalog.
+inline std::string SchemasFolder() { return QUILLMARK_SOURCE_DIR "/tests/data/schemas"; }
 
-// The records of an ISO 2709 file under ../shared/data/records; empty when absent.
-inline std::vector<std::string> SharedRecords(const std::string& name) {
-    std::ifstream in(SharedData() + "/records/" + name, std::ios::binary);
+// The records of a real ISO 2709 file under tests/data/real; a missing file is a
+// failure of the test that reads it.
+inline std::vector<std::string> RealRecords(const std::string& name) {
+    const std::string path = QUILLMARK_SOURCE_DIR "/tests/data/real/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) ADD_FAILURE() << "the real records " << path << " are missing";
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> out;
     for (std::size_t at = 0; at < all.size();) {
@@ -59,15 +64,24 @@ inline CommandResult RunCommand(const std::string& command) {
     return r;
 }
 
-inline bool HaveProgram(const std::string& name) { return RunCommand("command -v " + name).status == 0; }
+// Whether a program the test runs is installed; the failure names it otherwise.
+inline ::testing::AssertionResult Installed(const std::string& name) {
+    if (RunCommand("command -v " + name).status == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " is missing (scripts/install-deps installs it)";
+}
 
-inline bool HaveSchemas() { return std::filesystem::exists(SharedData() + "/schemas/catalog.xml"); }
+// xmllint and the schema copies, or a failure that names what is missing.
+inline ::testing::AssertionResult SchemaCheckReady() {
+    if (!std::filesystem::exists(SchemasFolder() + "/catalog.xml"))
+        return ::testing::AssertionFailure() << "the XML schemas are missing: no " << SchemasFolder() << "/catalog.xml";
+    return Installed("xmllint");
+}
 
-// xmllint's verdict on a document against a schema of ../shared/data/schemas,
+// xmllint's verdict on a document against a schema of tests/data/schemas,
 // read through the catalog and without the network; "" when it is valid.
 inline std::string SchemaProblems(const std::string& document, const std::string& schema) {
     const std::string file = WriteTemp("document.xml", document);
-    const std::string dir = SharedData() + "/schemas";
+    const std::string dir = SchemasFolder();
     const CommandResult r = RunCommand("XML_CATALOG_FILES=" + dir + "/catalog.xml xmllint --nonet --noout --schema " + dir +
                                 "/" + schema + " " + file);
     return r.status == 0 ? std::string() : r.output;

@@ -17,7 +17,7 @@
 namespace quillmark::rda {
 namespace {
 
-using testing_support::SharedRecords;
+using testing_support::RealRecords;
 using testing_support::Shown;
 
 struct Outcome {
@@ -66,8 +66,8 @@ Outcome ExpandEvery300(const std::vector<std::string>& records, const std::strin
 }
 
 TEST(RealRecords300, RdaSampleInUtf8) {
-    const auto records = SharedRecords("rda_sample_536.mrc");
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records/rda_sample_536.mrc is absent";
+    const auto records = RealRecords("rda_sample_536.mrc");
+    ASSERT_FALSE(records.empty()) << "tests/data/real/rda_sample_536.mrc";
     const Outcome o = ExpandEvery300(records, "U");
     EXPECT_GT(o.fields, 500);
     EXPECT_GT(o.changed, 150);
@@ -86,8 +86,8 @@ TEST(RealRecords300, RdaSampleInUtf8) {
 }
 
 TEST(RealRecords300, JazzInMarc8AndUtf8) {
-    const auto records = SharedRecords("jazz_1k.mrc");
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records/jazz_1k.mrc is absent";
+    const auto records = RealRecords("jazz_1k.mrc");
+    ASSERT_FALSE(records.empty()) << "tests/data/real/jazz_1k.mrc";
     const Outcome m = ExpandEvery300(records, "M");
     const Outcome u = ExpandEvery300(records, "U");
     EXPECT_GT(m.fields, 900);

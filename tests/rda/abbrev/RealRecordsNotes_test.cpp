@@ -18,7 +18,7 @@
 namespace quillmark::rda {
 namespace {
 
-using testing_support::SharedRecords;
+using testing_support::RealRecords;
 using testing_support::Shown;
 
 // "tag[code] before => after" for every text the expansions change.
@@ -65,8 +65,8 @@ std::set<std::string> ExpandAll(const std::vector<std::string>& records) {
 }
 
 TEST(RealRecordsNotes, RdaSample) {
-    const auto records = SharedRecords("rda_sample_536.mrc");
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records/rda_sample_536.mrc is absent";
+    const auto records = RealRecords("rda_sample_536.mrc");
+    ASSERT_FALSE(records.empty()) << "tests/data/real/rda_sample_536.mrc";
     const std::set<std::string> changes = ExpandAll(records);
     for (const char* change : {
              "245c by F.L. Browne ... [et al.]. => by F.L. Browne [and others].",
@@ -88,8 +88,8 @@ TEST(RealRecordsNotes, RdaSample) {
 }
 
 TEST(RealRecordsNotes, Jazz) {
-    const auto records = SharedRecords("jazz_1k.mrc");
-    if (records.empty()) GTEST_SKIP() << "../shared/data/records/jazz_1k.mrc is absent";
+    const auto records = RealRecords("jazz_1k.mrc");
+    ASSERT_FALSE(records.empty()) << "tests/data/real/jazz_1k.mrc";
     const std::set<std::string> changes = ExpandAll(records);
     for (const char* change : {
              "260c 1981, c1957 => 1981, \xC2\xA9" "1957",
