@@ -123,6 +123,7 @@ void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& recor
             ProcessBibliographicRecord(text, owningLibrary, lastChanged);
         }
     } catch (const std::exception& e) {
+        if (run::IsRunFileFailure(e)) throw;
         WriteConversionError(authority, record, e.what());
     }
     voyager_.ArchiveCopy.clear();

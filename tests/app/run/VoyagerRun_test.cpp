@@ -167,6 +167,10 @@ protected:
         ConfigDirTest::TearDown();
     }
     bool Perform(int source) {
+        // A run takes another stamp where files of one are: each run of a test
+        // starts on an empty folder for reports, so that it takes the same.
+        fs::remove_all(reports_);
+        fs::create_directories(reports_);
         inputs_.Source = source;
         inputs_.Profile.SelectionMethod = static_cast<std::int16_t>(source);
         run_ = std::make_unique<ConversionRun>(inputs_, ConversionRun::EngineFactory{}, FixedTime);
