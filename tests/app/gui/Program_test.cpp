@@ -297,11 +297,13 @@ private slots:
             QVERIFY(std::chrono::steady_clock::now() < deadline);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        // Two signals of different kinds never merge into one; which the program
+        // sees second depends on when each arrives.
         ::kill(pid, SIGTERM);
         ::kill(pid, SIGINT);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT,
+        QVERIFY2(WIFSIGNALED(status) && (WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGINT),
                  quillmark::testing_support::ReadFile(work_ / "output.txt").c_str());
     }
 
