@@ -150,14 +150,13 @@ bool ConversionRun::Perform() {
             if (failure_.empty()) failure_ = e.what();
         }
     };
-    {
-        // A stop signal now ends the run at the end of the record in hand.
-        const ListenForStopRequests listening;
-        trapFailure([this] {
-            RunSource();
-            NoteStopRequest();
-        });
-    }
+    // A stop signal now ends the run at the end of the record in hand, and leaves
+    // the closing of its files and its report to be done.
+    const ListenForStopRequests listening;
+    trapFailure([this] {
+        RunSource();
+        NoteStopRequest();
+    });
     // A failure that a record's own error trap caught is the run's all the same.
     if (failure_.empty() && !claim_->Failure().empty()) failure_ = claim_->Failure();
     // Every file is closed whole (or fails) before the report says what they hold.
