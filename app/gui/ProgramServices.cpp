@@ -18,12 +18,19 @@ ProgramServices::ProgramServices(bool console)
     SetMessagePump(&pump_);
     InstallPrompts(console ? static_cast<Prompts*>(&consolePrompts_) : &windowPrompts_);
     InstallPrinterMeasures(&printer_);
+    InstallStopRequests(&stopSignals_);
 }
 
 ProgramServices::~ProgramServices() {
+    InstallStopRequests(nullptr);
     InstallPrinterMeasures(nullptr);
     InstallPrompts(nullptr);
     SetMessagePump(nullptr);
+}
+
+int ProgramServices::ExitCode(int otherwise) const {
+    const int signal = stopSignals_.Requested();
+    return signal != 0 ? 128 + signal : otherwise;
 }
 
 }  // namespace quillmark

@@ -1,12 +1,13 @@
 // What the program installs for its whole life: the message pump, the prompts
 // (message boxes, or the console when it runs without a user), the printer's
-// measures and the recasting of 502 notes on write.
+// measures, the stop signals and the recasting of 502 notes on write.
 #pragma once
 
 #include <memory>
 
 #include "app/gui/QtPrinterMeasures.h"
 #include "app/gui/QtPrompts.h"
+#include "platform/StopRequests.h"
 
 namespace quillmark {
 
@@ -21,6 +22,9 @@ public:
 
     // The message boxes' parent window.
     void SetParent(QWidget* window) { windowPrompts_.SetParent(window); }
+    // The program's exit code after a run: 128 and the number of the signal that
+    // stopped it, as a shell reports a program a signal ended; else `otherwise`.
+    int ExitCode(int otherwise) const;
 
 private:
     QtMessagePump pump_;
@@ -29,6 +33,8 @@ private:
     // The application's font on a US Letter page with half-inch margins: the
     // system's printers are not asked, so line breaking works without one.
     QtPrinterMeasures printer_;
+    // Ctrl-C, SIGTERM and SIGHUP stop a run as its Cancel button does.
+    SignalStopRequests stopSignals_;
 };
 
 }  // namespace quillmark

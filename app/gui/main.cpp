@@ -5,7 +5,9 @@
 // --perform starts as usual, presses Perform on the profile used last and ends
 // when the run is done; questions are answered as cancelled, messages and the
 // run's summary are written to the standard output, so it serves machines
-// without a display.  It exits 0 only for a run that went through to its end.
+// without a display.  It exits 0 only for a run that went through to its end;
+// a run that Ctrl-C, SIGTERM or SIGHUP stopped exits with 128 and the signal's
+// number, its files closed whole and its report written.
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) --perform runs on Qt's
 // offscreen platform; without --perform the program says it needs a display and
 // exits 2.
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
         std::cout << "Quillmark: the main window started on \"" << ResolveSettingsFile(form.MainSettingsPath())
                   << "\" with the profile \"" << profile << "\"." << std::endl;
         window.SetEndHandler([] {});
-        return form.Perform() ? 0 : 1;
+        const bool finished = form.Perform();
+        return services.ExitCode(finished ? 0 : 1);
     }
-    return application.exec();
+    return services.ExitCode(application.exec());
 }

@@ -92,6 +92,7 @@ void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bo
         debugging.WriteLine("DLL's DebuggingPath set to: " + Engine().GetDebuggingPath() + " from " +
                             profile_.FolderForReports);
     }
+    debugging.Close();
 }
 
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
@@ -145,6 +146,12 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         work.WorkingText = workRecord_.MarcRecordOut();
     }
     bibliographicTrap_.WorkingText = work.WorkingText;
+    // Every record that enters the pass counts, whether the engine converts it or not.
+    ++counters_.BibliographicRecordsRead;
+    if (!voyager_.IdLoopOwnsReadLabels) {
+        progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
+        ShowProgress();
+    }
 
     if (!ConvertAccessFields(work, inputLoaded)) return;
     AddForced33xFields(work);
@@ -171,11 +178,6 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
             engine.ConvertRecord(workingText);
         }
         bibliographicTrap_.InForce = false;
-        ++counters_.BibliographicRecordsRead;
-        if (!voyager_.IdLoopOwnsReadLabels) {
-            progress_.BibRecordsRead = std::to_string(counters_.BibliographicRecordsRead);
-            ShowProgress();
-        }
         std::string output = engine.GetOutputRecord();
         if (DivertedAsMarcConversionError(output, workingText)) {
             ++counters_.BibliographicMarcErrors;

@@ -3,14 +3,22 @@
 // the run; and cancelling and waiting.
 #include "app/run/ConversionRun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "app/run/BuiltInAuthorityEngine.h"
+#include "app/run/Utf8MarcFileClass.h"
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/MessagePump.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/StopRequests.h"
 #include "platform/VbString.h"
 #include "platform/Waits.h"
 #include "rda/ThesisNote.h"
@@ -49,6 +57,15 @@ constexpr ConversionMode kConversionModes[] = {
     {14, "Miscellaneous LC cleanup"},
 };
 
+// The time in the local form the format gives.
+std::string LocalTime(std::time_t t, const char* format) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, format, &local);
+    return buffer;
+}
+
 }  // namespace
 
 ConversionRun::ConversionRun(RunInputs inputs, EngineFactory engineFactory, Clock clock)
@@ -68,21 +85,14 @@ AuthorityEngine& ConversionRun::Engine() {
     return *engine_;
 }
 
-std::string ConversionRun::Now(const char* format) const {
-    const std::time_t t = clock_();
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, format, &local);
-    return buffer;
-}
+std::string ConversionRun::Now(const char* format) const { return LocalTime(clock_(), format); }
 
 std::string ConversionRun::RunFile(std::string_view suffix) const {
     return run::RunFilePath(profile_.FolderForReports, values_.RunStamp, suffix);
 }
 
 bool ConversionRun::Perform() {
-    values_.RunStamp = Now("%Y%m%d.%H%M%S");
+    values_.StartStamp = values_.RunStamp = Now("%Y%m%d.%H%M%S");
 
     // Production or test; the Voyager lines show only where Voyager is set up.
     values_.ProductionRun = in_.ProductionOffered && in_.ProductionChecked;
@@ -130,50 +140,129 @@ bool ConversionRun::Perform() {
         progressShown_ = true;
     }
 
-    try {
-        RunSource();
-        // A file of record IDs that would not open ends the run at once, without its report.
-        if (!runAbandoned_) {
-            Engine().EndRun();
-            WriteRunReport();
+    // A run file that cannot be written stops the run, whatever record it came with:
+    // the files written so far are closed whole, and the report says what they lack.
+    const auto trapFailure = [this](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            if (!run::IsRunFileFailure(e)) throw;
+            if (failure_.empty()) failure_ = e.what();
         }
-    } catch (const std::exception& e) {
-        // A run file that cannot be written stops the run, whatever record it came with.
-        if (!run::IsRunFileFailure(e)) throw;
-        failure_ = e.what();
-    }
+    };
+    // A stop signal now ends the run at the end of the record in hand, and leaves
+    // the closing of its files and its report to be done.
+    const ListenForStopRequests listening;
+    trapFailure([this] {
+        RunSource();
+        NoteStopRequest();
+    });
+    // A failure that a record's own error trap caught is the run's all the same.
+    if (failure_.empty() && !claim_->Failure().empty()) failure_ = claim_->Failure();
+    // Every file is closed whole (or fails) before the report says what they hold.
     CloseRunFiles();
+    // A file of record IDs that would not open ends the run at once, without its report.
+    if (!runAbandoned_) trapFailure([this] {
+        Engine().EndRun();
+        WriteRunReport();
+    });
     if (progressShown_) CurrentProgressWindow()->Close();
-    if (!failure_.empty())
-        CurrentPrompts().Message("The run stopped before its end: " + failure_ + ". The files written so far are in " +
-                                     profile_.FolderForReports + ".",
-                                 kProgramTitle);
+    if (!failure_.empty()) CurrentPrompts().Message(FailureMessage(), kProgramTitle);
     return true;
+}
+
+std::string ConversionRun::FailureMessage() const {
+    std::string message = "The run stopped before its end: " + failure_ + ".";
+    std::string others;
+    for (const std::string& path : claim_->FilesNotWritten())
+        if (failure_.find(path) == std::string::npos) others += (others.empty() ? " " : ", ") + path;
+    if (!others.empty()) message += " These files could not be written whole either:" + others + ".";
+    return message + " The output files of this run are incomplete; the files written so far are in " +
+           profile_.FolderForReports + ".";
 }
 
 bool ConversionRun::CheckFolderForReports() {
     // Every file of the run goes there: a folder that is missing or cannot be
-    // written stops the run before it starts, not at its first file.
+    // written stops the run before it starts, not at its first file.  The run's
+    // stamp is taken there now, so that no other run names its files alike.
     const std::string& folder = profile_.FolderForReports;
     std::error_code error;
-    bool writable = !folder.empty() && std::filesystem::is_directory(NativePath(folder), error);
-    if (writable) {
-        const std::string probe = RunFile(".FolderCheck.tmp");
-        writable = std::ofstream(NativePath(probe), std::ios::binary).is_open();
-        std::filesystem::remove(NativePath(probe), error);
+    if (!folder.empty() && std::filesystem::is_directory(NativePath(folder), error)) {
+        const std::time_t start = clock_();
+        try {
+            claim_ = std::make_unique<run::RunStampClaim>(
+                folder, [start](int second) { return LocalTime(start + second, "%Y%m%d.%H%M%S"); });
+            if (claim_->Stamp() != values_.RunStamp) {
+                values_.RunStamp = claim_->Stamp();
+                Engine().SetFilePrefix(run::RunFilePrefix(values_.RunStamp));
+            }
+            return true;
+        } catch (const Error&) {
+            // The message below says it.
+        }
     }
-    if (writable) return true;
     CurrentPrompts().Message("The folder for reports \"" + folder +
                                  "\" does not exist or cannot be written. Choose another folder for reports.",
                              kProgramTitle);
     return false;
 }
 
+bool ConversionRun::CheckMarcFile() {
+    const std::string& path = values_.MarcFilePath;
+    const auto refuse = [](const std::string& why) {
+        CurrentPrompts().Message(why + " No record was read or written.", kProgramTitle);
+        return false;
+    };
+    const std::string native = NativePath(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(native, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return refuse("The file \"" + path + "\" does not exist.");
+    if (status.type() == std::filesystem::file_type::directory)
+        return refuse("\"" + path + "\" is a folder, not a file of MARC records.");
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return refuse("The file \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
+    char first = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, &first, 1);
+    } while (n < 0 && errno == EINTR);
+    const int readError = errno;
+    ::close(fd);
+    if (n < 0) return refuse("The file \"" + path + "\" cannot be read: " + std::strerror(readError) + ".");
+    if (n == 0) return refuse("The file \"" + path + "\" is empty.");
+    // The first text of the file that is a record, by the shape ISO 2709 gives it
+    // or as a MARCXML record element, is enough.
+    Utf8MarcFileClass reader;
+    reader.OpenFile(path);
+    Utf8MarcRecordClass probe;
+    std::string text;
+    while (reader.ReadNextRecord(text)) {
+        YieldToWindows();
+        if (!text.empty() && text.front() == '<') {
+            probe.XmlRecordIn(text);
+            if (!probe.Leader().empty()) return true;
+        } else if (probe.IsMarc(text)) {
+            return true;
+        } else {
+            probe.MarcRecordIn(text);
+            if (!probe.MarcRecordIn().empty()) return true;
+        }
+    }
+    return refuse("The file \"" + path + "\" holds no MARC records.");
+}
+
 std::string ConversionRun::Summary() const {
     const run::RunCounters& c = counters_;
-    std::string out = Finished() ? "The run finished.\n" : "The run stopped before its end: " +
-                                                               (failure_.empty() ? std::string("see the messages above")
-                                                                                 : failure_) + ".\n";
+    std::string out;
+    if (!Finished())
+        out = "The run stopped before its end: " +
+              (failure_.empty() ? std::string("see the messages above") : failure_) + ".\n";
+    else if (flags_.StopSignal != 0)
+        out = "The run was stopped by " + std::string(StopSignalName(flags_.StopSignal)) + " after record " +
+              std::to_string(c.RecordsRead) + " of the input; its files are closed whole and its report written.\n";
+    else
+        out = "The run finished.\n";
     const auto line = [&](std::int64_t n, std::string_view what) {
         out += "  " + std::to_string(n) + " " + std::string(what) + "\n";
     };
@@ -220,7 +309,7 @@ bool ConversionRun::CheckSourceEntries() {
                 "The number of the last record of interest in the file cannot be lower than the number of the "
                 "first record of interest.");
     }
-    return true;
+    return CheckMarcFile();
 }
 
 void ConversionRun::DeriveLimits() {
@@ -385,7 +474,16 @@ void ConversionRun::ShowProgress() {
     if (progressShown_) CurrentProgressWindow()->Update(progress_);
 }
 
-void ConversionRun::YieldToWindows() { DoEvents(); }
+void ConversionRun::YieldToWindows() {
+    DoEvents();
+    NoteStopRequest();
+}
+
+void ConversionRun::NoteStopRequest() {
+    if (flags_.StopSignal != 0) return;
+    flags_.StopSignal = StopRequested();
+    if (flags_.StopSignal != 0) Cancel();
+}
 
 void ConversionRun::Cancel() {
     flags_.RunCancelled = true;
@@ -396,7 +494,10 @@ void ConversionRun::WaitMinutes(int minutes) {
     for (int m = 0; m < minutes; ++m) {
         for (int half = 0; half < 2; ++half) {
             flags_.TimerTicked = false;
-            WaitFor(waitTick_, [this] { return flags_.RunCancelled; });
+            WaitFor(waitTick_, [this] {
+                NoteStopRequest();
+                return flags_.RunCancelled;
+            });
             flags_.TimerTicked = true;
             if (flags_.RunCancelled) return;
         }
@@ -404,20 +505,33 @@ void ConversionRun::WaitMinutes(int minutes) {
 }
 
 void ConversionRun::CloseRunFiles() {
+    // Every file is closed, whichever fails.
+    const auto close = [this](run::RunFile& file) {
+        try {
+            file.Close();
+        } catch (const std::exception& e) {
+            if (!run::IsRunFileFailure(e)) throw;
+            if (failure_.empty()) failure_ = e.what();
+        }
+    };
     for (run::OutputFileSet* set : {&primaryAuthority_, &secondaryAuthority_, &bibliographic_}) {
-        set->TextFile.Close();
-        set->NotChangedFile.Close();
-        set->MarcOutputFile.Close();
+        close(set->TextFile);
+        close(set->NotChangedFile);
+        close(set->MarcOutputFile);
     }
-    librarySets_.clear();
-    authorityBna_.reset();
-    engineBna_.reset();
-    bibliographicBna_.reset();
+    for (const auto& library : librarySets_) {
+        if (!library) continue;
+        close(library->Files.TextFile);
+        close(library->Files.NotChangedFile);
+        close(library->Files.MarcOutputFile);
+    }
+    for (const auto* series : {&authorityBna_, &engineBna_, &bibliographicBna_})
+        if (*series) close((*series)->File);
     for (run::RunFile* f : {&conversionErrors_, &marcConversionErrorsText_, &marcConversionErrorsMarc_,
                             &recordNumberIsOff_, &emptyOutputRecords_, &beforeArchive_, &nonAccessMessages_,
                             &subfieldHProblem_, &updateFailureAuthorityMarc_, &updateFailureAuthorityText_,
                             &updateFailureBibliographicMarc_, &updateFailureBibliographicText_, &updatedInVoyager_})
-        f->Close();
+        close(*f);
 }
 
 }  // namespace quillmark

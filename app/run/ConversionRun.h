@@ -68,7 +68,8 @@ public:
     // false when a check stopped it (the user was told why).
     bool Perform();
     // A run that started and went through to its report; else it stopped (a file of
-    // record IDs that would not open, a run file that could not be written).
+    // record IDs that would not open, a run file that could not be written).  A run
+    // stopped by a signal, as by Cancel, went through to its report.
     bool Finished() const { return !runAbandoned_ && failure_.empty(); }
     // What the run did, for a reader at a terminal: its counts and the files it wrote.
     std::string Summary() const;
@@ -126,6 +127,10 @@ private:
 
     // ----- Perform and configuration -----
     bool CheckSourceEntries();
+    // The file of MARC records can be read and holds a record: else the run is
+    // refused before anything is written.
+    bool CheckMarcFile();
+    // Takes the run's stamp in the folder for reports, or refuses the run.
     bool CheckFolderForReports();
     bool CheckVoyagerSourceEntries();
     // A production run, or one that reads Voyager, needs a table-name prefix
@@ -143,7 +148,12 @@ private:
     void YieldToWindows();
     AuthorityEngine& Engine();
     std::string Now(const char* format) const;
+    // A stop signal received asks the run to stop as Cancel does.
+    void NoteStopRequest();
+    // Closes every file of the run; the first that fails is the run's failure.
     void CloseRunFiles();
+    // The message of a run stopped by a file that could not be written.
+    std::string FailureMessage() const;
 
     // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord,
     // each over what the pass knows of the record so far.
@@ -254,6 +264,8 @@ private:
     std::chrono::milliseconds waitTick_{30'000};
 
     run::RunValues values_;
+    // The run's stamp, held while the run lives (and its files with it).
+    std::unique_ptr<run::RunStampClaim> claim_;
     run::RunFlags flags_;
     run::RunCounters counters_;
     ProgressWindowState progress_;

@@ -110,6 +110,7 @@ void ConversionRun::AuthorityDebugging(const std::vector<std::string>& lines) {
     run::RunFile file;
     file.Name(RunFile(".Authority.Error.Debugging.txt"), true);
     for (const std::string& line : lines) file.WriteLine(line);
+    file.Close();
 }
 
 void ConversionRun::RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,

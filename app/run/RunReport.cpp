@@ -1,6 +1,7 @@
 // The run report: what was processed, when and how, the output settings and the
 // counts, with the accounting of every record read.
 #include "app/run/ConversionRun.h"
+#include "platform/StopRequests.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -64,12 +65,29 @@ void ConversionRun::WriteRunReport() {
     line("*");
     line("* " + engine.GetReportHeading());
     line("*");
-    line("* Started:  " + values_.RunStamp);
+    line("* Started:  " + values_.StartStamp);
     line("* Finished: " + Now("%Y%m%d.%H%M%S"));
+    if (values_.RunStamp != values_.StartStamp)
+        line("* The files of this run are named with " + run::RunFilePrefix(values_.RunStamp) + ": files named with " +
+             run::RunFilePrefix(values_.StartStamp) + " were in the folder for reports already");
     line("*");
     if (flags_.RunCancelled) {
-        line(flags_.UpdateLimitReached ? "* WORK HALTED because limit reached on number of updates allowed"
-                                       : "* WORK HALTED because operator cancelled task");
+        if (flags_.UpdateLimitReached)
+            line("* WORK HALTED because limit reached on number of updates allowed");
+        else if (flags_.StopSignal != 0)
+            line("* WORK HALTED because the program received " + std::string(StopSignalName(flags_.StopSignal)) +
+                 ": it stopped after record " + read + " of the input" +
+                 (values_.LastIdRead.empty() ? std::string() : " (record ID " + values_.LastIdRead + ")"));
+        else
+            line("* WORK HALTED because operator cancelled task");
+        line("*");
+    }
+    if (!failure_.empty()) {
+        line("* WORK STOPPED because a file of the run could not be written: " + failure_);
+        for (const std::string& path : claim_->FilesNotWritten())
+            if (failure_.find(path) == std::string::npos) line("* Nor could this file be written whole: " + path);
+        line("* THE OUTPUT FILES OF THIS RUN ARE INCOMPLETE: the counts below are of the records the run handled, "
+             "not all of which reached its files");
         line("*");
     }
     line(stars38);
@@ -198,6 +216,7 @@ void ConversionRun::WriteRunReport() {
             again.Name(path, true);
             again.WriteLine();
             again.WriteLine("FOR DETAILS SEE THE SEPARATE REPORT FILE: " + handedBack);
+            again.Close();
         }
     }
 }

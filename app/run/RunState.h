@@ -10,7 +10,10 @@
 namespace quillmark::run {
 
 struct RunValues {
-    std::string RunStamp;  // "yyyymmdd.hhnnss"
+    std::string RunStamp;  // "yyyymmdd.hhnnss": the files of the run are named with it
+    // The clock at the start of the run, in the same form; the run stamp is a later
+    // second when files of this one were in the folder for reports already.
+    std::string StartStamp;
     bool ProductionRun = false;
     std::string WorkDescription;
     bool SaveRangeProgress = false;
@@ -41,6 +44,8 @@ struct RunFlags {
     bool UpdateLimitReached = false;
     bool UpdatesDiscontinued = false;
     bool TimerTicked = false;
+    // The signal that stopped the run (set with RunCancelled), 0 for none.
+    int StopSignal = 0;
 };
 
 struct RunCounters {

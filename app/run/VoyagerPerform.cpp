@@ -157,10 +157,15 @@ void ConversionRun::RunSource() {
                 break;
         }
     } catch (const std::exception& e) {
-        // A run file that cannot be written, or a database that fails, ends the
-        // loop; the report says why.  A record in hand counts as not read.
-        inputFileProblem_ = std::string("The run stopped: ") + e.what();
+        // A database that fails ends the loop; the report says why.  A run file
+        // that cannot be written fails the run.  Either way the record in hand
+        // counts as not read, and the next run of a next-ID source starts there.
         if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
+        if (run::IsRunFileFailure(e)) {
+            WriteNextId();
+            throw;
+        }
+        inputFileProblem_ = std::string("The run stopped: ") + e.what();
     }
     WriteNextId();
 }

@@ -123,6 +123,7 @@ void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& recor
             ProcessBibliographicRecord(text, owningLibrary, lastChanged);
         }
     } catch (const std::exception& e) {
+        if (run::IsRunFileFailure(e)) throw;
         WriteConversionError(authority, record, e.what());
     }
     voyager_.ArchiveCopy.clear();
@@ -277,7 +278,9 @@ void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, s
             high = std::to_string(*highest);
         }
     }
-    std::ofstream out(NativePath(CollectorFile(authority)), std::ios::binary);
+    run::RunFile out;
+    out.Name(CollectorFile(authority));
+    out.Open();
     // In ID order, so that the progress written back resumes where the run stopped.
     reader.BindParameter(1, kParamInput, kSqlInteger, *lowNumber);
     reader.BindParameter(2, kParamInput, kSqlInteger, *highNumber);
@@ -301,9 +304,9 @@ void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, s
                 "Read: " + std::to_string(voyager_.IdsCollected);
             ShowProgress();
         }
-        out << id << "\r\n";
+        out.WriteLine(id);
     }
-    out.close();
+    out.Close();
     progress_.CountCaptions = captions;
     ShowProgress();
     if (authority)
@@ -319,7 +322,9 @@ void ConversionRun::ReadLccnFile() {
     std::ifstream in;
     if (!OpenIdFile(values_.Authority010FilePath, in, false)) return;
     ReriRevazoDuvov7& reader = Reader();
-    std::ofstream out(NativePath(CollectorFile(true)), std::ios::binary);
+    run::RunFile out;
+    out.Name(CollectorFile(true));
+    out.Open();
     std::set<std::string> written;
     std::int64_t lines = 0;
     std::int16_t set = 0;
@@ -349,10 +354,10 @@ void ConversionRun::ReadLccnFile() {
             const std::string id = reader.CurrentRow(set, 1);
             if (id.empty()) break;
             YieldToWindows();
-            if (written.insert(id).second) out << id << "\r\n";
+            if (written.insert(id).second) out.WriteLine(id);
         }
     }
-    out.close();
+    out.Close();
     progress_.CountCaptions = captions;
     ShowProgress();
     ReadAuthorityIdFile();
@@ -368,7 +373,9 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
     ReriRevazoDuvov7& reader = Reader();
     const std::string column = authority ? "AUTH_ID" : "BIB_ID";
     const std::string table = reader.TableNamePrefix() + (authority ? "AUTH_HISTORY" : "BIB_HISTORY");
-    std::ofstream out(NativePath(CollectorFile(authority)), std::ios::binary);
+    run::RunFile out;
+    out.Name(CollectorFile(authority));
+    out.Open();
     std::int16_t set = 0;
     reader.BindParameter(1, kParamInput, kSqlVarchar, from);
     reader.BindParameter(2, kParamInput, kSqlVarchar, after);
@@ -381,9 +388,9 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
         if (id.empty()) break;
         YieldToWindows();
         ++voyager_.IdsCollected;
-        out << id << "\r\n";
+        out.WriteLine(id);
     }
-    out.close();
+    out.Close();
     if (authority)
         ReadAuthorityIdFile();
     else

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "app/run/BuiltInAuthorityEngine.h"
 #include "platform/Prompts.h"
+#include "platform/StopRequests.h"
 #include "platform/VbString.h"
 #include "support/ConfigDir.h"
+#include "support/FileSizeLimit.h"
 
 namespace quillmark {
 namespace {
@@ -126,6 +129,12 @@ protected:
         return inputs_.Profile.MarcFile;
     }
     std::string Out(const std::string& suffix) { return ReadFile(reports_ + "QUILLMARK." + kStamp + suffix); }
+    // A run takes another stamp where files of its own are: the folder for
+    // reports emptied lets the next run of a test take the same.
+    void ClearReports() {
+        fs::remove_all(reports_);
+        fs::create_directories(reports_);
+    }
     bool Exists(const std::string& suffix) { return fs::exists(reports_ + "QUILLMARK." + kStamp + suffix); }
     std::unique_ptr<ConversionRun> MakeRun(ConversionRun::EngineFactory factory = {}) {
         return std::make_unique<ConversionRun>(inputs_, std::move(factory), FixedTime);
@@ -237,7 +246,7 @@ TEST_F(ConversionRunTest, SummaryGivesTheCountsAndTheFilesWritten) {
 }
 
 TEST_F(ConversionRunTest, LimitsInUnitsWithoutOverflow) {
-    InputFile("");
+    InputFile(MakeRecord("a", "b1", "245", "\x1F" "aTitle"));
     inputs_.Profile.UpdateLimit = 0;
     inputs_.Profile.ReviewLimit = 30000;
     inputs_.Profile.RecordsPerBnaFile = 10;
@@ -298,11 +307,40 @@ TEST_F(ConversionRunTest, RecordsOfInterestWindow) {
     EXPECT_EQ(run->Counters().RecordsWritten, 3);
 }
 
-TEST_F(ConversionRunTest, InputFileThatCannotBeOpenedStillGetsAReport) {
-    inputs_.Profile.MarcFile = (dir_ / "absent.mrc").string();
-    auto run = MakeRun();
-    ASSERT_TRUE(run->Perform());
-    EXPECT_NE(Out(".Report.txt").find("* The file of MARC records could not be opened: "), std::string::npos);
+// An input the run cannot read refuses the run with the reason, before anything
+// is written: never "0 records read" as if the run had done its work.
+TEST_F(ConversionRunTest, InputThatCannotBeReadRefusesTheRun) {
+    const fs::path folder = dir_ / "a folder";
+    fs::create_directories(folder);
+    const struct {
+        std::string path;
+        std::string content;  // written first unless empty and the path is given as is
+        std::string message;
+    } rows[] = {
+        {(dir_ / "absent.mrc").string(), "", " does not exist."},
+        {folder.string(), "", " is a folder, not a file of MARC records."},
+        // A file whose reading the system refuses.
+        {"/proc/self/mem", "", " cannot be read: Input/output error."},
+        {(dir_ / "empty.mrc").string(), "", " is empty."},
+        {(dir_ / "blanks.mrc").string(), std::string(40, ' ') + "\r\n", " holds no MARC records."},
+        {(dir_ / "text.mrc").string(), "Shelf list 2024, 300 titles, see the catalogue for 12345 more.\n",
+         " holds no MARC records."},
+        {(dir_ / "short.mrc").string(), "00026nam  2200025   4500\x1E\x1D", " holds no MARC records."},
+        {(dir_ / "no-records.xml").string(), "<?xml version=\"1.0\"?>\n<collection>\n</collection>\n",
+         " holds no MARC records."},
+    };
+    WriteFile(dir_ / "empty.mrc", "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        if (!row.content.empty()) WriteFile(row.path, row.content);
+        prompts_.messages.clear();
+        inputs_.Profile.MarcFile = row.path;
+        EXPECT_FALSE(MakeRun()->Perform());
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        const std::string shown = row.path == folder.string() ? "\"" + row.path + "\"" : "The file \"" + row.path + "\"";
+        EXPECT_EQ(prompts_.messages[0], shown + row.message + " No record was read or written.");
+        EXPECT_TRUE(fs::is_empty(reports_));
+    }
 }
 
 TEST_F(ConversionRunTest, MarcXmlRecordsAreReadIntoIso2709) {
@@ -380,6 +418,7 @@ TEST_F(ConversionRunTest, RecordWhoseLoadLostAFieldGoesToTheErrorFileAsRead) {
     shortened.replace(entry245 + 3, 4, vb::Right("000" + std::to_string(length - 3), 4));  // cut by its entry
     for (const bool engine : {false, true}) {
         SCOPED_TRACE(engine ? "changed by the engine" : "unchanged");
+        ClearReports();
         InputFile(clean + badTag + pastEnd + shortened);
         inputs_.Profile.MakeChangesToAccessFields = engine;
         inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = false;
@@ -431,7 +470,7 @@ TEST_F(ConversionRunTest, RealRecordWithARefusedTitleTagIsNotWritten) {
 // Records that reach the passes from elsewhere than the file loop (Voyager) are
 // looked at by the passes themselves.
 TEST_F(ConversionRunTest, PassesRefuseARecordWhoseLoadLostAField) {
-    InputFile("");
+    InputFile(MakeRecord("u", "h1", "852", "\x1F" "bMain"));  // a holdings record goes to no output
     inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = false;
     auto run = MakeRun();
     ASSERT_TRUE(run->Perform());
@@ -471,6 +510,7 @@ TEST_F(ConversionRunTest, ErrorInsideTheRdaChangesSendsTheRecordToTheErrorFile) 
     const std::string plain = MakeRecord("a", "b2", "245", "\x1F" "aPlain");
     for (const bool engine : {false, true}) {
         SCOPED_TRACE(engine ? "engine converts" : "no engine");
+        ClearReports();
         InputFile(record + plain);
         inputs_.Profile.MakeChangesToAccessFields = engine;
         inputs_.Profile.BibOutputOnlyChanges = false;
@@ -598,7 +638,7 @@ TEST_F(ConversionRunTest, BibliographicDebuggingFileFollowsTheSettingsFile) {
 
     // Switched off, no debugging file is started.
     WriteFile(dir_ / "main.ini", "[Debug]\r\nDebugOn=False\r\n");
-    fs::remove(reports_ + "QUILLMARK." + kStamp + ".Debug.Bibliographic.txt");
+    ClearReports();
     auto quiet = MakeRun([] { return std::make_unique<ChangingEngine>(); });
     ASSERT_TRUE(quiet->Perform());
     EXPECT_FALSE(Exists(".Debug.Bibliographic.txt"));
@@ -636,6 +676,7 @@ TEST_F(ConversionRunTest, NotChangedReviewFilesHoldTheRecordsNotChanged) {
     inputs_.Profile.MakeChangesToAccessFields = true;
     for (const bool onlyChanges : {true, false}) {
         SCOPED_TRACE(onlyChanges ? "only changed records output" : "every record output");
+        ClearReports();
         inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = onlyChanges;
         auto run = MakeRun([] { return std::make_unique<ChangingEngine>(); });
         ASSERT_TRUE(run->Perform());
@@ -674,6 +715,174 @@ TEST_F(ConversionRunTest, WaitEndsOnCancel) {
     run.WaitTick(std::chrono::hours(1));
     run.WaitMinutes(3);  // returns at once: the run is cancelled
     EXPECT_TRUE(run.Flags().RunCancelled);
+}
+
+// A stop service that asks to stop, as a signal would, once the run has read a
+// given number of records.
+class StopAtRecord final : public StopRequests {
+public:
+    StopAtRecord(const ConversionRun*& run, std::int64_t record, int signal)
+        : run_(run), record_(record), signal_(signal) {}
+    int Requested() const override {
+        return run_ != nullptr && run_->Counters().RecordsRead >= record_ ? signal_ : 0;
+    }
+    void Listen(bool listening) override { listened = listened || listening; }
+    bool listened = false;
+
+private:
+    const ConversionRun*& run_;
+    std::int64_t record_;
+    int signal_;
+};
+
+// SIGINT, SIGTERM and SIGHUP stop the run as Cancel does: at the end of the
+// record in hand, the files closed whole and the report saying why and where.
+TEST_F(ConversionRunTest, AStopSignalStopsTheRunAsCancelDoes) {
+    std::string file;
+    std::string firstThree;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string record = MakeRecord("a", "b" + std::to_string(i), "245", "\x1F" "aT");
+        file += record;
+        if (i <= 3) firstThree += record;
+    }
+    InputFile(file);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    const ConversionRun* running = nullptr;
+    StopAtRecord stop(running, 3, SIGTERM);
+    StopRequests* before = InstallStopRequests(&stop);
+    auto run = MakeRun();
+    running = run.get();
+    EXPECT_TRUE(run->Perform());
+    InstallStopRequests(before);
+    EXPECT_TRUE(stop.listened);
+    EXPECT_TRUE(run->Finished());
+    EXPECT_EQ(run->Flags().StopSignal, SIGTERM);
+    EXPECT_EQ(run->Counters().RecordsRead, 3);
+    EXPECT_EQ(run->Counters().RecordsWritten, 3);
+    EXPECT_EQ(Out(".Output.Bibliographic.mrc"), firstThree);
+    EXPECT_NE(Out(".Report.txt").find("* WORK HALTED because the program received SIGTERM: it stopped after record 3 "
+                                      "of the input\r\n*\r\n"),
+              std::string::npos)
+        << Out(".Report.txt");
+    EXPECT_EQ(run->Summary().rfind("The run was stopped by SIGTERM after record 3 of the input; its files are closed "
+                                   "whole and its report written.\n",
+                                   0),
+              0u)
+        << run->Summary();
+}
+
+// A write that fails stops the run as failed, whatever file and octet it is: the
+// other files are closed, the message names the file and the system's reason and
+// says the outputs are incomplete, the report says it where it can still be
+// written, and no output ends inside a record.
+TEST_F(ConversionRunTest, AWriteThatFailsStopsTheRunAsFailed) {
+    std::string file;
+    for (int i = 1; i <= 200; ++i)
+        file += MakeRecord("a", "b" + std::to_string(i), "245", "\x1F" "a" + std::string(200 + 7 * i, 'x'));
+    // Inside the first record, further on, and past what a file buffers.
+    for (const rlim_t limit : {rlim_t{700}, rlim_t{5'000}, rlim_t{70'000}}) {
+        SCOPED_TRACE(limit);
+        ClearReports();
+        InputFile(file);
+        inputs_.Profile.BibOutputOnlyChanges = false;
+        prompts_.messages.clear();
+        auto run = MakeRun();
+        {
+            testing_support::FileSizeLimit full(limit);
+            EXPECT_TRUE(run->Perform());
+        }
+        EXPECT_FALSE(run->Finished());
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        const std::string& message = prompts_.messages[0];
+        EXPECT_EQ(message.rfind("The run stopped before its end: Cannot write the file " + reports_ + "QUILLMARK." +
+                                    kStamp + ".Output.Bibliographic.",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find(": File too large."), std::string::npos) << message;
+        EXPECT_NE(message.find("The output files of this run are incomplete"), std::string::npos) << message;
+        EXPECT_LT(run->Counters().RecordsRead, 200);
+        EXPECT_FALSE(run->BibliographicSet().MarcOutputFile.IsOpen());
+        // The MARC output holds whole records only.
+        const std::string marc = Out(".Output.Bibliographic.mrc");
+        EXPECT_LE(marc.size(), limit);
+        Utf8MarcRecordClass r;
+        for (std::size_t at = 0, end; at < marc.size(); at = end + 1) {
+            end = marc.find('\x1D', at);
+            ASSERT_NE(end, std::string::npos) << "a record cut short at " << at;
+            EXPECT_TRUE(r.IsMarc(marc.substr(at, end + 1 - at))) << r.IsMarcErrorText();
+        }
+        const std::string report = Out(".Report.txt");
+        if (limit >= 5'000) {
+            EXPECT_NE(report.find("* THE OUTPUT FILES OF THIS RUN ARE INCOMPLETE"), std::string::npos) << report;
+        }
+    }
+}
+
+// A file of the run's own names that another writer made while the run went on
+// is never written into or replaced: the run stops as failed and says why.
+TEST_F(ConversionRunTest, AFileAnotherWriterMadeUnderTheRunsNameFailsTheRun) {
+    const std::string output = reports_ + "QUILLMARK." + kStamp + ".Output.Bibliographic.mrc";
+    FirstRecordWindow window([&](const std::function<void()>&) {
+        if (!fs::exists(output)) WriteFile(output, "another writer's");
+    });
+    auto run = PerformWithWindow(window, 3);
+    EXPECT_FALSE(run->Finished());
+    EXPECT_EQ(ReadFile(output), "another writer's");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].rfind("The run stopped before its end: Cannot open the file " + output +
+                                             ": File exists.",
+                                         0),
+              0u)
+        << prompts_.messages[0];
+    EXPECT_NE(Out(".Report.txt").find("* WORK STOPPED because a file of the run could not be written: Cannot open the "
+                                      "file " + output + ": File exists\r\n"),
+              std::string::npos)
+        << Out(".Report.txt");
+}
+
+// Two runs in one second, or at once over one folder, never share a file: the
+// second takes the next free stamp and says so in its report.
+TEST_F(ConversionRunTest, TwoRunsInOneSecondKeepTheirFilesApart) {
+    const std::string first = MakeRecord("a", "b1", "245", "\x1F" "aFirst");
+    const std::string second = MakeRecord("a", "b2", "245", "\x1F" "aSecond");
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    InputFile(first);
+    auto a = MakeRun();
+    ASSERT_TRUE(a->Perform());
+    InputFile(second);
+    auto b = MakeRun();
+    ASSERT_TRUE(b->Perform());
+    const std::string nextStamp = "20210121.143006";
+    EXPECT_EQ(a->Values().RunStamp, kStamp);
+    EXPECT_EQ(b->Values().RunStamp, nextStamp);
+    EXPECT_EQ(Out(".Output.Bibliographic.mrc"), first);
+    EXPECT_EQ(ReadFile(reports_ + "QUILLMARK." + nextStamp + ".Output.Bibliographic.mrc"), second);
+    const std::string report = ReadFile(reports_ + "QUILLMARK." + nextStamp + ".Report.txt");
+    EXPECT_NE(report.find("* Started:  " + std::string(kStamp) + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("* The files of this run are named with QUILLMARK." + nextStamp +
+                          ": files named with QUILLMARK." + kStamp + " were in the folder for reports already\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(Out(".Report.txt").find("are named with"), std::string::npos);
+    // Each summary lists its own files only.
+    EXPECT_EQ(b->Summary().find(std::string(kStamp) + ".Report.txt"), std::string::npos);
+}
+
+// "Bib records read:" counts every bibliographic record, whether the engine
+// makes access-field changes or not.
+TEST_F(ConversionRunTest, BibRecordsReadCountsEveryBibliographicRecord) {
+    for (const bool accessFields : {false, true}) {
+        SCOPED_TRACE(accessFields);
+        ClearReports();
+        InputFile(MakeRecord("a", "b1", "245", "\x1F" "aOne") + MakeRecord("z", "a1", "100", "\x1F" "aRoe, R.") +
+                  MakeRecord("a", "b2", "245", "\x1F" "aTwo"));
+        inputs_.Profile.MakeChangesToAccessFields = accessFields;
+        auto run = MakeRun();
+        ASSERT_TRUE(run->Perform());
+        EXPECT_EQ(run->Counters().BibliographicRecordsRead, 2);
+        EXPECT_EQ(run->Progress().BibRecordsRead, "2");
+    }
 }
 
 }  // namespace

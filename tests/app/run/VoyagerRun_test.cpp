@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/Utilities.h"
 #include "platform/Prompts.h"
+#include "platform/StopRequests.h"
 #include "support/ConfigDir.h"
 #include "voyager/ReriRevazoDuvov7.h"
 #include "voyager/VoyagerUpdaterStandIn.h"
@@ -167,6 +169,10 @@ protected:
         ConfigDirTest::TearDown();
     }
     bool Perform(int source) {
+        // A run takes another stamp where files of one are: each run of a test
+        // starts on an empty folder for reports, so that it takes the same.
+        fs::remove_all(reports_);
+        fs::create_directories(reports_);
         inputs_.Source = source;
         inputs_.Profile.SelectionMethod = static_cast<std::int16_t>(source);
         run_ = std::make_unique<ConversionRun>(inputs_, ConversionRun::EngineFactory{}, FixedTime);
@@ -425,6 +431,58 @@ TEST_P(VoyagerRunTest, ACancelledRunLeavesEveryRecordUpdatedOrUntouched) {
     const std::string report = Out(".Report.txt");
     EXPECT_NE(report.find("* WORK HALTED because operator cancelled task"), std::string::npos);
     EXPECT_NE(report.find("Every other record was left in Voyager as it was."), std::string::npos);
+}
+
+// A stop signal stops a production run from the next ID as Cancel does: every
+// record updated or untouched, the report saying why, and the next run starting
+// after the last record handled.
+TEST_P(VoyagerRunTest, AStopSignalStopsAProductionRunAsCancelDoes) {
+    struct AskedToStop final : public StopRequests {
+        int Requested() const override { return asked ? SIGHUP : 0; }
+        void Listen(bool) override {}
+        bool asked = false;
+    } stop;
+    ActingWindow window("705", [&](const auto&) { stop.asked = true; });
+    ProgressWindow* before = InstallProgressWindow(&window);
+    StopRequests* stopBefore = InstallStopRequests(&stop);
+    inputs_.Profile.AuthorityNext = "700";
+    const bool ran = Perform(5);
+    InstallStopRequests(stopBefore);
+    InstallProgressWindow(before);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(run_->Finished());
+    ExpectUpdatedExactly({700, 702, 703, 704, 705});
+    EXPECT_EQ(ReadIniString(details_, "AAA0001Details", "AuthorityNext", "", 100), "706");
+    EXPECT_NE(Out(".Report.txt").find("* WORK HALTED because the program received SIGHUP: it stopped after record 6 of "
+                                      "the input (record ID 705)\r\n"),
+              std::string::npos)
+        << Out(".Report.txt");
+}
+
+// A file of a production run that cannot be written fails the run; it is not
+// taken for a problem of the input.  The record in hand counts as not read, so
+// the next run from the next ID starts with it.
+TEST_P(VoyagerRunTest, ARunFileThatCannotBeWrittenFailsAProductionRun) {
+    // The 6th update (record 706) is refused, and the failure file cannot be made:
+    // another writer has taken its name once the run took its stamp.
+    faults_->OnUpdateCall = {{6, VoyagerUpdaterFault::Refuse}};
+    ActingWindow window("702", [&](const auto&) {
+        fs::create_directories(reports_ + "QUILLMARK." + kStamp + ".UpdateFailure.Authority.mrc");
+    });
+    ProgressWindow* before = InstallProgressWindow(&window);
+    inputs_.Profile.AuthorityNext = "700";
+    const bool ran = Perform(5);
+    InstallProgressWindow(before);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(run_->Finished());
+    ExpectUpdatedExactly({700, 702, 703, 704, 705});
+    EXPECT_EQ(ReadIniString(details_, "AAA0001Details", "AuthorityNext", "", 100), "706");
+    const std::string report = Out(".Report.txt");
+    EXPECT_NE(report.find("* WORK STOPPED because a file of the run could not be written: Cannot open the file " +
+                          reports_ + "QUILLMARK." + kStamp + ".UpdateFailure.Authority.mrc: File exists\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("The run stopped:"), std::string::npos);
 }
 
 TEST_P(VoyagerRunTest, AFileRecordThatIsNotTheRecordInVoyagerIsNotWrittenBack) {
