@@ -3,6 +3,8 @@
 //   quillmark_isni_bench FILE [--out DIR]
 // The database and the digest's files go to DIR (else a temporary folder that is
 // removed afterwards); the last line gives the counts, the time and the peak memory.
+// bench/make_isni_file.py writes a file of LC records of any size to digest; time
+// `xmllint --stream --noout` on the same file beside it.
 #include <sqlite3.h>
 #include <sys/resource.h>
 

@@ -14,18 +14,38 @@ namespace {
 
 constexpr std::string_view kNotificationEnd = "</notification>";
 constexpr std::string_view kRecordEnd = "</record>";
-constexpr std::size_t kReadSize = 64 * 1024;
 
 // The text behind a tag that ends just before `from`, up to the next "<" (or the end).
-std::string ValueAfter(std::string_view text, std::size_t from) {
+std::string_view ValueAfter(std::string_view text, std::size_t from) {
     if (from >= text.size()) return {};
     const std::size_t lt = text.find('<', from);
-    return std::string(text.substr(from, lt == std::string_view::npos ? std::string_view::npos : lt - from));
+    return text.substr(from, lt == std::string_view::npos ? std::string_view::npos : lt - from);
 }
 
 bool Contains(std::string_view text, std::string_view find) { return text.find(find) != std::string_view::npos; }
 
 }  // namespace
+
+std::size_t IsniClass::EndTagSearch::Find(std::string_view text, std::size_t cut) {
+    // An occurrence found before stays the first one while the cut has not passed it.
+    if (found_ != std::string_view::npos && found_ >= cut) return found_;
+    found_ = text.find(tag_, std::max(cut, searchedUpTo_));
+    // Without an occurrence, the last octets may still begin one that the next piece completes.
+    searchedUpTo_ = found_ != std::string_view::npos ? found_ + 1
+                    : text.size() >= tag_.size()   ? text.size() - (tag_.size() - 1)
+                                                   : 0;
+    return found_;
+}
+
+void IsniClass::EndTagSearch::Drop(std::size_t removed) {
+    // A piece is read only when neither end tag lies in the text not yet cut, so
+    // what was found last has been cut already.
+    found_ = std::string_view::npos;
+    searchedUpTo_ = searchedUpTo_ >= removed ? searchedUpTo_ - removed : 0;
+}
+
+IsniClass::IsniClass(std::size_t maximumBlockLength)
+    : maximumBlockLength_(maximumBlockLength), notificationEnd_(kNotificationEnd), recordEnd_(kRecordEnd) {}
 
 bool IsniClass::OpenIsniXmlFile(const std::string& sIsniXmlInputFileName) {
     CloseFile();
@@ -40,11 +60,17 @@ bool IsniClass::OpenIsniXmlFile(const std::string& sIsniXmlInputFileName) {
     open_ = true;
     atEnd_ = false;
     // Text of a file read before on this object is not part of this one.
-    working_.clear();
-    searchedUpTo_ = 0;
+    ForgetText();
     overlong_ = false;
     totalBlocksExamined_ = 0;
     return true;
+}
+
+void IsniClass::ForgetText() {
+    working_.clear();
+    cut_ = 0;
+    notificationEnd_.Reset();
+    recordEnd_.Reset();
 }
 
 void IsniClass::CloseFile() {
@@ -59,9 +85,6 @@ long IsniClass::ReadNextIsniBlock() {
     notifications_.clear();
     notificationDataIndex_ = -1;
     if (!open_) return 1;
-    // One buffer for the whole file: a file of millions of blocks is read without
-    // a fresh piece of memory for each block.
-    if (buffer_.size() != kReadSize) buffer_.assign(kReadSize, '\0');
     for (;;) {
         DoEvents();
         switch (ExtractNextBlock()) {
@@ -74,47 +97,54 @@ long IsniClass::ReadNextIsniBlock() {
         }
         // Every block of the text read so far has been examined, the last piece included.
         if (atEnd_) {
-            working_.clear();
-            searchedUpTo_ = 0;
+            ForgetText();
             CloseFile();
             return 0;
         }
-        file_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        const std::streamsize got = file_.gcount();
-        if (got > 0) working_.append(buffer_.data(), static_cast<std::size_t>(got));
-        if (got < static_cast<std::streamsize>(buffer_.size())) atEnd_ = true;
-        if (working_.size() > maximumBlockLength_) {
-            // No end tag in sight: keep only what could still begin one.
-            const std::size_t keep = kNotificationEnd.size() - 1;
-            working_.erase(0, working_.size() - keep);
-            searchedUpTo_ = 0;
-            overlong_ = true;
-        }
+        ReadPiece();
+    }
+}
+
+void IsniClass::ReadPiece() {
+    // The blocks cut go now, once for the whole piece read before; the one string
+    // keeps its memory, so a file of millions of blocks is read without a fresh
+    // piece of memory for each block.
+    working_.erase(0, cut_);
+    notificationEnd_.Drop(cut_);
+    recordEnd_.Drop(cut_);
+    cut_ = 0;
+    const std::size_t held = working_.size();
+    working_.resize(held + kPieceLength);
+    file_.read(working_.data() + held, static_cast<std::streamsize>(kPieceLength));
+    const std::size_t got = static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0));
+    working_.resize(held + got);
+    if (got < kPieceLength) atEnd_ = true;
+    if (working_.size() > maximumBlockLength_) {
+        // No end tag in sight: keep only what could still begin one.
+        const std::size_t keep = kNotificationEnd.size() - 1;
+        working_.erase(0, working_.size() - keep);
+        notificationEnd_.Reset();
+        recordEnd_.Reset();
+        overlong_ = true;
     }
 }
 
 IsniClass::Cut IsniClass::ExtractNextBlock() {
-    // No complete end tag lies before searchedUpTo_, so only the tail is searched.
-    auto from = [&](std::string_view tag) {
-        return searchedUpTo_ >= tag.size() ? searchedUpTo_ - (tag.size() - 1) : std::size_t{0};
-    };
-    const std::size_t n = working_.find(kNotificationEnd, from(kNotificationEnd));
-    const std::size_t r = working_.find(kRecordEnd, from(kRecordEnd));
-    if (n == std::string::npos && r == std::string::npos) {
-        searchedUpTo_ = working_.size();
-        return Cut::kNone;
-    }
+    const std::string_view text = working_;
+    const std::size_t n = notificationEnd_.Find(text, cut_);
+    const std::size_t r = recordEnd_.Find(text, cut_);
+    if (n == std::string_view::npos && r == std::string_view::npos) return Cut::kNone;
     // The end tag completed first in the file wins, as when the file is read in
-    // small pieces and searched after each.
-    const std::size_t endN = n == std::string::npos ? std::string::npos : n + kNotificationEnd.size();
-    const std::size_t endR = r == std::string::npos ? std::string::npos : r + kRecordEnd.size();
+    // small pieces and searched after each.  (The two tags cannot overlap, so the
+    // other one, when found, lies wholly behind the cut and stays valid.)
+    const std::size_t endN = n == std::string_view::npos ? n : n + kNotificationEnd.size();
+    const std::size_t endR = r == std::string_view::npos ? r : r + kRecordEnd.size();
     const bool notification = endN <= endR;
     const std::size_t end = notification ? endN : endR;
-    std::string block = working_.substr(0, end);
-    working_.erase(0, end);
-    searchedUpTo_ = 0;
+    std::string_view block = text.substr(cut_, end - cut_);
+    cut_ = end;
     const std::size_t start = block.find(notification ? "<notification>" : "<record>");
-    if (start != std::string::npos && start > 0) block.erase(0, start);
+    if (start != std::string_view::npos && start > 0) block.remove_prefix(start);
     ++totalBlocksExamined_;
     if (overlong_) {
         overlong_ = false;
@@ -125,7 +155,7 @@ IsniClass::Cut IsniClass::ExtractNextBlock() {
         isniPlain_.clear();
         return Cut::kRejected;
     }
-    isniDataBlock_ = std::move(block);
+    isniDataBlock_.assign(block);
     return Cut::kAccepted;
 }
 
@@ -135,11 +165,11 @@ bool IsniClass::ParseNotificationBlock(std::string_view block) {
     constexpr std::string_view kUnformatted = "<isniUnformatted>";
     const std::size_t s = block.find(kSubsource);
     if (s == std::string_view::npos) return false;
-    std::string lccn = ValueAfter(block, s + kSubsource.size());
+    const std::string_view lccn = ValueAfter(block, s + kSubsource.size());
     if (lccn.empty() || lccn.front() != 'n') return false;
     const std::size_t u = block.find(kUnformatted);
     if (u == std::string_view::npos) return false;
-    isniPlain_ = ValueAfter(block, u + kUnformatted.size());
+    isniPlain_.assign(ValueAfter(block, u + kUnformatted.size()));
     const std::size_t t = block.find("<notificationType");
     if (t == std::string_view::npos) return false;
     const std::size_t e = block.find("/notificationType", t);
@@ -154,7 +184,7 @@ bool IsniClass::ParseNotificationBlock(std::string_view block) {
         return false;
     }
     isniBlockType_ = "N";
-    notifications_.push_back({std::move(status), std::move(lccn)});
+    notifications_.push_back({std::move(status), std::string(lccn)});
     return true;
 }
 
@@ -171,7 +201,7 @@ bool IsniClass::ParseRecordBlock(std::string_view block) {
     const std::string_view statusText = block.substr(s, e - s);
     const std::size_t p = statusText.find(kIsniPlain);
     if (p == std::string_view::npos) return false;
-    isniPlain_ = ValueAfter(statusText, p + kIsniPlain.size());
+    isniPlain_.assign(ValueAfter(statusText, p + kIsniPlain.size()));
     const std::size_t q = statusText.find(kStatusAttribute);
     if (q == std::string_view::npos) return false;
     const std::size_t valueStart = q + kStatusAttribute.size() + 1;  // behind the opening quotation mark
@@ -185,7 +215,7 @@ bool IsniClass::ParseRecordBlock(std::string_view block) {
     const std::size_t l = block.find(kLocalIdentifier, c);
     if (l == std::string_view::npos) return false;
     isniBlockType_ = "R";
-    notifications_.push_back({std::move(status), ValueAfter(block, l + kLocalIdentifier.size())});
+    notifications_.push_back({std::move(status), std::string(ValueAfter(block, l + kLocalIdentifier.size()))});
     return true;
 }
 

@@ -23,8 +23,9 @@ public:
     // tags is read through in bounded memory, its overlong text counted as one
     // rejected block.
     static constexpr std::size_t kMaximumBlockLength = 64u << 20;
-    explicit IsniClass(std::size_t maximumBlockLength = kMaximumBlockLength)
-        : maximumBlockLength_(maximumBlockLength) {}
+    // The file is read in pieces of this many octets; a tag may be cut across two.
+    static constexpr std::size_t kPieceLength = 64u << 10;
+    explicit IsniClass(std::size_t maximumBlockLength = kMaximumBlockLength);
 
     // True when the file exists and was opened for reading.
     bool OpenIsniXmlFile(const std::string& sIsniXmlInputFileName);
@@ -46,8 +47,29 @@ public:
     std::string IsniDataBlock() const { return isniDataBlock_; }
 
 private:
+    // Where one end tag next occurs in the text not yet cut.  What was searched
+    // once is not searched again: a cut or a further read resumes the search where
+    // it stopped, so each octet of the file is searched about once for each tag.
+    class EndTagSearch {
+    public:
+        explicit EndTagSearch(std::string_view tag) : tag_(tag) {}
+        // The first occurrence in text at or after `cut`, or npos when the text
+        // holds none (yet).
+        std::size_t Find(std::string_view text, std::size_t cut);
+        // The first `removed` octets of the text are gone, before a further piece is read.
+        void Drop(std::size_t removed);
+        void Reset() { found_ = std::string_view::npos, searchedUpTo_ = 0; }
+
+    private:
+        std::string_view tag_;
+        std::size_t found_ = std::string_view::npos;  // the occurrence found last, if any
+        std::size_t searchedUpTo_ = 0;  // no occurrence not yet found begins before this
+    };
+
     enum class Cut { kNone, kAccepted, kRejected };
     Cut ExtractNextBlock();
+    void ReadPiece();
+    void ForgetText();
     bool ParseNotificationBlock(std::string_view block);
     bool ParseRecordBlock(std::string_view block);
     void CloseFile();
@@ -57,9 +79,12 @@ private:
     std::ifstream file_;
     bool open_ = false;
     bool atEnd_ = false;           // the whole file has been read into the working text
-    std::string buffer_;           // the piece of the file read last
-    std::string working_;          // text read and not yet cut into a block
-    std::size_t searchedUpTo_ = 0; // working_ before this holds no complete end tag
+    // Text read; what lies before cut_ has been cut into blocks already and goes
+    // only when the next piece is read, so that a cut moves no text.
+    std::string working_;
+    std::size_t cut_ = 0;
+    EndTagSearch notificationEnd_;
+    EndTagSearch recordEnd_;
     bool overlong_ = false;        // the current block outgrew kMaximumBlockLength
     std::string isniBlockType_ = "X";
     std::string isniPlain_;

@@ -41,30 +41,42 @@ std::string Stamp(std::chrono::system_clock::time_point t, const char* pattern) 
     return buf;
 }
 
-// One SQLite database with the three statements of the digest.
+// One SQLite database with the statements of the digest.
+//
+// The table's side is taken pair by pair, as the file is read.  The ISNI side is
+// taken once the file has been read: each pair goes into a temporary table in the
+// order read, and the pairs are then taken again grouped by ISNI, each group in the
+// order read, which gives every pair the same outcome as taking it in its turn.
+// That costs two sorts that read and write their files in order, where a table
+// keyed by ISNI would be read and written at a random place for every pair once it
+// outgrows its page cache.  The temporary tables live on disk, not in memory: an
+// agency's file holds millions of pairs, and the digest's memory stays that of
+// SQLite's page caches.
 class PairsTable {
 public:
     explicit PairsTable(const std::string& path) {
         try {
-            if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail("open");
-            // The ISNI side and the two lists of multiples live in temporary tables
-            // on disk, not in memory: an agency's file holds millions of pairs, and
-            // the digest's memory stays that of SQLite's page caches.
+            // The digest's one thread is the connection's only user.
+            if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK)
+                Fail("open");
             Exec("PRAGMA temp_store = FILE");
-            Exec("CREATE TEMP TABLE IsniLccns (ISNI TEXT PRIMARY KEY, LCCNS TEXT) WITHOUT ROWID");
+            Exec("PRAGMA temp.cache_size = -512");
+            // Seq: the pair's place in the file; LccnNew: the pair added a row.
+            Exec("CREATE TEMP TABLE IsniPairs (Seq INTEGER PRIMARY KEY, ISNI TEXT, LCCN TEXT, LccnNew INTEGER)");
+            Exec("CREATE TEMP TABLE IsniFirsts (Seq INTEGER)");
             Exec("CREATE TEMP TABLE LccnMultiples (Seq INTEGER PRIMARY KEY, LCCN TEXT UNIQUE)");
-            Exec("CREATE TEMP TABLE IsniMultiples (Seq INTEGER PRIMARY KEY, ISNI TEXT UNIQUE)");
+            Exec("CREATE TEMP TABLE IsniMultiples (Seq INTEGER, ISNI TEXT, LCCNS TEXT)");
             Exec("BEGIN IMMEDIATE");
             inTransaction_ = true;
             Exec("DELETE FROM LccnIsniPairs");
             select_ = Prepare("SELECT ISNI FROM LccnIsniPairs WHERE LCCN = ?1");
             insert_ = Prepare("INSERT INTO LccnIsniPairs (LCCN, ISNI) VALUES (?1, ?2)");
             update_ = Prepare("UPDATE LccnIsniPairs SET ISNI = ?2 WHERE LCCN = ?1");
-            isniAdd_ = Prepare("INSERT OR IGNORE INTO temp.IsniLccns (ISNI, LCCNS) VALUES (?1, ?2)");
-            isniSelect_ = Prepare("SELECT LCCNS FROM temp.IsniLccns WHERE ISNI = ?1");
-            isniEdit_ = Prepare("UPDATE temp.IsniLccns SET LCCNS = ?2 WHERE ISNI = ?1");
             lccnMultiple_ = Prepare("INSERT OR IGNORE INTO temp.LccnMultiples (LCCN) VALUES (?1)");
-            isniMultiple_ = Prepare("INSERT OR IGNORE INTO temp.IsniMultiples (ISNI) VALUES (?1)");
+            pairAdd_ = Prepare("INSERT INTO temp.IsniPairs (ISNI, LCCN, LccnNew) VALUES (?1, ?2, ?3)");
+            isniFirst_ = Prepare("INSERT INTO temp.IsniFirsts (Seq) VALUES (?1)");
+            isniMultiple_ = Prepare("INSERT INTO temp.IsniMultiples (Seq, ISNI, LCCNS) VALUES (?1, ?2, ?3)");
         } catch (...) {
             Close();
             throw;
@@ -79,18 +91,79 @@ public:
     void Add(const std::string& lccn, const std::string& isni) { Run(insert_, lccn, isni); }
     void Edit(const std::string& lccn, const std::string& isni) { Run(update_, lccn, isni); }
 
-    // The ISNI-to-LCCNs collection: AddIsni is true when the ISNI was not yet a
-    // key (it is added with the LCCN as its item); else `lccns` is its item.
-    bool AddIsni(const std::string& isni, const std::string& lccn, std::string& lccns) {
-        if (Run(isniAdd_, isni, lccn)) return true;
-        if (!SelectOne(isniSelect_, isni, lccns)) Fail("seek");
-        return false;
-    }
-    void EditIsni(const std::string& isni, const std::string& lccns) { Run(isniEdit_, isni, lccns); }
-    // The lists of LCCNs with several ISNIs and of ISNIs with several LCCNs, in
-    // the order each first got its second: true when the key is new to the list.
+    // The list of LCCNs with several ISNIs, in the order each first got its
+    // second: true when the LCCN is new to the list.
     bool AddLccnMultiple(const std::string& lccn) { return Run(lccnMultiple_, lccn); }
-    bool AddIsniMultiple(const std::string& isni) { return Run(isniMultiple_, isni); }
+
+    // A pair for the ISNI side, in its turn; lccnNew when it added a row.
+    void AddPair(const std::string& isni, const std::string& lccn, bool lccnNew) {
+        sqlite3_reset(pairAdd_);
+        Bind(pairAdd_, 1, isni);
+        Bind(pairAdd_, 2, lccn);
+        Bind(pairAdd_, 3, lccnNew ? 1 : 0);
+        Step(pairAdd_);
+    }
+
+    // The ISNI side of every pair added: the ISNI-to-LCCNs collection built pair by
+    // pair, each ISNI's pairs in the order read.  Counts the ISNI counters, notes
+    // each ISNI's first pair and each ISNI with several LCCNs with its LCCNs.
+    void TakeIsniSide(IsniDigestCounts& c) {
+        Query pairs(*this, "SELECT Seq, ISNI, LCCN FROM temp.IsniPairs ORDER BY ISNI, Seq");
+        std::string isni, lccns;
+        sqlite3_int64 multipleSeq = 0;  // the pair that gave the ISNI its second LCCN
+        const auto endGroup = [&] {
+            if (multipleSeq > 0) {
+                sqlite3_reset(isniMultiple_);
+                Bind(isniMultiple_, 1, multipleSeq);
+                Bind(isniMultiple_, 2, isni);
+                Bind(isniMultiple_, 3, lccns);
+                Step(isniMultiple_);
+            }
+        };
+        bool first = true;
+        while (pairs.Next()) {
+            DoEvents();
+            const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
+            const std::string_view pairIsni = ColumnView(pairs.s, 1);
+            const std::string_view lccn = ColumnView(pairs.s, 2);
+            if (first || pairIsni != isni) {
+                if (!first) endGroup();
+                first = false;
+                isni.assign(pairIsni);
+                lccns.assign(lccn);
+                multipleSeq = 0;
+                ++c.DistinctIsniPairs;
+                sqlite3_reset(isniFirst_);
+                Bind(isniFirst_, 1, seq);
+                Step(isniFirst_);
+            } else if (ListHolds(lccns, lccn)) {
+                ++c.RedundantIsniRepeats;
+            } else {
+                ++c.NonRedundantIsniRepeats;
+                if (multipleSeq == 0) {
+                    multipleSeq = seq;
+                    ++c.DistinctNonRedundantIsniRepeats;
+                }
+                (lccns += ' ') += lccn;
+            }
+        }
+        if (!first) endGroup();
+    }
+
+    // Each pair added, in the order read: its LCCN, its ISNI, whether it added a
+    // row and whether it was its ISNI's first.
+    template <typename Each>
+    void PairsInTurn(Each each) {
+        Query pairs(*this, "SELECT Seq, LCCN, ISNI, LccnNew FROM temp.IsniPairs ORDER BY Seq");
+        Query firsts(*this, "SELECT Seq FROM temp.IsniFirsts ORDER BY Seq");
+        bool haveFirst = firsts.Next();
+        while (pairs.Next()) {
+            const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
+            const bool isniNew = haveFirst && sqlite3_column_int64(firsts.s, 0) == seq;
+            if (isniNew) haveFirst = firsts.Next();
+            each(ColumnView(pairs.s, 1), ColumnView(pairs.s, 2), sqlite3_column_int64(pairs.s, 3) != 0, isniNew);
+        }
+    }
 
     // Each key of a list of multiples in its order, with its item: the LCCN's row
     // ("Curious result!" when it is gone) or the ISNI's LCCNs.
@@ -102,9 +175,7 @@ public:
     }
     template <typename Each>
     void IsniMultiples(Each each) {
-        Rows("SELECT m.ISNI, i.LCCNS FROM temp.IsniMultiples m LEFT JOIN temp.IsniLccns i ON i.ISNI = m.ISNI "
-             "ORDER BY m.Seq",
-             "", each);
+        Rows("SELECT ISNI, LCCNS FROM temp.IsniMultiples ORDER BY Seq", "", each);
     }
     void Commit() {
         Exec("COMMIT");
@@ -126,12 +197,38 @@ private:
     void Bind(sqlite3_stmt* s, int i, const std::string& v) {
         if (sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail("bind");
     }
+    void Bind(sqlite3_stmt* s, int i, sqlite3_int64 v) {
+        if (sqlite3_bind_int64(s, i, v) != SQLITE_OK) Fail("bind");
+    }
+    void Step(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE) Fail("write");
+    }
+    // A statement that reads rows, finalized when it goes.
+    struct Query {
+        Query(PairsTable& table, const char* sql) : table(table), s(table.Prepare(sql)) {}
+        ~Query() { sqlite3_finalize(s); }
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+        bool Next() {
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) table.Fail("read");
+            return rc == SQLITE_ROW;
+        }
+        PairsTable& table;
+        sqlite3_stmt* s;
+    };
+    // The text of a column, valid until the statement steps on.
+    static std::string_view ColumnView(sqlite3_stmt* s, int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                    : std::string_view();
+    }
     // Runs a write; true when it changed a row (an ignored insert changes none).
     bool Run(sqlite3_stmt* s, const std::string& first, const std::string* second = nullptr) {
         sqlite3_reset(s);
         Bind(s, 1, first);
         if (second) Bind(s, 2, *second);
-        if (sqlite3_step(s) != SQLITE_DONE) Fail("write");
+        Step(s);
         return sqlite3_changes(db_) > 0;
     }
     bool Run(sqlite3_stmt* s, const std::string& first, const std::string& second) { return Run(s, first, &second); }
@@ -175,15 +272,14 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* statements_[8] = {};
+    sqlite3_stmt* statements_[7] = {};
     sqlite3_stmt*& select_ = statements_[0];
     sqlite3_stmt*& insert_ = statements_[1];
     sqlite3_stmt*& update_ = statements_[2];
-    sqlite3_stmt*& isniAdd_ = statements_[3];
-    sqlite3_stmt*& isniSelect_ = statements_[4];
-    sqlite3_stmt*& isniEdit_ = statements_[5];
-    sqlite3_stmt*& lccnMultiple_ = statements_[6];
-    sqlite3_stmt*& isniMultiple_ = statements_[7];
+    sqlite3_stmt*& lccnMultiple_ = statements_[3];
+    sqlite3_stmt*& pairAdd_ = statements_[4];
+    sqlite3_stmt*& isniFirst_ = statements_[5];
+    sqlite3_stmt*& isniMultiple_ = statements_[6];
     bool inTransaction_ = false;
 };
 
@@ -283,10 +379,10 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                     continue;
                 }
                 std::string row;
-                if (!table->Seek(lccn, row)) {
+                const bool lccnNew = !table->Seek(lccn, row);
+                if (lccnNew) {
                     table->Add(lccn, isni);
                     ++c.DistinctLccnPairs;
-                    WriteLine(pairs, lccn, isni);
                 } else if (ListHolds(row, isni)) {
                     ++c.RedundantLccnRepeats;
                 } else {
@@ -294,17 +390,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                     if (table->AddLccnMultiple(lccn)) ++c.DistinctNonRedundantLccnRepeats;
                     table->Edit(lccn, row + " " + isni);
                 }
-                std::string item;
-                if (table->AddIsni(isni, lccn, item)) {
-                    ++c.DistinctIsniPairs;
-                    WriteLine(pairs, isni, lccn);
-                } else if (ListHolds(item, lccn)) {
-                    ++c.RedundantIsniRepeats;
-                } else {
-                    ++c.NonRedundantIsniRepeats;
-                    if (table->AddIsniMultiple(isni)) ++c.DistinctNonRedundantIsniRepeats;
-                    table->EditIsni(isni, item + " " + lccn);
-                }
+                table->AddPair(isni, lccn, lccnNew);
             }
         }
     } catch (const std::exception& e) {
@@ -313,6 +399,22 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     }
     const auto end = std::chrono::system_clock::now();
     if (progress) progress->Counts("", "");
+    // The pairs file: for each pair in its turn, the line of a new row, then the
+    // line of a new ISNI.
+    try {
+        if (table) {
+            table->TakeIsniSide(c);
+            table->PairsInTurn([&](std::string_view lccn, std::string_view isni, bool lccnNew, bool isniNew) {
+                if (lccnNew) WriteLine(pairs, lccn, isni);
+                if (isniNew) WriteLine(pairs, isni, lccn);
+            });
+        }
+    } catch (const std::exception& e) {
+        if (result.Outcome != IsniDigestOutcome::kStoppedByError) {
+            result.Outcome = IsniDigestOutcome::kStoppedByError;
+            result.ErrorText = e.what();
+        }
+    }
     show("Reporting duplicate LCCN/ISNI pairs");
     pairs.close();
     // A multiples file is made only when it has a first line.

@@ -171,5 +171,75 @@ TEST_F(IsniClassTest, BlocksAcrossReadBoundariesAreFoundWhole) {
     EXPECT_EQ(ReadAll(file), expected);
 }
 
+// The blocks of each case are written again and again, each copy beginning one
+// octet further before the end of a piece of the reader, so that every end tag,
+// start tag and value of the blocks is cut across two reads at each of its octets:
+// every copy reads the same.
+TEST_F(IsniClassTest, BlocksReadTheSameWhereverAPieceEnds) {
+    const std::string lcA = "<contributor>LC</contributor><localIdentifier>n1</localIdentifier>";
+    const std::string lcB = "<contributor>LC</contributor><localIdentifier>n2</localIdentifier>";
+    const Read recordA{"R", "0000000111111111", "n1", "ASSIGNED"};
+    const Read recordB{"R", "0000000222222222", "n2", "ASSIGNED"};
+    const Read notificationA{"N", "0000000333333333", "n3", "assigned"};
+    const Read notificationB{"N", "0000000444444444", "n4", "error"};
+    const std::string recA = Record("ASSIGNED", recordA.isni, lcA);
+    const std::string recB = Record("ASSIGNED", recordB.isni, lcB);
+    const std::string noteA = Notification("n3", notificationA.isni, "<match/>");
+    const std::string noteB = Notification("n4", notificationB.isni, "<error/>");
+    struct Case {
+        const char* name;
+        std::string blocks;
+        std::vector<Read> expected;
+        long examined;
+    };
+    const Case cases[] = {
+        {"records one after another", recA + recB, {recordA, recordB}, 2},
+        {"notifications one after another", noteA + noteB, {notificationA, notificationB}, 2},
+        // An end tag of each kind found in one search, and both used in turn.
+        {"record then notification", recA + noteA + recB, {recordA, notificationA, recordB}, 3},
+        {"notification then record", noteA + recA + noteB, {notificationA, recordA, notificationB}, 3},
+        // The record's end tag comes first: it is cut out on its own, and the rest of
+        // the notification lacks its identifier.
+        {"record inside a notification",
+         "<notification><subSourceIdentifier>n3</subSourceIdentifier>" + recA +
+             "<isniUnformatted>0000000333333333</isniUnformatted><notificationType><match/></notificationType>"
+             "</notification>" + recB,
+         {recordA, recordB},
+         3},
+        // Text between blocks that begins like an end tag.
+        {"near misses between blocks", recA + "</recor </notificatio </record " + noteA, {recordA, notificationA}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t copies = c.blocks.size() + 2;
+        std::string file = "<records>";
+        for (std::size_t lead = 0; lead < copies; ++lead) {
+            const std::size_t pieceEnd = (lead + 1) * IsniClass::kPieceLength;
+            file.append(pieceEnd - lead - file.size(), ' ');
+            file += c.blocks;
+        }
+        const std::vector<Read> read = ReadAll(file);
+        ASSERT_EQ(read.size(), copies * c.expected.size());
+        for (std::size_t lead = 0; lead < copies; ++lead) {
+            SCOPED_TRACE("blocks begin " + std::to_string(lead) + " octets before a piece ends");
+            const auto first = read.begin() + static_cast<std::ptrdiff_t>(lead * c.expected.size());
+            EXPECT_EQ(std::vector<Read>(first, first + static_cast<std::ptrdiff_t>(c.expected.size())), c.expected);
+        }
+        EXPECT_EQ(reader.TotalBlocksExamined(), static_cast<long>(copies) * c.examined);
+    }
+}
+
+// A file whose last block ends just before, at or just after the end of a piece.
+TEST_F(IsniClassTest, LastBlockIsReadWhereverThePieceEnds) {
+    const std::string block = Record("ASSIGNED", "0000000555555555",
+                                     "<contributor>LC</contributor><localIdentifier>n5</localIdentifier>");
+    const std::string last = block.substr(0, block.size() - 1);  // without its line feed
+    const std::vector<Read> expected = {{"R", "0000000555555555", "n5", "ASSIGNED"}};
+    for (std::size_t size = IsniClass::kPieceLength - 2; size <= IsniClass::kPieceLength + last.size(); ++size) {
+        SCOPED_TRACE("a file of " + std::to_string(size) + " octets");
+        EXPECT_EQ(ReadAll(std::string(size - last.size(), ' ') + last), expected);
+    }
+}
+
 }  // namespace
 }  // namespace quillmark::isni

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <sstream>
+
 #include "support/ConfigDir.h"
 
 namespace quillmark::isni {
@@ -199,6 +204,94 @@ TEST_F(IsniDigestTest, MissingInputOrReportFolderWritesNothing) {
     EXPECT_EQ(DigestIsniFile((dir_ / "in.xml").string(), (dir_ / "nofolder").string() + "/", db_).Outcome,
               IsniDigestOutcome::kOutputNotOpened);
     EXPECT_EQ(Rows(), std::vector<std::string>{"OLD1|x"});
+}
+
+// The digest takes the ISNI side of the pairs grouped by ISNI once the file has
+// been read; every output must be what taking each pair in its turn gives, as a
+// plain model of the digest does here.  Few identifiers and many pairs, so that
+// every kind of repeat occurs often and in every order.
+TEST_F(IsniDigestTest, OutputsAreThoseOfTakingEachPairInItsTurn) {
+    std::mt19937 random(54);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string file = "<responseRecords>\n";
+    std::vector<std::pair<std::string, std::string>> pairs;  // normalized LCCN, ISNI
+    for (int i = 0; i < 3000; ++i) {
+        const int n = pick(60);
+        // "n 12" and "N12" are one LCCN; "N1" lies inside "N12" but is another.
+        const std::string lccn = (n % 3 == 0 ? "n " : "n") + std::to_string(n);
+        const std::string isni = "00000001" + std::to_string(10000000 + pick(45));
+        file += pick(2) == 0 ? Notification(lccn, isni) : Record(lccn, isni);
+        pairs.emplace_back("N" + std::to_string(n), isni);
+    }
+    file += "</responseRecords>\n";
+
+    // The model: the table's rows and the ISNI-to-LCCNs collection, pair by pair.
+    const auto holds = [](const std::string& list, const std::string& id) {
+        std::istringstream items(list);
+        std::string item;
+        while (items >> item)
+            if (item == id) return true;
+        return false;
+    };
+    IsniDigestCounts c;
+    std::map<std::string, std::string> rows, isniItems;
+    std::vector<std::string> rowOrder, lccnMultiples, isniMultiples;
+    std::string pairsFile;
+    for (const auto& [lccn, isni] : pairs) {
+        ++c.PairsRead;
+        if (!rows.contains(lccn)) {
+            rows[lccn] = isni;
+            rowOrder.push_back(lccn);
+            ++c.DistinctLccnPairs;
+            pairsFile += lccn + "\t" + isni + "\r\n";
+        } else if (holds(rows[lccn], isni)) {
+            ++c.RedundantLccnRepeats;
+        } else {
+            ++c.NonRedundantLccnRepeats;
+            if (std::find(lccnMultiples.begin(), lccnMultiples.end(), lccn) == lccnMultiples.end()) {
+                lccnMultiples.push_back(lccn);
+                ++c.DistinctNonRedundantLccnRepeats;
+            }
+            rows[lccn] += " " + isni;
+        }
+        if (!isniItems.contains(isni)) {
+            isniItems[isni] = lccn;
+            ++c.DistinctIsniPairs;
+            pairsFile += isni + "\t" + lccn + "\r\n";
+        } else if (holds(isniItems[isni], lccn)) {
+            ++c.RedundantIsniRepeats;
+        } else {
+            ++c.NonRedundantIsniRepeats;
+            if (std::find(isniMultiples.begin(), isniMultiples.end(), isni) == isniMultiples.end()) {
+                isniMultiples.push_back(isni);
+                ++c.DistinctNonRedundantIsniRepeats;
+            }
+            isniItems[isni] += " " + lccn;
+        }
+    }
+    std::vector<std::string> expectedRows;
+    for (const std::string& lccn : rowOrder) expectedRows.push_back(lccn + "|" + rows[lccn]);
+    std::string lccnMultiplesFile, isniMultiplesFile;
+    for (const std::string& lccn : lccnMultiples) lccnMultiplesFile += lccn + "\t" + rows[lccn] + "\r\n";
+    for (const std::string& isni : isniMultiples) isniMultiplesFile += isni + "\t" + isniItems[isni] + "\r\n";
+
+    const IsniDigestResult r = Digest(file);
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kNormalFinish);
+    EXPECT_EQ(Rows(), expectedRows);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Digested.IsniLccnPairs.txt"), pairsFile);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.LccnIsni.txt"), lccnMultiplesFile);
+    EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"), isniMultiplesFile);
+    const IsniDigestCounts& got = r.Counts;
+    EXPECT_EQ(got.PairsRead, c.PairsRead);
+    EXPECT_EQ(got.DistinctLccnPairs, c.DistinctLccnPairs);
+    EXPECT_EQ(got.RedundantLccnRepeats, c.RedundantLccnRepeats);
+    EXPECT_EQ(got.NonRedundantLccnRepeats, c.NonRedundantLccnRepeats);
+    EXPECT_EQ(got.DistinctNonRedundantLccnRepeats, c.DistinctNonRedundantLccnRepeats);
+    EXPECT_EQ(got.DistinctIsniPairs, c.DistinctIsniPairs);
+    EXPECT_EQ(got.RedundantIsniRepeats, c.RedundantIsniRepeats);
+    EXPECT_EQ(got.NonRedundantIsniRepeats, c.NonRedundantIsniRepeats);
+    EXPECT_EQ(got.DistinctNonRedundantIsniRepeats, c.DistinctNonRedundantIsniRepeats);
+    EXPECT_EQ(got.SkippedEmptyPairs, 0);
 }
 
 }  // namespace
