@@ -385,7 +385,7 @@ private:
     // Record side.
     // Runs a retrieval; when the driver reports the connection lost, connects
     // afresh and runs it once more.  A database that cannot be reached raises
-    // "Voyager is not available" (ErrorCode::VoyagerNotAvailable).
+    // an error whose message begins "Voyager is not available".
     void RetrieveWithOneReconnect(const std::function<void()>& retrieve);
     void RetrieveAuthRecordOnce(std::string_view sAuthRecordNumber);
     void RetrieveBibRecordOnce(std::string_view sBibRecordNumber);

@@ -163,10 +163,11 @@ void ReriRevazoDuvov7::RetrieveRecordSegments(const std::string& dataTable, cons
 // ----- Retrievals -----
 
 void ReriRevazoDuvov7::RetrieveWithOneReconnect(const std::function<void()>& retrieve) {
-    // A database that cannot be reached is "Voyager is not available", so that the
-    // caller can tell it from a record that cannot be read.
-    const auto unavailable = [this](const Error& e) {
-        return Error(ErrorCode::VoyagerNotAvailable, "VuriRize", std::string(kVoyagerNotAvailable) + ": " + e.what());
+    // A database that cannot be reached says "Voyager is not available" (its
+    // number and source kept), so that the caller can tell it from a record
+    // that cannot be read.
+    const auto unavailable = [](const Error& e) {
+        return Error(e.Number(), e.Source(), std::string(kVoyagerNotAvailable) + ": " + e.what());
     };
     // The data source refused the connection: nothing is connected after it.
     const auto refused = [this](const Error& e) {

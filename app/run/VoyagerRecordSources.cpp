@@ -8,7 +8,6 @@
 
 #include "app/run/ConversionRun.h"
 #include "app/run/RawRecordCleanUp.h"
-#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -28,10 +27,10 @@ bool ReadLine(std::istream& in, std::string& line) {
     return true;
 }
 
-// The reader could not reach Voyager (it has connected afresh once already).
+// The reader could not reach Voyager (after a lost connection it has connected
+// afresh once already).
 bool IsVoyagerUnavailable(const std::exception& e) {
-    const auto* error = dynamic_cast<const Error*>(&e);
-    return error != nullptr && error->Number() == static_cast<int>(ErrorCode::VoyagerNotAvailable);
+    return std::string_view(e.what()).find(kVoyagerNotAvailable) != std::string_view::npos;
 }
 
 // A text of decimal digits as a number; nothing for any other text.
