@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "chars/Utf8CharClass.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "voyager/ItemObject.h"
+#include "voyager/VoyagerUpdater.h"
 #include "voyager/ZedeDivideDllClass6.h"
 
 namespace quillmark {
@@ -381,6 +383,13 @@ private:
     std::string ReadPasswordSetting();
 
     // Record side.
+    // Runs a retrieval; when the driver reports the connection lost, connects
+    // afresh and runs it once more.  A database that cannot be reached raises
+    // an error whose message begins "Voyager is not available".
+    void RetrieveWithOneReconnect(const std::function<void()>& retrieve);
+    void RetrieveAuthRecordOnce(std::string_view sAuthRecordNumber);
+    void RetrieveBibRecordOnce(std::string_view sBibRecordNumber);
+    void RetrieveHoldRecordOnce(std::string_view sHoldRecordNumber);
     void RetrieveRecordSegments(const std::string& dataTable, const std::string& recordId, std::string& out,
                                 std::string* oddity = nullptr);
     void RetrieveAuthHistory();

@@ -162,7 +162,41 @@ void ReriRevazoDuvov7::RetrieveRecordSegments(const std::string& dataTable, cons
 
 // ----- Retrievals -----
 
+void ReriRevazoDuvov7::RetrieveWithOneReconnect(const std::function<void()>& retrieve) {
+    // A database that cannot be reached says "Voyager is not available" (its
+    // number and source kept), so that the caller can tell it from a record
+    // that cannot be read.
+    const auto unavailable = [](const Error& e) {
+        return Error(e.Number(), e.Source(), std::string(kVoyagerNotAvailable) + ": " + e.what());
+    };
+    // The data source refused the connection: nothing is connected after it.
+    const auto refused = [this](const Error& e) {
+        return e.Number() == vbObjectError + 1000 && zedeDivideDll_ && !zedeDivideDll_->Connected();
+    };
+    try {
+        retrieve();
+        return;
+    } catch (const Error& e) {
+        if (refused(e)) throw unavailable(e);
+        if (!zedeDivideDll_ || !zedeDivideDll_->ConnectionLost()) throw;
+    }
+    // The driver says the connection is gone (the server was restarted, the
+    // network broke): one new connection before the record is given up.
+    Disconnect();
+    try {
+        retrieve();
+    } catch (const Error& e) {
+        if (refused(e) || (zedeDivideDll_ && zedeDivideDll_->ConnectionLost()))
+            throw unavailable(e);
+        throw;
+    }
+}
+
 void ReriRevazoDuvov7::RetrieveAuthRecord(std::string_view sAuthRecordNumber) {
+    RetrieveWithOneReconnect([&] { RetrieveAuthRecordOnce(sAuthRecordNumber); });
+}
+
+void ReriRevazoDuvov7::RetrieveAuthRecordOnce(std::string_view sAuthRecordNumber) {
     CheckConnection();
     zedeDivideDll_->IsRetrieval(true);
     TestConnectionData();
@@ -201,6 +235,10 @@ void ReriRevazoDuvov7::RetrieveAuthHistory() {
 }
 
 void ReriRevazoDuvov7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
+    RetrieveWithOneReconnect([&] { RetrieveBibRecordOnce(sBibRecordNumber); });
+}
+
+void ReriRevazoDuvov7::RetrieveBibRecordOnce(std::string_view sBibRecordNumber) {
     CheckConnection();
     zedeDivideDll_->IsRetrieval(true);
     TestConnectionData();
@@ -253,6 +291,10 @@ void ReriRevazoDuvov7::RetrieveBibRecord(std::string_view sBibRecordNumber) {
 }
 
 void ReriRevazoDuvov7::RetrieveHoldRecord(std::string_view sHoldRecordNumber) {
+    RetrieveWithOneReconnect([&] { RetrieveHoldRecordOnce(sHoldRecordNumber); });
+}
+
+void ReriRevazoDuvov7::RetrieveHoldRecordOnce(std::string_view sHoldRecordNumber) {
     CheckConnection();
     zedeDivideDll_->IsRetrieval(true);
     TestConnectionData();

@@ -57,4 +57,8 @@ bool IsDigitsOnly(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsLostConnectionState(std::string_view sqlState) {
+    return sqlState.substr(0, 2) == "08" || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+}
+
 }  // namespace quillmark

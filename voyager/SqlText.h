@@ -32,4 +32,10 @@ bool IsValidTableName(std::string_view name);
 // True when text is not empty and holds only the digits 0 to 9.
 bool IsDigitsOnly(std::string_view text);
 
+// Whether an SQLSTATE says the connection to the database is gone: class 08
+// (connection exceptions, 08S01 a broken link among them) and the server's
+// shutdown states 57P01 to 57P03.  (A driver may report the loss with a general
+// state; it then says the connection is dead: SQL_ATTR_CONNECTION_DEAD.)
+bool IsLostConnectionState(std::string_view sqlState);
+
 }  // namespace quillmark

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "platform/Error.h"
+#include "voyager/SqlText.h"
+#include "voyager/VoyagerUpdater.h"
 
 namespace quillmark {
 namespace {
@@ -17,18 +19,32 @@ constexpr const char* kSource = "VoyagerUpdater";
 
 bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
-    std::string text;
+struct Diagnostics {
+    std::string Text;
+    bool ConnectionLost = false;  // one of the states says the connection is gone
+};
+
+Diagnostics ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    Diagnostics out;
     for (SQLSMALLINT i = 1; handle != nullptr; ++i) {
         SQLCHAR state[6] = {};
         SQLCHAR message[1024] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
         if (!Succeeded(SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length))) break;
-        if (!text.empty()) text += "; ";
-        text += std::string(reinterpret_cast<char*>(state)) + ": " + reinterpret_cast<char*>(message);
+        const std::string sqlState = reinterpret_cast<char*>(state);
+        if (IsLostConnectionState(sqlState)) out.ConnectionLost = true;
+        if (!out.Text.empty()) out.Text += "; ";
+        out.Text += sqlState + ": " + reinterpret_cast<char*>(message);
     }
-    return text;
+    return out;
+}
+
+// Whether the driver reports the connection dead (SQL_ATTR_CONNECTION_DEAD).
+bool IsConnectionDead(SQLHDBC connection) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return connection != nullptr &&
+           Succeeded(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE;
 }
 
 // A statement handle freed at the end of its scope.
@@ -44,7 +60,16 @@ struct Statement {
 VoyagerUpdaterConnection::~VoyagerUpdaterConnection() { Close(); }
 
 void VoyagerUpdaterConnection::Fail(const std::string& what, short handleType, void* handle) {
-    throw Error(ErrorCode::VoyagerUpdaterSqlFailed, kSource, what + ": " + Diagnostics(handleType, handle));
+    Diagnostics why = ReadDiagnostics(handleType, handle);
+    // The first statement after the server went away may fail with a general
+    // state; the driver then knows the connection is dead.
+    if (IsConnectionDead(connection_)) why.ConnectionLost = true;
+    // A connection the driver reports lost is Voyager gone away, not a statement
+    // it refused: the caller may connect again and retry.
+    if (why.ConnectionLost)
+        throw Error(ErrorCode::VoyagerNotAvailable, kSource,
+                    std::string(kVoyagerNotAvailable) + ": the connection was lost: " + what + ": " + why.Text);
+    throw Error(ErrorCode::VoyagerUpdaterSqlFailed, kSource, what + ": " + why.Text);
 }
 
 void VoyagerUpdaterConnection::Open(const std::string& dsn, const std::string& uid, const std::string& pwd) {
@@ -62,7 +87,7 @@ void VoyagerUpdaterConnection::Open(const std::string& dsn, const std::string& u
                                     reinterpret_cast<SQLCHAR*>(const_cast<char*>(uid.c_str())), SQL_NTS,
                                     reinterpret_cast<SQLCHAR*>(const_cast<char*>(pwd.c_str())), SQL_NTS);
     if (!Succeeded(rc)) {
-        const std::string why = Diagnostics(SQL_HANDLE_DBC, dbc);
+        const std::string why = ReadDiagnostics(SQL_HANDLE_DBC, dbc).Text;
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, environment_);
         environment_ = nullptr;

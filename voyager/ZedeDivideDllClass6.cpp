@@ -559,6 +559,7 @@ std::int16_t ZedeDivideDllClass6::CurrentRowLength(std::int16_t iColumnOrResultS
 void ZedeDivideDllClass6::CollectOdbcErrorText(OdbcHandle statement) {
     std::string text;
     lastSqlState_.clear();
+    connectionLost_ = false;
     const std::pair<SQLSMALLINT, SQLHANDLE> handles[] = {
         {SQL_HANDLE_ENV, environmentHandle_},
         {SQL_HANDLE_DBC, databaseHandle_},
@@ -574,6 +575,7 @@ void ZedeDivideDllClass6::CollectOdbcErrorText(OdbcHandle statement) {
             SQLRETURN rc = SQLGetDiagRec(type, handle, record, state, &native, message, sizeof message, &length);
             if (!Succeeded(rc)) break;
             if (lastSqlState_.empty()) lastSqlState_ = reinterpret_cast<char*>(state);
+            if (IsLostConnectionState(reinterpret_cast<char*>(state))) connectionLost_ = true;
             if (!text.empty()) text += '\n';
             length = std::clamp<SQLSMALLINT>(length, 0, sizeof message - 1);
             if (length == 0) {
@@ -586,6 +588,13 @@ void ZedeDivideDllClass6::CollectOdbcErrorText(OdbcHandle statement) {
         }
     }
     lastErrorText_ = text.empty() ? "Can't retrieve error message text" : text;
+    // The first statement after the server went away may fail with a general
+    // state; the driver then knows the connection is dead.
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (databaseHandle_ != nullptr &&
+        Succeeded(SQLGetConnectAttr(databaseHandle_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+        dead == SQL_CD_TRUE)
+        connectionLost_ = true;
 }
 
 // ----- Parameters -----

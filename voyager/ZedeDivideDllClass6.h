@@ -157,6 +157,9 @@ public:
     const std::string& LastErrorText() const { return lastErrorText_; }
     // The SQLSTATE of the first diagnostic record of the last failure ("" when none).
     const std::string& LastSqlState() const { return lastSqlState_; }
+    // Whether the last failure says the connection is gone: by its SQLSTATE, or
+    // the driver reports the connection dead.
+    bool ConnectionLost() const { return connectionLost_; }
     std::int16_t PendingParameterCount() const { return pendingParameterCount_; }
     const std::vector<PendingParameter>& PendingParameters() const { return pendingParameters_; }
 
@@ -200,6 +203,7 @@ private:
     std::string sqlString_;
     std::string lastErrorText_;
     std::string lastSqlState_;
+    bool connectionLost_ = false;
     std::string traceFileName_;
     std::int32_t sqlStatementsSubmitted_ = 0;
     std::int32_t retrievalRequestsSubmitted_ = 0;

@@ -246,8 +246,13 @@ private:
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
     void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
                              const std::string& resultText);
-    void RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive,
-                             const std::string& readBack);
+    // The record about to be sent, on record before it goes: its before-image in
+    // the before archive and its line in the updated list ("updated, not
+    // verified"), each in the file system when this returns.
+    run::UpdateInFlight ListUpdateInFlight(bool authority, const std::string& id, const std::string& archive);
+    // Takes both back: the update was not made.
+    void WithdrawUpdate(const run::UpdateInFlight& flight);
+    void RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack);
     bool CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
                            const std::string& record);
     // What reading a committed update back says: empty when it reads back as sent.

@@ -8,11 +8,19 @@
 // row).  An update once committed is listed as updated with its before-image
 // and what its read-back said: one that reads back otherwise than sent stops
 // every further update, one that cannot be read back is not verified.
+//
+// What was committed is on record first: the before-image and the record's line
+// in the updated list are in the file system before the update is sent, so that
+// the program killed at any instant leaves every record it updated listed with
+// its before-image (the one in flight listed as "updated, not verified").
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/run/ConversionRun.h"
 #include "app/run/RawRecordCleanUp.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/VbString.h"
 #include "voyager/VoyagerUpdaterStandIn.h"
 
@@ -56,6 +64,49 @@ std::string DateValueText(double value) {
     return buffer;
 }
 
+[[noreturn]] void CannotWrite(const std::string& path, const std::string& why) {
+    throw Error(ErrorCode::RunFileNotOpened, "RunFile", "Cannot write the file " + path + ": " + why);
+}
+
+std::uintmax_t FileLength(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(NativePath(path), error);
+    if (error) CannotWrite(path, error.message());
+    return length;
+}
+
+// Appends the text to the run file and closes it, so that the text is in the
+// file system when this returns: no kill of the program loses it.  The file's
+// first use in the run creates it.  Gives the file's length before the text.
+std::uintmax_t AppendThrough(run::RunFile& file, const std::string& path, std::string_view text) {
+    const bool first = file.Path().empty();
+    const std::uintmax_t before = first ? 0 : FileLength(path);
+    file.Name(path, !first);
+    file.Write(text);
+    file.Close();
+    if (FileLength(path) != before + text.size()) CannotWrite(path, "the text was not written whole");
+    return before;
+}
+
+// Cuts the file back to the length it had.
+void CutBack(const std::string& path, std::uintmax_t length) {
+    std::error_code error;
+    std::filesystem::resize_file(NativePath(path), length, error);
+    if (error) CannotWrite(path, error.message());
+}
+
+// A message on one line of a list: the driver's messages may hold line breaks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+std::string UpdatedLine(const run::UpdateInFlight& flight, const std::string& readBack) {
+    return flight.Id + "\t" + (flight.Authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + OneLine(readBack)) +
+           "\r\n";
+}
+
 }  // namespace
 
 std::unique_ptr<VoyagerUpdater> ConversionRun::MakeUpdater() {
@@ -76,6 +127,8 @@ bool ConversionRun::ConnectUpdater(std::int32_t* failure) {
     }
     if (result != 0) {
         if (failure != nullptr) *failure = result;
+        if (voyager_.UpdateErrorText.empty())
+            voyager_.UpdateErrorText = "the update component could not connect (result " + std::to_string(result) + ")";
         flags_.UpdatesDiscontinued = true;
         return false;
     }
@@ -125,23 +178,40 @@ void ConversionRun::RecordUpdateFailure(bool authority, const std::string& recor
         text.Open();
     }
     marc.Write(record);
-    text.WriteLine(id + "\t" + (authority ? "A" : "B") + "\t" + resultText);
+    text.WriteLine(id + "\t" + (authority ? "A" : "B") + "\t" + OneLine(resultText));
     ++(authority ? counters_.AuthorityUpdateFailures : counters_.BibliographicUpdateFailures);
+    // The next run starts no later than this record, so that it is tried again.
+    if (voyager_.FirstIdNotUpdated.empty()) voyager_.FirstIdNotUpdated = voyager_.IdInHand.empty() ? id : voyager_.IdInHand;
 }
 
-void ConversionRun::RecordUpdateSuccess(bool authority, const std::string& id, const std::string& archive,
-                                        const std::string& readBack) {
+run::UpdateInFlight ConversionRun::ListUpdateInFlight(bool authority, const std::string& id,
+                                                      const std::string& archive) {
+    run::UpdateInFlight flight;
+    flight.Authority = authority;
+    flight.Id = id;
     if (profile_.CreateBeforeArchiveFile) {
-        if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
-        beforeArchive_.Write(archive);
+        flight.ArchiveLength = AppendThrough(beforeArchive_, RunFile(".BeforeArchive.mrc"), archive);
+        flight.Archived = true;
     }
-    if (!updatedInVoyager_.IsOpen()) updatedInVoyager_.Name(RunFile(".UpdatedInVoyager.txt"));
+    flight.ListLength = AppendThrough(updatedInVoyager_, RunFile(".UpdatedInVoyager.txt"),
+                                      UpdatedLine(flight, "updated, not verified: sent to Voyager, no answer yet"));
+    return flight;
+}
+
+void ConversionRun::WithdrawUpdate(const run::UpdateInFlight& flight) {
+    CutBack(RunFile(".UpdatedInVoyager.txt"), flight.ListLength);
+    if (flight.Archived) CutBack(RunFile(".BeforeArchive.mrc"), flight.ArchiveLength);
+}
+
+void ConversionRun::RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack) {
     // A committed update is listed whatever its read-back says; what it says
-    // follows on the line.
-    updatedInVoyager_.WriteLine(id + "\t" + (authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + readBack));
+    // follows on the line, in place of the line written before the update.
+    const std::string path = RunFile(".UpdatedInVoyager.txt");
+    CutBack(path, flight.ListLength);
+    AppendThrough(updatedInVoyager_, path, UpdatedLine(flight, readBack));
     if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
     ++voyager_.RecordsSinceRestart;
-    std::int64_t& updates = authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
+    std::int64_t& updates = flight.Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
     ++updates;
     if (updates >= values_.MaxUpdates) {
         flags_.RunCancelled = true;
@@ -296,13 +366,14 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
     }
     if (!CheckBeforeUpdate(true, idText, asRead, output)) return;
     // The undo copy: the octets Voyager holds now, which are the record read.
-    const std::string archive = reader.AuthRecord();
+    const run::UpdateInFlight flight = ListUpdateInFlight(true, idText, reader.AuthRecord());
     const auto result = CallUpdater(true, [&] {
         std::string text1, text2;
         std::int32_t r = -1;
         updater_->UpdateAuthorityRecord(*id, output, date, in_.Settings.Happening, text1, text2, r);
         return r;
     });
+    if (!result || *result != 0) WithdrawUpdate(flight);
     if (!result) {
         FailAllAuthorityUpdate(output);
         return;
@@ -311,7 +382,7 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
         RecordUpdateFailure(true, output, reader.AuthRecordNumber(), std::to_string(*result));
         return;
     }
-    RecordUpdateSuccess(true, idText, archive, CheckAfterUpdate(true, idText, output));
+    RecordUpdateSuccess(flight, CheckAfterUpdate(true, idText, output));
 }
 
 void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const std::string& record,
@@ -347,7 +418,7 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         return;
     }
     if (!CheckBeforeUpdate(false, idText, asRead, record)) return;
-    const std::string archive = reader.BibRecord();
+    const run::UpdateInFlight flight = ListUpdateInFlight(false, idText, reader.BibRecord());
     const auto result = CallUpdater(false, [&] {
         std::string text1, text2;
         std::int32_t r = -1;
@@ -361,6 +432,7 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
                          Signed(*result)},
                         false);
     }
+    if (!result || *result != 0) WithdrawUpdate(flight);
     if (!result) {
         FailAllBibliographicUpdate(record, idText);
         return;
@@ -369,7 +441,7 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         RecordUpdateFailure(false, record, reader.BibRecordNumber(), std::to_string(*result));
         return;
     }
-    RecordUpdateSuccess(false, idText, archive, CheckAfterUpdate(false, idText, record));
+    RecordUpdateSuccess(flight, CheckAfterUpdate(false, idText, record));
 }
 
 }  // namespace quillmark

@@ -182,9 +182,11 @@ void ConversionRun::WriteRunReport() {
         // of the run was left as Voyager held it.
         if (counters_.UpdatesNotNeeded > 0)
             line(CountLine(counters_.UpdatesNotNeeded, "changed records not sent: Voyager already held their content"));
-        line("Records updated in Voyager are listed in " + RunFile(".UpdatedInVoyager.txt"));
-        line("Records NOT updated are listed in " + RunFile(".UpdateFailure.Authority.txt") + " and " +
-             RunFile(".UpdateFailure.Bibliographic.txt"));
+        // Only files the run wrote are named.
+        if (!updatedInVoyager_.Path().empty())
+            line("Records updated in Voyager are listed in " + updatedInVoyager_.Path());
+        for (const run::RunFile* failures : {&updateFailureAuthorityText_, &updateFailureBibliographicText_})
+            if (!failures->Path().empty()) line("Records NOT updated are listed in " + failures->Path());
         line("Every other record was left in Voyager as it was.");
     }
     line();

@@ -100,61 +100,70 @@ void ConversionRun::VoyagerSourceCaptions() {
 void ConversionRun::RunSource() {
     const auto dates = [](const CalendarDate& date) { return FormatStoredDate(date); };
     try {
-        switch (values_.Source) {
-            case 0:
-                values_.WorkDescription = "Process file of MARC records";
-                PrepareProgressForSource();
-                ReadMarcFileSource();
-                break;
-            case 1:
-                values_.WorkDescription = "Process file of Voyager authority IDs";
-                PrepareProgressForSource();
-                ReadAuthorityIdFile();
-                break;
-            case 2:
-                values_.WorkDescription = "Process file of bibliographic IDs";
-                PrepareProgressForSource();
-                ReadBibliographicIdFile();
-                break;
-            case 3:
-            case 5:
-                values_.WorkDescription = values_.Source == 3
-                                              ? "Process range of authority IDs"
-                                              : "Process range of authority IDs starting with " + values_.AuthorityRangeFrom;
-                PrepareProgressForSource();
-                ReadIdRange("A", values_.AuthorityRangeFrom, values_.AuthorityRangeTo);
-                break;
-            case 4:
-            case 6:
-                values_.WorkDescription =
-                    values_.Source == 4 ? "Process range of bibliographic IDs"
-                                        : "Process range of bibliographic IDs starting with " + values_.BibliographicRangeFrom;
-                PrepareProgressForSource();
-                ReadIdRange("B", values_.BibliographicRangeFrom, values_.BibliographicRangeTo);
-                break;
-            case 7:
-                values_.WorkDescription = "Read file of authority 010s";
-                PrepareProgressForSource();
-                ReadLccnFile();
-                break;
-            case 8:
-                values_.AuthorityRangeFrom = dates(profile_.AuthorityDateFrom);
-                values_.AuthorityRangeTo = dates(profile_.AuthorityDateTo);
-                values_.WorkDescription = "Process authority records added/updated " + values_.AuthorityRangeFrom + "-" +
-                                          values_.AuthorityRangeTo;
-                PrepareProgressForSource();
-                ReadDateRange("A", profile_.AuthorityDateFrom, profile_.AuthorityDateTo);
-                break;
-            case 9:
-                values_.BibliographicRangeFrom = dates(profile_.BibliographicDateFrom);
-                values_.BibliographicRangeTo = dates(profile_.BibliographicDateTo);
-                values_.WorkDescription = "Process bibliographic records added/updated " +
-                                          values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
-                PrepareProgressForSource();
-                ReadDateRange("B", profile_.BibliographicDateFrom, profile_.BibliographicDateTo);
-                break;
-            default:
-                break;
+        try {
+            switch (values_.Source) {
+                case 0:
+                    values_.WorkDescription = "Process file of MARC records";
+                    PrepareProgressForSource();
+                    ReadMarcFileSource();
+                    break;
+                case 1:
+                    values_.WorkDescription = "Process file of Voyager authority IDs";
+                    PrepareProgressForSource();
+                    ReadAuthorityIdFile();
+                    break;
+                case 2:
+                    values_.WorkDescription = "Process file of bibliographic IDs";
+                    PrepareProgressForSource();
+                    ReadBibliographicIdFile();
+                    break;
+                case 3:
+                case 5:
+                    values_.WorkDescription = values_.Source == 3
+                                                  ? "Process range of authority IDs"
+                                                  : "Process range of authority IDs starting with " + values_.AuthorityRangeFrom;
+                    PrepareProgressForSource();
+                    ReadIdRange("A", values_.AuthorityRangeFrom, values_.AuthorityRangeTo);
+                    break;
+                case 4:
+                case 6:
+                    values_.WorkDescription =
+                        values_.Source == 4 ? "Process range of bibliographic IDs"
+                                            : "Process range of bibliographic IDs starting with " + values_.BibliographicRangeFrom;
+                    PrepareProgressForSource();
+                    ReadIdRange("B", values_.BibliographicRangeFrom, values_.BibliographicRangeTo);
+                    break;
+                case 7:
+                    values_.WorkDescription = "Read file of authority 010s";
+                    PrepareProgressForSource();
+                    ReadLccnFile();
+                    break;
+                case 8:
+                    values_.AuthorityRangeFrom = dates(profile_.AuthorityDateFrom);
+                    values_.AuthorityRangeTo = dates(profile_.AuthorityDateTo);
+                    values_.WorkDescription = "Process authority records added/updated " + values_.AuthorityRangeFrom + "-" +
+                                              values_.AuthorityRangeTo;
+                    PrepareProgressForSource();
+                    ReadDateRange("A", profile_.AuthorityDateFrom, profile_.AuthorityDateTo);
+                    break;
+                case 9:
+                    values_.BibliographicRangeFrom = dates(profile_.BibliographicDateFrom);
+                    values_.BibliographicRangeTo = dates(profile_.BibliographicDateTo);
+                    values_.WorkDescription = "Process bibliographic records added/updated " +
+                                              values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
+                    PrepareProgressForSource();
+                    ReadDateRange("B", profile_.BibliographicDateFrom, profile_.BibliographicDateTo);
+                    break;
+                default:
+                    break;
+            }
+        } catch (const std::exception& e) {
+            // Voyager that cannot be read (not reached, or a statement refused)
+            // ends the run as failed; the record in hand counts as not read.
+            if (values_.Source == 0 || run::IsRunFileFailure(e)) throw;
+            voyager_.StoppedBecause = std::string("Voyager could not be read: ") + e.what();
+            failure_ = voyager_.StoppedBecause;
+            if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
         }
     } catch (const std::exception& e) {
         // A database that fails ends the loop; the report says why.  A run file
@@ -168,6 +177,19 @@ void ConversionRun::RunSource() {
         inputFileProblem_ = std::string("The run stopped: ") + e.what();
     }
     WriteNextId();
+    // Changes that did not reach Voyager make the run a failed one: the records
+    // are in the update-failure files and the next run takes them again.
+    const std::int64_t notUpdated = counters_.AuthorityUpdateFailures + counters_.BibliographicUpdateFailures;
+    if (failure_.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
+        failure_ = std::to_string(notUpdated) + " changed records were not updated in Voyager" +
+                   (flags_.UpdatesDiscontinued ? " (updating was discontinued: " +
+                                                     voyager_.UpdateErrorText +
+                                                     ")"
+                                               : std::string()) +
+                   "; they are listed in the update-failure files" +
+                   (voyager_.NextIdStored.empty() ? std::string() : "; the next run starts at record ID " +
+                                                                        voyager_.NextIdStored);
+    }
 }
 
 }  // namespace quillmark

@@ -27,6 +27,12 @@ bool ReadLine(std::istream& in, std::string& line) {
     return true;
 }
 
+// The reader could not reach Voyager (after a lost connection it has connected
+// afresh once already).
+bool IsVoyagerUnavailable(const std::exception& e) {
+    return std::string_view(e.what()).find(kVoyagerNotAvailable) != std::string_view::npos;
+}
+
 // A text of decimal digits as a number; nothing for any other text.
 std::optional<std::int64_t> WholeNumber(const std::string& text) {
     const std::string t = vb::Trim(text);
@@ -89,9 +95,9 @@ void ConversionRun::NoteIdNotRead(const std::string& id) {
 }
 
 void ConversionRun::WriteIdProgress(const std::string& id) {
-    // Past a record that failed to read the progress stays where it was, so that
-    // the next run reads that record again.
-    if (!values_.SaveRangeProgress || !voyager_.FirstIdNotRead.empty()) return;
+    // Past a record that failed to read, or whose update failed or was not tried,
+    // the progress stays where it was, so that the next run takes that record again.
+    if (!values_.SaveRangeProgress || !voyager_.FirstIdNotRead.empty() || !voyager_.FirstIdNotUpdated.empty()) return;
     const char* key = nullptr;
     switch (profile_.SelectionMethod) {
         case 3: key = "AuthorityFrom"; break;
@@ -123,6 +129,7 @@ void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& recor
             ProcessBibliographicRecord(text, owningLibrary, lastChanged);
         }
     } catch (const std::exception& e) {
+        // A run file that cannot be written ends the run; it is no fault of the record.
         if (run::IsRunFileFailure(e)) throw;
         WriteConversionError(authority, record, e.what());
     }
@@ -157,6 +164,8 @@ void ConversionRun::ReadAuthorityIdFile() {
             reader.RetrieveAuthRecord(id);
             record = reader.AuthRecord();
         } catch (const std::exception& e) {
+            // Voyager out of reach ends the run; the record is not read.
+            if (IsVoyagerUnavailable(e)) throw;
             // A record the reader could not read whole is never handled.
             recordInErrorFile_ = false;
             WriteConversionError(true, "Authority record ID " + id, e.what());
@@ -219,6 +228,7 @@ void ConversionRun::ReadBibliographicIdFile() {
             record = reader.BibRecord();
             owningLibrary = reader.BibOwningLibraryNumber();
         } catch (const std::exception& e) {
+            if (IsVoyagerUnavailable(e)) throw;
             WriteConversionError(false, "Bibliographic record ID " + id, e.what());
             ++counters_.RecordsInErrorFiles;
             NoteIdNotRead(id);
@@ -399,8 +409,12 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
 
 void ConversionRun::WriteNextId() {
     if (values_.Source != 5 && values_.Source != 6) return;
-    // A record that failed to read is read again by the next run.
+    // A record that failed to read, or whose update failed or was not tried, is
+    // taken again by the next run.
     std::string next = voyager_.FirstIdNotRead;
+    const auto notRead = WholeNumber(next);
+    const auto notUpdated = WholeNumber(voyager_.FirstIdNotUpdated);
+    if (notUpdated && (!notRead || *notUpdated < *notRead)) next = std::to_string(*notUpdated);
     if (next.empty()) {
         const auto last = WholeNumber(values_.LastIdRead);
         if (!last || *last <= 0) return;
@@ -427,6 +441,12 @@ std::vector<std::string> ConversionRun::VoyagerReportLines() const {
         lines.push_back("* " + std::to_string(voyager_.UpdatesNotVerified) +
                         " records were updated in Voyager but did not read back as sent, or could not be read back (see " +
                         RunFile(".UpdatedInVoyager.txt") + ")");
+    if (!voyager_.StoppedBecause.empty()) lines.push_back("* THE RUN STOPPED: " + voyager_.StoppedBecause);
+    if (const std::int64_t notUpdated = counters_.AuthorityUpdateFailures + counters_.BibliographicUpdateFailures;
+        values_.ProductionRun && notUpdated > 0)
+        lines.push_back("* " + std::to_string(notUpdated) +
+                        " changed records were NOT updated in Voyager (see the update-failure files)" +
+                        (flags_.UpdatesDiscontinued ? "; updating was discontinued" : ""));
     if (!voyager_.NextIdStored.empty())
         lines.push_back("* The next run starts at record ID " + voyager_.NextIdStored);
     return lines;

@@ -11,6 +11,16 @@
 
 namespace quillmark::run {
 
+// An update on its way to Voyager: its line in the updated list and where the
+// before archive and the list ended before its before-image and line.
+struct UpdateInFlight {
+    bool Authority = false;
+    std::string Id;
+    std::uintmax_t ArchiveLength = 0;
+    bool Archived = false;
+    std::uintmax_t ListLength = 0;
+};
+
 struct VoyagerRunState {
     // ----- record sources -----
     std::int64_t IdsCollected = 0;
@@ -33,6 +43,8 @@ struct VoyagerRunState {
     // left for the next run.
     bool ReviewLimitReached = false;
     std::string FirstIdNotCollected;
+    // Why the run stopped when Voyager could not be read; empty otherwise.
+    std::string StoppedBecause;
     // The next ID stored for the next run; empty when none was stored.
     std::string NextIdStored;
     // The record as read, octet for octet, when the record handed to the
@@ -44,6 +56,9 @@ struct VoyagerRunState {
     }
 
     // ----- production updates -----
+    // The ID of the first record whose update failed or was not tried (each in
+    // the update-failure files): the stored next ID never passes it.
+    std::string FirstIdNotUpdated;
     bool UpdaterConnected = false;
     std::int32_t RecordsSinceRestart = 0;
     std::int32_t UpdaterRestarts = 0;

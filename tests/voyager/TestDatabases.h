@@ -18,6 +18,8 @@ struct TestDatabase {
     std::string Name;    // shown in test names
     std::string Dsn;     // data source in the generated odbc.ini
     std::string Prefix;  // owner prefix of the Voyager tables
+    // The odbc.ini that names Dsn when it is not the shared one.
+    std::string OdbcIni = {};
 };
 
 inline void PrintTo(const TestDatabase& db, std::ostream* os) { *os << db.Name; }
@@ -40,7 +42,7 @@ inline std::string PrepareVoyagerDatabase(const TestDatabase& db) {
                "scripts/test-databases start <build folder> (looked in " + dir.string() + ")";
     }
     ::setenv("ODBCSYSINI", dir.c_str(), 1);
-    ::setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    ::setenv("ODBCINI", db.OdbcIni.empty() ? (dir / "odbc.ini").c_str() : db.OdbcIni.c_str(), 1);
     if (db.Name == "PostgreSQL") {
         std::ifstream in(dir / "postgresql.status");
         std::string status;

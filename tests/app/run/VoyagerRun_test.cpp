@@ -2,13 +2,18 @@
 // record sources that read record IDs, ranges, files of 010s and date spans, and
 // production updates with their safety rules, failures, restart and cancel.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "app/run/ConversionRun.h"
 #include "platform/IniFile.h"
@@ -16,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "platform/StopRequests.h"
 #include "support/ConfigDir.h"
+#include "voyager/RestartablePostgres.h"
 #include "voyager/ReriRevazoDuvov7.h"
 #include "voyager/VoyagerUpdaterStandIn.h"
 #include "voyager/VoyagerUpdaterOdbcLeaks.h"
@@ -402,6 +408,7 @@ TEST_P(VoyagerRunTest, FailuresBeforeARestartIsAllowedStopEveryLaterUpdate) {
         ASSERT_TRUE(Perform(1));
         ExpectUpdatedExactly({700});
         EXPECT_TRUE(run_->Flags().UpdatesDiscontinued);
+        EXPECT_FALSE(run_->Finished());
         EXPECT_EQ(run_->Counters().AuthorityUpdateFailures, 8);
         EXPECT_NE(Out(".UpdateFailure.Authority.txt").find("709\tA\tfailing all\r\n"), std::string::npos);
         EXPECT_NE(Out(".Authority.Error.Debugging.txt").find("ALL UPDATES FAIL"), std::string::npos);
@@ -417,6 +424,7 @@ TEST_P(VoyagerRunTest, ARefusedRecordIsListedAndTheRunGoesOn) {
     ASSERT_TRUE(Perform(1));
     ExpectUpdatedExactly({700, 703, 704, 705, 706, 707, 708, 709});
     EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "702\tA\t9\r\n");
+    EXPECT_FALSE(run_->Finished());
     EXPECT_EQ(Out(".UpdateFailure.Authority.mrc"), Changed(702));
 }
 
@@ -816,6 +824,267 @@ TEST_P(VoyagerRunTest, EveryIdAskedForIsAccountedForInTestAndProductionRuns) {
     }
     EXPECT_EQ(Out(".UpdatedInVoyager.txt"), "700\tA\r\n");
 }
+
+// ----- Faults injected for real: the program killed at any instant, the server
+// stopped and started, an account that may only read, a database out of reach;
+// each run checked in the database's history rows against its updated list,
+// its before archive and the next ID it stored. -----
+
+class ProductionFaultTest : public VoyagerRunTest {
+protected:
+    static constexpr long kFirst = 5001;
+    static constexpr long kCount = 30;
+    void AddChangingRecords() {
+        for (long id = kFirst; id < kFirst + kCount; ++id)
+            db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
+        inputs_.Profile.AuthorityNext = std::to_string(kFirst);
+    }
+    // The records of the range updated in Voyager, by their history rows: one
+    // row per update, so an ID updated twice is there twice.
+    std::multiset<long> Committed() {
+        std::multiset<long> ids;
+        for (const OdbcRow& row : db_->Query("SELECT AUTH_ID FROM " + db_->Prefix() +
+                                             "AUTH_HISTORY WHERE ACTION_TYPE_ID = 2 AND AUTH_ID BETWEEN ? AND ?",
+                                             {OdbcValue(std::int64_t{kFirst}), OdbcValue(std::int64_t{kFirst + kCount})}))
+            ids.insert(std::stol(row[0].value_or("0")));
+        return ids;
+    }
+    std::string StoredNextId() { return ReadIniString(details_, "AAA0001Details", "AuthorityNext", "", 100); }
+    // A run of its own reports folder, so that each run's files stay apart.
+    void NewReportsFolder(const std::string& name) {
+        reports_ = (dir_ / name).string() + "/";
+        fs::create_directories(reports_);
+        inputs_.Profile.FolderForReports = reports_;
+    }
+    std::string OutIfAny(const std::string& suffix) {
+        const std::string path = reports_ + "QUILLMARK." + kStamp + suffix;
+        return fs::exists(path) ? ReadFile(path) : std::string();
+    }
+    // What one run left on record against what it committed: every update it
+    // committed is listed, with its before-image at the same place in the before
+    // archive; a line for an update not committed is the last one and says
+    // "updated, not verified" (the record in flight, which may also have its
+    // before-image and no line yet); the stored next ID passes
+    // no record of the range left unchanged.
+    void ExpectOnRecord(const std::multiset<long>& before, const std::multiset<long>& after) {
+        std::set<long> fresh;
+        for (long id : after)
+            if (!before.count(id)) fresh.insert(id);
+        for (long id : after) EXPECT_LE(after.count(id), 1u) << id << " updated twice";
+        std::istringstream list(OutIfAny(".UpdatedInVoyager.txt"));
+        std::vector<long> listed;
+        std::string archive, line;
+        std::size_t notCommitted = 0;
+        while (std::getline(list, line)) {
+            ASSERT_EQ(line.back(), '\r') << line;
+            line.pop_back();
+            const long id = std::stol(line);
+            EXPECT_EQ(line.substr(0, line.find('\t', line.find('\t') + 1)), std::to_string(id) + "\tA") << line;
+            listed.push_back(id);
+            archive += ChangingAuthority(id);
+            if (!fresh.count(id)) {
+                ++notCommitted;
+                EXPECT_NE(line.find("\tupdated, not verified"), std::string::npos) << line;
+            }
+        }
+        EXPECT_LE(notCommitted, 1u);
+        if (notCommitted == 1) {
+            EXPECT_FALSE(fresh.count(listed.back()));
+        }
+        for (long id : fresh) EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+        // Beyond the listed ones, at most the before-image of the record in flight,
+        // written before its line and its update.
+        const std::string archived = OutIfAny(".BeforeArchive.mrc");
+        EXPECT_EQ(archived.substr(0, archive.size()), archive);
+        const std::string rest = archived.substr(std::min(archive.size(), archived.size()));
+        bool inFlight = false;
+        for (long id = kFirst; id < kFirst + kCount; ++id)
+            if (!after.count(id) && rest == ChangingAuthority(id)) inFlight = true;
+        EXPECT_TRUE(rest.empty() || (inFlight && notCommitted == 0)) << rest;
+        const std::string next = StoredNextId();
+        for (long id = kFirst; !next.empty() && id < std::stol(next); ++id) EXPECT_TRUE(after.count(id)) << id;
+    }
+};
+
+TEST_P(ProductionFaultTest, AKilledRunLeavesEveryCommittedUpdateListedWithItsBeforeImage) {
+    AddChangingRecords();
+    std::multiset<long> committed = Committed();
+    // Each run takes up where the one before was killed, at another moment each time.
+    for (int run = 0; committed.size() < static_cast<std::size_t>(kCount); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_LT(run, 20) << "the runs make no progress";
+        NewReportsFolder("reports" + std::to_string(run));
+        if (const std::string next = StoredNextId(); !next.empty()) inputs_.Profile.AuthorityNext = next;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Perform(5);
+            std::_Exit(0);
+        }
+        const std::size_t killAt = committed.size() + 2 + static_cast<std::size_t>(run % 3) * 3;
+        int status = 0;
+        bool ended = false;
+        while (!ended && Committed().size() < killAt) {
+            ended = ::waitpid(child, &status, WNOHANG) == child;
+            if (!ended) ::usleep(1000);
+        }
+        if (!ended) {
+            ::usleep(static_cast<useconds_t>(run * 1700 % 5000));  // somewhere inside the next update
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        const std::multiset<long> after = Committed();
+        ExpectOnRecord(committed, after);
+        committed = after;
+    }
+    for (long id = kFirst; id < kFirst + kCount; ++id) EXPECT_EQ(db_->StoredRecord("AUTH", id), Changed(id)) << id;
+}
+
+TEST_P(ProductionFaultTest, TheServerStoppedAndStartedAgainIsVoyagerNotAvailable) {
+    if (GetParam().Name != "PostgreSQL") GTEST_SKIP() << "a server is stopped: PostgreSQL only";
+    testing_support::RestartablePostgres server;
+    ASSERT_EQ(server.Why(), "");
+    db_ = std::make_unique<PrivateVoyagerDatabase>(server.Database());
+    ASSERT_EQ(db_->Why(), "");
+    inputs_.Settings.DSN = db_->Dsn();
+    inputs_.Settings.TNP = db_->Prefix();
+    AddChangingRecords();
+    std::thread restart;
+    const auto stopAt = [&](const std::string& id, int downMilliseconds) {
+        return ActingWindow(id, [&server, &restart, downMilliseconds](const auto&) {
+            ASSERT_TRUE(server.Stop());
+            restart = std::thread([&server, downMilliseconds] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(downMilliseconds));
+                server.Start();
+            });
+        });
+    };
+    struct Case {
+        const char* Name;
+        long StopAt;          // the server stops once the run considers this record
+        bool Finished;
+        long UpdatedBefore;   // records of the range updated when the run ends
+        int Restarts;
+    } cases[] = {
+        // Before six updates: updating is discontinued; the reader's one new
+        // connection finds the server still down and the run stops failed.
+        {"after two updates", kFirst + 2, false, 2, 0},
+        // After six: the wait, a new connection, the same update again; the
+        // reader connects afresh once and reads on.
+        {"after eight updates", kFirst + 8, true, kCount, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewReportsFolder(std::string("reports ") + c.Name);
+        if (const std::string next = StoredNextId(); !next.empty()) inputs_.Profile.AuthorityNext = next;
+        const std::multiset<long> before = Committed();
+        ActingWindow window = stopAt(std::to_string(c.StopAt), 1500);
+        ProgressWindow* previous = InstallProgressWindow(&window);
+        inputs_.Source = 5;
+        inputs_.Profile.SelectionMethod = 5;
+        run_ = std::make_unique<ConversionRun>(inputs_, ConversionRun::EngineFactory{}, FixedTime);
+        run_->WaitTick(std::chrono::milliseconds(500));  // three minutes become three seconds
+        const bool ran = run_->Perform();
+        InstallProgressWindow(previous);
+        if (restart.joinable()) restart.join();
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(run_->Finished(), c.Finished);
+        EXPECT_EQ(run_->Voyager().UpdaterRestarts, c.Restarts);
+        const std::multiset<long> after = Committed();
+        EXPECT_EQ(static_cast<long>(after.size()), c.UpdatedBefore);
+        ExpectOnRecord(before, after);
+        const std::string debugging = OutIfAny(".Authority.Error.Debugging.txt");
+        EXPECT_NE(debugging.find("Abort message: Voyager is not available"), std::string::npos) << debugging;
+        const std::string report = Out(".Report.txt");
+        if (c.Finished) {
+            EXPECT_NE(debugging.find("Resuming with  1 abort reconstructions"), std::string::npos) << debugging;
+            EXPECT_EQ(StoredNextId(), std::to_string(kFirst + kCount));
+        } else {
+            EXPECT_TRUE(run_->Flags().UpdatesDiscontinued);
+            EXPECT_NE(debugging.find("ALL UPDATES FAIL"), std::string::npos);
+            // The record whose update failed is the next run's first.
+            EXPECT_EQ(StoredNextId(), std::to_string(c.StopAt));
+            EXPECT_NE(report.find("* THE RUN STOPPED: Voyager could not be read: Voyager is not available"),
+                      std::string::npos)
+                << report;
+            EXPECT_NE(report.find("* 1 changed records were NOT updated in Voyager (see the update-failure files); "
+                                  "updating was discontinued"),
+                      std::string::npos)
+                << report;
+        }
+    }
+}
+
+TEST_P(ProductionFaultTest, AnAccountThatMayOnlyReadUpdatesNothingAndTheNextRunTakesEveryRecordAgain) {
+    if (GetParam().Name != "PostgreSQL") GTEST_SKIP() << "accounts are PostgreSQL's";
+    AddChangingRecords();
+    const std::string schema = db_->Prefix().substr(0, db_->Prefix().size() - 1);
+    const std::string reader = "qm_reader_" + std::to_string(::getpid());
+    db_->Exec("CREATE ROLE " + reader + " LOGIN");
+    db_->Exec("GRANT USAGE ON SCHEMA " + schema + " TO " + reader);
+    db_->Exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + schema + " TO " + reader);
+    inputs_.Settings.UID = reader;
+    inputs_.UpdaterFactory = [this, reader] {
+        VoyagerDatabaseTarget target = db_->Target();
+        target.UID = reader;
+        return std::make_unique<VoyagerUpdaterStandIn>(target, faults_);
+    };
+    const bool ran = Perform(5);
+    db_->Exec("DROP OWNED BY " + reader);
+    db_->Exec("DROP ROLE " + reader);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(run_->Finished());
+    EXPECT_TRUE(Committed().empty());
+    EXPECT_EQ(run_->Counters().AuthorityUpdateFailures, kCount);
+    EXPECT_EQ(StoredNextId(), std::to_string(kFirst));
+    EXPECT_EQ(OutIfAny(".UpdatedInVoyager.txt"), "");
+    EXPECT_EQ(OutIfAny(".BeforeArchive.mrc"), "");
+    EXPECT_NE(run_->Summary().find(std::to_string(kCount) + " changed records were not updated in Voyager (updating "
+                                                             "was discontinued: authority record " +
+                                   std::to_string(kFirst) + " was not replaced"),
+              std::string::npos)
+        << run_->Summary();
+}
+
+TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFilesItWrote) {
+    AddChangingRecords();
+    inputs_.Profile.VoyagerAuthorityIDs = IdFile("ids.txt", "5001\n5002\n");
+    struct Case {
+        const char* Name;
+        int Source;
+        std::function<void()> Break;
+        std::vector<std::string> Named;     // the update files the report names
+        std::vector<std::string> NotNamed;
+    } cases[] = {
+        {"the reader", 1, [&] { inputs_.Settings.DSN = "voytest_no_such_source"; }, {},
+         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"}},
+        {"the update component", 5, [&] { faults_->ConnectResultOnCall = {{1, kUpdaterNoDatabase}}; },
+         {".UpdateFailure.Authority.txt"}, {".UpdatedInVoyager.txt", ".UpdateFailure.Bibliographic.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewReportsFolder(std::string("reports ") + c.Name);
+        c.Break();
+        ASSERT_TRUE(Perform(c.Source));
+        EXPECT_FALSE(run_->Finished());
+        EXPECT_TRUE(Committed().empty());
+        const std::string report = Out(".Report.txt");
+        for (const std::string& suffix : c.Named) {
+            EXPECT_NE(report.find(reports_ + "QUILLMARK." + kStamp + suffix), std::string::npos) << suffix;
+            EXPECT_TRUE(fs::exists(reports_ + "QUILLMARK." + kStamp + suffix)) << suffix;
+        }
+        for (const std::string& suffix : c.NotNamed) {
+            EXPECT_EQ(report.find(suffix), std::string::npos) << suffix << "\n" << report;
+            EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + suffix)) << suffix;
+        }
+        inputs_.Settings.DSN = db_->Dsn();
+        *faults_ = {};
+    }
+    EXPECT_EQ(StoredNextId(), std::to_string(kFirst));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ProductionFaultTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
+                         testing_support::DatabaseName);
 
 INSTANTIATE_TEST_SUITE_P(Each, VoyagerRunTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
                          testing_support::DatabaseName);
