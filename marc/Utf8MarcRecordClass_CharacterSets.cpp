@@ -62,6 +62,46 @@ bool StoredFieldIsOwnMarc8Form(const FieldRecord& f) {
     return whole ? form.Holds() : translation::OwnMarc8Form(f.Tag).Holds();
 }
 
+// The graphic sets a field's MARC-8 text switches into, each added to `sets` once,
+// in the order first met, by the name field 066 $c gives it: the final character of
+// the designation after "(" for a set of one octet a character, whether it is
+// designated as G0 or as G1 (")Q" names the extended Cyrillic set "(Q"), and "$1"
+// for the East Asian set.  ASCII and ANSEL, the sets a record starts in, are not
+// named, nor are the Greek symbols, subscripts and superscripts reached by a single
+// escape character.
+void AddSetsSwitchedInto(std::string_view text, std::vector<std::string>& sets) {
+    for (std::size_t at = text.find('\x1B'); at != std::string_view::npos; at = text.find('\x1B', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        std::string name;
+        if (rest.size() >= 2 && std::string_view("(,)-").find(rest[0]) != std::string_view::npos) {
+            if (rest[1] != 'B' && rest[1] != '!') name = std::string("(") + rest[1];
+        } else if (rest.size() >= 2 && rest[0] == '$') {
+            const bool intermediate = std::string_view("(,)-").find(rest[1]) != std::string_view::npos;
+            if (!intermediate) name = std::string("$") + rest[1];
+            else if (rest.size() >= 3) name = std::string("$") + rest[2];
+        }
+        if (!name.empty() && std::find(sets.begin(), sets.end(), name) == sets.end()) sets.push_back(std::move(name));
+    }
+}
+
+// Field 066, added last (`added`), moved back past the fields behind it whose tags
+// come after its own, so that it stands in tag order.  Where fields are placed by
+// their keys it passes only fields of its own key: a load keeps those in the order
+// written, and places every other field by its key as the addition did.
+void Place066InTagOrder(FieldList& list, int added, bool placedByKey) {
+    int before = kNoIndex;
+    for (int i = list[added].PrevField, steps = 0; list.IsField(i) && steps < list.FieldCount;
+         i = list[i].PrevField, ++steps) {
+        const FieldRecord& f = list[i];
+        if (f.Deleted) continue;
+        if (f.Tag <= "066" || (placedByKey && f.SortKey != list[added].SortKey)) break;
+        before = i;
+    }
+    if (before == kNoIndex) return;
+    list.Unlink(added);
+    list.LinkBefore(added, before);
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::CharacterSetIn() const {
@@ -262,7 +302,10 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
 
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     const int savedCursor = FldPointer();
+    // The 880 fields' script codes, which the field translation keeps; field 066 is
+    // made from the sets the translated fields switch into.
     std::string codes;
+    std::vector<std::string> sets;
     std::string text;
     bool anyTranslatable = false;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
@@ -278,6 +321,7 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
         text = FieldText(f);
         bool changed = false, error = false;
         TranslateUtf82MarcOneField(codes, tag, text, changed, error);
+        AddSetsSwitchedInto(text, sets);
         if (changed) {
             FldPointer(index);
             FldText(text);
@@ -287,9 +331,12 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     // Each field's translation starts with no combining marks held.
     if (anyTranslatable) ClearHeldCombiningMarks();
     DeleteAll066Fields();
-    codes = RemoveRepeatedCharacters(vb::Trim(codes), " ");
-    const std::string field066 = translation::CharacterSetCodesToEscapes(codes, "\x1F" "c");
-    if (!field066.empty()) FldAddGeneric("066", "  ", field066, 0);
+    if (!sets.empty()) {
+        std::string field066;
+        for (const std::string& set : sets) field066 += "\x1F" "c" + set;
+        FldAddGeneric("066", "  ", field066, 0);
+        Place066InTagOrder(fields_, FldPointer(), testFieldOrder_ && !makeNoChange_);
+    }
     if (leader_.size() > 9) leader_[9] = ' ';
     FldPointer(savedCursor);
 }

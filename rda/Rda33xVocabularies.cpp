@@ -193,7 +193,11 @@ void Validate33xTerms(bool useBothAandB, const std::string& tag, Utf8MarcRecordC
         const std::string key = (tag == "338" && term == "other") ? "other/" + mediaTerm : term;
         const std::string code = RdaTermCode(termToCode, key);
         if (code.empty()) continue;
-        if (!HasSubfield(record, "b")) record.SfdAdd("b", code);
+        if (!HasSubfield(record, "b")) {
+            // The code stands before the source, as in a field written whole: $a $b $2.
+            if (HasSubfield(record, "2")) record.SfdInsertBefore("b", code);
+            else record.SfdAdd("b", code);
+        }
         if (!HasSubfield(record, "2")) record.SfdAdd("2", source);
     }
 }

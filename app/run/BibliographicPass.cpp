@@ -356,11 +356,16 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
         if (profile_.BibOutputOnlyChanges) return;
     } else {
         if (debuggingStarted_) WriteDebugLines({"Yes, something was changed"}, false);
+        // What is written is the work record's writing of the record, as a load of
+        // the text leaves it or as the steps' edits (which place fields and
+        // subfields as a load does) left it: what a load of the output gives back.
         if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ') {
             shown = ShownFromRecordHeld(current);
             current.Set(WrittenInMarc8(current), Hold::Nothing);
         } else if (current.Holds() == Hold::Edited) {
             shown = ShownFromRecordHeld(current);
+        } else {
+            WriteAsLoaded(current);
         }
         lastChanged = work.RecordIdText;
         ++counters_.RecordsChanged;
@@ -406,6 +411,21 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
             flags_.RunCancelled = true;
             flags_.UpdateLimitReached = true;
         }
+    }
+}
+
+void ConversionRun::WriteAsLoaded(run::HeldRecord& current) {
+    using Hold = run::HeldRecord::Hold;
+    // A text the engine's record object or the OCLC step wrote may hold fields and
+    // subfields where the profile's order rules would not (a 040 "$a $b $e $c", 880
+    // fields a configuration folder pairs): the record written is what the work
+    // record, loaded with the text, writes.  A load of that writing gives it back.
+    Utf8MarcRecordClass& record = current.Loaded();
+    std::string written = current.Written() != nullptr ? *current.Written() : record.MarcRecordOut();
+    if (written == current.Text()) {
+        current.WrittenAs(std::move(written));
+    } else {
+        current.Set(std::move(written), Hold::Nothing);
     }
 }
 

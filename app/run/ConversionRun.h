@@ -168,6 +168,8 @@ private:
     // The messages of RDA changes not made.
     void WriteRdaMessages(BibliographicWork& work);
     void FormatOclcNumbers(BibliographicWork& work);
+    // The changed record's text made what the work record, loaded with it, writes.
+    void WriteAsLoaded(run::HeldRecord& current);
     // The text file's form of a changed record, made from the record held when what
     // is written of it, in MARC-8 or in UTF-8, would load back as that record; else empty.
     std::string ShownFromRecordHeld(run::HeldRecord& current);

@@ -364,7 +364,9 @@ constexpr Abbreviation300 kRows[] = {
     {"FT.", O::kByCount, 0, "feet", "foot", "feet"},
     {"L.", O::kByCount, 0, "leaves", "leaf", "leaves"},
     {"NO.", O::kByCount, 0, "numbers", "number", "numbers"},
-    {"P.", O::kByCount, 0, "page", "page", "pages"},
+    // Pages with no count before them are pages of a number not given, as in the
+    // "p. ; cm." of a CIP record: "pages", as "v." and "l." have their plurals.
+    {"P.", O::kByCount, 0, "pages", "page", "pages"},
     {"PAM.", O::kByCount, 0, "pamphlets", "pamphlet", "pamphlets"},
     {"PHOT.", O::kByCount, 0, "photograph", "photograph", "photographs"},
     {"PHOTO.", O::kByCount, 0, "photograph", "photograph", "photographs"},

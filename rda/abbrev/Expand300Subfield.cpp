@@ -113,8 +113,12 @@ void SubfieldExpansion::PlainAppend(std::string& q, const std::string& l, const 
     if (l.empty()) {
         AppendTrimmed(q, {" ", w, z});
     } else {
-        const bool opensClosed = OneOf(First(l), ")]");
-        const bool endsOpen = OneOf(Last(l), "[(");
+        // A closing mark hugs the word before it, but the "[ ]" of a CIP record, a
+        // count not yet known, keeps the blank inside its brackets.
+        const bool opensClosed = OneOf(First(l), ")]") && Last(q) != '[';
+        // An opening mark hugs the word after it: a bracket, or the "<" of an open
+        // extent ("v. <1-5, 7-8>").
+        const bool endsOpen = OneOf(Last(l), "[(<");
         if (opensClosed && endsOpen) AppendTrimmed(q, {l, w, z});
         else if (opensClosed) AppendTrimmed(q, {l, " ", w, z});
         else if (endsOpen) AppendTrimmed(q, {" ", l, w, z});

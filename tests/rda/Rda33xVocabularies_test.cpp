@@ -78,14 +78,18 @@ TEST_F(Validate33x, OptionOffTouchesNothing) {
 
 TEST_F(Validate33x, MissingCodeAndSourceAreAddedAndPresentOnesKept) {
     Load({{"336", "  $aText"}, {"336", "  $atext$bxyz"}, {"337", "  $acomputer$bc$2rdamedia"},
-          {"336", "  $athree-dimensional form"}, {"338", "  $aelectronic"}});
+          {"336", "  $athree-dimensional form"}, {"338", "  $aelectronic"},
+          // A code found for a field that has its source goes before the source.
+          {"336", "  $aperformed music$2rdacontent"}, {"337", "  $3score$aunmediated$2rdamedia$0x"}});
     Validate33xTerms(true, "336", r, RdaContentTermToCode(), RdaContentCodeToTerm());
     Validate33xTerms(true, "337", r, RdaMediaTermToCode(), RdaMediaCodeToTerm());
     Validate33xTerms(true, "338", r, RdaCarrierTermToCode(), RdaCarrierCodeToTerm());
     EXPECT_EQ(TextsOf(r, "336"),
               (std::vector<std::string>{"$aText$btxt$2rdacontent", "$atext$bxyz$2rdacontent",
-                                        "$athree-dimensional form$btdf$2rdacontent"}));
-    EXPECT_EQ(TextsOf(r, "337"), std::vector<std::string>{"$acomputer$bc$2rdamedia"});
+                                        "$athree-dimensional form$btdf$2rdacontent",
+                                        "$aperformed music$bprm$2rdacontent"}));
+    EXPECT_EQ(TextsOf(r, "337"),
+              (std::vector<std::string>{"$acomputer$bc$2rdamedia", "$3score$aunmediated$bn$2rdamedia$0x"}));
     EXPECT_EQ(TextsOf(r, "338"), std::vector<std::string>{"$aelectronic"});
 }
 

@@ -94,12 +94,13 @@ TEST(WholeRecordTest, Utf8ToMarc8AndBackChangesNothing) {
     EXPECT_EQ(r.Leader()[9], ' ');
     EXPECT_TRUE(r.MarcRecordTranslated());
     auto marc8 = Fields(r);
-    EXPECT_EQ(marc8[3], "245 12 $aL'\xE2" "ecole \x1B(NAB\x1B(B /$cby me.");
+    EXPECT_EQ(marc8[3], "066    $c(N");
+    EXPECT_EQ(marc8[4], "245 12 $aL'\xE2" "ecole \x1B(NAB\x1B(B /$cby me.");
     r.CharacterSetOut("U");
     EXPECT_EQ(Fields(r), utf8);
 }
 
-TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScriptsIn880) {
+TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScripts) {
     Utf8MarcRecordClass r;
     r.CharacterSetOut("M");
     r.MarcRecordIn(MakeRecord({{"066", "  \x1F" "cxx"},
@@ -108,20 +109,66 @@ TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScriptsIn880) {
                               'a'));
     EXPECT_EQ(r.CharacterSetIn(), "U");
     EXPECT_EQ(r.CharacterSetOut(), "M");
-    auto got = Fields(r);
-    std::sort(got.begin(), got.end());
     const std::vector<std::string> want = {
         "066    $c(N",
         "245 10 $6880-01$aplain",
         "880 10 $6245-01/(N$a\x1B(NAB\x1B(B",
     };
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(Fields(r), want);
 
+    // Latin text alone, ANSEL marks and subscripts included, needs no 066.
     Utf8MarcRecordClass latin;
     latin.CharacterSetOut("M");
-    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10\x1F" "ae\xCC\x81 long enough"}}, 'a'));
-    const std::vector<std::string> latinWant = {"001  12345", "245 10 $a\xE2" "e long enough"};
-    EXPECT_EQ(Fields(latin), latinWant);
+    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10\x1F" "ae\xCC\x81 long enough H\xE2\x82\x82O"}}, 'a'));
+    ASSERT_TRUE(latin.FldFindFirst("245"));
+    EXPECT_EQ(latin.FldText().substr(0, 4), "\x1F" "a\xE2" "e");
+    EXPECT_FALSE(latin.FldFindFirst("066"));
+}
+
+// Field 066 names every set the fields switch into, in the order first met: the
+// Greek of a heading as well as the scripts of 880 fields, and the extended Cyrillic
+// set by its own name "(Q".  It stands in tag order, whether fields are placed by a
+// field order or kept in the order they came, and the record written loads again
+// as itself.
+TEST(WholeRecordTest, Marc8OutputNamesEverySetIn066InTagOrder) {
+    const std::string record = MakeRecord({{"001", "1"},
+                                           {"008", "200101s2020    xx            000 0 eng d"},
+                                           {"090", "  \x1F" "aQA1"},
+                                           {"100", "1 \x1F" "6880-01\x1F" "aPlain \xCE\xB1"},
+                                           {"245", "10\x1F" "aTitle"},
+                                           {"880", "1 \x1F" "6100-01\x1F" "a\xD0\xB0\xD2\x91"}},
+                                          'a');
+    const struct {
+        const char* name;
+        void (*setUp)(Utf8MarcRecordClass&);
+    } setUps[] = {
+        {"fields in the order they came", [](Utf8MarcRecordClass&) {}},
+        {"the built-in field order", [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderBib(); }},
+        {"order only reported", [](Utf8MarcRecordClass& r) {
+             r.SetDefaultFldOrderBib();
+             r.MakeNoChange(true);
+         }},
+    };
+    for (const auto& s : setUps) {
+        SCOPED_TRACE(s.name);
+        Utf8MarcRecordClass r;
+        s.setUp(r);
+        r.CharacterSetOut("M");
+        r.MarcRecordIn(record);
+        std::vector<std::string> tags;
+        for (const std::string& field : Fields(r)) tags.push_back(field.substr(0, 3));
+        ASSERT_GE(tags.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(tags.begin(), tags.begin() + 4),
+                  (std::vector<std::string>{"001", "008", "066", "090"}));
+        ASSERT_TRUE(r.FldFindFirst("066"));
+        EXPECT_EQ(r.FldText(), "\x1F" "c(S\x1F" "c(N\x1F" "c(Q");
+        const std::string written = r.MarcRecordOut();
+        Utf8MarcRecordClass again;
+        s.setUp(again);
+        again.CharacterSetOut("M");
+        again.MarcRecordIn(written);
+        EXPECT_EQ(again.MarcRecordOut(), written);
+    }
 }
 
 TEST(WholeRecordTest, SameSetTranslatesNothing) {

@@ -444,7 +444,7 @@ const Row kRows[] = {
     {"ft.", "b", "feet zz", "foot zz", "feet zz", false},
     {"l.", "b", "leaves zz", "leaf zz", "leaves zz", false},
     {"no.", "b", "numbers zz", "number zz", "numbers zz", false},
-    {"p.", "b", "page zz", "page zz", "pages zz", false},
+    {"p.", "b", "pages zz", "page zz", "pages zz", false},
     {"pam.", "b", "pamphlets zz", "pamphlet zz", "pamphlets zz", false},
     {"phot.", "b", "photograph zz", "photograph zz", "photographs zz", false},
     {"photo.", "b", "photograph zz", "photograph zz", "photographs zz", false},
@@ -505,7 +505,13 @@ TEST_F(Expand300Test, SubfieldCases) {
         {"1 v. ill.", "1 volume illustration."},
         {"2 v. ill.", "2 volumes illustrations."},
         {"xii, 300 p. :", "xii, 300 pages :"},
-        {"p.", "page."},
+        // Pages with no count before them: the CIP forms of a count not yet known.
+        {"p.", "pages."},
+        {"p. cm.", "pages cm."},
+        {"p. ;", "pages ;"},
+        {"[ ] p.", "[ ] pages."},
+        {"[ ] p. ;", "[ ] pages ;"},
+        {"v. <1-5, 7-8>", "volumes <1-5, 7-8>"},
         {"24 cm.", "24 cm."},
         {"Album.", "Album."},
         {"maps", "maps"},
@@ -736,16 +742,19 @@ TEST_F(Expand300Test, SwitchesReachTheRecastingOfSubfieldA) {
     EXPECT_EQ(Expand300Subfield("a", "xii, [3] p.", r, -1, l, "", false, true), "xii, [3] pages.");
 }
 
+// The CIP extent "p. cm." reads "pages cm." whether an RDA record takes it whole or
+// the walk expands it word by word.
 TEST_F(Expand300Test, PagesCentimetresOfAnRdaRecordAsAWhole) {
     std::string l;
-    EXPECT_EQ(Expand300Field("", "a", "p. cm.", r, -1, l, "", false, false), "page cm.");
+    EXPECT_EQ(Expand300Field("", "a", "p. cm.", r, -1, l, "", false, false), "pages cm.");
     r.FldAdd("040", "  ", Marc("$aDLC$beng$erda$cDLC"));
     r.FldAdd("300", "  ", Marc("$ap. cm."));
     ASSERT_TRUE(r.FldFindFirst("300"));
     const int at = r.FldPointer();
     EXPECT_EQ(Expand300Field("", "a", "p. cm.", r, -1, l, "", false, false), "pages cm.");
     EXPECT_EQ(r.FldPointer(), at);
-    EXPECT_EQ(Expand300Field("", "", "p. cm.", r, -1, l, "", false, false), "page cm.");
+    EXPECT_EQ(Expand300Field("", "", "p. cm.", r, -1, l, "", false, false), "pages cm.");
+    EXPECT_EQ(Expand300Field("", "", Marc("$ap. ;$c24 cm."), r, -1, l, "", false, false), Marc("$apages ;$c24 cm."));
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// What a run writes of the records it changed: the MARC output is what a load of it
+// gives, written again by a record object set up as the run's, and the text file
+// shows that load; over real records and the fuzz finds, with and without a
+// configuration folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/run/BuiltInAuthorityEngine.h"
+#include "app/run/ConversionRun.h"
+#include "marc/RecordTestSupport.h"
+#include "support/ConfigDir.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::Shown;
+using testing_support::WriteFile;
+
+// The first `most` records of a file of real records.
+std::string RealRecords(const char* name, int most) {
+    const std::string all = ReadFile(fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name);
+    EXPECT_FALSE(all.empty()) << "no real records in " << name;
+    std::size_t end = 0;
+    for (int n = 0; n < most && end != std::string::npos; ++n) end = all.find('\x1D', end + 1);
+    return end == std::string::npos ? all : all.substr(0, end + 1);
+}
+
+// An outside engine that stamps the 005 of every bibliographic record in the text
+// as it came, without a record object of ours: its output keeps every field and
+// subfield where the record had it.
+class StampingEngine final : public BuiltInAuthorityEngine {
+public:
+    void ConvertRecord(std::string_view record) override {
+        BuiltInAuthorityEngine::ConvertRecord(record);
+        output_ = std::string(record);
+        changed_ = false;
+        if (output_.size() < 24 || output_[6] == 'z') return;
+        const std::size_t base = std::strtoul(output_.substr(12, 5).c_str(), nullptr, 10);
+        for (std::size_t entry = 24; entry + 12 <= base && output_[entry] != '\x1E'; entry += 12) {
+            if (output_.compare(entry, 3, "005") != 0) continue;
+            const std::size_t length = std::strtoul(output_.substr(entry + 3, 4).c_str(), nullptr, 10);
+            const std::size_t start = base + std::strtoul(output_.substr(entry + 7, 5).c_str(), nullptr, 10);
+            if (length != 17 || start + length > output_.size()) return;
+            output_.replace(start, 16, "20210121143005.0");
+            changed_ = true;
+            return;
+        }
+    }
+    void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass&) override { ConvertRecord(record); }
+    std::string GetOutputRecord() override { return output_; }
+    bool GetRecordChanged() override { return changed_; }
+
+private:
+    std::string output_;
+    bool changed_ = false;
+};
+
+class BibliographicOutputTest : public testing_support::ConfigDirTest {
+protected:
+    // Runs the profile over `input` with every change switched on, only changed
+    // records written, and checks every output file of MARC records against its loads.
+    void RunAndCheck(const std::string& input, const std::string& folder, const std::string& label) {
+        SCOPED_TRACE(label);
+        const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
+        fs::create_directories(reports);
+        WriteFile(dir_ / "input.mrc", input);
+        RunInputs inputs;
+        ProfileRecord& p = inputs.Profile;
+        p.Name = "Test profile";
+        p.ProfileId = "AAA0001";
+        p.FolderForReports = reports.string() + "/";
+        p.FolderForConfiguration = folder;
+        p.MarcFile = (dir_ / "input.mrc").string();
+        p.RecordsPerBnaFile = 0;
+        p.MakeChangesToAccessFields = true;
+        p.BibOutputOnlyChanges = p.AuthOutputOnlyChanges = true;
+        p.Rda3xxFields = p.Rda3xxBothAAndB = p.Delete245h = true;
+        p.Rda245 = p.Rda255 = p.Rda260 = p.Rda300 = p.Rda5XX = p.Rda502 = p.Rda300Electronic = true;
+        p.OclcNumberFormat = true;
+        inputs.Source = 0;
+        ConversionRun run(inputs, [] { return std::make_unique<StampingEngine>(); });
+        ASSERT_TRUE(run.Perform());
+        for (const auto& entry : fs::directory_iterator(reports)) {
+            const fs::path marc = entry.path();
+            if (marc.extension() != ".mrc" || marc.filename().string().find(".Output.") == std::string::npos) continue;
+            fs::path text = marc;
+            text.replace_extension(".txt");
+            ExpectOutputReloadsAsItself(ReadFile(marc), ReadFile(text), folder, marc.filename().string());
+        }
+    }
+
+    // Each record of the MARC output, loaded by a record object set up as the run's
+    // (its configuration folder, the character set the record is written in) and
+    // written again, gives the same octets; the text file shows each as it loads.
+    static void ExpectOutputReloadsAsItself(const std::string& marc, const std::string& text,
+                                            const std::string& folder, const std::string& name) {
+        SCOPED_TRACE(name);
+        std::string shown;
+        for (std::size_t at = 0, end; (end = marc.find('\x1D', at)) != std::string::npos; at = end + 1) {
+            const std::string written = marc.substr(at, end + 1 - at);
+            Utf8MarcRecordClass again;
+            again.FldOrderFolder(folder);
+            again.CharacterSetOut(written.size() > 9 && written[9] == 'a' ? "U" : "M");
+            again.MarcRecordIn(written);
+            EXPECT_EQ(Shown(again.MarcRecordOut()), Shown(written));
+            Utf8MarcRecordClass loaded;
+            loaded.FldOrderFolder(folder);
+            loaded.MarcRecordIn(written);
+            shown += loaded.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
+        }
+        EXPECT_EQ(text, shown);
+    }
+
+    int runs_ = 0;
+};
+
+// Real records of both kinds and both character sets: among them records only the
+// engine changes (its 005), whose 040 reads "$a $b $e $c" where the order rules want
+// "$a $b $c $e", and 880 fields that a configuration folder pairs otherwise than
+// they came.
+TEST_F(BibliographicOutputTest, ChangedRealRecordsAreWrittenAsTheirLoadWritesThem) {
+    const std::string input = RealRecords("rda_sample_536.mrc", 536) + RealRecords("jazz_1k.mrc", 150) +
+                              RealRecords("rda_examples_10.mrc", 10) + RealRecords("lc_authorities_546.mrc", 100);
+    const std::string configured = (fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "cfg" / "mixed").string() + "/";
+    for (const std::string& folder : {std::string(), configured}) {
+        RunAndCheck(input, folder, folder.empty() ? "no configuration folder" : "configuration folder");
+    }
+}
+
+// The fuzz finds, each run on its own (a find of the stability target without the
+// three octets that chose its sets and options).
+TEST_F(BibliographicOutputTest, ChangedFuzzFindsAreWrittenAsTheirLoadWritesThem) {
+    const fs::path finds = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "fuzz";
+    int read = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(finds)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        std::string record = ReadFile(entry.path());
+        if (entry.path().parent_path().filename() == "load-write-stable") record.erase(0, 3);
+        RunAndCheck(record, "", entry.path().filename().string());
+        ++read;
+    }
+    EXPECT_GT(read, 50);
+}
+
+}  // namespace
+}  // namespace quillmark
