@@ -6,6 +6,7 @@
 
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/CharacterSets.h"
 #include "marc/translation/Decomposition.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/Marc8ToUtf8.h"
@@ -21,10 +22,7 @@ namespace {
 
 constexpr std::string_view kSource = "MarcClass";
 
-// 005, 006, 007 or 008.
-bool IsFixedLengthTag(std::string_view tag) {
-    return tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8';
-}
+using translation::IsFixedLengthTag;
 
 // Tags above "009" or below "000" in character-code order: every field but the
 // control fields 000-009.
@@ -100,6 +98,17 @@ void Place066InTagOrder(FieldList& list, int added, bool placedByKey) {
     if (before == kNoIndex) return;
     list.Unlink(added);
     list.LinkBefore(added, before);
+}
+
+// A control field coded with subfields loses its leading delimiters and codes
+// when it is added.  One whose text begins with them only once it is translated
+// (an escape sequence, or an octet that is no character, before a delimiter)
+// loses them the same way, so that what is written loads again as itself.
+// Gives the load warning when anything was left out, else empty.
+std::string DropLeadingSubfieldCodes(std::string_view tag, std::string& text) {
+    if (!IsControlTag(tag) || text.empty() || text[0] != kSubfieldDelimiter) return {};
+    while (!text.empty() && text[0] == kSubfieldDelimiter) text.erase(0, 2);
+    return "field " + std::string(tag) + ": its data began with a delimiter and code once translated; they were left out";
 }
 
 }  // namespace
@@ -266,6 +275,9 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
         if (changed) {
             FldPointer(index);
+            if (std::string w = DropLeadingSubfieldCodes(tag, text); !w.empty()) {
+                loadWarnings_.push_back(std::move(w));
+            }
             FldChange(tag, indicators, text);
             marcRecordTranslated_ = true;
         }
@@ -354,6 +366,9 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
         if (IsFixedLengthTag(tag)) continue;
         std::string converted = MsoftAscii2Marc(text);
         if (converted != text) {
+            if (std::string w = DropLeadingSubfieldCodes(tag, converted); !w.empty()) {
+                loadWarnings_.push_back(std::move(w));
+            }
             FldChange(tag, indicators, converted);
             marcRecordTranslated_ = true;
         }

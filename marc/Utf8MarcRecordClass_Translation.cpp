@@ -176,7 +176,9 @@ void Utf8MarcRecordClass::TranslateAllFieldsByTable() {
     const int count = fields_.FieldCount;
     for (bool more = FldMoveFirst(true); more; more = FldMoveNext(true)) {
         const int index = FldPointer();
-        if (index >= count || FldIsControl() || FldDeleted()) continue;
+        // Control fields are translated as the translation into UTF-8 has them:
+        // all but the coded 005-008, so that 001 reads the same in every convention.
+        if (index >= count || FldDeleted() || (FldIsControl() && translation::IsFixedLengthTag(FldTag()))) continue;
         TranslateCurrentFieldByTable(false);
         FldPointer(index);
     }

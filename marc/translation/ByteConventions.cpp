@@ -1,8 +1,10 @@
 // The byte tables between the MARC-8 conventions.
 #include "marc/translation/ByteConventions.h"
 
-#include "marc/SubfieldDelimiter.h"
-#include "marc/text/Marc8Escape.h"
+#include "chars/marc8/Marc8Tables.h"
+#include "marc/translation/CombiningMarks.h"
+#include "marc/translation/Marc8ToUtf8.h"
+#include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsText.h"
 
 namespace quillmark::translation {
@@ -39,9 +41,20 @@ void ByteTranslationTable::SetUp(std::string_view direction) {
     };
     auto one = [](unsigned char b) { return std::string(1, static_cast<char>(b)); };
     if (direction == "M2V" || direction == "O2V") {
-        set(direction == "M2V" ? 0xC1 : 0xBE, one(0xA0));
+        // "M" and "O" read both 0xC1 and 0xBE as the script small l.
+        set(0xC1, one(0xA0));
+        set(0xBE, one(0xA0));
         set(0xC0, one(0x90));
         for (unsigned char b = 0xC2; b <= 0xC6; ++b) set(b, one(static_cast<unsigned char>(b - 0x30)));
+        // Eszett and the euro sign have no octet in "V" (0xC7 and 0xC8 are
+        // superscripts there): they are written as character references.
+        set(0xC7, NumericCharacterReference(0x00DF));
+        set(0xC8, NumericCharacterReference(0x20AC));
+        // Octets that read as no character in "M" and "O" but as one in "V" keep
+        // the marker the reader makes of them.
+        for (const unsigned char b : {0x90, 0x92, 0x93, 0x94, 0x95, 0x96, 0xA0}) {
+            set(b, std::string(kUntranslatableMarker));
+        }
     } else if (direction == "V2M" || direction == "V2O") {
         set(0x90, one(0xC0));
         set(0xA0, one(direction == "V2M" ? 0xC1 : 0xBE));
@@ -69,194 +82,167 @@ void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed
             text = std::move(out);
             changed = true;
         }
-    } else if (direction_ == "V2M" || direction_ == "V2O") {
-        TranslateDefaultSetBytes(text, changed);
-    } else if (direction_ == "M2V" || direction_ == "O2V") {
-        TranslateSegments(text, changed, true);
-    } else if (direction_ == "M2O" || direction_ == "O2M") {
-        TranslateSegments(text, changed, false);
-    }
-}
-
-namespace {
-
-// Whether the graphic sets in force hold the bytes of a byte convention: ASCII
-// (with the Greek-symbol, subscript and superscript sets) in G0 and ANSEL in G1.
-// The tables hold only bytes of the high half, so they apply where G1 is ANSEL
-// and G0 is no other script's set.
-bool HighHalfIsAnsel(const text::Marc8Sets& sets) {
-    return sets.G1IsLatin() && sets.g0 != text::Marc8G0::Other && sets.g0 != text::Marc8G0::Ansel;
-}
-
-// The escape sequence at `i` (the escape byte, its intermediates, its final).
-std::string_view EscapeAt(std::string_view text, std::size_t i) {
-    const long n = text::Marc8EscapeLength(text, static_cast<long>(i) + 1);
-    return text.substr(i, static_cast<std::size_t>(n));
-}
-
-bool DesignatesG1(std::string_view seq) {
-    return seq.find_first_of(")-") != std::string_view::npos;
-}
-
-}  // namespace
-
-void ByteTranslationTable::TranslateDefaultSetBytes(std::string& text, bool& changed) const {
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    bool any = false;
-    text::Marc8Sets sets;
-    std::string_view g0Escape;  // the sequence that put the G0 set in force
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == kEsc) {
-            const std::string_view seq = EscapeAt(text, i);
-            text::ApplyMarc8Escape(seq, sets);
-            if (!DesignatesG1(seq)) g0Escape = seq;
-            out += seq;
-            i += seq.size();
-            continue;
-        }
-        ++i;
-        if (c == kSubfieldDelimiter) sets = {};
-        const auto& e = entries_[static_cast<unsigned char>(c)];
-        if (!e.Translate || !HighHalfIsAnsel(sets)) {
-            out.push_back(c);
-            continue;
-        }
-        out += e.Replacement;
-        // An escaped replacement ends in the default set: the set it interrupted
-        // is designated again.
-        if (e.Replacement.front() == kEsc && sets.g0 != text::Marc8G0::Ascii) out += g0Escape;
-        any = true;
-    }
-    if (any) {
-        text = std::move(out);
-        changed = true;
-    }
-}
-
-void ByteTranslationTable::TranslateSegments(std::string& text, bool& changed,
-                                             bool convertSpecialSets) const {
-    text::Marc8Sets sets;
-    std::string out;
-    out.reserve(text.size());
-    bool any = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == kEsc) {
-            const std::string_view seq = EscapeAt(text, i);
-            i += seq.size();
-            const text::Marc8G0 before = sets.g0;
-            if (seq == "\x1Bs" || seq == "\x1B(B") {
-                sets.g0 = text::Marc8G0::Ascii;
-                // Only the escape that ends a Greek-symbol, subscript or
-                // superscript run goes, with the run that the single bytes
-                // replace; the one that ends another script's run stays.
-                const bool endsReplacedRun = before != text::Marc8G0::Other &&
-                                             before != text::Marc8G0::Ansel;
-                if (!convertSpecialSets || !endsReplacedRun) out += seq;
-                continue;
-            }
-            const bool special = seq == "\x1Bg" || seq == "\x1B" "b" || seq == "\x1Bp";
-            if (convertSpecialSets && special) {
-                text::ApplyMarc8Escape(seq, sets);
-                any = true;
-                continue;
-            }
-            if (special) {
-                sets.g0 = text::Marc8G0::Other;  // kept as it is, like any script's set
-            } else {
-                text::ApplyMarc8Escape(seq, sets);
-            }
-            out += seq;
-            continue;
-        }
-        ++i;
-        if (c == kSubfieldDelimiter) sets = {};
-        switch (sets.g0) {
-            case text::Marc8G0::Ascii: {
-                const auto& e = entries_[static_cast<unsigned char>(c)];
-                if (e.Translate && HighHalfIsAnsel(sets)) {
-                    out += e.Replacement;
-                    any = true;
-                } else {
-                    out.push_back(c);
-                }
-                break;
-            }
-            case text::Marc8G0::GreekSymbols: {
-                const auto at = std::string_view("abc").find(c);
-                if (at != std::string_view::npos) out.push_back(kVGreekBytes[at]);
-                break;
-            }
-            case text::Marc8G0::Subscripts:
-            case text::Marc8G0::Superscripts: {
-                const auto at = kSpecialSetCharacters.find(c);
-                if (at != std::string_view::npos)
-                    out.push_back((sets.g0 == text::Marc8G0::Subscripts ? kVSubscriptBytes
-                                                                        : kVSuperscriptBytes)[at]);
-                break;
-            }
-            default:
-                out.push_back(c);
-                break;
-        }
-    }
-    // Dropping an escape back to the default set alone is no change.
-    if (any) {
-        text = std::move(out);
-        changed = true;
+    } else if (!direction_.empty()) {
+        TranslateAsRead(text, changed, false);
     }
 }
 
 void ByteTranslationTable::Translate880FieldBySegments(std::string& text, bool& changed) const {
-    const std::size_t first = text.find(kEsc);
-    if (first == std::string::npos) {
-        TranslateTextByTable(text, changed);
-        return;
-    }
-    bool pieceChanged = false;
-    std::string piece = text.substr(0, first);
-    TranslateTextByTable(piece, pieceChanged);
-    std::string out = piece;
-    text::Marc8Sets sets;
-    // Translates a piece of Latin text; while G1 holds another script's set its
-    // high bytes are that script's, up to the next subfield.
-    auto translateLatin = [&](std::string& latin) {
-        if (sets.G1IsLatin()) {
-            TranslateTextByTable(latin, pieceChanged);
+    if (!direction_.empty() && direction_ != "L2M") TranslateAsRead(text, changed, true);
+}
+
+namespace {
+
+bool IsSpecialSet(std::string_view code) { return code == "g" || code == "b" || code == "p"; }
+// The G1 codes under which an octet of the high half is an ANSEL character.
+bool IsAnsel(std::string_view code) { return code == "s" || code == ")!E"; }
+bool IsEastAsian(std::string_view g0) { return g0 == "$1" || g0 == "$,1"; }
+
+// The codes a reader has in force after the escape sequence `escape`.
+void ApplyEscape(std::string_view escape, std::string& g0, std::string& g1) {
+    std::string segment, nextG0 = g0, nextG1 = g1;
+    NextCharacterSetSegment(escape, segment, g0, g1, nextG0, nextG1);
+    g0 = std::move(nextG0);
+    g1 = std::move(nextG1);
+}
+
+std::string UntranslatableMarker(unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string(kUntranslatableMarker) + kDigits[byte >> 4] + kDigits[byte & 0x0F] + "]";
+}
+
+}  // namespace
+
+// The text is cut as the MARC-8 reader cuts it, so that every octet is judged in
+// the sets the reader has in force for it, and written so that a reader of the
+// other convention reads the same characters: an octet of the high half by the
+// table wherever G1 is ANSEL (in a Hebrew or Greek run too); a character the
+// other convention has no octet for as a character reference, and an octet that
+// reads as no character as the marker the reader makes of it.  A delimiter ends
+// the sets in force, for the text read and for the text written.
+void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, bool is880) const {
+    // Into "V" the Greek-symbol, subscript and superscript runs become single
+    // octets, except in 880 fields, whose escape sequences stay.
+    const bool convertSpecialSets = !is880 && (direction_ == "M2V" || direction_ == "O2V");
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    bool any = false;
+    std::string g0 = "s", g1 = "s", nextG0 = g0, nextG1 = g1, segment;
+    // The codes in force for a reader of what is written.
+    std::string writtenG0 = "s", writtenG1 = "s";
+    std::size_t segmentStart = 0;  // in `out`
+
+    // Writes ASCII text where the reader of the output may be in another G0 set:
+    // as character references there, which read alike in every set.
+    auto putAscii = [&](std::string_view ascii) {
+        if (writtenG0 == "s") {
+            out += ascii;
+        } else {
+            for (const char c : ascii) out += NumericCharacterReference(static_cast<unsigned char>(c));
+        }
+    };
+    // An octet that reads as no character: the reader keeps the combining marks
+    // before it for the next character, so they move behind the marker.
+    auto putMarker = [&](unsigned char byte) {
+        std::size_t from = out.size();
+        if (g1 == "s" || is880) {
+            while (from > segmentStart && IsMarc8MarkByte(static_cast<unsigned char>(out[from - 1]))) --from;
+        }
+        const std::string marks = out.substr(from);
+        out.resize(from);
+        putAscii(UntranslatableMarker(byte));
+        out += marks;
+        any = true;
+    };
+    // An octet of the high half read as ANSEL; `shifted` for an octet below 0x80
+    // read as ANSEL in G0 (ESC "(!E"), which is written shifted down again.
+    auto putAnsel = [&](unsigned char high, unsigned char original, bool shifted) {
+        const ByteTranslationEntry& e = entries_[high];
+        if (!e.Translate) {
+            out.push_back(static_cast<char>(original));
             return;
         }
-        const std::size_t delimiter = latin.find(kSubfieldDelimiter);
-        if (delimiter == std::string::npos) return;
-        std::string rest = latin.substr(delimiter);
-        TranslateTextByTable(rest, pieceChanged);
-        latin = latin.substr(0, delimiter) + rest;
-        sets = {};
-    };
-    for (std::size_t at = first; at < text.size();) {
-        std::size_t next = text.find(kEsc, at + 1);
-        if (next == std::string::npos) next = text.size();
-        const std::size_t pieceStart = std::min(at + 2, next);
-        out.append(text, at, pieceStart - at);  // the escape and the character after it
-        text::ApplyMarc8Escape(EscapeAt(std::string_view(text).substr(0, next), at), sets);
-        piece = text.substr(pieceStart, next - pieceStart);
-        const char after = pieceStart > at + 1 ? text[at + 1] : '\0';
-        if (after == 'p' || after == 's' || after == 'g' || after == 'b') {
-            translateLatin(piece);
-        } else if (after == '(' && !piece.empty() && piece[0] == 'B') {
-            // Latin text after ESC "(B" holds the same specials as after ESC "s".
-            std::string rest = piece.substr(1);
-            translateLatin(rest);
-            piece = "B" + rest;
-        } else if (piece.find(kSubfieldDelimiter) != std::string::npos) {
-            sets = {};  // a new subfield starts in the default sets
+        const std::string& r = e.Replacement;
+        if (r.size() == 1) {
+            const auto octet = static_cast<unsigned char>(r[0]);
+            out.push_back(static_cast<char>(shifted ? octet - 0x80 : octet));
+            any = true;
+        } else if (r.starts_with(kUntranslatableMarker)) {
+            putMarker(original);
+        } else if (r.front() != kEsc) {
+            out += r;  // a character reference
+            any = true;
+        } else if (!shifted && (writtenG0 == "s" || IsSpecialSet(writtenG0))) {
+            // An escaped replacement ends in the default set: a Greek-symbol,
+            // subscript or superscript run it interrupted is designated again.
+            out += r;
+            if (writtenG0 != "s") out += std::string{kEsc, writtenG0[0]};
+            any = true;
+        } else {
+            // Inside another script's run an escape would change the sets the run
+            // is read in: the character is written as a reference.
+            const auto cp = marc8::Marc8ByteToUcs(marc8::Marc8Set::Latin, high, true);
+            out += NumericCharacterReference(cp ? *cp : 0xFFFD);
+            any = true;
         }
-        out += piece;
-        at = next;
-    }
-    if (out != text) {
+    };
+
+    std::string_view remaining = text;
+    std::size_t at = 0;  // in `text`
+    do {
+        const std::size_t before = remaining.size();
+        NextCharacterSetSegment(remaining, segment, g0, g1, nextG0, nextG1);
+        const std::size_t consumed = before - remaining.size();
+        segmentStart = out.size();
+        const bool converted = convertSpecialSets && IsSpecialSet(g0) && writtenG0 == "s" &&
+                               IsAnsel(writtenG1) && IsAnsel(g1);
+        if (IsEastAsian(g0)) {
+            out += segment;
+        } else {
+            for (std::size_t i = 0; i < segment.size();) {
+                if (const std::size_t n = Marc8ReferenceLength(segment, i)) {
+                    out.append(segment, i, n);
+                    i += n;
+                    continue;
+                }
+                const auto b = static_cast<unsigned char>(segment[i++]);
+                if (b >= 0x80) {
+                    if (IsAnsel(g1)) putAnsel(b, b, false);
+                    else out.push_back(static_cast<char>(b));
+                } else if (converted) {
+                    const std::string_view from = g0 == "g" ? std::string_view("abc") : kSpecialSetCharacters;
+                    const std::string_view to = g0 == "g"   ? kVGreekBytes
+                                                : g0 == "b" ? kVSubscriptBytes
+                                                            : kVSuperscriptBytes;
+                    const std::size_t k = from.find(static_cast<char>(b));
+                    if (k != std::string_view::npos) out.push_back(to[k]);
+                    else putMarker(b);
+                } else if (g0 == "(!E") {
+                    putAnsel(static_cast<unsigned char>(b | 0x80), b, true);
+                } else {
+                    out.push_back(static_cast<char>(b));
+                }
+            }
+        }
+        const std::string_view escape =
+            std::string_view(text).substr(at + segment.size(), consumed - segment.size());
+        at += consumed;
+        if (escape.empty()) {
+            // A delimiter ends the sets in force for the reader of the output too.
+            if (nextG0 == "s" && nextG1 == "s") writtenG0 = writtenG1 = "s";
+        } else if (convertSpecialSets && writtenG0 == "s" && IsAnsel(writtenG1) && IsAnsel(nextG1) &&
+                   (IsSpecialSet(nextG0) || (converted && nextG0 == "s"))) {
+            // The escape that opens a run made single octets, or that ends one, goes.
+            any = any || IsSpecialSet(nextG0);
+        } else {
+            out += escape;
+            ApplyEscape(escape, writtenG0, writtenG1);
+        }
+        g0 = nextG0;
+        g1 = nextG1;
+    } while (!remaining.empty());
+    // Dropping an escape back to the default set alone is no change.
+    if (any) {
         text = std::move(out);
         changed = true;
     }

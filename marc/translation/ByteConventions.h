@@ -40,9 +40,9 @@ public:
     void Translate880FieldBySegments(std::string& text, bool& changed) const;
 
 private:
-    void TranslateSegments(std::string& text, bool& changed, bool convertSpecialSets) const;
-    // "V2M" and "V2O": the bytes of the default sets, each by its entry.
-    void TranslateDefaultSetBytes(std::string& text, bool& changed) const;
+    // The text read in the sets the MARC-8 reader has in force, translated so
+    // that a reader of the other convention reads the same characters.
+    void TranslateAsRead(std::string& text, bool& changed, bool is880) const;
     std::string direction_;
     std::array<ByteTranslationEntry, 256> entries_{};
     int builds_ = 0;

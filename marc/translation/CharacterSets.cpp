@@ -34,7 +34,9 @@ constexpr std::array<ByteClass, 256> MakeClasses() {
     set(175, 175, ByteClass::VGroup);
     set(187, 187, ByteClass::VGroup);
     set(191, 191, ByteClass::VGroup);
-    set(199, 205, ByteClass::VGroup);
+    // 0xC7 and 0xC8 are the eszett and the euro sign in MARC-8 (the LC code
+    // tables) and superscript 7 and 8 in "V": alone they point to no convention.
+    set(201, 205, ByteClass::VGroup);
     set(208, 221, ByteClass::VGroup);
     return c;
 }
@@ -53,6 +55,10 @@ constexpr bool PlainOctetsAreAllowed() {
 static_assert(PlainOctetsAreAllowed());
 
 }  // namespace
+
+bool IsFixedLengthTag(std::string_view tag) {
+    return tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8';
+}
 
 bool IsDeclarableCharacterSet(char letter) {
     return letter == 'V' || letter == 'O' || letter == 'M' || letter == 'U' || letter == 'L';

@@ -10,6 +10,9 @@ namespace quillmark::translation {
 // True for the letters `CharacterSetIn` accepts: "V", "O", "M", "U" and "L".
 bool IsDeclarableCharacterSet(char letter);
 
+// 005, 006, 007 or 008: the coded fields no translation of the record touches.
+bool IsFixedLengthTag(std::string_view tag);
+
 // The census: "U" when leader/09 is "a"; otherwise "M", "O", "V", "Y" (fits "M" and
 // "V") or "X" (fits "O" and "V") from the bytes after the 24-character leader,
 // followed by " Illegal character(s): " and the decimal codes of the bytes that

@@ -63,6 +63,18 @@ std::size_t ReadHexDigits(std::string_view s, std::size_t i, char32_t& value) {
     return n;
 }
 
+// The subfield delimiter and the field terminator: structure in every set.
+constexpr std::string_view kSetBoundaries = "\x1F\x1E";
+bool IsSetBoundary(char c) { return c == kSubfieldDelimiter || c == '\x1E'; }
+
+// What a text begins with that no set can hold: a delimiter with its code, or a
+// field terminator; 0 for anything else.
+std::size_t BoundaryLengthAtStart(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text[0] == kSubfieldDelimiter) return std::min<std::size_t>(2, text.size());
+    return text[0] == '\x1E' ? 1 : 0;
+}
+
 std::string AdjustCode(std::string code) {
     AdjustDesignationCode(code, '\0');
     return code;
@@ -80,6 +92,14 @@ std::size_t FirstCharLength(std::string_view s) {
 }
 
 }  // namespace
+
+std::size_t Marc8ReferenceLength(std::string_view text, std::size_t i) {
+    if (i + 2 >= text.size() || text[i] != '&' || text[i + 1] != '#' || text[i + 2] != 'x') return 0;
+    char32_t cp = 0;
+    const std::size_t n = ReadHexDigits(text, i + 3, cp);
+    if (n == 0 || i + 3 + n >= text.size() || text[i + 3 + n] != ';') return 0;
+    return ReferencedCharacter(cp).empty() ? 0 : 3 + n + 1;
+}
 
 std::size_t AdjustDesignationCode(std::string& code, char c3) {
     if (code == "$," || code == "$-" || code == "$)") {
@@ -103,12 +123,21 @@ void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPo
 void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
                              std::string& nextG0, std::string& nextG1) {
+    const bool defaultSets = currentG0 == "s" && currentG1 == "s";
+    if (!defaultSets && !remaining.empty() && IsSetBoundary(remaining[0])) {
+        // A delimiter or a field terminator is one in every set: the sets in force
+        // end right before it, whatever an escape sequence designated.
+        segment.clear();
+        nextG0 = "s";
+        nextG1 = "s";
+        return;
+    }
     const std::size_t esc = remaining.find(kEsc);
     if (esc != std::string_view::npos) {
         const std::string_view before = remaining.substr(0, esc);
-        const std::size_t from = (!before.empty() && before[0] == kSubfieldDelimiter) ? 2 : 0;
+        const std::size_t from = BoundaryLengthAtStart(before);
         const std::size_t delimiter =
-            from < before.size() ? before.find(kSubfieldDelimiter, from) : std::string_view::npos;
+            from < before.size() ? before.find_first_of(kSetBoundaries, from) : std::string_view::npos;
         if (delimiter != std::string_view::npos) {
             // Sets fall back to the defaults at a subfield boundary.
             segment.assign(before.substr(0, delimiter));
@@ -153,9 +182,8 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
             }
             remaining.remove_prefix(std::min(removed, remaining.size()));
         }
-    } else if (currentG0 != "s") {
-        const std::size_t from = (!remaining.empty() && remaining[0] == kSubfieldDelimiter) ? 1 : 0;
-        const std::size_t delimiter = remaining.find(kSubfieldDelimiter, from);
+    } else if (!defaultSets) {
+        const std::size_t delimiter = remaining.find_first_of(kSetBoundaries);
         if (delimiter != std::string_view::npos) {
             segment.assign(remaining.substr(0, delimiter));
             remaining.remove_prefix(delimiter);
@@ -206,19 +234,16 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
     std::size_t i = 0;
     while (i < in.size()) {
         const auto b = static_cast<unsigned char>(in[i]);
-        if (b == '&' && i + 2 < in.size() && in[i + 1] == '#' && in[i + 2] == 'x') {
-            char32_t cp = 0;
-            const std::size_t n = ReadHexDigits(in, i + 3, cp);
-            if (n > 0 && i + 3 + n < in.size() && in[i + 3 + n] == ';') {
-                const std::string ch = ReferencedCharacter(cp);
-                if (!ch.empty()) {
-                    // The referenced character is the base of the marks before it.
-                    out += ch;
-                    out += marks.Flush();
-                    changed = true;
-                    i += 3 + n + 1;
-                    continue;
-                }
+        if (b == '&') {
+            if (const std::size_t n = Marc8ReferenceLength(in, i)) {
+                char32_t cp = 0;
+                ReadHexDigits(in, i + 3, cp);
+                // The referenced character is the base of the marks before it.
+                out += ReferencedCharacter(cp);
+                out += marks.Flush();
+                changed = true;
+                i += n;
+                continue;
             }
         }
         if (i + width > in.size()) {

@@ -28,6 +28,11 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
                              std::string& nextG0, std::string& nextG1);
 
+// The length of the character reference ("&#x", one to six hexadecimal digits,
+// ";") at `i` that the translation reads as a character, in any set; 0 when no
+// such reference starts there.
+std::size_t Marc8ReferenceLength(std::string_view text, std::size_t i);
+
 // Brings the two-character code of an escape sequence to the form the
 // translation reads, given the character after it (`c3`, 0 when there is none):
 // "$," becomes "$" and c3, "$-" and "$)" become "$)" and c3, "(B" and ")B"

@@ -32,13 +32,17 @@ private:
     std::string reversed_;
 };
 
-std::string Reference(char32_t cp) {
+}  // namespace
+
+std::string NumericCharacterReference(char32_t cp) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (; cp != 0; cp >>= 4) hex.insert(hex.begin(), kDigits[cp & 0x0F]);
     while (hex.size() < 4) hex.insert(hex.begin(), '0');
     return "&#x" + hex + ";";
 }
+
+namespace {
 
 void AddCode(std::string& list, const std::string& code) { list += " " + code + " "; }
 
@@ -298,7 +302,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             // so that it is read back as ASCII whatever set stands around it.
             error = true;
             changed = true;
-            form = Reference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
+            form = NumericCharacterReference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
             code = "1";
             isReference = true;
         } else if (code == "1" && form.size() == 1 &&

@@ -12,6 +12,10 @@
 
 namespace quillmark::translation {
 
+// "&#x", at least four lower-case hexadecimal digits and ";": the form of a
+// character that a MARC-8 convention cannot hold.
+std::string NumericCharacterReference(char32_t cp);
+
 // The designation written after ESC for a table code ("6" -> "(N").
 std::string TranslateUtf82MarcShortCodeToLong(std::string_view shortCode);
 

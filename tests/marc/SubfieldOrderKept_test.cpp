@@ -240,8 +240,11 @@ TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
     for (const auto& entry : fs::recursive_directory_iterator(kSource / "tests" / "data" / "fuzz")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
         std::string bytes = ReadFile(entry.path());
-        // The stability target's finds begin with three octets of settings.
-        if (entry.path().parent_path().filename() == "load-write-stable") bytes.erase(0, 3);
+        // The stability target's finds begin with three octets of settings, the
+        // conventions target's with two.
+        const fs::path folder = entry.path().parent_path().filename();
+        if (folder == "load-write-stable") bytes.erase(0, 3);
+        if (folder == "conventions") bytes.erase(0, 2);
         records.emplace_back(entry.path().filename().string(), bytes);
     }
     // The real files.

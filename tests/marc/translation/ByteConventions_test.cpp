@@ -37,8 +37,14 @@ TEST(ByteConventionsTest, VToM) {
         {"alpha", "\xAF", ESC "ga" ESC "s", true},
         {"script l", "\xA0", "\xC1", true},
         {"ascii", "abc", "abc", false},
+        // G1 is ANSEL in a Hebrew run: an escape there would end the run.
+        {"superscript after a Hebrew run", ESC "(2ab\xC6", ESC "(2ab&#x2076;", true},
     });
-    Check("V2O", {{"script l", "\xA0", "\xBE", true}});
+    Check("V2O", {
+        {"script l", "\xA0", "\xBE", true},
+        {"superscript in a Greek-symbol run before a subfield", D "a" ESC "gb\xC4" D "nx",
+         D "a" ESC "gb" ESC "p4" ESC "s" ESC "g" D "nx", true},
+    });
 }
 
 TEST(ByteConventionsTest, MToV) {
@@ -47,12 +53,22 @@ TEST(ByteConventionsTest, MToV) {
         {"superscripts become single bytes", ESC "p12" ESC "sx", "\xC1\xC2x", true},
         {"leading degree too", "\xC0" ESC "p1" ESC "s", "\x90\xC1", true},
         {"cyrillic kept byte for byte", "a" ESC "(NAB" ESC "(Bc\xC1", "a" ESC "(NAB" ESC "(Bc\xA0", true},
-        {"greek letter without a V byte is lost", ESC "gad", "\xAF", true},
+        {"greek letter without a V byte keeps its marker", ESC "gad", "\xAF[MARC+64]", true},
+        {"marks before an octet of no character stay with the next letter", "\xE2\x90" "a",
+         "[MARC+90]\xE2" "a", true},
+        {"eszett and euro have no V octet", "Stra\xC7" "e \xC8", "Stra&#x00df;e &#x20ac;", true},
+        {"script l read from 0xBE", "x\xBE", "x\xA0", true},
+        {"octets of no character keep their marker", "\x90\xA0", "[MARC+90][MARC+A0]", true},
+        {"a delimiter ends a superscript run", ESC "p1" D "n2", "\xC1" D "n2", true},
+        {"ansel after a Hebrew run", ESC "(2a\xC0", ESC "(2a\x90", true},
         {"script l", "x\xC1", "x\xA0", true},
         {"dropped escape alone is no change", "ab" ESC "s", "ab" ESC "s", false},
         {"escape cut short", "ab" ESC "(", "ab" ESC "(", false},
     });
-    Check("O2V", {{"script l", "x\xBE", "x\xA0", true}});
+    Check("O2V", {
+        {"script l", "x\xBE", "x\xA0", true},
+        {"script l read from 0xC1", "x\xC1\xC7", "x\xA0&#x00df;", true},
+    });
 }
 
 TEST(ByteConventionsTest, MAndOExchangeScriptSmallL) {
@@ -90,7 +106,16 @@ TEST(ByteConventionsTest, Field880KeepsScriptRunsAndEscapes) {
     std::string text = D "a\xC3" ESC "(2`\xC3" ESC "(B\xC3" ESC "p2" ESC "s";
     bool changed = false;
     table.Translate880FieldBySegments(text, changed);
-    EXPECT_EQ(text, D "a\x93" ESC "(2`\xC3" ESC "(B\x93" ESC "p2" ESC "s");
+    // G1 stays ANSEL in the Hebrew run: its copyright sign is translated too.
+    EXPECT_EQ(text, D "a\x93" ESC "(2`\x93" ESC "(B\x93" ESC "p2" ESC "s");
+    EXPECT_TRUE(changed);
+
+    // Latin text after an Arabic run, in a subfield of its own.
+    table.SetUp("O2V");
+    text = D "6245-01" D "a" ESC "(3AB" D "b\xC6\xBE";
+    changed = false;
+    table.Translate880FieldBySegments(text, changed);
+    EXPECT_EQ(text, D "6245-01" D "a" ESC "(3AB" D "b\x96\xA0");
     EXPECT_TRUE(changed);
 }
 

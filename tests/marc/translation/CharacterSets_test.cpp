@@ -26,6 +26,13 @@ TEST(CharacterizeCharacterSetTest, DecidesByRule) {
         {"0xBE with escape", "\xBE\x1B", ' ', "O"},
         {"V byte alone", "\xD1", ' ', "V"},
         {"V byte with escape", "\xD1\x1B", ' ', "X"},
+        // 0xC7 and 0xC8 are eszett and euro in MARC-8: "Straße" and a price in euro.
+        {"eszett and euro alone", "Stra\xC7" "e 5 \xC8", ' ', "M"},
+        {"eszett with escape", "Stra\xC7" "e \x1B(N", ' ', "M"},
+        {"eszett with ansel copyright", "Stra\xC7" "e \xC3" "1999", ' ', "Y"},
+        {"eszett with ansel special and escape", "\xC7\xC3\x1B", ' ', "O"},
+        {"eszett with V byte", "\xC7\xD1", ' ', "V"},
+        {"euro with 0xBE", "\xC8\xBE", ' ', "X"},
         {"illegal bytes listed", "abc\x1C\x91", ' ', "M Illegal character(s): 28 145"},
         {"octets at the edges of ASCII text", "\x1C\x1D\x7E\x7F", ' ', "M Illegal character(s): 28 127"},
         {"the first and the last octet", std::string("\0\xFF", 2), ' ', "M Illegal character(s): 0 255"},

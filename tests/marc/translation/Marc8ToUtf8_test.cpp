@@ -84,6 +84,32 @@ TEST(NextCharacterSetSegmentTest, ScriptRunEndsAtSubfieldWithoutEscape) {
     EXPECT_EQ(remaining, D "bcd");
 }
 
+// A delimiter or a field terminator is one in every set: sets not the defaults
+// end right before it, an escape sequence after it or not.
+TEST(NextCharacterSetSegmentTest, DelimiterEndsTheSetsInForce) {
+    struct Case {
+        const char* name;
+        std::string in, g0, g1;  // text and codes in force
+        std::string segment, rest;
+    } const cases[] = {
+        {"subscript at a delimiter", D "n1", "b", "s", "", D "n1"},
+        {"subscript at a delimiter before an escape", D "n1" ESC "s", "b", "s", "", D "n1" ESC "s"},
+        {"G1 script at a delimiter", D "b\xC1", "s", ")Q", "", D "b\xC1"},
+        {"G1 script up to a delimiter", "\xC1" D "b\xC1", "s", ")Q", "\xC1", D "b\xC1"},
+        {"field terminator", "\x1E" "1", "p", "s", "", "\x1E" "1"},
+        {"terminator inside a run", "1\x1E" "2", "p", "s", "1", "\x1E" "2"},
+    };
+    for (const auto& c : cases) {
+        std::string_view remaining = c.in;
+        std::string segment, g0 = c.g0, g1 = c.g1;
+        NextCharacterSetSegment(remaining, segment, c.g0, c.g1, g0, g1);
+        EXPECT_EQ(segment, c.segment) << c.name;
+        EXPECT_EQ(g0, "s") << c.name;
+        EXPECT_EQ(g1, "s") << c.name;
+        EXPECT_EQ(remaining, c.rest) << c.name;
+    }
+}
+
 struct FieldCase {
     const char* name;
     std::string marc8;
@@ -126,6 +152,11 @@ TEST(TranslateMarc2Utf8OneFieldTest, TranslatesByRule) {
         {"decimal reference above the basic plane", D "a&#128512;", D "a\xF0\x9F\x98\x80"},
         {"upper-case X without semicolon", D "a&#X263A b", D "a\xE2\x98\xBA b"},
         {"script small l in M", D "a\xC1", D "a\xE2\x84\x93"},
+        // A set in force at a delimiter ends there, as yaz-marcdump reads it.
+        {"subscript not closed before a delimiter", D "ax" ESC "b" D "n2", D "ax" D "n2"},
+        {"subscript closed after the next subfield", D "ax" ESC "b2" D "n2" ESC "s", D "ax\xE2\x82\x82" D "n2"},
+        {"greek symbols not closed", D "a" ESC "ga" D "bab", D "a\xCE\xB1" D "bab"},
+        {"G1 script not closed", D "a" ESC ")Q\xC1" D "b\xC7", D "a\xD1\x97" D "b\xC3\x9F"},
     };
     for (const auto& c : cases) EXPECT_EQ(Field(c.marc8), c.utf8) << c.name;
 }
