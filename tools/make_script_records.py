@@ -5,7 +5,7 @@ Writes COUNT MARC-8 bibliographic records (leader/09 blank) whose romanized fiel
 (100, 245, 264, 490, 700) are linked by $6 to 880 fields in Arabic, Hebrew, Cyrillic,
 Greek or Chinese (EACC), in turn, with the 066 field naming the sets the record
 escapes to, as LC and OCLC records from other systems come; and the same records in
-UTF-8 (leader/09 "a"), character for character.
+UTF-8 (leader/09 "a", no 066), character for character.
 
   tools/make_script_records.py --count N --marc8 OUT.mrc --utf8 OUT-utf8.mrc [--seed S]
 
@@ -111,8 +111,9 @@ def read_combining(path):
 
 
 class Maker:
-    def __init__(self, seed, tables, eacc, combining):
+    def __init__(self, seed, tables, eacc, combining, points):
         self.rng = random.Random(seed)
+        self.points = points
         self.tables = tables
         letters = {}
         marks = {}
@@ -174,7 +175,7 @@ class Maker:
                 continue
             byte, ucs = r.choice(self.letters[table])
             marks = []
-            if name in ("hebrew", "arabic") and self.marks[table] and r.random() < 0.08:
+            if self.points and name in ("hebrew", "arabic") and self.marks[table] and r.random() < 0.08:
                 marks = [r.choice(self.marks[table])]
             t.to_g0(g0)
             t.char(g0, byte, ucs, marks)
@@ -279,9 +280,14 @@ class Maker:
 
 
 def assemble(fields, form):
-    """An ISO 2709 record of fields; form 2 is the MARC-8 octets, 3 the UTF-8 octets."""
+    """An ISO 2709 record of fields; form 2 is the MARC-8 octets, 3 the UTF-8 octets.
+
+    A UTF-8 record has no 066: the sets it names are those of MARC-8.
+    """
     directory, body = bytearray(), bytearray()
     for field in fields:
+        if form == 3 and field[0] == "066":
+            continue
         tag, ind, value = field[0], field[1], field[form]
         octets = (value if ind is None else ind.encode("ascii") + value) + FIELD_END
         directory += f"{tag}{len(octets):04d}{len(body):05d}".encode("ascii")
@@ -310,18 +316,43 @@ def fields_of(data):
 def differences_from_yaz(marc8_path, utf8_path):
     """Records whose UTF-8 form differs from yaz-marcdump's reading of the MARC-8 form.
 
-    The one known difference is left out: the ALA-LC ligature, MARC-8 EB and EC, reads
-    as the half marks U+FE20 and U+FE21 here (the code tables' own values), where
-    yaz-marcdump writes one U+0361 after the first letter.
+    Two known differences are left out: yaz-marcdump keeps the 066, and it reads the
+    ALA-LC ligature, MARC-8 EB and EC, as one U+0361 after the first letter, where the
+    UTF-8 form has the half marks U+FE20 and U+FE21 (the code tables' own values).
     """
     yaz = subprocess.run(["yaz-marcdump", "-f", "MARC-8", "-t", "UTF-8", "-o", "marc", "-l", "9=97",
                           marc8_path], check=True, capture_output=True).stdout
     with open(utf8_path, "rb") as f:
         ours = f.read()
     ligature = re.compile("\ufe20(.)\ufe21".encode("utf-8"), re.DOTALL)
-    theirs, mine = fields_of(yaz), fields_of(ours)
+    theirs = [(leader, [f for f in fields if not f.startswith(b"066")]) for leader, fields in fields_of(yaz)]
+    mine = fields_of(ours)
     differing = [i + 1 for i, (a, b) in enumerate(zip(theirs, mine))
                  if a != (b[0], [ligature.sub("\u0361".encode("utf-8") + b"\\1", f) for f in b[1]])]
+    return differing, len(theirs), len(mine)
+
+
+def differences_from_ours(bench, marc8_path, utf8_path):
+    """Records whose UTF-8 form differs from the program's reading of the MARC-8 form.
+
+    The program decomposes what it loads (a Cyrillic short i is an i and a breve), so
+    each field is compared in Unicode's canonical decomposition.
+    """
+    written = utf8_path + ".read"
+    subprocess.run([bench, marc8_path, "--marc8-to-utf8", "--out", written], check=True, capture_output=True)
+    try:
+        with open(written, "rb") as f:
+            read = f.read()
+    finally:
+        os.remove(written)
+    with open(utf8_path, "rb") as f:
+        made = f.read()
+
+    def decomposed(records):
+        return [(leader, [unicodedata.normalize("NFD", f.decode("utf-8")) for f in fields])
+                for leader, fields in records]
+    theirs, mine = decomposed(fields_of(read)), decomposed(fields_of(made))
+    differing = [i + 1 for i, (a, b) in enumerate(zip(theirs, mine)) if a != b]
     return differing, len(theirs), len(mine)
 
 
@@ -332,14 +363,18 @@ def main():
     parser.add_argument("--utf8", required=True)
     parser.add_argument("--seed", type=int, default=54)
     parser.add_argument("--input", default=DEFAULT_INPUT)
+    parser.add_argument("--with-points", action="store_true",
+                        help="put Hebrew points and Arabic vowel signs in now and then")
     parser.add_argument("--check-with-yaz", action="store_true",
                         help="compare the UTF-8 form with yaz-marcdump's reading of the MARC-8 form")
+    parser.add_argument("--check-with", metavar="QUILLMARK_BENCH",
+                        help="compare the UTF-8 form with this program's reading of the MARC-8 form")
     args = parser.parse_args()
     if not os.path.exists(args.input):
         print(f"{args.input}: not found; no records made", file=sys.stderr)
         return SKIP
     xml = read_xml(args.input)
-    maker = Maker(args.seed, build_byte_tables(xml), read_eacc(xml), read_combining(args.input))
+    maker = Maker(args.seed, build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.with_points)
     for path in (args.marc8, args.utf8):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(args.marc8, "wb") as m8, open(args.utf8, "wb") as u8:
@@ -351,6 +386,12 @@ def main():
         differing, theirs, mine = differences_from_yaz(args.marc8, args.utf8)
         if differing or theirs != mine:
             print(f"yaz-marcdump reads {theirs} records, the UTF-8 form holds {mine}; "
+                  f"{len(differing)} differ, the first {differing[:10]}", file=sys.stderr)
+            return 1
+    if args.check_with:
+        differing, theirs, mine = differences_from_ours(args.check_with, args.marc8, args.utf8)
+        if differing or theirs != mine:
+            print(f"{args.check_with} reads {theirs} records, the UTF-8 form holds {mine}; "
                   f"{len(differing)} differ, the first {differing[:10]}", file=sys.stderr)
             return 1
     return 0
