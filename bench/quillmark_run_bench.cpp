@@ -1,13 +1,15 @@
 // A whole conversion run of the example profile over one file of MARC records,
 // headless: every bibliographic change on, before-and-after files off.  Prints
 // the counts of the run; scripts/bench --run times it.
-//   quillmark_run_bench FILE [--out DIR] [--profile NAME]
+//   quillmark_run_bench FILE [--out DIR] [--profile NAME] [--config FOLDER]
 // --profile picks a variant of the profile whose outputs a speed-up must leave as
 // they were, so that its files can be compared before and after the change:
 //   not-changed   not-changed and before-and-after files, records of every kind written
 //   oclc          OCLC numbers formatted, forced 33X fields, leader/09 forced
 //   secondary     secondary authority file, before archive, subfield order ignored
 //   only-changes  only changed records written, engine and RDA changes off
+// --config names the profile's configuration folder (order rules of the cataloguing
+// client, RDA designation and abbreviation lists); without it there is none.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,12 +67,15 @@ bool ApplyVariant(const std::string& name, quillmark::ProfileRecord& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --profile NAME is taken out before the file and folder are read.
+    // --profile NAME and --config FOLDER are taken out before the file and folder are read.
     std::string variant;
+    std::string configuration;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
             variant = argv[++i];
+        else if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc)
+            configuration = argv[++i];
         else
             argv[kept++] = argv[i];
     }
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     p.ProfileId = "AAA0000";
     p.MarcFile = file;
     p.FolderForReports = fs::path(out).string() + "/";
+    if (!configuration.empty()) p.FolderForConfiguration = fs::path(configuration).string() + "/";
     p.RecordsPerBnaFile = 0;
     // No update limit: a run that halts after the profile's default 30,000 updates
     // would time part of the file.

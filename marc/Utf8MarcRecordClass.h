@@ -925,8 +925,8 @@ private:
                    std::string_view directoryEntry, std::string& remembered001, int& highestKeyField);
     // A loaded field (indicators "" for a control field) built straight into its slot,
     // leaving what FldAdd leaves, when nothing in it asks for more than FldAdd's plain
-    // steps: its subfields and its key come in order, no link, no second 008, no OCLC
-    // number to normalize.  `highestKeyField` is the live field with the highest key
+    // steps: its subfields and its key come in order, no link to its own tag, no
+    // second 008, no OCLC number to normalize.  `highestKeyField` is the live field with the highest key
     // (kNoIndex: none yet; kUnknownField: to be found).  False, with nothing changed,
     // when FldAdd must add the field.
     bool AddLoadedField(std::string_view tag, std::string_view indicators, std::string_view text,

@@ -1,9 +1,12 @@
 // The record's character-set settings and the translation of the whole record
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
+#include <bitset>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chars/marc8/Substitution.h"
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/CharacterSets.h"
@@ -19,6 +22,41 @@
 namespace quillmark {
 
 namespace {
+
+// Whether a character (one, whole) may have a row in the substitution tables: rows
+// stand on a few pages of 256 code points (Latin letters, Cyrillic, punctuation,
+// private use), and a letter of any other page (Hebrew, Arabic, CJK) is not
+// looked up.  The page is read from the octets as the decoding would read them;
+// anything but two or three octets is looked up.
+bool PageMayHoldSubstitution(std::string_view ch) {
+    static const std::bitset<256> pages = [] {
+        std::bitset<256> p;
+        for (const marc8::SubstitutionRow& r : marc8::SubstitutionRows()) {
+            if (r.ucs <= 0xFFFF) p.set(r.ucs >> 8);
+        }
+        for (const marc8::PrivateUseRow& r : marc8::PrivateUseRows()) {
+            if (r.key <= 0xFFFF) p.set(r.key >> 8);
+        }
+        return p;
+    }();
+    const auto lead = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 2 && (lead & 0xE0) == 0xC0) return pages.test((lead & 0x1Fu) >> 2);
+    if (ch.size() == 3 && (lead & 0xF0) == 0xE0) {
+        return pages.test(((lead & 0x0Fu) << 4) | ((static_cast<unsigned char>(ch[1]) & 0x3Fu) >> 2));
+    }
+    return true;
+}
+
+// Whether a field may hold a double-width mark or a half mark: each begins with the
+// octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
+// begin a character.  Every slot is looked at, a deleted subfield's too.
+bool MayHoldDoubleWidthOrHalfMarks(const FieldRecord& f) {
+    auto holds = [](const std::string& s) {
+        return s.find('\xCD') != std::string::npos || s.find('\xEF') != std::string::npos;
+    };
+    return std::any_of(f.Subfields.begin(), f.Subfields.end(),
+                       [&](const SubfieldRecord& sf) { return holds(sf.Text) || holds(sf.Code); });
+}
 
 constexpr std::string_view kSource = "MarcClass";
 
@@ -383,11 +421,20 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
                                                                     bool& bChanged) {
-    Utf8CharClass& chars = CharObject();
-    return translation::DecomposeUnicodeCharactersInString(
-        sField, bChanged, [&chars](std::string_view ch, std::string& replacement) {
-            return chars.SubstituteUtf8Char(ch, replacement);
+    // Each character is looked up in the substitution table alone; the character
+    // object is left on the last one looked up, as when each was handed to it.
+    std::string last;
+    std::string text = translation::DecomposeUnicodeCharactersInString(
+        sField, bChanged, [&last](std::string_view ch, std::string& replacement) {
+            last.assign(ch);
+            if (!PageMayHoldSubstitution(ch)) return false;
+            std::optional<std::string> substitute = marc8::SubstituteCharacter(ch);
+            if (!substitute) return false;
+            replacement = std::move(*substitute);
+            return true;
         });
+    if (last.size() >= 2) CharObject().Utf8Char(last);
+    return text;
 }
 
 void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
@@ -432,6 +479,7 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
+        if (!MayHoldDoubleWidthOrHalfMarks(fields_[index])) continue;
         const std::string text = FieldText(fields_[index]);
         std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // A double-width mark made whole here is split again when the record written

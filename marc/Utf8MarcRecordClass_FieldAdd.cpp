@@ -103,6 +103,20 @@ int HighestLiveKeyField(const FieldList& list, int except) {
     return highest;
 }
 
+// A field other than an 880 whose $6 names its own tag is the 880 of that link,
+// and is added as one.
+bool LinkedToItsOwnTag(std::string_view tag, std::string_view text) {
+    const auto link = text.find(kSubfield6Marker);
+    return tag != "880" && link != std::string_view::npos && text.substr(link + 2).substr(0, 3) == tag &&
+           tag.size() == 3;
+}
+
+// Whether an added field is placed after the field its $6 pairs it with: an 880,
+// when the record's format group pairs linked fields.
+bool PairedByItsLink(Utf8MarcRecordClass& r, std::string_view tag) {
+    return tag == "880" && Hooks::PairLinkedFields(r);
+}
+
 FieldRecord* Current(Utf8MarcRecordClass& r) {
     return WithCursor(r, [](RecordCursor& c) { return c.CurrentField(); });
 }
@@ -228,11 +242,8 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
                                  const std::string& sNewFieldText, bool bForceToFirstPosition) {
     std::string tag = sNewTag;
     std::string text = sNewFieldText;
-    const auto link = text.find(kSubfield6Marker);
-    if (tag != "880" && link != std::string::npos && text.compare(link + 2, 3, tag) == 0 && tag.size() == 3) {
-        tag = "880";
-    }
-    const bool pairNoted = tag == "880" && Hooks::PairLinkedFields(*this);
+    if (LinkedToItsOwnTag(tag, text)) tag = "880";
+    const bool pairNoted = PairedByItsLink(*this, tag);
 
     // A control field coded with subfields loses its delimiter and code; data that
     // still began with a delimiter would lose two octets more on each load.
@@ -290,7 +301,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                           std::string_view given, int& highestKeyField) {
     // What asks for more than the plain steps goes to FldAdd before anything changes.
     const bool control = IsControlTag(tag);
-    if (!IsThreeDigitTag(tag) || TagIs(tag, "880")) return false;
+    if (!IsThreeDigitTag(tag) || LinkedToItsOwnTag(tag, given)) return false;
     if (TagIs(tag, "008") && fields_.Field008Index != kNoIndex) return false;
     if (fields_.FieldCount + 1 >= kMaxFieldSlots) return false;
     if (TagIs(tag, "035") && Hooks::RemoveDuplicateOclcNumbers(*this)) return false;
@@ -320,12 +331,12 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // The stored text is the given one when no octet was added, trimmed or dropped.
     const bool prefixed = text.size() != given.size();
     std::size_t storedLength = 0;
-    // A delimiter followed by "6" in the text is a $6, which goes to FldAdd, unless
-    // it is a code itself (a delimiter) with data beginning with "6".
-    bool delimiterCode = false;
+    // Whether the text may hold a linkage part, a delimiter followed by "6": a $6,
+    // or a code that is itself a delimiter with data beginning with "6".
+    bool mayHoldLinkage = false;
     auto store = [&](std::string_view code, std::string_view piece) {
         storedLength += 1 + code.size() + piece.size();
-        delimiterCode = delimiterCode || code.front() == kSubfieldDelimiter;
+        mayHoldLinkage = mayHoldLinkage || code.front() == '6' || code.front() == kSubfieldDelimiter;
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
@@ -360,10 +371,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         // three digits a tag here has).
         const bool trim = !(tag[0] == '0' && (tag[1] == '0' || (tag[1] == '1' && tag[2] == '0')));
         ForEachSubfieldOfText(text, trim, [&](std::string_view code, std::string_view piece) {
-            // A linkage subfield ($6) sends the field to FldAdd's pairing, as one out
-            // of order goes to its placing.
-            inOrder = IsUsableSubfieldCode(code) && code.front() != '6' && f.SubfieldCount + 2 < kMaxSubfieldSlots &&
-                      store(code, piece);
+            inOrder = IsUsableSubfieldCode(code) && f.SubfieldCount + 2 < kMaxSubfieldSlots && store(code, piece);
             return inOrder;
         });
     }
@@ -397,7 +405,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                          setFree = false;
                                          return NormString(t, true, "V");
                                      }};
-        BuildFieldOrderKeyInto(context, tag, f.Indicators, given, f.SortKey, f.SortSubKey, delimiterCode);
+        BuildFieldOrderKeyInto(context, tag, f.Indicators, given, f.SortKey, f.SortSubKey, mayHoldLinkage);
         f.KeyFromSource = setFree && keepKeySources_;
         if (f.KeyFromSource) {
             f.KeySourceTag.assign(tag);
@@ -410,12 +418,14 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         return true;
     }
     if (highestKeyField == kUnknownField) highestKeyField = HighestLiveKeyField(fields_, idx);
-    const bool staysLast =
-        f.SortSubKey.empty() && (highestKeyField == kNoIndex || !KeyAbove(fields_[highestKeyField].SortKey, f.SortKey));
+    // A linked field, and an 880 to pair, go where FldAdd's placing puts them.
+    const bool pairNoted = PairedByItsLink(*this, tag);
+    const bool staysLast = f.SortSubKey.empty() && !pairNoted &&
+                           (highestKeyField == kNoIndex || !KeyAbove(fields_[highestKeyField].SortKey, f.SortKey));
     if (staysLast) {
         highestKeyField = idx;
     } else {
-        PlaceNewField(*this, fields_, idx, false, false);
+        PlaceNewField(*this, fields_, idx, pairNoted, false);
         highestKeyField = kUnknownField;
     }
     return true;

@@ -149,6 +149,17 @@ TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
                 {"245", "10" + d + "aTitle" + d + "6880-01"}, {"700", "1 " + d + "aIvanov," + d + "6880-02" + d + "tTrudy"},
                 {"880", "1 " + d + "aIvanov" + d + "6700-02/(N"}, {"880", "10" + d + "bsub" + d + "aTitle" + d + "6245-01"},
                 {"650", " 0" + d + "aCats" + d + "6650-04"}}),
+        // 880s before their fields and after them, a field whose $6 names its own
+        // tag (added as an 880), occurrence 00, an 880 linked to an 880, a 650 _4
+        // that the LC pairing keys as _0, and an unlinked 880 that pairing puts after
+        // the one before it, past a field left out of order
+        Record({{"001", "8"}, {"008", f008}, {"880", "1 " + d + "6100-01/(2/r" + d + "aHebrew"},
+                {"100", "1 " + d + "6880-01" + d + "aRoman"}, {"245", "10" + d + "6245-02" + d + "aOwn tag"},
+                {"880", "10" + d + "6245-00/$1" + d + "aZero"}, {"880", "  " + d + "6880-03" + d + "aSelf"},
+                {"650", " 4" + d + "6880-04" + d + "aLocal"}, {"880", " 4" + d + "6650-04" + d + "aLocal linked"},
+                {"700", "1 " + d + "aNo link"}, {"490", "0 " + d + "6880-05" + d + "aSeries"},
+                {"880", "0 " + d + "6490-05/(N" + d + "aSeries linked"}, {"880", "  " + d + "aUnlinked one"},
+                {"500", "  " + d + "aNote after it"}, {"880", "  " + d + "aUnlinked two"}}),
         // an authority record with local subfields and references
         Record({{"001", "n 1"}, {"008", "850101n| azannaabn          |a aaa      "},
                 {"500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb"}, {"100", "1 " + d + "aSmith, John," + d + "d1900-1990"},
