@@ -168,9 +168,9 @@ int main(int argc, char** argv) {
                 std::cerr << "record " << records << " rejected: " << record.IsMarcErrorText() << "\n";
                 continue;
             }
-            for (const std::string& w : record.LoadWarnings()) {
+            for (const quillmark::LoadWarning& w : record.LoadWarnings()) {
                 ++warnings;
-                std::cout << "record " << records << ": " << w << "\n";
+                std::cout << "record " << records << ": " << w.Text << "\n";
             }
             try {
                 const std::string bytes = record.MarcRecordOut();

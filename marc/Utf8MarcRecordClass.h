@@ -16,6 +16,7 @@
 #include "marc/FieldList.h"
 #include "marc/FieldOrderRules.h"
 #include "marc/Iso2709.h"
+#include "marc/LoadWarning.h"
 #include "marc/SubfieldOrderRules.h"
 
 namespace quillmark {
@@ -276,7 +277,10 @@ public:
     // What the last load dropped or changed beyond its stated clean-ups (fields
     // refused for their tag, directory entries past the data, fields cut short,
     // a repaired leader), one line each; empty when nothing was.
-    const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
+    const std::vector<LoadWarning>& LoadWarnings() const { return loadWarnings_; }
+    // Whether a warning of the last load says that it left data out (or could not
+    // read the fields as MARC 21 has them): written, the record would lose it.
+    [[nodiscard]] bool LoadLeftDataOut() const;
     bool IsMarc(const std::string& sSuspect);
     std::string IsMarcErrorText() const;
     std::string Directory() const;
@@ -803,7 +807,7 @@ private:
     std::string marcRecordFormat_ = "B";   // one-letter format code
     bool isAuthority_ = false;             // leader/06 of the loaded record is "z"
     std::string isMarcErrorText_;          // why the last validation rejected a record
-    std::vector<std::string> loadWarnings_;  // what the last load dropped or changed
+    std::vector<LoadWarning> loadWarnings_;  // what the last load dropped or changed
     int fld008Length_ = 0;                 // 008 length as it stood in the loaded record
     std::string characterEncodingScheme_;  // leader/09 of the loaded record
     std::string loadedCharacterSet_;       // character set found for the record being loaded
@@ -912,6 +916,9 @@ private:
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
+    // Every trace of the record held before gone (its text, leader, fields, load
+    // warnings, order reports), as a load and a new record start.
+    void ClearRecord();
     // True when a field was read as its directory gives it with terminators inside.
     bool BuildFieldsFromDirectory();
     // Leaves out the terminators that end a field's or a subfield's text once the
@@ -951,31 +958,53 @@ private:
     void NoteKeySettings();
     bool KeySettingsStandAsAtLoad() const;
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
-    bool loadPlacesFields_ = false;  // a load's set steps run: it places the fields once at their end
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
-    // By field slot, while the load's last character-set steps run on the text as it
-    // was loaded: 1 when the field built straight from the directory holds no octet
-    // above 0x7F, kStandsForItself when moreover every octet stands for itself in
-    // MARC-8 (0: not known).
-    std::vector<char> loadedPlainAscii_;
-    // While the fields of a record's data are read from its directory: no octet of
-    // the data is above 0x7F, so that no field read from it needs looking at.
-    bool loadDataPlainAscii_ = false;
+    // What a load keeps only while it loads, ISO 2709 or MARCXML: each load makes
+    // one and drops it when it ends, so nothing of it outlives the load.
+    struct LoadInProgress {
+        // The load's last character-set steps run: it places the fields once at their end.
+        bool PlacesFields = false;
+        // While the fields of a record's data are read from its directory: no octet of
+        // the data is above 0x7F, so that no field read from it needs looking at.
+        bool DataPlainAscii = false;
+        // The load will bring the record from MARC-8 into UTF-8: it finds which fields
+        // stand for themselves (the octets of Marc8OctetStandsForItself).
+        bool FindOwnTranslations = false;
+        // The load will bring the record into another set and key its fields again:
+        // each field keeps what its key was made from.
+        bool KeepKeySources = false;
+        // By field slot, while the load's last character-set steps run on the text as
+        // it was loaded: 1 when the field built straight from the directory holds no
+        // octet above 0x7F, kStandsForItself when moreover every octet stands for
+        // itself in MARC-8 (0: not known).
+        std::vector<char> PlainAscii;
+        // What the load found of each field, kept for the translation from MARC-8
+        // into UTF-8 that brings a loaded record into its output set.
+        std::vector<char> FoundOnLoad;
+        std::string Scratch;  // a loaded field text given its leading delimiter and code
+    };
+    // The load under way, for the length of MarcRecordIn or XmlRecordIn; none between.
+    LoadInProgress* load_ = nullptr;
+    // Makes the load's object, and drops it however the load ends.
+    class LoadScope {
+    public:
+        explicit LoadScope(Utf8MarcRecordClass& r) : r_(r) { r_.load_ = &load_; }
+        ~LoadScope() { r_.load_ = nullptr; }
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+
+    private:
+        Utf8MarcRecordClass& r_;
+        LoadInProgress load_;
+    };
+    bool LoadPlacesFields() const { return load_ != nullptr && load_->PlacesFields; }
+    // The load's knowledge of plain ASCII fields by slot (none outside a load).
+    const std::vector<char>& LoadPlainAscii() const;
     static constexpr char kStandsForItself = 2;
     bool KnownPlainAscii(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < loadedPlainAscii_.size() &&
-               loadedPlainAscii_[static_cast<std::size_t>(index)] != 0;
+        return load_ != nullptr && index >= 0 && static_cast<std::size_t>(index) < load_->PlainAscii.size() &&
+               load_->PlainAscii[static_cast<std::size_t>(index)] != 0;
     }
-    // What the load found of each field, kept for the translation from MARC-8 into
-    // UTF-8 that brings a loaded record into its output set (empty otherwise).
-    std::vector<char> foundOnLoad_;
-    // The load will bring the record from MARC-8 into UTF-8: it finds which fields
-    // stand for themselves (the octets of Marc8OctetStandsForItself).
-    bool findOwnTranslations_ = false;
-    // The load will bring the record into another set and key its fields again:
-    // each field keeps what its key was made from.
-    bool keepKeySources_ = false;
-    std::string loadScratch_;  // a loaded field text given its leading delimiter and code
     void CheckStoredSequence();
     void RecastAll502Fields();
     void RecastCurrent502Field();

@@ -185,7 +185,7 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
     TranslateRecordBetweenSets();
     loadedCharacterSet_ = loaded;
     // Keyed and placed in the new set, as a load of the record written in it places them.
-    if (!loadPlacesFields_) PlaceFieldsByTheirKeys();
+    if (!LoadPlacesFields()) PlaceFieldsByTheirKeys();
 }
 
 std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue) {
@@ -217,11 +217,11 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         // A translation may put octets above 0x7F into any field.  What the load
         // found serves only the translation from MARC-8 into UTF-8, and not after
         // the recast of the 502 fields that a change of set runs first.
-        foundOnLoad_.swap(loadedPlainAscii_);
-        loadedPlainAscii_.clear();
-        if (RdaReCast502Fields()) foundOnLoad_.clear();
+        load_->FoundOnLoad.swap(load_->PlainAscii);
+        load_->PlainAscii.clear();
+        if (RdaReCast502Fields()) load_->FoundOnLoad.clear();
         CharacterSetOut(outputSet);
-        foundOnLoad_.clear();
+        load_->FoundOnLoad.clear();
         // A record brought into UTF-8 is cleaned up as a UTF-8 record is on load
         // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
         // written from it changes nothing.
@@ -235,7 +235,12 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
     // The marks are UTF-8: in a record held in MARC-8 the same octets are other
     // characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
     if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
-    loadedPlainAscii_.clear();
+    load_->PlainAscii.clear();
+}
+
+const std::vector<char>& Utf8MarcRecordClass::LoadPlainAscii() const {
+    static const std::vector<char> kNone;
+    return load_ != nullptr ? load_->PlainAscii : kNone;
 }
 
 void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
@@ -294,16 +299,16 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
     const std::string format = MarcRecordFormat();
     // During a load the fields left as they are are known to be plain ASCII by the
     // steps that follow.
-    if (loadPlacesFields_) loadedPlainAscii_.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
+    if (LoadPlacesFields()) load_->PlainAscii.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         const FieldRecord& f = fields_[index];
         if (f.Deleted || IsFixedLengthTag(f.Tag)) continue;
         // What the translation gives back unchanged without a copy to read it from.
-        const bool found = static_cast<std::size_t>(index) < foundOnLoad_.size() &&
-                           foundOnLoad_[static_cast<std::size_t>(index)] == kStandsForItself;
+        const bool found = load_ != nullptr && static_cast<std::size_t>(index) < load_->FoundOnLoad.size() &&
+                           load_->FoundOnLoad[static_cast<std::size_t>(index)] == kStandsForItself;
         if (!translation::RecountsNonfilingCharacters(format, f.Tag, f.Indicators) &&
             (found || FieldTextPiecesAll(f, translation::Marc8TextStandsForItself))) {
-            if (loadPlacesFields_) loadedPlainAscii_[static_cast<std::size_t>(index)] = 1;
+            if (LoadPlacesFields()) load_->PlainAscii[static_cast<std::size_t>(index)] = 1;
             continue;
         }
         std::string tag = f.Tag;
@@ -345,8 +350,9 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
         std::replace_if(text.begin(), text.end(), replaces, '|');
         FldPointer(index);
         FldText(text);
-        loadWarnings_.push_back("field " + tag + ": " + std::to_string(replaced) +
-                                " octets outside ASCII became the fill character \"|\"");
+        loadWarnings_.push_back({LoadWarningKind::FixedFieldOctetsFilled,
+                                 "field " + tag + ": " + std::to_string(replaced) +
+                                     " octets outside ASCII became the fill character \"|\""});
     }
 }
 
@@ -449,7 +455,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         }
     }
     const int savedCursor = FldPointer();
-    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return IsVariableTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;
@@ -471,7 +477,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
 void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
-    if (EveryFieldLookedAtKnownPlainAscii(fields_, loadedPlainAscii_,
+    if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return !IsControlTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;

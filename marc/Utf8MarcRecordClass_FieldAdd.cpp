@@ -310,8 +310,8 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     LoadSubfieldOrderRuleForField(tag);
     std::string_view text = given;
     if (!control && !text.empty() && text.front() != kSubfieldDelimiter) {
-        loadScratch_.assign(1, kSubfieldDelimiter).append(1, 'a').append(text);
-        text = loadScratch_;
+        load_->Scratch.assign(1, kSubfieldDelimiter).append(1, 'a').append(text);
+        text = load_->Scratch;
     }
     const bool alone = fields_.FirstFieldIndex == kNoIndex;
     const int idx = fields_.NewSlot();
@@ -394,8 +394,8 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // The key of what the field holds; it stays last when no live field's key is higher.
     {
         if (prefixed || storedLength != given.size()) {
-            loadScratch_ = FieldText(f);
-            given = loadScratch_;
+            load_->Scratch = FieldText(f);
+            given = load_->Scratch;
         }
         // As BuildFieldOrderKey makes it; the field's subfield-order rule, which that
         // makes current first, is current since the field's first step.
@@ -406,7 +406,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                          return NormString(t, true, "V");
                                      }};
         BuildFieldOrderKeyInto(context, tag, f.Indicators, given, f.SortKey, f.SortSubKey, mayHoldLinkage);
-        f.KeyFromSource = setFree && keepKeySources_;
+        f.KeyFromSource = setFree && load_->KeepKeySources;
         if (f.KeyFromSource) {
             f.KeySourceTag.assign(tag);
             f.KeySourceIndicators.assign(f.Indicators);

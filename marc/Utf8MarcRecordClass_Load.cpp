@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chars/OctetWords.h"
@@ -12,6 +13,7 @@
 #include "marc/FixedFields.h"
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
+#include "marc/LoadWarning.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/TagOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -149,6 +151,25 @@ bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>
     return next == static_cast<long>(data.size()) && terminatorsInData == entries.size();
 }
 
+// Whether every octet of the data lies within the field of a whole directory entry
+// whose length holds more than its terminator: then an entry skipped for its
+// form addressed no data of its own.
+bool EveryOctetInAWholeEntry(const std::vector<iso2709::DirectoryEntry>& entries, std::string_view data) {
+    std::vector<std::pair<long, long>> spans;
+    for (const iso2709::DirectoryEntry& e : entries) {
+        if (e.entry.size() == iso2709::kEntryLength && e.length > 1 && e.start >= 0) {
+            spans.emplace_back(e.start, e.start + e.length);
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    long covered = 0;
+    for (const auto& [from, to] : spans) {
+        if (from > covered) break;
+        covered = std::max(covered, to);
+    }
+    return covered >= static_cast<long>(data.size());
+}
+
 // A load leaves out a 035 whose text after its indicators, delimiter and code
 // repeats the 001 met before it (or is empty, before any 001).  It judges the
 // text as the directory gives it, but the load may change texts afterwards (a
@@ -156,7 +177,7 @@ bool EveryFieldEndsAtItsOwnTerminator(const std::vector<iso2709::DirectoryEntry>
 // order, so the record written could hold a 035 that loading it leaves out.  The
 // same test is made here on the fields as they will be written, in the order
 // written; each 035 it takes away is dropped with a warning.
-void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<std::string>& warnings,
+void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<LoadWarning>& warnings,
                                              std::string& written) {
     bool any035 = false;
     for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = TagIs(fields[i].Tag, "035") && !fields[i].Deleted;
@@ -175,11 +196,12 @@ void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, s
             if (written.find(kSubfieldDelimiter) == std::string::npos) remembered001 = written;
         } else if (std::string_view(written).substr(std::min<std::size_t>(4, written.size())) == remembered001) {
             f.Deleted = true;
-            warnings.push_back(remembered001.empty()
+            warnings.push_back({LoadWarningKind::Duplicate035Dropped,
+                                remembered001.empty()
                                    ? "field 035: its text as loaded holds nothing after its first subfield code and "
                                      "no 001 stands before it; it is dropped, as such a 035 is on load"
                                    : "field 035: its text as loaded repeats the 001; it is dropped, as such a 035 "
-                                     "is on load");
+                                     "is on load"});
         }
     }
 }
@@ -210,12 +232,17 @@ bool Utf8MarcRecordClass::IsAuthority() const { return isAuthority_; }
 int Utf8MarcRecordClass::Fld008Length() const { return fld008Length_; }
 std::string Utf8MarcRecordClass::MarcRecordFormat() const { return marcRecordFormat_; }
 
+bool Utf8MarcRecordClass::LoadLeftDataOut() const {
+    return std::any_of(loadWarnings_.begin(), loadWarnings_.end(),
+                       [](const LoadWarning& w) { return LeavesDataOut(w.Kind); });
+}
+
 bool Utf8MarcRecordClass::IsMarc(const std::string& sSuspect) {
     isMarcErrorText_ = std::string(iso2709::CheckStructure(sSuspect));
     return isMarcErrorText_.empty();
 }
 
-void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
+void Utf8MarcRecordClass::ClearRecord() {
     marcRecordIn_.clear();
     loadWarnings_.clear();
     leader_.clear();
@@ -232,8 +259,12 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     fldsWithSfdsOutOfOrder_.clear();
     fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
     fldOrderChanged_ = sfdOrderChanged_ = false;
-    loadedPlainAscii_.clear();
+}
+
+void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
+    ClearRecord();
     if (sMarcRecord.empty()) return;
+    const LoadScope load(*this);
 
     // A leader that lost characters before leader/20 is repaired only when the
     // record does not pass the check as it came.
@@ -249,14 +280,24 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
             return;
         }
         if (accepted.text.size() != sMarcRecord.size()) {
-            loadWarnings_.push_back("the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
-                                    " characters before leader/20; blanks were put in to repair it");
+            loadWarnings_.push_back({LoadWarningKind::LeaderRepaired,
+                                     "the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
+                                         " characters before leader/20; blanks were put in to repair it"});
         }
         marcRecordIn_ = std::move(accepted.text);
     }
     isMarcErrorText_.clear();
     cursor_.FieldTagList.clear();
     leader_.assign(marcRecordIn_, 0, iso2709::kLeaderLength);
+    // MARC 21 has two indicators and a delimiter and code of two octets; fields of
+    // a record that says otherwise (DanMARC writes three indicators) are read as
+    // MARC 21 has them all the same, and the record is refused for it.
+    if (const std::string_view counts = std::string_view(leader_).substr(10, 2); counts != "22") {
+        loadWarnings_.push_back({LoadWarningKind::IndicatorCountNotTwo,
+                                 "leader/10-11 (indicator count and subfield code length) are \"" +
+                                     std::string(counts) + "\", not \"22\"; the fields cannot be read as MARC 21 "
+                                                          "has them"});
+    }
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
     marcRecordFormat_ = SetFormatCode(leader_);
     PrepareOrderTables(marcRecordFormat_);
@@ -279,29 +320,29 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     directory_.assign(iso2709::DirectoryOf(marcRecordIn_));
     recordData_.assign(iso2709::RecordDataOf(marcRecordIn_));
     if (loadedCharacterSet_ == "U") chartables::ReplaceRightHalfRings(recordData_);
-    keepKeySources_ = outputSet != characterSetOut_;
-    if (keepKeySources_) NoteKeySettings();
-    findOwnTranslations_ = keepKeySources_ && outputSet.starts_with("U") &&
+    load_->KeepKeySources = outputSet != characterSetOut_;
+    if (load_->KeepKeySources) NoteKeySettings();
+    load_->FindOwnTranslations = load_->KeepKeySources && outputSet.starts_with("U") &&
                            (characterSetOut_ == "M" || characterSetOut_ == "O" || characterSetOut_ == "V");
     const bool terminatorsInside = BuildFieldsFromDirectory();
-    keepKeySources_ = findOwnTranslations_ = false;
+    load_->KeepKeySources = load_->FindOwnTranslations = false;
     // A field is placed by the key of its text in the set it was loaded in.  Once
     // the record is in its output set, or a field was rewritten after it was
     // placed, each field takes the key and the place that loading the record
     // written now gives it, so that a second load puts every field where it stands.
     const bool intoAnotherSet = outputSet != characterSetOut_;
     const unsigned rewritten = fieldsRewritten_;
-    loadPlacesFields_ = true;
+    load_->PlacesFields = true;
     FinishLoadCharacterSets(outputSet);
     // A terminator the set change or the decomposition put at the end of a
     // subfield (a mark written before its base, the terminator, in MARC-8) would
     // be read as the field's own when written: left out as the directory's read
     // leaves it out.
     if (terminatorsInside) LeaveOutTerminatorsEndingText();
-    loadPlacesFields_ = false;
+    load_->PlacesFields = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
     if (RemoveDuplicative035Fields()) {
-        DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_, loadScratch_);
+        DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_, load_->Scratch);
     }
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
@@ -326,30 +367,45 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     struct PlainAsciiWhileReading {
         bool& flag;
         ~PlainAsciiWhileReading() { flag = false; }
-    } plainAsciiWhileReading{loadDataPlainAscii_};
-    loadDataPlainAscii_ = census.PlainAscii;
+    } plainAsciiWhileReading{load_->DataPlainAscii};
+    load_->DataPlainAscii = census.PlainAscii;
     std::string tag;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
         KeepTag(e.tag, tag);
         // Named only in a warning.
         auto where = [&] { return "field " + tag + " (directory entry " + std::to_string(n + 1) + ")"; };
+        // An entry that is skipped leaves nothing out when the entries read hold
+        // every octet of the data: it addressed none of its own.
+        const auto skipped = [&](const char* what) {
+            loadWarnings_.push_back({EveryOctetInAWholeEntry(entries, recordData_)
+                                         ? LoadWarningKind::EntryAddressesNothing
+                                         : LoadWarningKind::DataOutsideEntries,
+                                     where() + what});
+        };
         if (e.entry.size() < iso2709::kEntryLength) {
-            loadWarnings_.push_back(where() + ": the directory ends inside this entry; the field is left out");
+            skipped(": the directory ends inside this entry; the field is left out");
             continue;
         }
         if (e.length < 1) {
-            loadWarnings_.push_back(where() + ": its directory length is 0; the field is left out");
+            skipped(": its directory length is 0; the field is left out");
             continue;
         }
         if (e.length == 1) {
-            loadWarnings_.push_back(where() + ": the field is empty; it is left out");
+            // The terminator alone: an empty field, which writing leaves out as well.
+            if (e.start >= 0 && e.start < static_cast<long>(recordData_.size()) &&
+                recordData_[static_cast<std::size_t>(e.start)] == iso2709::kFieldTerminator) {
+                loadWarnings_.push_back({LoadWarningKind::FieldEmpty, where() + ": the field is empty; it is left out"});
+            } else {
+                skipped(": the field is empty; it is left out");
+            }
             continue;
         }
         // An entry whose field would reach past the data points at nothing of this
         // record: reading it would take the next fields' bytes as its own.
         if (!iso2709::FieldInsideData(e, recordData_)) {
-            loadWarnings_.push_back(where() + ": the field reaches past the end of the data; it is left out");
+            loadWarnings_.push_back(
+                {LoadWarningKind::FieldPastData, where() + ": the field reaches past the end of the data; it is left out"});
             continue;
         }
         std::string_view text = iso2709::FieldText(e, recordData_);
@@ -357,8 +413,9 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         const auto end = static_cast<std::size_t>(e.start + e.length - 1);
         if (end >= recordData_.size() || recordData_[end] != iso2709::kFieldTerminator ||
             (!terminatorsEndFields && text.find(iso2709::kFieldTerminator) != std::string::npos)) {
-            loadWarnings_.push_back(where() + ": its directory length or start does not match the field terminators; "
-                                    "the field is read as the directory gives it");
+            loadWarnings_.push_back({LoadWarningKind::FieldReadAsDirectoryGives,
+                                     where() + ": its directory length or start does not match the field terminators; "
+                                               "the field is read as the directory gives it"});
             // Terminators at the end of the text are the next field's or this one's
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
@@ -411,13 +468,14 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
             // One more field, nearly always: a field added by FldAdd between makes more.
             const auto count = static_cast<std::size_t>(fields_.FieldCount);
-            if (loadedPlainAscii_.size() + 1 == count) loadedPlainAscii_.push_back(0);
-            else loadedPlainAscii_.resize(count, 0);
+            std::vector<char>& plainAscii = load_->PlainAscii;
+            if (plainAscii.size() + 1 == count) plainAscii.push_back(0);
+            else plainAscii.resize(count, 0);
             // Every octet's high bit gathered, and whether any octet reads as more
             // than itself in MARC-8, without a branch per octet.
             unsigned char any = 0;
-            if (!findOwnTranslations_) {
-                loadedPlainAscii_.back() = loadDataPlainAscii_ || !AnyOctetAbove7F(fieldText) ? 1 : 0;
+            if (!load_->FindOwnTranslations) {
+                plainAscii.back() = load_->DataPlainAscii || !AnyOctetAbove7F(fieldText) ? 1 : 0;
             } else {
                 unsigned char refused = 0;
                 for (const char c : fieldText) {
@@ -425,7 +483,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
                     any |= b;
                     refused |= translation::Marc8OctetRefused(b);
                 }
-                loadedPlainAscii_.back() = any >= 0x80 ? 0 : refused != 0 ? 1 : kStandsForItself;
+                plainAscii.back() = any >= 0x80 ? 0 : refused != 0 ? 1 : kStandsForItself;
             }
             // Its subfields stand in their slots in order, none deleted: a data field's
             // text is empty without them, a control field's with its one empty.
@@ -444,8 +502,9 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         add({}, text);
     } else if (!TagIs(tag, "007")) {
         if (text.size() > 2 && text[0] == kSubfieldDelimiter && text[2] == kSubfieldDelimiter) {
-            loadWarnings_.push_back(where() + ": its data began with more than one delimiter and code; "
-                                    "all of them were left out");
+            loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut,
+                                     where() + ": its data began with more than one delimiter and code; "
+                                               "all of them were left out"});
         }
         add({}, text);
     } else {
@@ -454,11 +513,12 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     }
     if (TagIs(tag, "008")) fld008Length_ = static_cast<int>(text.size());
     if (fields_.FieldCount == countBefore && !TagIs(tag, "008")) {
-        loadWarnings_.push_back(where() + ": the tag is not three digits (or the record holds too many fields); "
-                                "the field is left out");
+        loadWarnings_.push_back({LoadWarningKind::TagRefused,
+                                 where() + ": the tag is not three digits (or the record holds too many fields); "
+                                           "the field is left out"});
     } else if (fields_.FieldCount != countBefore &&
                (builtEmpty >= 0 ? builtEmpty == 1 : FieldTextIsEmpty(fields_[fields_.FieldCount - 1]))) {
-        loadWarnings_.push_back(where() + ": the field holds no data; it is not written");
+        loadWarnings_.push_back({LoadWarningKind::FieldWithoutData, where() + ": the field holds no data; it is not written"});
     }
     if (!directoryEntry.empty() && cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
         fields_[cursor_.FldPointer].DirectoryEntry.assign(directoryEntry);

@@ -11,20 +11,10 @@ namespace quillmark {
 
 void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel) {
     // Nothing of a record loaded before survives: its directory, data, check
-    // message and order reports would describe another record.
-    marcRecordIn_.clear();
-    directory_.clear();
-    recordData_.clear();
+    // message, load warnings and order reports would describe another record.
+    ClearRecord();
     isMarcErrorText_.clear();
-    fld008Length_ = 0;
-    charactersDecomposed_ = false;
-    fldsWithSfdsOutOfOrder_.clear();
-    fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
-    fldOrderChanged_ = sfdOrderChanged_ = false;
     newRecordStarted_ = true;
-    fields_.Reset();
-    cursor_.FldPointer = kNoIndex;
-    cursor_.SfdPointer = kNoIndex;
 
     leader_ = std::string(leader::kDefaultLeader);
     ChangeLeaderValue(6, sRecordType);

@@ -1,6 +1,8 @@
 // The authority record pass: selection, conversion by the authority engine, the
 // error files, the before-and-after pair, the primary and secondary output files
 // and the check that the converted record kept its number.
+#include <algorithm>
+
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
 #include "app/run/RawIso2709.h"
@@ -27,17 +29,6 @@ bool MatchesLccnPrefix(std::string_view list, bool isLcType, std::string_view lc
         const std::string piece = rest.substr(0, blank);
         rest = blank == std::string::npos ? std::string{} : vb::Trim(std::string_view(rest).substr(blank + 1));
         if (lccn.substr(0, piece.size()) == piece) return true;
-    }
-    return false;
-}
-
-// Whether a load's warnings say that it left out or cut a field: the record as
-// loaded then lacks data the record as read holds, and writing it would lose that.
-bool LoadLostFieldData(const std::vector<std::string>& warnings) {
-    for (const std::string& w : warnings) {
-        if (w.find("left out") != std::string::npos || w.find("not written") != std::string::npos ||
-            w.find("read as the directory gives it") != std::string::npos)
-            return true;
     }
     return false;
 }
@@ -263,15 +254,39 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
 
 bool ConversionRun::DivertedAsMarcConversionError(const std::string& output, const std::string& record) {
     if (output.find(kMarc8Failure) == std::string::npos) return false;
+    WriteMarcConversionError(Engine().GetErrorText(), record);
+    return true;
+}
+
+bool ConversionRun::DivertedAsUntranslatable(const std::string& record, run::HeldRecord& held) {
+    // Only a translation from MARC-8 leaves the mark where the text has none.
+    if (record.find(kMarc8Failure) == std::string::npos && record.size() > 9 && record[9] == 'a') return false;
+    Utf8MarcRecordClass& loaded = held.Content();
+    std::string fields;
+    for (loaded.FldMoveTop(); loaded.FldMoveNext(false);) {
+        std::string text = loaded.FldText();
+        if (text.find(kMarc8Failure) == std::string::npos) continue;
+        std::replace(text.begin(), text.end(), kSubfieldDelimiter, '$');
+        if (!fields.empty()) fields += run::kCrLf;
+        fields += "field " + loaded.FldTag() + ": " + text;
+    }
+    loaded.FldPointer(-1);
+    if (fields.empty()) return false;
+    WriteMarcConversionError("The record holds octets that no MARC-8 character set maps; it was not converted:" +
+                                 std::string(run::kCrLf) + fields,
+                             record);
+    return true;
+}
+
+void ConversionRun::WriteMarcConversionError(const std::string& errorText, const std::string& record) {
     if (!marcConversionErrorsText_.IsOpen()) {
         marcConversionErrorsText_.Name(RunFile(".MarcConversionError.txt"));
         marcConversionErrorsMarc_.Name(RunFile(".MarcConversionError.mrc"));
     }
-    marcConversionErrorsText_.WriteLine(Engine().GetErrorText());
+    marcConversionErrorsText_.WriteLine(errorText);
     marcConversionErrorsText_.WriteLine();
     marcConversionErrorsMarc_.Write(record);
     recordInErrorFile_ = true;
-    return true;
 }
 
 void ConversionRun::WriteRecordWarning(const std::string& recordText, const std::string& note) {
@@ -289,11 +304,24 @@ void ConversionRun::WriteRecordWarning(const std::string& recordText, const std:
     conversionErrors_.WriteLine();
 }
 
+void ConversionRun::WriteFileWarning(bool authority, const std::string& note) {
+    if (!conversionErrors_.IsOpen())
+        conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
+    conversionErrors_.WriteLine(kStars42);
+    conversionErrors_.WriteLine(note);
+    conversionErrors_.WriteLine();
+}
+
 bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::string& asRead,
                                                 const Utf8MarcRecordClass& loaded) {
-    if (!LoadLostFieldData(loaded.LoadWarnings())) return false;
-    std::string reason = "The record was not converted or written: its load left out or cut a field.";
-    for (const std::string& w : loaded.LoadWarnings()) reason += std::string(run::kCrLf) + w;
+    if (!loaded.LoadLeftDataOut()) return false;
+    const bool unreadable = std::any_of(loaded.LoadWarnings().begin(), loaded.LoadWarnings().end(), [](const LoadWarning& w) {
+        return w.Kind == LoadWarningKind::IndicatorCountNotTwo;
+    });
+    std::string reason = unreadable
+                             ? "The record was not converted or written: its fields cannot be read as MARC 21 has them."
+                             : "The record was not converted or written: its load left out or cut a field.";
+    for (const LoadWarning& w : loaded.LoadWarnings()) reason += std::string(run::kCrLf) + w.Text;
     WriteConversionError(authority, asRead, reason, true);
     return true;
 }

@@ -183,16 +183,27 @@ private:
     // With `showAsRead` the record's octets are written as they are, not its display.
     void WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
                               bool showAsRead = false);
-    // A record whose load (into `loaded`) left out or cut a field is never converted
-    // or written: it goes to the conversion-error file as read, its load warnings
-    // the reason (true).
+    // A record whose load (into `loaded`) left out or cut a field, or could not read
+    // its fields as MARC 21 has them, is never converted or written: it goes to the
+    // conversion-error file as read, its load warnings the reason (true).
     bool RefusedAsLoadedIncompletely(bool authority, const std::string& asRead, const Utf8MarcRecordClass& loaded);
     // When the engine's output shows a text that could not be put into MARC-8, the
     // record goes to the MARC conversion error files (true); else nothing (false).
     bool DivertedAsMarcConversionError(const std::string& output, const std::string& record);
+    // When the record (`held` holding it) has a text that could not be read from
+    // MARC-8, it goes to the MARC conversion error files (true); else nothing
+    // (false).  For a record the engine does not convert.
+    bool DivertedAsUntranslatable(const std::string& record, run::HeldRecord& held);
+    void WriteMarcConversionError(const std::string& errorText, const std::string& record);
     // A note on a record that was handled all the same (what its load dropped or
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);
+    // A warning about the file rather than one record, in the conversion-error file
+    // (named for an authority record when it is opened now and `authority`).
+    void WriteFileWarning(bool authority, const std::string& note);
+    // Octets that begin no record, passed over at `offset` before the record `next`
+    // (empty at the end of the file).
+    void WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
     // With `loaded` WorkRecord holds the record as a load of it leaves it already.
     bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,

@@ -29,7 +29,9 @@ void ConversionRun::ReadMarcFileSource() {
     reader.OpenFile(values_.MarcFilePath);
     std::string record;
     for (;;) {
-        if (!reader.ReadNextRecord(record)) {
+        const bool read = reader.ReadNextRecord(record);
+        if (!reader.PassedOver().empty()) WritePassedOverWarning(reader.PassedOver(), reader.PassedOverAt(), record);
+        if (!read) {
             // A record cut short by the end of the file is counted and shown in
             // the error file, not dropped unseen.
             const std::string& cut = reader.DroppedAtEnd();
@@ -63,14 +65,37 @@ void ConversionRun::ReadMarcFileSource() {
     }
 }
 
+void ConversionRun::WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next) {
+    std::string shown;
+    constexpr std::size_t kShown = 16;
+    for (std::size_t i = 0; i < octets.size() && i < kShown; ++i) {
+        constexpr std::string_view kHex = "0123456789ABCDEF";
+        const auto o = static_cast<unsigned char>(octets[i]);
+        shown += i == 0 ? "0x" : " 0x";
+        shown += kHex[o >> 4];
+        shown += kHex[o & 0xF];
+    }
+    if (octets.size() > kShown) shown += " ...";
+    const bool one = octets.size() == 1;
+    const std::string where = next.empty() ? std::string("at the end of the file")
+                                           : "before record " + std::to_string(counters_.RecordsRead + 1) +
+                                                 " of the file";
+    WriteFileWarning(next.size() > 6 && next[6] == 'z',
+                     "Warning " + where + ": " + std::to_string(octets.size()) + (one ? " octet" : " octets") +
+                         " at offset " + std::to_string(offset) +
+                         (one ? " that is no record was" : " that are no record were") + " passed over (" + shown +
+                         ")");
+}
+
 void ConversionRun::HandleFileRecord(const std::string& read) {
     recordWritten_ = false;
     recordInErrorFile_ = false;
     std::string record = read;
     bool authority = false;
-    bool otherType = false;
     // Sends the record to its pass; an early return leaves it to the accounting below.
     const auto dispatch = [&] {
+        // What a MARCXML record's read warned of, before its load as ISO 2709.
+        std::vector<LoadWarning> warnings;
         if (!record.empty() && record.front() == '<') {
             // A MARCXML record element is read into an ISO 2709 record (UTF-8)
             // before any pass sees it; written raw it would corrupt a MARC file.
@@ -81,38 +106,41 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
                                      "MARC record. The record was not handled.");
                 return;
             }
+            // A field its read left out would be missing from the record written,
+            // as from the ISO 2709 load.
+            authority = compareRecord_.Leader()[6] == 'z';
+            if (RefusedAsLoadedIncompletely(authority, read, compareRecord_)) return;
+            warnings = compareRecord_.LoadWarnings();
             record = compareRecord_.MarcRecordOut();
         }
-        const auto kindOf = [&](const std::string& text) {
-            const char type = text.size() > 6 ? text[6] : '\0';
-            authority = type == 'z';
-            return authority || (type != '\0' && kBibliographicTypes.find(type) != std::string_view::npos);
-        };
         // The load checks the record and repairs a leader that lost characters;
         // what it drops or repairs is noted with the record's number and 001.
         workRecord_.MarcRecordIn(record);
         if (workRecord_.MarcRecordIn().empty()) {
-            if (!kindOf(record)) {
-                otherType = true;
-            } else {
-                WriteConversionError(authority, record,
-                                     record.empty() ? std::string("The record is empty.")
-                                                    : workRecord_.IsMarcErrorText());
-            }
+            authority = record.size() > 6 && record[6] == 'z';
+            WriteConversionError(authority, record,
+                                 record.empty() ? std::string("The record is empty.") : workRecord_.IsMarcErrorText());
             return;
         }
         record = workRecord_.MarcRecordIn();
-        if (!kindOf(record)) {
-            otherType = true;
+        const char type = record[6];
+        authority = type == 'z';
+        if (!authority && kBibliographicTypes.find(type) == std::string_view::npos) {
+            // Written nowhere else, the record would disappear from the run.
+            WriteConversionError(false, read,
+                                 "The record is neither an authority nor a bibliographic record (leader/06 \"" +
+                                     std::string(1, type) + "\"); it was not handled.",
+                                 true);
             return;
         }
         // A load that left out or cut a field would write the record without it.
         if (RefusedAsLoadedIncompletely(authority, read, workRecord_)) return;
-        if (!workRecord_.LoadWarnings().empty()) {
+        warnings.insert(warnings.end(), workRecord_.LoadWarnings().begin(), workRecord_.LoadWarnings().end());
+        if (!warnings.empty()) {
             std::string notes;
-            for (const std::string& w : workRecord_.LoadWarnings()) {
+            for (const LoadWarning& w : warnings) {
                 if (!notes.empty()) notes += run::kCrLf;
-                notes += w;
+                notes += w.Text;
             }
             WriteRecordWarning(record, notes);
             ++counters_.RecordsWithLoadWarnings;
@@ -143,9 +171,7 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
         WriteConversionError(authority, record, e.what());
     }
     voyager_.ArchiveCopy.clear();
-    if (otherType && !recordInErrorFile_)
-        ++counters_.RecordsOfOtherTypes;
-    else if (recordInErrorFile_)
+    if (recordInErrorFile_)
         ++counters_.RecordsInErrorFiles;
     else if (recordWritten_)
         ++counters_.RecordsWritten;

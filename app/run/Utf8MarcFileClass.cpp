@@ -1,6 +1,8 @@
 // A file of MARC records read one record at a time (see Utf8MarcFileClass.h).
 #include "app/run/Utf8MarcFileClass.h"
 
+#include <algorithm>
+
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/text/StringHelpers.h"
@@ -72,15 +74,37 @@ bool Utf8MarcFileClass::ProbeFileFormat() {
     if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
     if (text.substr(0, 5) == "<?xml") {
         marcXml_ = true;
-    } else if (text.size() >= 11 && IsAsciiDigit(text[5]) && text.substr(0, 3) != kByteOrderMark && !IsAsciiDigit(text[10])) {
-        fileIsSegmented_ = true;
+    } else {
+        fileIsSegmented_ = BeginsWithASegment(text);
     }
     file_.clear();
     file_.seekg(0);
+    consumed_ = 0;
     return static_cast<bool>(file_);
 }
 
-bool Utf8MarcFileClass::ReadOctet(char& c) { return static_cast<bool>(file_.get(c)); }
+bool Utf8MarcFileClass::BeginsWithASegment(std::string_view text) {
+    // The segments must say so themselves: a first segment (code "0" or "1", after
+    // blanks as the segment reader passes them over), a segment length of four
+    // digits that holds its own header, and a record length of five digits
+    // followed by the record status where the record's data begins.  An ISO 2709
+    // record has its status where a segment has the record's length, and octets
+    // before a first record (a NUL, a line break) shift nothing into place.
+    const std::size_t code = text.find_first_not_of(' ');
+    if (code == std::string_view::npos || (text[code] != '0' && text[code] != '1')) return false;
+    const std::string_view rest = text.substr(code + 1);
+    if (rest.size() < 10) return false;
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (!IsAsciiDigit(rest[i])) return false;
+    }
+    return LengthValue(rest.substr(0, 4)) > 5 && !IsAsciiDigit(rest[9]);
+}
+
+bool Utf8MarcFileClass::ReadOctet(char& c) {
+    if (!file_.get(c)) return false;
+    ++consumed_;
+    return true;
+}
 
 bool Utf8MarcFileClass::ReadOctets(std::size_t n, std::string& out) {
     while (n > 0) {
@@ -89,6 +113,7 @@ bool Utf8MarcFileClass::ReadOctets(std::size_t n, std::string& out) {
         out.resize(before + piece);
         file_.read(out.data() + before, static_cast<std::streamsize>(piece));
         const auto got = static_cast<std::size_t>(file_.gcount());
+        consumed_ += got;
         out.resize(before + got);
         if (got < piece) return false;
         n -= piece;
@@ -106,10 +131,12 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     sRecord.clear();
     endOfFile_ = true;
     droppedAtEnd_.clear();
+    passedOver_.clear();
     if (!file_.is_open()) {
         // What followed the terminator of a last record read to the end of the
         // file is a record cut short, unless it holds no digit (line ends, blanks).
-        if (carried_.find_first_of("0123456789") != std::string::npos) droppedAtEnd_ = carried_;
+        PassOverCarriedOctetsBeforeADigit();
+        droppedAtEnd_ = std::move(carried_);
         carried_.clear();
         CloseFile();
         return false;
@@ -119,17 +146,27 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
 
     std::string lengthCharacters;
     std::string carriedData;
+    // Octets that are no record before a record's length (a NUL, blanks, line
+    // breaks, a byte-order mark) are passed over, and said so.
+    PassOverCarriedOctetsBeforeADigit();
     if (carried_.size() >= 5) {
         lengthCharacters = carried_.substr(0, 5);
         carriedData = carried_.substr(5);
     } else {
         char c = 0;
-        do {
+        for (;;) {
             if (!ReadOctet(c)) {
                 CloseFile();
                 return false;
             }
-        } while (!IsAsciiDigit(c));
+            if (IsAsciiDigit(c)) break;
+            if (carried_.empty()) PassOver(consumed_ - 1, std::string_view(&c, 1));
+        }
+        // A byte-order mark that begins the file marks the file, not a record.
+        if (passedOverAt_ == 0 && std::string_view(passedOver_).starts_with(kByteOrderMark)) {
+            passedOver_.erase(0, kByteOrderMark.size());
+            passedOverAt_ = kByteOrderMark.size();
+        }
         lengthCharacters = carried_ + c;
         if (!ReadOctets(5 - lengthCharacters.size(), lengthCharacters)) {
             droppedAtEnd_ = lengthCharacters;
@@ -164,6 +201,19 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     endOfFile_ = false;
     ++recordIndex_;
     return true;
+}
+
+void Utf8MarcFileClass::PassOverCarriedOctetsBeforeADigit() {
+    // The carried text is the last of what was read from the file.
+    const std::size_t skipped = std::min(carried_.find_first_of("0123456789"), carried_.size());
+    if (skipped == 0) return;
+    PassOver(consumed_ - carried_.size(), std::string_view(carried_).substr(0, skipped));
+    carried_.erase(0, skipped);
+}
+
+void Utf8MarcFileClass::PassOver(std::uint64_t offset, std::string_view octets) {
+    if (passedOver_.empty()) passedOverAt_ = offset;
+    passedOver_.append(octets);
 }
 
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {

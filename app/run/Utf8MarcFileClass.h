@@ -34,6 +34,11 @@ public:
     // ReadNextRecord dropped one; empty otherwise.  The reader hands no such
     // record out, so its caller can account for it.
     const std::string& DroppedAtEnd() const { return droppedAtEnd_; }
+    // The octets that are no record which the last ReadNextRecord passed over
+    // before the record it handed out (or before the end of the file), and the
+    // offset in the file of the first of them; empty when there were none.
+    const std::string& PassedOver() const { return passedOver_; }
+    std::uint64_t PassedOverAt() const { return passedOverAt_; }
     // One letter for the records of the open file ("M" with no file open); the
     // reading position is the same afterwards.
     std::string CharacterizeCharacterSet();
@@ -47,6 +52,12 @@ public:
 
 private:
     bool ProbeFileFormat();
+    // Whether the first octets of a file (after a byte-order mark) begin a segment
+    // of the segmented layout.
+    static bool BeginsWithASegment(std::string_view text);
+    void PassOver(std::uint64_t offset, std::string_view octets);
+    // The octets before the first digit of the carried text are no record.
+    void PassOverCarriedOctetsBeforeADigit();
     bool ReadNextSegmentedRecord(std::string& sRecord);
     bool ReadNextXmlRecord(std::string& sRecord);
     // One octet of the file; false at its end.
@@ -64,6 +75,9 @@ private:
     bool layoutDecided_ = false;
     std::string carried_;
     std::string droppedAtEnd_;
+    std::string passedOver_;
+    std::uint64_t passedOverAt_ = 0;
+    std::uint64_t consumed_ = 0;  // octets read from the file since it was opened
     std::unique_ptr<Utf8MarcRecordClass> record_;
 };
 

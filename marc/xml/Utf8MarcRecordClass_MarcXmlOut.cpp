@@ -80,8 +80,11 @@ void Utf8MarcRecordClass::AppendMarcXmlBody(std::string& doc) {
             const std::string tag = FldTag();
             if ((vb::Left(tag, 2) == "00") != control) continue;
             if (control) {
+                // An empty control field is left out, as the ISO 2709 writer leaves it out.
+                const std::string text = FldText();
+                if (text.empty()) continue;
                 doc += kLine2;
-                doc += XmlTags("marc:controlfield tag=" + AddQuotes(XmlConditionText(tag)), XmlConditionText(FldText()));
+                doc += XmlTags("marc:controlfield tag=" + AddQuotes(XmlConditionText(tag)), XmlConditionText(text));
                 continue;
             }
             std::string content;

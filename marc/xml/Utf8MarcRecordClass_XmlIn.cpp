@@ -82,6 +82,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     std::string remembered001;
     int highestKeyField = kNoIndex;
     std::string text;
+    const LoadScope load(*this);
     for (std::size_t n = 0; n < in.fields.size(); ++n) {
         const xml::MarcXmlField& f = in.fields[n];
         DoEvents();
@@ -93,6 +94,14 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
                 text = XmlUnconditionText(f.data, true);
             } else {
                 for (const xml::MarcXmlSubfield& sf : f.subfields) text += subfieldText(sf.text);
+            }
+            // An empty control field held nothing: left out, as the ISO 2709 load
+            // leaves out an entry of the terminator alone.
+            if (text.empty()) {
+                loadWarnings_.push_back({LoadWarningKind::FieldEmpty, "field " + f.tag + " (MARCXML field " +
+                                                                          std::to_string(n + 1) +
+                                                                          "): the field is empty; it is left out"});
+                continue;
             }
         } else {
             text += f.ind1;

@@ -46,7 +46,7 @@ public:
         saved_.emplace(Saved{r.fields_, r.leader_, r.loadWarnings_, r.characterSetOut_, r.utf8Mode_, r.ulcFlag_,
                              r.marcRecordTranslated_, r.marcRecordModified_, r.fldsOutOfOrder_,
                              r.subfieldsOutOfOrder_, r.sfdOrderChanged_, r.fldOrderChanged_,
-                             r.fldsWithSfdsOutOfOrder_, r.charactersDecomposed_, r.loadedPlainAscii_,
+                             r.fldsWithSfdsOutOfOrder_, r.charactersDecomposed_,
                              r.normalizationScheme_, r.characterEncodingScheme_, r.isMarcErrorText_});
         r.CharacterSetOut("U");
     }
@@ -67,7 +67,6 @@ public:
             r_.fldOrderChanged_ = s.fldOrderChanged;
             r_.fldsWithSfdsOutOfOrder_ = std::move(s.fldsWithSfdsOutOfOrder);
             r_.charactersDecomposed_ = s.charactersDecomposed;
-            r_.loadedPlainAscii_ = std::move(s.loadedPlainAscii);
             r_.normalizationScheme_ = std::move(s.normalizationScheme);
             r_.characterEncodingScheme_ = std::move(s.characterEncodingScheme);
             r_.isMarcErrorText_ = std::move(s.isMarcErrorText);
@@ -81,13 +80,12 @@ private:
     struct Saved {
         FieldList fields;
         std::string leader;
-        std::vector<std::string> loadWarnings;
+        std::vector<LoadWarning> loadWarnings;
         std::string characterSetOut;
         bool utf8Mode, ulcFlag, marcRecordTranslated, marcRecordModified, fldsOutOfOrder, subfieldsOutOfOrder,
             sfdOrderChanged, fldOrderChanged;
         std::string fldsWithSfdsOutOfOrder;
         bool charactersDecomposed;
-        std::vector<char> loadedPlainAscii;
         std::string normalizationScheme, characterEncodingScheme, isMarcErrorText;
     };
     Utf8MarcRecordClass& r_;

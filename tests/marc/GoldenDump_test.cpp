@@ -79,7 +79,7 @@ std::string Dump(Utf8MarcRecordClass& r, std::string_view record) {
         << " sfdch=" << r.SfdOrderChanged() << " fldch=" << r.FldOrderChanged() << " sets=" << r.CharacterSetIn()
         << r.CharacterSetOut() << " with=" << Visible(r.FldsWithSfdsOutOfOrder()) << "\n";
     out << "leader " << Visible(r.Leader()) << "\n";
-    for (const std::string& w : r.LoadWarnings()) out << "warning " << w << "\n";
+    for (const LoadWarning& w : r.LoadWarnings()) out << "warning " << w.Text << "\n";
     FieldList& fields = RecordCursorHooks::Fields(r);
     r.FldMoveTop();
     while (r.FldMoveNext(false)) {

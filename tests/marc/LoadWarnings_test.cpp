@@ -1,6 +1,7 @@
-// What a load drops or changes is reported, one warning each: fields refused for
-// their tag, entries pointing past the data, false directory lengths, empty fields,
-// a repaired leader, octets outside ASCII in the coded fields of a MARC-8 record.
+// What a load drops or changes is reported, one warning each, by its kind: fields
+// refused for their tag, entries pointing past the data, false directory lengths,
+// empty fields, a repaired leader, octets outside ASCII in the coded fields of a
+// MARC-8 record, a leader whose indicator count is not MARC 21's.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -25,24 +26,34 @@ std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& f
     return w.Finish(leader);
 }
 
-// The one warning that mentions `what`, or "" when none (or more than one) does.
-std::string WarningAbout(const Utf8MarcRecordClass& r, const std::string& what) {
+// The kinds of the last load's warnings, in the order given.
+std::vector<LoadWarningKind> Kinds(const Utf8MarcRecordClass& r) {
+    std::vector<LoadWarningKind> kinds;
+    for (const LoadWarning& w : r.LoadWarnings()) kinds.push_back(w.Kind);
+    return kinds;
+}
+
+// The text of the one warning of a kind, or "" when there is none or more than one.
+std::string TextOf(const Utf8MarcRecordClass& r, LoadWarningKind kind) {
     std::string found;
     int count = 0;
-    for (const std::string& w : r.LoadWarnings()) {
-        if (w.find(what) != std::string::npos) {
-            found = w;
+    for (const LoadWarning& w : r.LoadWarnings()) {
+        if (w.Kind == kind) {
+            found = w.Text;
             ++count;
         }
     }
     return count == 1 ? found : std::string();
 }
 
+using K = LoadWarningKind;
+
 TEST(LoadWarnings, CleanRecordHasNone) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}}));
     ASSERT_FALSE(r.MarcRecordIn().empty());
     EXPECT_TRUE(r.LoadWarnings().empty());
+    EXPECT_FALSE(r.LoadLeftDataOut());
 }
 
 TEST(LoadWarnings, FieldsRefusedForTheirTag) {
@@ -50,9 +61,11 @@ TEST(LoadWarnings, FieldsRefusedForTheirTag) {
     r.MarcRecordIn(MakeRecord({{"001", "1"}, {"CAT", "  " + kD + "aCATALOGUER"}, {"LKR", "  " + kD + "aSER"},
                                {"245", "10" + kD + "aTitle"}}));
     ASSERT_FALSE(r.MarcRecordIn().empty());
-    EXPECT_NE(WarningAbout(r, "field CAT"), "");
-    EXPECT_NE(WarningAbout(r, "field LKR"), "");
-    EXPECT_EQ(r.LoadWarnings().size(), 2u);
+    EXPECT_EQ(Kinds(r), (std::vector<K>{K::TagRefused, K::TagRefused}));
+    // The words name the field.
+    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field CAT ")) << r.LoadWarnings()[0].Text;
+    EXPECT_TRUE(r.LoadWarnings()[1].Text.starts_with("field LKR ")) << r.LoadWarnings()[1].Text;
+    EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
 TEST(LoadWarnings, DirectoryThatDoesNotMatchTheData) {
@@ -68,16 +81,93 @@ TEST(LoadWarnings, DirectoryThatDoesNotMatchTheData) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(rec);
     ASSERT_FALSE(r.MarcRecordIn().empty());
-    EXPECT_NE(WarningAbout(r, "field 245"), "");
-    EXPECT_NE(WarningAbout(r, "field 500"), "");
+    EXPECT_EQ(Kinds(r), (std::vector<K>{K::FieldReadAsDirectoryGives, K::FieldPastData}));
+    EXPECT_TRUE(TextOf(r, K::FieldReadAsDirectoryGives).starts_with("field 245 "));
+    EXPECT_TRUE(TextOf(r, K::FieldPastData).starts_with("field 500 "));
+    EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
+// An empty control field (its entry the terminator alone) held nothing, and the
+// writer leaves it out as well; a data field of indicators alone loses them.
 TEST(LoadWarnings, EmptyFieldsAndFieldsWithoutData) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(MakeRecord({{"001", "1"}, {"006", ""}, {"245", "10" + kD + "aTitle"}, {"246", "  "}}));
     ASSERT_FALSE(r.MarcRecordIn().empty());
-    EXPECT_NE(WarningAbout(r, "field 006"), "");
-    EXPECT_NE(WarningAbout(r, "field 246"), "");
+    EXPECT_EQ(Kinds(r), (std::vector<K>{K::FieldEmpty, K::FieldWithoutData}));
+    EXPECT_TRUE(TextOf(r, K::FieldEmpty).starts_with("field 006 "));
+    EXPECT_TRUE(TextOf(r, K::FieldWithoutData).starts_with("field 246 "));
+    EXPECT_FALSE(LeavesDataOut(K::FieldEmpty));
+    EXPECT_TRUE(r.LoadLeftDataOut());
+
+    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"006", ""}, {"245", "10" + kD + "aTitle"}}));
+    EXPECT_EQ(Kinds(r), std::vector<K>{K::FieldEmpty});
+    EXPECT_FALSE(r.LoadLeftDataOut());
+}
+
+// A directory longer than its whole entries: the fragment at its end addresses
+// nothing when the whole entries hold every octet of the data, and data is lost
+// when they do not.
+TEST(LoadWarnings, DirectoryFragmentLosesDataOnlyWhenDataStandsOutsideTheEntries) {
+    const std::string rec = MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}});
+    const std::size_t base = std::stoul(rec.substr(12, 5));
+    const struct {
+        const char* why;
+        bool dropLastEntry;  // the last whole entry becomes a fragment
+        K kind;
+    } cases[] = {
+        {"two octets more than the entries", false, K::EntryAddressesNothing},
+        {"the 245's entry cut to two octets", true, K::DataOutsideEntries},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string damaged = rec;
+        if (c.dropLastEntry) {
+            damaged.replace(base - 1 - 12, 12, "24");  // the entry's first two octets stay
+        } else {
+            damaged.insert(base - 1, "24");
+        }
+        const std::size_t newBase = base + (c.dropLastEntry ? 2 - 12 : 2);
+        damaged.replace(12, 5, std::string(5 - std::to_string(newBase).size(), '0') + std::to_string(newBase));
+        damaged.replace(0, 5, std::string(5 - std::to_string(damaged.size()).size(), '0') +
+                                  std::to_string(damaged.size()));
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(damaged);
+        ASSERT_FALSE(r.MarcRecordIn().empty()) << r.IsMarcErrorText();
+        EXPECT_EQ(Kinds(r), std::vector<K>{c.kind});
+        EXPECT_EQ(r.LoadLeftDataOut(), LeavesDataOut(c.kind));
+    }
+    EXPECT_FALSE(LeavesDataOut(K::EntryAddressesNothing));
+    EXPECT_TRUE(LeavesDataOut(K::DataOutsideEntries));
+}
+
+// Fields of a record whose leader gives other counts of indicators or subfield
+// code octets than MARC 21's cannot be read as MARC 21 has them.
+TEST(LoadWarnings, IndicatorCountAndSubfieldCodeLengthOtherThanTwo) {
+    const struct {
+        const char* counts;
+        bool refused;
+        const char* why;
+    } cases[] = {
+        {"22", false, "MARC 21"},
+        {"32", true, "three indicators, as DanMARC writes"},
+        {"23", true, "a subfield code of two octets after the delimiter"},
+        {"  ", true, "blank counts"},
+        {"02", true, "no indicators"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string leader = kLeader;
+        leader.replace(10, 2, c.counts);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}}, leader));
+        ASSERT_FALSE(r.MarcRecordIn().empty());
+        EXPECT_EQ(r.LoadLeftDataOut(), c.refused);
+        const std::string text = TextOf(r, K::IndicatorCountNotTwo);
+        EXPECT_EQ(text.empty(), !c.refused);
+        if (c.refused) {
+            EXPECT_NE(text.find("leader/10-11"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(LoadWarnings, RepairedLeader) {
@@ -86,7 +176,8 @@ TEST(LoadWarnings, RepairedLeader) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(rec);
     ASSERT_FALSE(r.MarcRecordIn().empty());
-    EXPECT_NE(WarningAbout(r, "leader"), "");
+    EXPECT_EQ(Kinds(r), std::vector<K>{K::LeaderRepaired});
+    EXPECT_FALSE(r.LoadLeftDataOut());
 }
 
 TEST(LoadWarnings, WarningsAreThoseOfTheLastLoad) {
@@ -113,8 +204,11 @@ TEST(LoadWarnings, CodedFieldsOfAMarc8RecordStayAscii) {
     EXPECT_EQ(r.FldText(), "200101s2020    xx |          000 0 eng d");
     ASSERT_TRUE(r.FldFindFirst("245"));
     EXPECT_EQ(r.FldText(), kD + "aCafe\xCC\x81");
-    EXPECT_NE(WarningAbout(r, "field 005"), "");
-    EXPECT_NE(WarningAbout(r, "field 008"), "");
+    EXPECT_EQ(Kinds(r), (std::vector<K>{K::FixedFieldOctetsFilled, K::FixedFieldOctetsFilled}));
+    EXPECT_TRUE(TextOf(r, K::FixedFieldOctetsFilled).empty());  // two of them
+    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field 005"));
+    EXPECT_TRUE(r.LoadWarnings()[1].Text.starts_with("field 008"));
+    EXPECT_FALSE(r.LoadLeftDataOut());
 }
 
 // A field whose directory length or start does not meet its terminator, or whose
@@ -171,9 +265,10 @@ TEST(LoadWarnings, TerminatorsOutOfPlaceAreFoundWhereverTheyStand) {
                 expected = end >= data.size() || data[end] != '\x1E' ||
                            iso2709::FieldText(e, data).find('\x1E') != std::string_view::npos;
             }
-            const std::string what = "(directory entry " + std::to_string(n + 1) + "): its directory length or start";
+            const std::string what = "(directory entry " + std::to_string(n + 1) + ")";
             bool found = false;
-            for (const std::string& w : r.LoadWarnings()) found = found || w.find(what) != std::string::npos;
+            for (const LoadWarning& w : r.LoadWarnings())
+                found = found || (w.Kind == K::FieldReadAsDirectoryGives && w.Text.find(what) != std::string::npos);
             ASSERT_EQ(found, expected) << "round " << round << " entry " << n + 1;
             reported += found ? 1 : 0;
         }

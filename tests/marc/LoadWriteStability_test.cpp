@@ -416,7 +416,7 @@ TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
         r.MarcRecordIn(record);
         EXPECT_EQ(r.FldFindFirst("035"), !c.dropped);
         bool warned = false;
-        for (const std::string& w : r.LoadWarnings()) warned = warned || w.starts_with("field 035:");
+        for (const LoadWarning& w : r.LoadWarnings()) warned = warned || w.Kind == LoadWarningKind::Duplicate035Dropped;
         EXPECT_EQ(warned, c.dropped);
         const std::string written = r.MarcRecordOut();
         std::vector<std::string> tags;

@@ -32,7 +32,7 @@ std::string State(Utf8MarcRecordClass& r) {
         << c.FieldAtBottom << c.SubfieldAtTop << c.SubfieldAtBottom << "\n";
     out << "flags " << r.FldsOutOfOrder() << r.SubfieldsOutOfOrder() << r.MarcRecordModified() << r.SfdOrderChanged()
         << r.FldOrderChanged() << " [" << r.FldsWithSfdsOutOfOrder() << "] 008=" << r.Fld008Length() << "\n";
-    for (const std::string& w : r.LoadWarnings()) out << "warning " << w << "\n";
+    for (const LoadWarning& w : r.LoadWarnings()) out << "warning " << w.Text << "\n";
     FieldList& list = Hooks::Fields(r);
     out << "list " << list.FieldCount << " " << list.FirstFieldIndex << " " << list.LastFieldIndex << " "
         << list.Field008Index << "\n";

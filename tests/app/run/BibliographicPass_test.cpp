@@ -22,7 +22,7 @@ using testing_support::WriteFile;
 
 // The first `most` records of a file of real records.
 std::string RealRecords(const char* name, int most) {
-    const std::string all = ReadFile(fs::path(QUILLMARK_SHARED_DATA_DIR) / "records" / name);
+    const std::string all = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/real" / name);
     EXPECT_FALSE(all.empty()) << "no real records in " << name;
     std::size_t end = 0;
     for (int n = 0; n < most && end != std::string::npos; ++n) end = all.find('\x1D', end + 1);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/run/BuiltInAuthorityEngine.h"
+#include "marc/Iso2709.h"
 #include "platform/Prompts.h"
 #include "platform/StopRequests.h"
 #include "platform/VbString.h"
@@ -277,8 +278,8 @@ TEST_F(ConversionRunTest, EveryRecordReadIsAccountedFor) {
     ASSERT_TRUE(run->Perform());
     const run::RunCounters& c = run->Counters();
     EXPECT_EQ(c.RecordsRead, 5);
-    EXPECT_EQ(c.RecordsOfOtherTypes, 1);
-    EXPECT_EQ(c.RecordsInErrorFiles, 1);
+    EXPECT_EQ(c.RecordsOfOtherTypes, 0);
+    EXPECT_EQ(c.RecordsInErrorFiles, 2);
     EXPECT_EQ(c.RecordsWritten, 3);
     EXPECT_EQ(c.RecordsRead, c.RecordsBeforeFirstWanted + c.RecordsOfOtherTypes + c.RecordsInErrorFiles +
                                  c.RecordsWritten + c.RecordsLeftOut);
@@ -288,8 +289,14 @@ TEST_F(ConversionRunTest, EveryRecordReadIsAccountedFor) {
     const std::string report = Out(".Report.txt");
     EXPECT_NE(report.find("* File contained 5 records\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("       2\trecords in bibliographic MARC output files\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("       1\trecords in error files\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("       2\trecords in error files\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Primary ouput file contains all authority records"), std::string::npos);
+    // The holdings record, neither authority nor bibliographic, is kept as read with the reason.
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("The record is neither an authority nor a bibliographic record (leader/06 \"u\"); it was "
+                          "not handled.\r\n" + std::string(42, '*') + "\r\n" + holdings + "\r\n"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(ConversionRunTest, RecordsOfInterestWindow) {
@@ -442,6 +449,186 @@ TEST_F(ConversionRunTest, RecordWhoseLoadLostAFieldGoesToTheErrorFileAsRead) {
         EXPECT_NE(errors.find("field 670 (directory entry 5): the field reaches past the end"), std::string::npos);
         EXPECT_NE(errors.find("field 245 (directory entry 5): its directory length or start"), std::string::npos);
         EXPECT_NE(Out(".Report.txt").find("       3\trecords in error files\r\n"), std::string::npos);
+    }
+}
+
+// The records of a real file, each whole with its terminator.
+std::vector<std::string> RecordsOf(const std::string& file) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0, end; (end = file.find('\x1D', at)) != std::string::npos; at = end + 1)
+        records.push_back(file.substr(at, end + 1 - at));
+    return records;
+}
+
+// Octets that are no record before or between the records of a file are passed
+// over with a warning, and the file is not taken for the segmented layout for
+// them: every record comes out as from the clean file.
+TEST_F(ConversionRunTest, OctetsThatAreNoRecordArePassedOverWithAWarning) {
+    const std::string clean = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/real/rda_examples_10.mrc");
+    ASSERT_FALSE(clean.empty());
+    const std::vector<std::string> records = RecordsOf(clean);
+    ASSERT_EQ(records.size(), 10u);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    inputs_.Profile.Rda3xxFields = inputs_.Profile.Rda300 = true;
+    const std::string baseReports = reports_;
+    const auto runOver = [&](const std::string& name, const std::string& content) {
+        reports_ = baseReports + name + "/";
+        fs::create_directories(reports_);
+        inputs_.Profile.FolderForReports = reports_;
+        InputFile(content);
+        auto run = MakeRun();
+        EXPECT_TRUE(run->Perform());
+        EXPECT_EQ(run->Counters().RecordsRead, 10);
+        EXPECT_EQ(run->Counters().RecordsWritten, 10);
+    };
+    runOver("clean", clean);
+    const std::string output = Out(".Output.Bibliographic.mrc");
+    const std::string text = Out(".Output.Bibliographic.txt");
+    ASSERT_EQ(RecordsOf(output).size(), 10u);
+    EXPECT_FALSE(Exists(".BibConversionError.txt"));
+    const struct {
+        const char* name;
+        std::string content;
+        std::string warning;
+    } cases[] = {
+        {"nul", std::string(1, '\0') + clean,
+         "Warning before record 1 of the file: 1 octet at offset 0 that is no record was passed over (0x00)"},
+        {"blanks", "  " + clean,
+         "Warning before record 1 of the file: 2 octets at offset 0 that are no record were passed over (0x20 0x20)"},
+        {"line-breaks", records[0] + "\r\n" + clean.substr(records[0].size()),
+         "Warning before record 2 of the file: 2 octets at offset " + std::to_string(records[0].size()) +
+             " that are no record were passed over (0x0D 0x0A)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runOver(c.name, c.content);
+        EXPECT_EQ(Out(".Output.Bibliographic.mrc"), output);
+        EXPECT_EQ(Out(".Output.Bibliographic.txt"), text);
+        EXPECT_NE(Out(".BibConversionError.txt").find(c.warning), std::string::npos) << Out(".BibConversionError.txt");
+    }
+}
+
+// A record whose leader gives three indicators (DanMARC) cannot be read as MARC 21:
+// it goes to the error file as read, the warning naming leader/10-11.
+TEST_F(ConversionRunTest, RecordWhoseIndicatorCountIsNotTwoGoesToTheErrorFileAsRead) {
+    const std::string clean = MakeRecord("a", "b1", "245", "\x1F" "aClean");
+    std::string three = MakeRecord("a", "b2", "245", "\x1F" "aThree");
+    three[10] = '3';
+    InputFile(clean + three);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsWritten, 1);
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+    EXPECT_EQ(Out(".Output.Bibliographic.mrc"), clean);
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("its fields cannot be read as MARC 21 has them.\r\nleader/10-11"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(three), std::string::npos);
+}
+
+// What held no data (a directory fragment addressing nothing, an entry of the
+// terminator alone) costs the record nothing: it is converted and written, the
+// warning in the error file.
+TEST_F(ConversionRunTest, WarningsAboutWhatHeldNoDataDoNotRefuseTheRecord) {
+    std::string fragment = MakeRecord("a", "b1", "245", "\x1F" "aFragment");
+    const std::size_t base = std::stoul(fragment.substr(12, 5));
+    fragment.insert(base - 1, "24");  // two octets more than the entries
+    fragment.replace(12, 5, vb::Right("0000" + std::to_string(base + 2), 5));
+    fragment.replace(0, 5, vb::Right("0000" + std::to_string(fragment.size()), 5));
+    iso2709::Writer w;
+    w.AddField("001", "b2");
+    w.AddField("003", "");  // the terminator alone
+    w.AddField("245", "10\x1F" "aEmpty control field");
+    const std::string empty = w.Finish("00000nam a2200000 a 4500");
+    InputFile(fragment + empty);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsWritten, 2);
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 0);
+    EXPECT_EQ(run->Counters().RecordsWithLoadWarnings, 2);
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("the directory ends inside this entry"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("field 003 (directory entry 2): the field is empty"), std::string::npos) << errors;
+    Utf8MarcRecordClass r;
+    const std::vector<std::string> written = RecordsOf(Out(".Output.Bibliographic.mrc"));
+    ASSERT_EQ(written.size(), 2u);
+    r.MarcRecordIn(written[0]);
+    EXPECT_TRUE(r.LoadWarnings().empty());
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    EXPECT_EQ(r.FldText(), "\x1F" "aFragment");
+    r.MarcRecordIn(written[1]);
+    EXPECT_TRUE(r.LoadWarnings().empty());
+    EXPECT_FALSE(r.FldFindFirst("003"));
+}
+
+// A MARCXML record is refused as the same record from ISO 2709 is: a data field
+// whose tag the load refuses sends it to the error file as read; an empty control
+// field is left out with a warning and the record written.
+TEST_F(ConversionRunTest, MarcXmlRecordsAreRefusedAsTheirIso2709FormIs) {
+    const std::string refused = "<marc:record><marc:leader>00000nam a2200000 a 4500</marc:leader>"
+                                "<marc:controlfield tag=\"001\">x1</marc:controlfield>"
+                                "<marc:datafield tag=\"2 4\" ind1=\"1\" ind2=\"0\"><marc:subfield code=\"a\">Lost"
+                                "</marc:subfield></marc:datafield></marc:record>";
+    const std::string empty = "<marc:record><marc:leader>00000nam a2200000 a 4500</marc:leader>"
+                              "<marc:controlfield tag=\"001\">x2</marc:controlfield>"
+                              "<marc:controlfield tag=\"003\"></marc:controlfield>"
+                              "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><marc:subfield code=\"a\">Kept"
+                              "</marc:subfield></marc:datafield></marc:record>";
+    WriteFile(dir_ / "input.xml", "<?xml version=\"1.0\"?>\n<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/"
+                                  "slim\">\n" + refused + "\n" + empty + "\n</marc:collection>\n");
+    inputs_.Profile.MarcFile = (dir_ / "input.xml").string();
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsRead, 2);
+    EXPECT_EQ(run->Counters().RecordsWritten, 1);
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+    EXPECT_EQ(run->Counters().RecordsWithLoadWarnings, 1);
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("its load left out or cut a field.\r\nfield 2 4 (MARCXML field 2)"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(refused), std::string::npos) << "not shown as read";
+    EXPECT_NE(errors.find("field 003 (MARCXML field 2): the field is empty; it is left out"), std::string::npos)
+        << errors;
+    const std::string out = Out(".Output.Bibliographic.mrc");
+    EXPECT_EQ(out.find("x1"), std::string::npos);
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(out);
+    ASSERT_TRUE(r.FldFindFirst("245"));
+    EXPECT_FALSE(r.FldFindFirst("003"));
+}
+
+// A MARC-8 octet that no character set maps is found whether or not the engine
+// converts the record: the record goes to the MARC-conversion error files, never
+// to the output as converted.
+TEST_F(ConversionRunTest, UntranslatableMarc8OctetSendsTheRecordToTheMarcConversionErrorFiles) {
+    const std::string clean = MakeRecord("a", "b1", "245", "\x1F" "aClean");
+    std::string odd = MakeRecord("a", "b2", "245", "\x1F" "aCaf\xFC" "e");
+    odd[9] = ' ';  // MARC-8
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "engine converts" : "no engine");
+        const std::string reports = reports_ + (engine ? "engine/" : "plain/");
+        fs::create_directories(reports);
+        inputs_.Profile.FolderForReports = reports;
+        InputFile(clean + odd);
+        inputs_.Profile.MakeChangesToAccessFields = engine;
+        inputs_.Profile.BibOutputOnlyChanges = false;
+        inputs_.Profile.Rda3xxFields = true;
+        auto run = MakeRun();
+        ASSERT_TRUE(run->Perform());
+        EXPECT_EQ(run->Counters().BibliographicMarcErrors, 1);
+        EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+        EXPECT_EQ(run->Counters().RecordsWritten, 1);
+        const std::string stamp = reports + "QUILLMARK." + kStamp;
+        EXPECT_EQ(ReadFile(stamp + ".MarcConversionError.mrc"), odd);
+        EXPECT_EQ(ReadFile(stamp + ".Output.Bibliographic.mrc").find("b2"), std::string::npos);
+        if (!engine) {
+            EXPECT_NE(ReadFile(stamp + ".MarcConversionError.txt").find("field 245: $aCaf[MARC+FC]e"),
+                      std::string::npos)
+                << ReadFile(stamp + ".MarcConversionError.txt");
+        }
     }
 }
 

@@ -359,8 +359,9 @@ TEST(MarcXmlTest, FieldsArePlacedAsTheLoadPlacesThem) {
                                                    "008  " + std::string(40, ' '), "100 1  $aName.",
                                                    "500    $aNote."}));
     ASSERT_EQ(r.LoadWarnings().size(), 1u);
-    EXPECT_NE(r.LoadWarnings()[0].find("field 2 4 "), std::string::npos) << r.LoadWarnings()[0];
-    EXPECT_NE(r.LoadWarnings()[0].find("left out"), std::string::npos) << r.LoadWarnings()[0];
+    EXPECT_EQ(r.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
+    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field 2 4 ")) << r.LoadWarnings()[0].Text;
+    EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
 // The real record whose title is tagged "2 4", as yaz writes it in MARCXML:
@@ -379,8 +380,10 @@ TEST(MarcXmlTest, RealRecordWithARefusedTagReadsAsItLoads) {
     loaded.MarcRecordIn(iso);
     read.XmlRecordIn(yaz.output);
     ASSERT_EQ(read.LoadWarnings().size(), 1u);
-    EXPECT_NE(read.LoadWarnings()[0].find("field 2 4 "), std::string::npos);
-    EXPECT_EQ(loaded.LoadWarnings().size(), 1u);
+    EXPECT_EQ(read.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
+    EXPECT_TRUE(read.LoadWarnings()[0].Text.starts_with("field 2 4 "));
+    ASSERT_EQ(loaded.LoadWarnings().size(), 1u);
+    EXPECT_EQ(loaded.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
 }
 
 // Control fields are written before the data fields whatever the order of the
@@ -447,7 +450,8 @@ TEST(MarcXmlTest, WritingXmlLeavesTheRecordAsItWas) {
     ASSERT_TRUE(r.FldFindFirst("650"));
     ASSERT_TRUE(r.SfdFindFirst("v"));
     const std::vector<std::string> fields = Fields(r);
-    const std::vector<std::string> warnings = r.LoadWarnings();
+    std::vector<std::string> warnings;
+    for (const LoadWarning& w : r.LoadWarnings()) warnings.push_back(w.Text);
     const bool modified = r.MarcRecordModified();
     const int field = r.FldPointer(), subfield = r.SfdPointer();
     for (long form : {0L, 1L, 2L, 3L, 4L, 5L}) {
@@ -456,7 +460,9 @@ TEST(MarcXmlTest, WritingXmlLeavesTheRecordAsItWas) {
         EXPECT_EQ(r.FldPointer(), field);
         EXPECT_EQ(r.SfdPointer(), subfield);
         EXPECT_EQ(Fields(r), fields);
-        EXPECT_EQ(r.LoadWarnings(), warnings);
+        std::vector<std::string> after;
+        for (const LoadWarning& w : r.LoadWarnings()) after.push_back(w.Text);
+        EXPECT_EQ(after, warnings);
         EXPECT_EQ(r.MarcRecordModified(), modified);
         EXPECT_EQ(r.CharacterSetOut(), "M");
         EXPECT_EQ(r.MarcRecordOut(), iso);

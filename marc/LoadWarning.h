@@ -1,0 +1,52 @@
+// A load warning: what a load of a record dropped, changed or found wanting, as a
+// kind that code decides by and the words shown beside it.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace quillmark {
+
+enum class LoadWarningKind : unsigned char {
+    LeaderRepaired,             // blanks put in before leader/20
+    IndicatorCountNotTwo,       // leader/10-11 not "22": the fields cannot be read as MARC 21 has them
+    EntryAddressesNothing,      // a directory fragment or a zero length that addresses no data
+    DataOutsideEntries,         // a skipped entry while data stands outside every entry read
+    FieldEmpty,                 // an entry of the terminator alone, an empty control field
+    FieldPastData,              // an entry whose field reaches past the end of the data
+    FieldReadAsDirectoryGives,  // lengths or starts that do not meet the terminators
+    LeadingDelimitersLeftOut,   // a control field's data began with more than one delimiter and code
+    TagRefused,                 // a tag that is not three digits (or too many fields)
+    FieldWithoutData,           // a field that holds no data once read: not written
+    Duplicate035Dropped,        // a 035 repeating the 001, dropped as a load drops it
+    FixedFieldOctetsFilled,     // octets outside ASCII in 005-008 became the fill character
+};
+
+// Whether a record whose load gave a warning of this kind lacks data the record as
+// read holds, or cannot be read as MARC 21 at all: written, it would lose that data.
+[[nodiscard]] constexpr bool LeavesDataOut(LoadWarningKind kind) {
+    switch (kind) {
+        case LoadWarningKind::IndicatorCountNotTwo:
+        case LoadWarningKind::DataOutsideEntries:
+        case LoadWarningKind::FieldPastData:
+        case LoadWarningKind::FieldReadAsDirectoryGives:
+        case LoadWarningKind::LeadingDelimitersLeftOut:
+        case LoadWarningKind::TagRefused:
+        case LoadWarningKind::FieldWithoutData:
+            return true;
+        case LoadWarningKind::LeaderRepaired:
+        case LoadWarningKind::EntryAddressesNothing:
+        case LoadWarningKind::FieldEmpty:
+        case LoadWarningKind::Duplicate035Dropped:
+        case LoadWarningKind::FixedFieldOctetsFilled:
+            return false;
+    }
+    return true;
+}
+
+struct LoadWarning {
+    LoadWarningKind Kind;
+    std::string Text;  // what was done, and to which field
+};
+
+}  // namespace quillmark
