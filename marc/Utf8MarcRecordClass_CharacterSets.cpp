@@ -319,7 +319,7 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         if (changed) {
             FldPointer(index);
             if (std::string w = DropLeadingSubfieldCodes(tag, text); !w.empty()) {
-                loadWarnings_.push_back(std::move(w));
+                loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut, std::move(w)});
             }
             FldChange(tag, indicators, text);
             marcRecordTranslated_ = true;
@@ -411,7 +411,7 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
         std::string converted = MsoftAscii2Marc(text);
         if (converted != text) {
             if (std::string w = DropLeadingSubfieldCodes(tag, converted); !w.empty()) {
-                loadWarnings_.push_back(std::move(w));
+                loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut, std::move(w)});
             }
             FldChange(tag, indicators, converted);
             marcRecordTranslated_ = true;
