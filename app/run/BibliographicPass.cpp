@@ -191,8 +191,10 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
     const bool held = inputLoaded && workRecord_.MarcRecordIn() == current;
     work.Current.Set(std::move(current), held ? Hold::AsLoaded : Hold::Nothing);
     if (held && loadedWritten != nullptr) work.Current.WrittenAs(*loadedWritten);
-    // The engine's output shows a failed translation; without the engine the record as loaded does.
-    if (!profile_.MakeChangesToAccessFields && DivertedAsUntranslatable(workingText, work.Current)) {
+    // The engine's output shows a failed translation; so does the record as loaded,
+    // whether or not the engine converted it (an engine that changed nothing hands
+    // back the octets as read).
+    if (DivertedAsUntranslatable(workingText, work.Current)) {
         ++counters_.BibliographicMarcErrors;
         return false;
     }

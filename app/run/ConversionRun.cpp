@@ -13,6 +13,8 @@
 
 #include "app/run/BuiltInAuthorityEngine.h"
 #include "app/run/Utf8MarcFileClass.h"
+#include "marc/Iso2709.h"
+#include "platform/AsciiDigit.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/MessagePump.h"
@@ -207,6 +209,19 @@ bool ConversionRun::CheckFolderForReports() {
     return false;
 }
 
+namespace {
+
+// Whether the text is framed as an ISO 2709 record that may hold a field: five
+// digits of length, more than a leader and the two terminators, and the record
+// terminator at its end.
+bool FramedAsARecord(std::string_view text) {
+    constexpr std::size_t kLeaderAndTerminators = 24 + 2;
+    if (text.size() <= kLeaderAndTerminators || text.back() != iso2709::kRecordTerminator) return false;
+    return std::all_of(text.begin(), text.begin() + 5, [](char c) { return IsAsciiDigit(c); });
+}
+
+}  // namespace
+
 bool ConversionRun::CheckMarcFile() {
     const std::string& path = values_.MarcFilePath;
     const auto refuse = [](const std::string& why) {
@@ -232,7 +247,9 @@ bool ConversionRun::CheckMarcFile() {
     if (n < 0) return refuse("The file \"" + path + "\" cannot be read: " + std::strerror(readError) + ".");
     if (n == 0) return refuse("The file \"" + path + "\" is empty.");
     // The first text of the file that is a record, by the shape ISO 2709 gives it
-    // or as a MARCXML record element, is enough.
+    // or as a MARCXML record element, is enough; so is a text framed as a record,
+    // its length in five digits and a record terminator at its end, however damaged
+    // within (the run sends that one to the error file as read).
     Utf8MarcFileClass reader;
     reader.OpenFile(path);
     Utf8MarcRecordClass probe;
@@ -242,7 +259,7 @@ bool ConversionRun::CheckMarcFile() {
         if (!text.empty() && text.front() == '<') {
             probe.XmlRecordIn(text);
             if (!probe.Leader().empty()) return true;
-        } else if (probe.IsMarc(text)) {
+        } else if (probe.IsMarc(text) || FramedAsARecord(text)) {
             return true;
         } else {
             probe.MarcRecordIn(text);

@@ -4,10 +4,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,24 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // the standard output and error together
-};
+using Outcome = quillmark::testing_support::ProgramOutcome;
 
 // Runs the program in the folder with no display and no platform chosen.
 Outcome RunWithoutDisplay(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUILLMARK_CONFIG_DIR='" +
-                                folder.string() + "' '" + QUILLMARK_PROGRAM + "' " + arguments + " 2>&1";
-    Outcome out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return out;
+    return quillmark::testing_support::RunProgramIn(folder, "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+                                                    arguments);
 }
 
 }  // namespace

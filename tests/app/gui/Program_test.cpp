@@ -32,27 +32,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // the standard output and error together
-};
+using Outcome = quillmark::testing_support::ProgramOutcome;
 
-// Runs the program in the folder with the arguments (no quoting needed).
 Outcome RunProgram(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen QUILLMARK_CONFIG_DIR='" +
-                                folder.string() + "' '" + QUILLMARK_PROGRAM + "' " + arguments + " 2>&1";
-    Outcome out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return out;
+    return quillmark::testing_support::RunProgramIn(folder, "QT_QPA_PLATFORM=offscreen", arguments);
 }
 
-// Starts the program on the example's settings in the folder, its output going to
-// `log`, and gives its process.
 pid_t StartProgram(const fs::path& folder, const fs::path& log) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;

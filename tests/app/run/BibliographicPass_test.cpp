@@ -63,7 +63,10 @@ class BibliographicOutputTest : public testing_support::ConfigDirTest {
 protected:
     // Runs the profile over `input` with every change switched on, only changed
     // records written, and checks every output file of MARC records against its loads.
-    void RunAndCheck(const std::string& input, const std::string& folder, const std::string& label) {
+    // An input in which no record can be found may be refused (false): then nothing
+    // was written.
+    bool RunAndCheck(const std::string& input, const std::string& folder, const std::string& label,
+                     bool mayHoldNoRecord = false) {
         SCOPED_TRACE(label);
         const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
         fs::create_directories(reports);
@@ -83,7 +86,11 @@ protected:
         p.OclcNumberFormat = true;
         inputs.Source = 0;
         ConversionRun run(inputs, [] { return std::make_unique<StampingEngine>(); });
-        ASSERT_TRUE(run.Perform());
+        if (!run.Perform()) {
+            EXPECT_TRUE(mayHoldNoRecord) << "the run was refused or failed";
+            EXPECT_TRUE(fs::is_empty(reports)) << "a refused run wrote files";
+            return false;
+        }
         for (const auto& entry : fs::directory_iterator(reports)) {
             const fs::path marc = entry.path();
             if (marc.extension() != ".mrc" || marc.filename().string().find(".Output.") == std::string::npos) continue;
@@ -91,6 +98,7 @@ protected:
             text.replace_extension(".txt");
             ExpectOutputReloadsAsItself(ReadFile(marc), ReadFile(text), folder, marc.filename().string());
         }
+        return true;
     }
 
     // Each record of the MARC output, loaded by a record object set up as the run's
@@ -132,16 +140,18 @@ TEST_F(BibliographicOutputTest, ChangedRealRecordsAreWrittenAsTheirLoadWritesThe
 }
 
 // The fuzz finds, each run on its own (a find of the stability target without the
-// three octets that chose its sets and options).
+// three octets that chose its sets and options, one of the conventions target
+// without its two); a find in which no record can be found is refused.
 TEST_F(BibliographicOutputTest, ChangedFuzzFindsAreWrittenAsTheirLoadWritesThem) {
     const fs::path finds = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "fuzz";
     int read = 0;
     for (const auto& entry : fs::recursive_directory_iterator(finds)) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
         std::string record = ReadFile(entry.path());
-        if (entry.path().parent_path().filename() == "load-write-stable") record.erase(0, 3);
-        RunAndCheck(record, "", entry.path().filename().string());
-        ++read;
+        const fs::path kind = entry.path().parent_path().filename();
+        if (kind == "load-write-stable") record.erase(0, 3);
+        if (kind == "conventions") record.erase(0, 2);
+        if (RunAndCheck(record, "", entry.path().filename().string(), true)) ++read;
     }
     EXPECT_GT(read, 50);
 }

@@ -551,15 +551,16 @@ TEST_F(ConversionRunTest, WarningsAboutWhatHeldNoDataDoNotRefuseTheRecord) {
     const std::string errors = Out(".BibConversionError.txt");
     EXPECT_NE(errors.find("the directory ends inside this entry"), std::string::npos) << errors;
     EXPECT_NE(errors.find("field 003 (directory entry 2): the field is empty"), std::string::npos) << errors;
+    // Unchanged, each is written as read: a load of it warns again, and loses nothing.
     Utf8MarcRecordClass r;
     const std::vector<std::string> written = RecordsOf(Out(".Output.Bibliographic.mrc"));
     ASSERT_EQ(written.size(), 2u);
     r.MarcRecordIn(written[0]);
-    EXPECT_TRUE(r.LoadWarnings().empty());
+    EXPECT_FALSE(r.LoadLeftDataOut());
     ASSERT_TRUE(r.FldFindFirst("245"));
     EXPECT_EQ(r.FldText(), "\x1F" "aFragment");
     r.MarcRecordIn(written[1]);
-    EXPECT_TRUE(r.LoadWarnings().empty());
+    EXPECT_FALSE(r.LoadLeftDataOut());
     EXPECT_FALSE(r.FldFindFirst("003"));
 }
 

@@ -88,7 +88,8 @@ TEST(MarcXmlTest, DeletedAndEmptyFieldsAreLeftOut) {
     const std::string doc = r.XMLRecordOut(0);
     EXPECT_EQ(doc.find("tag=\"500\""), std::string::npos);
     EXPECT_EQ(doc.find("Training"), std::string::npos);
-    EXPECT_NE(doc.find("<marc:controlfield tag=\"009\"></marc:controlfield>"), std::string::npos);
+    // An empty control field is left out, as the ISO 2709 writer leaves it out.
+    EXPECT_EQ(doc.find("tag=\"009\""), std::string::npos);
 }
 
 TEST(MarcXmlTest, CursorsAndCharacterSetAreGivenBack) {
