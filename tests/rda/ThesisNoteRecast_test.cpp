@@ -7,11 +7,12 @@
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "rda/ThesisNote.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::rda {
 namespace {
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
 
 std::string Record(const std::string& note502) {
     iso2709::Writer w;

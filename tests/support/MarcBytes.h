@@ -26,11 +26,15 @@ inline const std::string kFt(1, '\x1E');   // field terminator
 inline const std::string kRt(1, '\x1D');   // record terminator
 inline const std::string kEsc(1, '\x1B');  // escape: opens a MARC-8 character set change
 
+// Leaders of a book record whose length and base address the writer fills in;
+// leader/09 says how the record's text is encoded.
+inline constexpr std::string_view kUtf8Leader = "00000nam a2200000 a 4500";
+inline constexpr std::string_view kMarc8Leader = "00000nam  2200000 a 4500";
+
 // A record of (tag, indicators + text) fields, field texts without their
-// terminators, written by the project's ISO 2709 writer under the given leader
-// (length and base address filled in).
+// terminators, written by the project's ISO 2709 writer under the given leader.
 inline std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& fields,
-                              std::string_view leader = "00000nam a2200000 a 4500") {
+                              std::string_view leader = kUtf8Leader) {
     iso2709::Writer w;
     for (const auto& [tag, text] : fields) w.AddField(tag, text);
     return w.Finish(leader);

@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "support/MarcBytes.h"
+
 namespace quillmark::translation {
 namespace {
 
-#define ESC "\x1B"
-#define D "\x1F"
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::SameBytes;
 
 struct Case {
     const char* name;
@@ -25,16 +28,16 @@ void Check(std::string_view direction, std::initializer_list<Case> cases) {
         std::string text = c.in;
         bool changed = false;
         table.TranslateTextByTable(text, changed);
-        EXPECT_EQ(text, c.out) << direction << ": " << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, text, c.out) << direction << ": " << c.name;
         EXPECT_EQ(changed, c.changed) << direction << ": " << c.name;
     }
 }
 
 TEST(ByteConventionsTest, VToM) {
     Check("V2M", {
-        {"specials and special sets", "\x90\xC2\xD3", "\xC0" ESC "p2" ESC "s" ESC "b3" ESC "s", true},
-        {"gamma", "\xBF", ESC "gc" ESC "s", true},
-        {"alpha", "\xAF", ESC "ga" ESC "s", true},
+        {"specials and special sets", "\x90\xC2\xD3", "\xC0" + kEsc + "p2" + kEsc + "s" + kEsc + "b3" + kEsc + "s", true},
+        {"gamma", "\xBF", kEsc + "gc" + kEsc + "s", true},
+        {"alpha", "\xAF", kEsc + "ga" + kEsc + "s", true},
         {"script l", "\xA0", "\xC1", true},
         {"ascii", "abc", "abc", false},
     });
@@ -44,21 +47,21 @@ TEST(ByteConventionsTest, VToM) {
 TEST(ByteConventionsTest, MToV) {
     Check("M2V", {
         {"inverted question mark", "abc\xC5", "abc\x95", true},
-        {"superscripts become single bytes", ESC "p12" ESC "sx", "\xC1\xC2x", true},
-        {"leading degree too", "\xC0" ESC "p1" ESC "s", "\x90\xC1", true},
-        {"cyrillic kept byte for byte", "a" ESC "(NAB" ESC "(Bc\xC1", "a" ESC "(NAB" ESC "(Bc\xA0", true},
-        {"greek letter without a V byte is lost", ESC "gad", "\xAF", true},
+        {"superscripts become single bytes", kEsc + "p12" + kEsc + "sx", "\xC1\xC2x", true},
+        {"leading degree too", "\xC0" + kEsc + "p1" + kEsc + "s", "\x90\xC1", true},
+        {"cyrillic kept byte for byte", "a" + kEsc + "(NAB" + kEsc + "(Bc\xC1", "a" + kEsc + "(NAB" + kEsc + "(Bc\xA0", true},
+        {"greek letter without a V byte is lost", kEsc + "gad", "\xAF", true},
         {"script l", "x\xC1", "x\xA0", true},
-        {"dropped escape alone is no change", "ab" ESC "s", "ab" ESC "s", false},
-        {"escape cut short", "ab" ESC "(", "ab" ESC "(", false},
+        {"dropped escape alone is no change", "ab" + kEsc + "s", "ab" + kEsc + "s", false},
+        {"escape cut short", "ab" + kEsc + "(", "ab" + kEsc + "(", false},
     });
     Check("O2V", {{"script l", "x\xBE", "x\xA0", true}});
 }
 
 TEST(ByteConventionsTest, MAndOExchangeScriptSmallL) {
     Check("M2O", {
-        {"script l", "x\xC1" ESC "s", "x\xBE" ESC "s", true},
-        {"not inside another set", ESC ")Q\xC1", ESC ")Q\xC1", false},
+        {"script l", "x\xC1" + kEsc + "s", "x\xBE" + kEsc + "s", true},
+        {"not inside another set", kEsc + ")Q\xC1", kEsc + ")Q\xC1", false},
     });
     Check("O2M", {{"script l", "x\xBE", "x\xC1", true}});
 }
@@ -87,10 +90,10 @@ TEST(ByteConventionsTest, RepeatedDirectionDoesNotRebuild) {
 TEST(ByteConventionsTest, Field880KeepsScriptRunsAndEscapes) {
     ByteTranslationTable table;
     table.SetUp("M2V");
-    std::string text = D "a\xC3" ESC "(2`\xC3" ESC "(B\xC3" ESC "p2" ESC "s";
+    std::string text = kD + "a\xC3" + kEsc + "(2`\xC3" + kEsc + "(B\xC3" + kEsc + "p2" + kEsc + "s";
     bool changed = false;
     table.Translate880FieldBySegments(text, changed);
-    EXPECT_EQ(text, D "a\x93" ESC "(2`\xC3" ESC "(B\x93" ESC "p2" ESC "s");
+    EXPECT_PRED_FORMAT2(SameBytes, text, kD + "a\x93" + kEsc + "(2`\xC3" + kEsc + "(B\x93" + kEsc + "p2" + kEsc + "s");
     EXPECT_TRUE(changed);
 }
 

@@ -14,21 +14,16 @@
 #include "marc/translation/Utf8ToMarc8.h"
 #include "platform/Error.h"
 #include "platform/Preferences.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 using testing_support::Fields;
+using testing_support::kMarc8Leader;
+using testing_support::MakeRecord;
 
 using FieldList = std::vector<std::pair<std::string, std::string>>;  // tag, indicators + text
-
-std::string MakeRecord(const FieldList& fields, char leader09) {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    std::string leader = "00000nam a2200000 a 4500";
-    leader[9] = leader09;
-    return w.Finish(leader);
-}
 
 const FieldList kMarc8Fields = {
     {"001", "ocm\xE2" "1"},
@@ -41,7 +36,7 @@ const FieldList kMarc8Fields = {
 
 TEST(WholeRecordTest, Marc8RecordLoadsAsUtf8) {
     Utf8MarcRecordClass r;  // declares "U" and holds "U": the census decides
-    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, kMarc8Leader));
     EXPECT_EQ(r.CharacterSetIn(), "M");
     EXPECT_EQ(r.CharacterSetOut(), "U");
     EXPECT_TRUE(r.MarcRecordTranslated());
@@ -70,7 +65,7 @@ TEST(WholeRecordTest, EachFieldOfAMarc8RecordLoadedIntoUtf8IsItsOwnTranslation) 
         {"650", " 0\x1F" "aJazz\x1F" "vScores."},
     };
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(MakeRecord(fields, ' '));
+    r.MarcRecordIn(MakeRecord(fields, kMarc8Leader));
     ASSERT_EQ(r.CharacterSetIn(), "M");
     std::vector<std::string> want;
     Utf8MarcRecordClass alone;
@@ -88,7 +83,7 @@ TEST(WholeRecordTest, EachFieldOfAMarc8RecordLoadedIntoUtf8IsItsOwnTranslation) 
 
 TEST(WholeRecordTest, Utf8ToMarc8AndBackChangesNothing) {
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, kMarc8Leader));
     const auto utf8 = Fields(r);
     r.CharacterSetOut("M");
     EXPECT_EQ(r.Leader()[9], ' ');
@@ -104,8 +99,7 @@ TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScriptsIn880) {
     r.CharacterSetOut("M");
     r.MarcRecordIn(MakeRecord({{"066", "  \x1F" "cxx"},
                                {"245", "10\x1F" "6880-01\x1F" "aplain"},
-                               {"880", "10\x1F" "6245-01\x1F" "a\xD0\xB0\xD0\xB1"}},
-                              'a'));
+                               {"880", "10\x1F" "6245-01\x1F" "a\xD0\xB0\xD0\xB1"}}));
     EXPECT_EQ(r.CharacterSetIn(), "U");
     EXPECT_EQ(r.CharacterSetOut(), "M");
     auto got = Fields(r);
@@ -119,14 +113,14 @@ TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScriptsIn880) {
 
     Utf8MarcRecordClass latin;
     latin.CharacterSetOut("M");
-    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10\x1F" "ae\xCC\x81 long enough"}}, 'a'));
+    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10\x1F" "ae\xCC\x81 long enough"}}));
     const std::vector<std::string> latinWant = {"001  12345", "245 10 $a\xE2" "e long enough"};
     EXPECT_EQ(Fields(latin), latinWant);
 }
 
 TEST(WholeRecordTest, SameSetTranslatesNothing) {
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(MakeRecord(kMarc8Fields, ' '));
+    r.MarcRecordIn(MakeRecord(kMarc8Fields, kMarc8Leader));
     ASSERT_TRUE(r.MarcRecordTranslated());
     const auto before = Fields(r);
     r.CharacterSetOut("u");
@@ -152,7 +146,7 @@ TEST(WholeRecordTest, EachFieldBroughtIntoMarc8IsWhatItsTranslationGives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Utf8MarcRecordClass r;
-        r.MarcRecordIn(MakeRecord({{c.tag, c.field}}, 'a'));
+        r.MarcRecordIn(MakeRecord({{c.tag, c.field}}));
         ASSERT_TRUE(r.FldFindFirst(c.tag));
         const std::string held = r.FldText();
         std::string translated = held;
@@ -172,7 +166,7 @@ TEST(WholeRecordTest, ByteConventionsBetweenMarc8Sets) {
     Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.CharacterSetOut("M");
-    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "a\xC3 \xC1 x\x1Bp2\x1Bs"}}, ' '));
+    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "a\xC3 \xC1 x\x1Bp2\x1Bs"}}, kMarc8Leader));
     r.CharacterSetOut("V");
     EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $a\x93 \xA0 x\xC2"});
     r.CharacterSetOut("O");
@@ -188,7 +182,7 @@ TEST(WholeRecordTest, WindowsTextToUtf8) {
     r.CharacterSetIn("L");
     r.MarcRecordIn(MakeRecord({{"001", "x\xE9"}, {"005", "2020\xE9"}, {"066", "  \x1F" "c(N"},
                                {"500", "  \x1F" "acaf\xE9 \x92quoted\x92"}},
-                              ' '));
+                              kMarc8Leader));
     EXPECT_EQ(r.CharacterSetIn(), "L");
     EXPECT_EQ(r.Leader()[9], 'a');
     const std::vector<std::string> want = {"001  xe\xCC\x81", "005  2020|",
@@ -197,7 +191,7 @@ TEST(WholeRecordTest, WindowsTextToUtf8) {
 }
 
 TEST(WholeRecordTest, Utf8InputIsDecomposedUnlessBypassed) {
-    const std::string rec = MakeRecord({{"500", "  \x1F" "acaf\xC3\xA9  x"}}, 'a');
+    const std::string rec = MakeRecord({{"500", "  \x1F" "acaf\xC3\xA9  x"}});
     Utf8MarcRecordClass r;
     r.MarcRecordIn(rec);
     EXPECT_TRUE(r.CharactersDecomposed());
@@ -223,7 +217,7 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
     const std::string rec = MakeRecord({{"001", "1"},
                                         {"008", "200101s2020    xx            000 0 ger d"},
                                         {"500", "  \x1F" "aStra\xC7" "e"}},
-                                       ' ');
+                                       kMarc8Leader);
     Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.MarcRecordIn(rec);
@@ -248,7 +242,7 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
 // The halves of a double tilde that an escape sequence puts in two runs of
 // MARC-8 text are joined once the record is in UTF-8, as a UTF-8 load joins them.
 TEST(WholeRecordTest, Marc8HalvesInTwoRunsAreJoinedIntoADoubleWidthMark) {
-    const std::string rec = MakeRecord({{"001", "1"}, {"500", "  \x1F" "a\xFAt\x1Bs\xFBs"}}, ' ');
+    const std::string rec = MakeRecord({{"001", "1"}, {"500", "  \x1F" "a\xFAt\x1Bs\xFBs"}}, kMarc8Leader);
     Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.UseDoubleWidthDiacritics(true);
@@ -268,20 +262,20 @@ TEST(WholeRecordTest, LoadAdjustsDoubleWidthMarksOnlyInUtf8) {
             r.CharacterSetIn(set);
             r.CharacterSetOut(set);
             r.UseDoubleWidthDiacritics(doubleWidth);
-            r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", text}}, ' '));
+            r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", text}}, kMarc8Leader));
             ASSERT_TRUE(r.FldFindFirst("500")) << set;
             EXPECT_EQ(r.FldText(), text.substr(2)) << set << " " << doubleWidth;
         }
     }
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", "  \x1F" "at\xCD\xA1s"}}, 'a'));
+    r.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", "  \x1F" "at\xCD\xA1s"}}));
     ASSERT_TRUE(r.FldFindFirst("500"));
     EXPECT_EQ(r.FldText(), "\x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1");
 }
 
 TEST(WholeRecordTest, DoubleWidthSwitchConvertsALoadedUtf8Record) {
     Utf8MarcRecordClass r;
-    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}, 'a'));
+    r.MarcRecordIn(MakeRecord({{"500", "  \x1F" "at\xEF\xB8\xA0s\xEF\xB8\xA1"}}));
     r.UseDoubleWidthDiacritics(true);
     EXPECT_EQ(Fields(r), std::vector<std::string>{"500    $at\xCD\xA1s"});
     r.UseDoubleWidthDiacritics(false);
