@@ -166,7 +166,11 @@ TEST(Iso2709Directory, FieldsPastTheDataAreNotRead) {
         std::string_view text;
     };
     const Case cases[] = {
-        {4, 0, "abc"}, {5, 4, "defg"}, {7, 4, ""}, {2, 99999, ""}, {1, 0, ""}, {0, 0, ""}, {9999, 0, ""},
+        {4, 0, "abc"}, {5, 4, "defg"},  // each field without its terminator
+        {7, 4, ""},                     // runs past the end of the data
+        {2, 99999, ""},                 // starts past the end of the data
+        {1, 0, ""}, {0, 0, ""},         // the length counts the terminator: one leaves no text, zero neither
+        {9999, 0, ""},                  // the widest length the directory holds, far past the data
     };
     for (const auto& c : cases) {
         DirectoryEntry e;

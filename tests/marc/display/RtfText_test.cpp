@@ -20,10 +20,10 @@ TEST(RtfBodyTest, EscapesDelimiterBackslashBracesAndCharactersOutsideAscii) {
     };
     const Row rows[] = {
         {kD + "aHund\xC3\xA9", true, "\\u8225?aHund\\u233?"},
-        {"ab{c}", false, "ab{c}"},
+        {"ab{c}", false, "ab{c}"},  // braces left alone when the caller does not ask
         {"ab{c}", true, "ab\\{c\\}"},
         {"a\\b", true, "a\\u92?b"},
-        {"x" + kD, true, "x\\u8225?"},
+        {"x" + kD, true, "x\\u8225?"},  // a delimiter as the last octet
         // Above U+7FFF the value is written signed, as RTF reads it.
         {"\xE9\xBE\xA0", true, "\\u-24672?"},
         {"\xEF\xBF\xBF", true, "\\u-1?"},
@@ -75,7 +75,7 @@ TEST(RtfReadTest, ByteEscapesFollowTheFontCodePage) {
     };
     const Row rows[] = {
         {"\\'e9", 0, "\xC3\xA9"},                     // ISO 8859-1
-        {"\\'93", 0, "\xC2\x93"},
+        {"\\'93", 0, "\xC2\x93"},                     // a C1 control in ISO 8859-1, not cp1252's quotation mark
         {"\\'c7", kFontCharsetArabic, "\xD8\xA7"},    // U+0627
         {"\\'9d", kFontCharsetArabic, "\xE2\x80\x8C"},  // U+200C
         {"\\'e9", kFontCharsetArabic, "\xC3\xA9"},    // cp1256 keeps the Latin letter
