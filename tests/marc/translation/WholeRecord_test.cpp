@@ -22,6 +22,7 @@ namespace {
 using testing_support::Fields;
 using testing_support::kMarc8Leader;
 using testing_support::MakeRecord;
+using testing_support::SameBytes;
 
 using FieldList = std::vector<std::pair<std::string, std::string>>;  // tag, indicators + text
 
@@ -226,7 +227,7 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
     EXPECT_EQ(r.FldText(), "\x1F" "aStrasse");
     const std::string written = r.MarcRecordOut();
     r.MarcRecordIn(written);
-    EXPECT_EQ(r.MarcRecordOut(), written);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), written);
 
     Utf8MarcRecordClass kept;
     kept.CharacterSetIn("M");
@@ -251,7 +252,7 @@ TEST(WholeRecordTest, Marc8HalvesInTwoRunsAreJoinedIntoADoubleWidthMark) {
     EXPECT_EQ(r.FldText(), "\x1F" "at\xCD\xA0s");
     const std::string written = r.MarcRecordOut();
     r.MarcRecordIn(written);
-    EXPECT_EQ(r.MarcRecordOut(), written);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), written);
 }
 
 TEST(WholeRecordTest, LoadAdjustsDoubleWidthMarksOnlyInUtf8) {
