@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "marc/Iso2709.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::content {
 namespace {
 
-const std::string kD(1, kSubfieldDelimiter);
+using testing_support::kD;
 
 std::string Record(const std::vector<std::pair<std::string, std::string>>& fields) {
     iso2709::Writer w;

@@ -8,21 +8,16 @@
 #include <string>
 
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::iso2709 {
 namespace {
 
-constexpr char kFt = kFieldTerminator;
-constexpr char kRt = kRecordTerminator;
-const std::string kDelim(1, kSubfieldDelimiter);
-
-// A well-formed record holding the given (tag, text) fields, texts without terminators.
-std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& fields,
-                       const std::string& leader = "00000nam a2200000 a 4500") {
-    Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish(leader);
-}
+using testing_support::kD;
+using testing_support::MakeRecord;
+using testing_support::kFt;
+using testing_support::kRt;
+using testing_support::SameBytes;
 
 TEST(Iso2709ReadNumber, SkipsBlanksStopsAtOtherCharacters) {
     EXPECT_EQ(ReadNumber("00123"), 123);
@@ -34,7 +29,7 @@ TEST(Iso2709ReadNumber, SkipsBlanksStopsAtOtherCharacters) {
 }
 
 TEST(Iso2709CheckStructure, EachCheckHasItsMessage) {
-    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kD + "aTitle"}});
     ASSERT_EQ(CheckStructure(good), "");
 
     struct Case {
@@ -69,7 +64,7 @@ TEST(Iso2709CheckStructure, EachCheckHasItsMessage) {
 }
 
 TEST(Iso2709CheckStructure, TextLongerThanItsLeaderSaysPasses) {
-    std::string rec = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    std::string rec = MakeRecord({{"001", "abc"}, {"245", "10" + kD + "aTitle"}});
     rec.replace(0, 5, "00050");  // says less than it is
     EXPECT_EQ(CheckStructure(rec), "");
 }
@@ -77,14 +72,14 @@ TEST(Iso2709CheckStructure, TextLongerThanItsLeaderSaysPasses) {
 TEST(Iso2709CheckStructure, RefusesBaseAddressInsideTheLeader) {
     // A field terminator at leader/09 would let a base address of 10 pass the
     // directory check; the directory would then end before it begins.
-    std::string rec = "00050nam " + std::string(1, kFt) + "  00010   4500" + std::string(24, 'x') + kFt + kRt;
+    std::string rec = "00050nam " + kFt + "  00010   4500" + std::string(24, 'x') + kFt + kRt;
     ASSERT_EQ(rec.size(), 50u);
     EXPECT_EQ(CheckStructure(rec), kBaseUnacceptable);
     EXPECT_FALSE(Accept(rec).accepted);
 }
 
 TEST(Iso2709Repair, InsertsBlanksSoThat45StandsAtLeader20) {
-    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kDelim + "aTitle"}});
+    const std::string good = MakeRecord({{"001", "abc"}, {"245", "10" + kD + "aTitle"}});
     std::string shortLeader = good;
     shortLeader.erase(17, 2);  // two characters lost before leader/20
     ASSERT_NE(CheckStructure(shortLeader), "");
@@ -93,13 +88,13 @@ TEST(Iso2709Repair, InsertsBlanksSoThat45StandsAtLeader20) {
     EXPECT_EQ(repaired.size(), good.size());
     const Acceptance a = Accept(shortLeader);
     ASSERT_TRUE(a.accepted);
-    EXPECT_EQ(a.text, repaired);
-    EXPECT_EQ(FieldText(ParseDirectory(DirectoryOf(a.text))[1], RecordDataOf(a.text)), "10" + kDelim + "aTitle");
+    EXPECT_PRED_FORMAT2(SameBytes, a.text, repaired);
+    EXPECT_EQ(FieldText(ParseDirectory(DirectoryOf(a.text))[1], RecordDataOf(a.text)), "10" + kD + "aTitle");
 }
 
 TEST(Iso2709Repair, LeaderWithout45IsNotRepaired) {
     const std::string rec = MakeRecord({{"001", "abc"}}, "00000nam a2200000 a 7700");
-    EXPECT_EQ(RepairShortLeader(rec), rec);
+    EXPECT_PRED_FORMAT2(SameBytes, RepairShortLeader(rec), rec);
 }
 
 TEST(Iso2709Accept, WellFormedRecordIsNeverRepaired) {
@@ -108,7 +103,7 @@ TEST(Iso2709Accept, WellFormedRecordIsNeverRepaired) {
     ASSERT_EQ(rec.substr(0, 5), "00145");
     const Acceptance a = Accept(rec);
     ASSERT_TRUE(a.accepted);
-    EXPECT_EQ(a.text, rec);
+    EXPECT_PRED_FORMAT2(SameBytes, a.text, rec);
 }
 
 TEST(Iso2709Accept, RefusalKeepsTheMessageOfTheRecordAsReceived) {
@@ -171,7 +166,11 @@ TEST(Iso2709Directory, FieldsPastTheDataAreNotRead) {
         std::string_view text;
     };
     const Case cases[] = {
-        {4, 0, "abc"}, {5, 4, "defg"}, {7, 4, ""}, {2, 99999, ""}, {1, 0, ""}, {0, 0, ""}, {9999, 0, ""},
+        {4, 0, "abc"}, {5, 4, "defg"},  // each field without its terminator
+        {7, 4, ""},                     // runs past the end of the data
+        {2, 99999, ""},                 // starts past the end of the data
+        {1, 0, ""}, {0, 0, ""},         // the length counts the terminator: one leaves no text, zero neither
+        {9999, 0, ""},                  // the widest length the directory holds, far past the data
     };
     for (const auto& c : cases) {
         DirectoryEntry e;
@@ -182,13 +181,13 @@ TEST(Iso2709Directory, FieldsPastTheDataAreNotRead) {
 }
 
 TEST(Iso2709Positional007, SubfieldsGoToTheirPositions) {
-    const std::string m = kDelim + "am" + kDelim + "br" + kDelim + "dc";
+    const std::string m = kD + "am" + kD + "br" + kD + "dc";
     EXPECT_EQ(Positional007(m), "mr|c" + std::string(19, '|'));
-    EXPECT_EQ(Positional007("c" + kDelim + "bj" + kDelim + "lzz"), "cj|||||||||||zz");  // lengthens
-    EXPECT_EQ(Positional007(kDelim + "au" + kDelim + "bx"), "u|bx");
-    EXPECT_EQ(Positional007(kDelim + "ao" + kDelim + "qzz"), "o|");  // no place for $q in an "o"
+    EXPECT_EQ(Positional007("c" + kD + "bj" + kD + "lzz"), "cj|||||||||||zz");  // lengthens
+    EXPECT_EQ(Positional007(kD + "au" + kD + "bx"), "u|bx");
+    EXPECT_EQ(Positional007(kD + "ao" + kD + "qzz"), "o|");  // no place for $q in an "o"
     EXPECT_EQ(Positional007(""), "");
-    EXPECT_EQ(Positional007(kDelim), "");
+    EXPECT_EQ(Positional007(kD), "");
 }
 
 TEST(Iso2709NextRecord, SplitsAtTheRecordTerminatorAndPassesOverLineEnds) {
@@ -204,21 +203,21 @@ TEST(Iso2709NextRecord, SplitsAtTheRecordTerminatorAndPassesOverLineEnds) {
 TEST(Iso2709Writer, RecordWithoutFieldsIsLeaderAndTerminators) {
     Writer w;
     const std::string rec = w.Finish("00000nam a2200000 a 4511");
-    EXPECT_EQ(rec, std::string("00026nam a2200025 a 4500") + kFt + kRt);
+    EXPECT_PRED_FORMAT2(SameBytes, rec, std::string("00026nam a2200025 a 4500") + kFt + kRt);
 }
 
 TEST(Iso2709Writer, DirectoryCountsEveryFieldWithItsTerminator) {
     Writer w;
     w.AddField("001", "abc");
-    w.AddField("245", "10", kDelim + "aT");
-    w.AddField("500", "  " + kDelim + "aN" + kFt);  // already terminated: no second terminator
+    w.AddField("245", "10", kD + "aT");
+    w.AddField("500", "  " + kD + "aN" + kFt);  // already terminated: no second terminator
     w.AddField("99", "ignored");
     const std::string rec = w.Finish("00000nam a2200000 a 4500");
     const long base = 25 + 3 * 12;
     EXPECT_EQ(BaseAddress(rec), base);
     EXPECT_EQ(RecordLength(rec), static_cast<long>(rec.size()));
     EXPECT_EQ(DirectoryOf(rec), "001000400000" "245000600004" "500000600010");
-    EXPECT_EQ(RecordDataOf(rec), std::string("abc") + kFt + "10" + kDelim + "aT" + kFt + "  " + kDelim + "aN" + kFt);
+    EXPECT_PRED_FORMAT2(SameBytes, RecordDataOf(rec), std::string("abc") + kFt + "10" + kD + "aT" + kFt + "  " + kD + "aN" + kFt);
     EXPECT_EQ(CheckStructure(rec), "");
 }
 
@@ -264,13 +263,13 @@ TEST(Iso2709Writer, DirectoryNumbersAreZeroPaddedDecimals) {
 
 TEST(Iso2709Writer, FieldWrittenInPlaceIsLeftOutWhenNothingIsWrittenForIt) {
     Writer w;
-    w.AddFieldWith("245", "10", [](OctetBuffer& data) { data.Append(kDelim + "aT"); });
+    w.AddFieldWith("245", "10", [](OctetBuffer& data) { data.Append(kD + "aT"); });
     w.AddFieldWith("500", "  ", [](OctetBuffer&) {});  // indicators and no text: left out whole
     w.AddFieldWith("001", "", [](OctetBuffer& data) { data.Append("abc"); });
     w.AddFieldWith("002", "", [](OctetBuffer&) {});
     const std::string rec = w.Finish("00000nam a2200000 a 4500");
     EXPECT_EQ(DirectoryOf(rec), "245000600000" "001000400006");
-    EXPECT_EQ(RecordDataOf(rec), "10" + kDelim + "aT" + kFt + "abc" + kFt);
+    EXPECT_PRED_FORMAT2(SameBytes, RecordDataOf(rec), "10" + kD + "aT" + kFt + "abc" + kFt);
     EXPECT_EQ(CheckStructure(rec), "");
 }
 
@@ -280,14 +279,14 @@ TEST(Iso2709Writer, FieldWrittenInPlaceIsLeftOutWhenNothingIsWrittenForIt) {
 // field; one writer serves many records in turn.
 TEST(Iso2709Writer, FieldsWrittenInPlaceAreTheFieldsAddedWhole) {
     std::mt19937 random(2709);
-    const std::string octets = std::string("a1 ") + kDelim + kFt + kRt + "\xCA\xBE";
+    const std::string octets = std::string("a1 ") + kD + kFt + kRt + "\xCA\xBE";
     auto pick = [&](std::size_t most) {
         std::string s;
         for (std::size_t n = random() % (most + 1); n > 0; --n) s += octets[random() % octets.size()];
         return s;
     };
     const std::vector<std::string> tags = {"001", "245", "880", "24", "2450", ""};
-    const std::vector<std::string> indicators = {"", "10", " 4", "1", std::string(1, kFt)};
+    const std::vector<std::string> indicators = {"", "10", " 4", "1", kFt};
     Writer inPlace;
     for (int n = 0; n < 300; ++n) {
         inPlace.Clear();
@@ -302,7 +301,7 @@ TEST(Iso2709Writer, FieldsWrittenInPlaceAreTheFieldsAddedWhole) {
             whole.AddField(tag, ind, text);
         }
         const std::string leader = random() % 2 == 0 ? "00000nam a2200000 a 4500" : "12345cz";
-        ASSERT_EQ(inPlace.Finish(leader), whole.Finish(leader)) << "record " << n;
+        ASSERT_PRED_FORMAT2(SameBytes, inPlace.Finish(leader), whole.Finish(leader)) << "record " << n;
     }
 }
 

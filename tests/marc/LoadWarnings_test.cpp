@@ -12,19 +12,13 @@
 
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string kD(1, '\x1F');
-const std::string kLeader = "00000nam a2200000 a 4500";
-
-std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& fields,
-                       const std::string& leader = kLeader) {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish(leader);
-}
+using testing_support::kD;
+using testing_support::MakeRecord;
 
 // The kinds of the last load's warnings, in the order given.
 std::vector<LoadWarningKind> Kinds(const Utf8MarcRecordClass& r) {

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
 
 // "$a Hamlet $h x" written with "$" for the delimiter and blanks around codes.
 std::string Sfds(const std::string& readable) {

@@ -12,22 +12,18 @@
 #include "marc/ThesisNoteHook.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string kD(1, '\x1F');
-constexpr char kFt = '\x1E';
-constexpr char kRt = '\x1D';
-const std::string kUtf8Leader = "00000nam a2200000 a 4500";
+using testing_support::kD;
+using testing_support::MakeRecord;
+using testing_support::kFt;
+using testing_support::kRt;
+using testing_support::SameBytes;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string MakeRecord(const Fields& fields, const std::string& leader = kUtf8Leader) {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish(leader);
-}
 
 const Fields kBook = {
     {"001", "ocm12345678"},
@@ -69,7 +65,7 @@ TEST(RecordLoad, RefusedRecordLeavesNoFieldsAndSaysWhy) {
 }
 
 TEST(RecordLoad, BaseAddressInsideTheLeaderIsRefused) {
-    std::string rec = "00050nam " + std::string(1, kFt) + "  00010   4500" + std::string(24, 'x') + kFt + kRt;
+    std::string rec = "00050nam " + kFt + "  00010   4500" + std::string(24, 'x') + kFt + kRt;
     Utf8MarcRecordClass r;
     r.MarcRecordIn(rec);
     EXPECT_EQ(r.MarcRecordIn(), "");
@@ -80,7 +76,7 @@ TEST(RecordLoad, LoadsFieldsInOrderWithNoCurrentField) {
     Utf8MarcRecordClass r;
     const std::string rec = MakeRecord(kBook);
     r.MarcRecordIn(rec);
-    EXPECT_EQ(r.MarcRecordIn(), rec);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordIn(), rec);
     EXPECT_EQ(r.FldPointer(), -1);
     EXPECT_EQ(r.MarcRecordFormat(), "B");
     EXPECT_FALSE(r.IsAuthority());
@@ -109,7 +105,7 @@ TEST(RecordLoad, ShortLeaderIsRepairedOnlyWhenTheRecordNeedsIt) {
     const std::string sound = MakeRecord({{"001", std::string(106, 'x')}}, "00000nam a2200000 a     ");
     ASSERT_EQ(sound.substr(0, 5), "00145");
     r.MarcRecordIn(sound);
-    EXPECT_EQ(r.MarcRecordIn(), sound);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordIn(), sound);
     EXPECT_EQ(FieldsOf(r), (Fields{{"001", std::string(106, 'x')}}));
 }
 
@@ -182,7 +178,7 @@ TEST(RecordWrite, WritesWhatItLoaded) {
     Utf8MarcRecordClass r;
     const std::string rec = MakeRecord(kBook);
     r.MarcRecordIn(rec);
-    EXPECT_EQ(r.MarcRecordOut(), rec);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), rec);
 }
 
 TEST(RecordWrite, RecordWithEveryFieldDeleted) {
@@ -190,7 +186,7 @@ TEST(RecordWrite, RecordWithEveryFieldDeleted) {
     r.MarcRecordIn(MakeRecord(kBook));
     r.FldMoveTop();
     while (r.FldMoveNext(true)) r.FldDelete();
-    EXPECT_EQ(r.MarcRecordOut(), "00026nam a2200025 a 4500" + std::string(1, kFt) + kRt);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), "00026nam a2200025 a 4500" + kFt + kRt);
 }
 
 TEST(RecordWrite, AFieldThatHoldsNothingIsTheOneNotWritten) {
@@ -294,7 +290,7 @@ TEST(RecordWrite, WritesTheFieldsItHoldsAsTheWriterAssemblesThem) {
         }
         if (random() % 3 == 0) r.FldAdd("500", "  ", subfields());
         const std::string expected = AssembledFromItsFields(r);
-        ASSERT_EQ(r.MarcRecordOut(), expected) << "record " << n;
+        ASSERT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), expected) << "record " << n;
     }
 }
 
@@ -322,7 +318,7 @@ TEST(RecordWrite, RightHalfRingsAreWrittenAsModifierApostrophes) {
         for (std::size_t at = expected.find(ring); at != std::string::npos; at = expected.find(ring, at + 2)) {
             expected.replace(at, 2, "\xCA\xBC");
         }
-        EXPECT_EQ(r.MarcRecordOut(), expected);
+        EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), expected);
     }
 }
 
@@ -368,7 +364,7 @@ TEST(RecordWrite, ThesisNotesAreRecastOnlyUnderTheOption) {
     Utf8MarcRecordClass r;
     const std::string rec = MakeRecord(fields);
     r.MarcRecordIn(rec);
-    EXPECT_EQ(r.MarcRecordOut(), rec);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), rec);
     r.RdaReCast502Fields(true);
     r.FldFindFirst("245");
     const int cursor = r.FldPointer();
@@ -376,7 +372,7 @@ TEST(RecordWrite, ThesisNotesAreRecastOnlyUnderTheOption) {
     EXPECT_EQ(r.FldPointer(), cursor);
     ASSERT_TRUE(r.FldFindFirst("502"));
     EXPECT_EQ(r.FldText(), kD + "bM.A." + kD + "cChicago" + kD + "d1950");
-    EXPECT_EQ(r.MarcRecordOut(), out);  // a recast note is recast once
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), out);  // a recast note is recast once
     SetThesisNoteParser(nullptr);
 }
 

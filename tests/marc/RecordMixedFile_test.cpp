@@ -11,24 +11,20 @@
 
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
+using testing_support::MakeRecord;
 const std::string kCfg = std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/";
 const std::string kBibLeader = "00000nam a2200000 a 4500";
 const std::string kAuthLeader = "00000nz  a2200000n  4500";
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string MakeRecord(const Fields& fields, const std::string& leader) {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish(leader);
-}
 
 // The tags and texts of the live fields in list order.
 Fields FieldsOf(Utf8MarcRecordClass& r) {

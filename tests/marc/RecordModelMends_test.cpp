@@ -12,13 +12,14 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 #include "support/ConfigDir.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
 const std::string kAuthLeader = "00000nz  a2200000n  4500";
 const std::string k008 = "200101s2020    xxu           000 0 eng d";
 

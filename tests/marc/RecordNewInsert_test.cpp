@@ -9,11 +9,12 @@
 #include "marc/Iso2709.h"
 #include "marc/RecordClock.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
 
 class FixedClock {
 public:

@@ -7,11 +7,13 @@
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "rda/ThesisNote.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::rda {
 namespace {
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
+using testing_support::SameBytes;
 
 std::string Record(const std::string& note502) {
     iso2709::Writer w;
@@ -31,7 +33,7 @@ TEST(ThesisNoteRecast, EveryNoteTheAnalysisTakesIsRecastOnWrite) {
     r.DisableUtf8Decomposition(true);  // compare the accented letters as written
     const std::string rec = Record("Thesis (M.A.)--University of Chicago.");
     r.MarcRecordIn(rec);
-    EXPECT_EQ(r.MarcRecordOut(), rec);  // the option is off
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), rec);  // the option is off
 
     r.RdaReCast502Fields(true);
     const std::string out = r.MarcRecordOut();
@@ -43,7 +45,7 @@ TEST(ThesisNoteRecast, EveryNoteTheAnalysisTakesIsRecastOnWrite) {
     EXPECT_EQ(notes[0], kD + "bM.A." + kD + "cUniversity of Chicago" + kD + "d1950");
     EXPECT_EQ(notes[1], kD + "bPh. D." + kD + "cUniversité de Montréal" + kD + "dJanuary 1950");
     EXPECT_EQ(notes[2], kD + "aBased on the author's thesis.");
-    EXPECT_EQ(r.MarcRecordOut(), out);
+    EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), out);
 }
 
 TEST(ThesisNoteRecast, RecordAnswersTheAnalysis) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MarcBytes.h"
+
 namespace quillmark::rda {
 namespace {
 
-const std::string kD(1, '\x1F');
+using testing_support::kD;
 
 std::string AsciiNorm(std::string_view s) {
     std::string out;

@@ -10,6 +10,7 @@
 
 #include "platform/Error.h"
 #include "support/ConfigDir.h"
+#include "support/MarcBytes.h"
 #include "voyager/ReriRevazoDuvov7.h"
 #include "voyager/VoyagerUpdaterTestDatabase.h"
 
@@ -21,20 +22,7 @@ using testing_support::TestDatabase;
 
 // A record of (tag, data) fields, leader/06 as given.
 std::string MakeRecord(char kind, const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string directory, data;
-    for (const auto& [tag, body] : fields) {
-        const std::string field = body + "\x1E";
-        char entry[13];
-        std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), field.size(), data.size());
-        directory += entry;
-        data += field;
-    }
-    directory += "\x1E";
-    const std::size_t base = 24 + directory.size();
-    const std::size_t total = base + data.size() + 1;
-    char leader[25];
-    std::snprintf(leader, sizeof leader, "%05zun%cm a22%05zun  4500", total, kind, base);
-    return std::string(leader) + directory + data + "\x1D";
+    return testing_support::MakeRecord(fields, std::string("00000n") + kind + "m a2200000n  4500");
 }
 
 // An authority record of about 2,500 octets: three segments.

@@ -29,6 +29,7 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/IniFile.h"
 #include "support/ConfigDir.h"
+#include "support/MarcBytes.h"
 #include "voyager/VoyagerUpdaterOdbcLeaks.h"
 #include "voyager/VoyagerUpdaterTestDatabase.h"
 
@@ -39,21 +40,9 @@ namespace {
 
 std::string MakeRecord(const std::string& typeAndLevel, long id,
                        const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string directory, data;
-    const auto add = [&](const std::string& tag, const std::string& body) {
-        const std::string field = body + "\x1E";
-        char entry[13];
-        std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), field.size(), data.size());
-        directory += entry;
-        data += field;
-    };
-    add("001", std::to_string(id));
-    for (const auto& [tag, body] : fields) add(tag, body);
-    directory += "\x1E";
-    const std::size_t base = 24 + directory.size();
-    char leader[25];
-    std::snprintf(leader, sizeof leader, "%05zun%s a22%05zun  4500", base + data.size() + 1, typeAndLevel.c_str(), base);
-    return std::string(leader) + directory + data + "\x1D";
+    std::vector<std::pair<std::string, std::string>> all{{"001", std::to_string(id)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return testing_support::MakeRecord(all, "00000n" + typeAndLevel + " a2200000n  4500");
 }
 
 // Authority records the example profile changes ("Violoncello" becomes "Cello")

@@ -21,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "platform/StopRequests.h"
 #include "support/ConfigDir.h"
+#include "support/MarcBytes.h"
 #include "voyager/RestartablePostgres.h"
 #include "voyager/ReriRevazoDuvov7.h"
 #include "voyager/VoyagerUpdaterStandIn.h"
@@ -89,25 +90,13 @@ ActingWindow CancellingWindow(std::string at) {
     return ActingWindow(std::move(at), [](const std::function<void()>& cancel) { cancel(); });
 }
 
-// A record of (tag, indicators, data) fields, written by hand so that it carries
+// A record of (tag, indicators, data) fields, written straight as ISO 2709 so that it carries
 // no 005 of the moment it was made; leader/06-07 as given, UTF-8.
 std::string MakeRecord(const std::string& typeAndLevel, const std::string& id,
                        const std::vector<std::tuple<std::string, std::string, std::string>>& fields) {
-    std::string directory, data;
-    const auto add = [&](const std::string& tag, const std::string& body) {
-        const std::string field = body + "\x1E";
-        char entry[13];
-        std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), field.size(), data.size());
-        directory += entry;
-        data += field;
-    };
-    add("001", id);
-    for (const auto& [tag, ind, text] : fields) add(tag, ind + text);
-    directory += "\x1E";
-    const std::size_t base = 24 + directory.size();
-    char leader[25];
-    std::snprintf(leader, sizeof leader, "%05zun%s a22%05zun  4500", base + data.size() + 1, typeAndLevel.c_str(), base);
-    return std::string(leader) + directory + data + "\x1D";
+    std::vector<std::pair<std::string, std::string>> all{{"001", id}};
+    for (const auto& [tag, ind, text] : fields) all.emplace_back(tag, ind + text);
+    return testing_support::MakeRecord(all, "00000n" + typeAndLevel + " a2200000n  4500");
 }
 
 // Authority records the built-in engine changes ("b. 1901" becomes "born 1901"),

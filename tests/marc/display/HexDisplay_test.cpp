@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string kDelim = "\x1F";
+using testing_support::kD;
 
 struct Displays : ::testing::Test {
     Utf8MarcRecordClass utf8;
@@ -19,8 +20,8 @@ TEST_F(Displays, EmptyAndPlainAsciiAndDelimiters) {
         EXPECT_EQ(r->Marc2HexDisplay(""), "");
         EXPECT_EQ(r->Marc2Utf16Display(""), "");
         EXPECT_EQ(r->Marc2HexDisplay(" Plain ~text!"), " Plain ~text!");
-        EXPECT_EQ(r->Marc2HexDisplay(kDelim + "aAbc " + kDelim + "bDef"), "|aAbc |bDef");
-        EXPECT_EQ(r->Marc2Utf16Display(kDelim + "aAbc " + kDelim + "bDef"), "|aAbc |bDef");
+        EXPECT_EQ(r->Marc2HexDisplay(kD + "aAbc " + kD + "bDef"), "|aAbc |bDef");
+        EXPECT_EQ(r->Marc2Utf16Display(kD + "aAbc " + kD + "bDef"), "|aAbc |bDef");
     }
 }
 
@@ -41,9 +42,9 @@ TEST_F(Displays, Marc8ShowsControlAndHighOctets) {
 
 TEST_F(Displays, BackToMarcTextReadsDigitsInEitherCase) {
     EXPECT_EQ(utf8.HexDisplay2Marc("\\&HC3\\&HA9"), "\xC3\xA9");
-    EXPECT_EQ(utf8.HexDisplay2Marc("|a\\&H41"), kDelim + "aA");
+    EXPECT_EQ(utf8.HexDisplay2Marc("|a\\&H41"), kD + "aA");
     EXPECT_EQ(utf8.HexDisplay2Marc("\\&Hc3"), "\xC3");
-    EXPECT_EQ(utf8.HexDisplay2Marc("\\&H7C"), kDelim);
+    EXPECT_EQ(utf8.HexDisplay2Marc("\\&H7C"), kD);
     EXPECT_EQ(utf8.HexDisplay2Marc("ab\\&H"), "ab");
     // A decoded backslash that starts a notation is decoded again.
     EXPECT_EQ(utf8.HexDisplay2Marc("\\&H5C&H41"), "A");
@@ -54,7 +55,7 @@ TEST_F(Displays, BackToMarcTextNeverMakesTerminators) {
 }
 
 TEST_F(Displays, HexDisplayRoundTripsTextWithoutBars) {
-    const std::string text = kDelim + "aStra\xC3\x9F" "e " + kDelim + "b\xE4\xB8\xAD\x1B";
+    const std::string text = kD + "aStra\xC3\x9F" "e " + kD + "b\xE4\xB8\xAD\x1B";
     EXPECT_EQ(utf8.HexDisplay2Marc(utf8.Marc2HexDisplay(text)), text);
 }
 

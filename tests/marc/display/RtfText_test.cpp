@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::display {
 namespace {
 
-const std::string kDelim = "\x1F";
+using testing_support::kD;
 
 TEST(RtfBodyTest, EscapesDelimiterBackslashBracesAndCharactersOutsideAscii) {
     struct Row {
@@ -18,11 +19,11 @@ TEST(RtfBodyTest, EscapesDelimiterBackslashBracesAndCharactersOutsideAscii) {
         std::string out;
     };
     const Row rows[] = {
-        {kDelim + "aHund\xC3\xA9", true, "\\u8225?aHund\\u233?"},
-        {"ab{c}", false, "ab{c}"},
+        {kD + "aHund\xC3\xA9", true, "\\u8225?aHund\\u233?"},
+        {"ab{c}", false, "ab{c}"},  // braces left alone when the caller does not ask
         {"ab{c}", true, "ab\\{c\\}"},
         {"a\\b", true, "a\\u92?b"},
-        {"x" + kDelim, true, "x\\u8225?"},
+        {"x" + kD, true, "x\\u8225?"},  // a delimiter as the last octet
         // Above U+7FFF the value is written signed, as RTF reads it.
         {"\xE9\xBE\xA0", true, "\\u-24672?"},
         {"\xEF\xBF\xBF", true, "\\u-1?"},
@@ -47,23 +48,23 @@ TEST(RtfBodyTest, ParagraphDocumentHasFontAndSizeAndHoldsLargeSizes) {
 }
 
 TEST(RtfReadTest, ControlWordsStartingWithUAreNotCharacters) {
-    EXPECT_EQ(DecodeRtfEscapes("\\ul under\\ulnone  a\\up2 b", 0, kDelim), "\\ul under\\ulnone  a\\up2 b");
-    EXPECT_EQ(DecodeRtfEscapes("\\uc1\\u233?x", 0, kDelim), "\\uc1\xC3\xA9x");
+    EXPECT_EQ(DecodeRtfEscapes("\\ul under\\ulnone  a\\up2 b", 0, kD), "\\ul under\\ulnone  a\\up2 b");
+    EXPECT_EQ(DecodeRtfEscapes("\\uc1\\u233?x", 0, kD), "\\uc1\xC3\xA9x");
 }
 
 TEST(RtfReadTest, UnicodeEscapesSignedPairsAndPlaceholders) {
-    EXPECT_EQ(DecodeRtfEscapes("\\u8225?aHund\\u233?", 0, kDelim), kDelim + "aHund\xC3\xA9");
-    EXPECT_EQ(DecodeRtfEscapes("\\u-24672?", 0, kDelim), "\xE9\xBE\xA0");
-    EXPECT_EQ(DecodeRtfEscapes("\\u40864?", 0, kDelim), "\xE9\xBE\xA0");
-    EXPECT_EQ(DecodeRtfEscapes("\\u-10179?\\u-8704?!", 0, kDelim), "\xF0\x9F\x98\x80!");
+    EXPECT_EQ(DecodeRtfEscapes("\\u8225?aHund\\u233?", 0, kD), kD + "aHund\xC3\xA9");
+    EXPECT_EQ(DecodeRtfEscapes("\\u-24672?", 0, kD), "\xE9\xBE\xA0");
+    EXPECT_EQ(DecodeRtfEscapes("\\u40864?", 0, kD), "\xE9\xBE\xA0");
+    EXPECT_EQ(DecodeRtfEscapes("\\u-10179?\\u-8704?!", 0, kD), "\xF0\x9F\x98\x80!");
     // A lone surrogate is no character.
-    EXPECT_EQ(DecodeRtfEscapes("\\u-10179?x", 0, kDelim), "\xEF\xBF\xBDx");
+    EXPECT_EQ(DecodeRtfEscapes("\\u-10179?x", 0, kD), "\xEF\xBF\xBDx");
     // The blank ends the control word; a placeholder written as a byte escape is skipped whole.
-    EXPECT_EQ(DecodeRtfEscapes("\\u8225 ", 0, kDelim), kDelim);
-    EXPECT_EQ(DecodeRtfEscapes("\\u233\\'e9x", 0, kDelim), "\xC3\xA9x");
+    EXPECT_EQ(DecodeRtfEscapes("\\u8225 ", 0, kD), kD);
+    EXPECT_EQ(DecodeRtfEscapes("\\u233\\'e9x", 0, kD), "\xC3\xA9x");
     // "\uc2" announces two placeholders; "\uc0" none.
-    EXPECT_EQ(DecodeRtfEscapes("\\uc2 \\u233??x", 0, kDelim), "\\uc2 \xC3\xA9x");
-    EXPECT_EQ(DecodeRtfEscapes("\\uc0 \\u233 x", 0, kDelim), "\\uc0 \xC3\xA9x");
+    EXPECT_EQ(DecodeRtfEscapes("\\uc2 \\u233??x", 0, kD), "\\uc2 \xC3\xA9x");
+    EXPECT_EQ(DecodeRtfEscapes("\\uc0 \\u233 x", 0, kD), "\\uc0 \xC3\xA9x");
 }
 
 TEST(RtfReadTest, ByteEscapesFollowTheFontCodePage) {
@@ -74,7 +75,7 @@ TEST(RtfReadTest, ByteEscapesFollowTheFontCodePage) {
     };
     const Row rows[] = {
         {"\\'e9", 0, "\xC3\xA9"},                     // ISO 8859-1
-        {"\\'93", 0, "\xC2\x93"},
+        {"\\'93", 0, "\xC2\x93"},                     // a C1 control in ISO 8859-1, not cp1252's quotation mark
         {"\\'c7", kFontCharsetArabic, "\xD8\xA7"},    // U+0627
         {"\\'9d", kFontCharsetArabic, "\xE2\x80\x8C"},  // U+200C
         {"\\'e9", kFontCharsetArabic, "\xC3\xA9"},    // cp1256 keeps the Latin letter
@@ -85,12 +86,12 @@ TEST(RtfReadTest, ByteEscapesFollowTheFontCodePage) {
         {"\\'d4", kFontCharsetHebrew, "\xD7\xB0"},    // U+05F0
         {"\\'d9", kFontCharsetHebrew, "\xC3\x99"},    // undefined in cp1255: ISO 8859-1
     };
-    for (const Row& row : rows) EXPECT_EQ(DecodeRtfEscapes(row.in, row.charset, kDelim), row.out) << row.in;
+    for (const Row& row : rows) EXPECT_EQ(DecodeRtfEscapes(row.in, row.charset, kD), row.out) << row.in;
 }
 
 TEST(RtfReadTest, RecordRoundTripsItsOwnParagraphDocument) {
     Utf8MarcRecordClass r;
-    const std::string field = kDelim + "aHund {x} \\ \xC3\xA9 \xE9\xBE\xA0 \xF0\x9F\x98\x80" + kDelim + "bend";
+    const std::string field = kD + "aHund {x} \\ \xC3\xA9 \xE9\xBE\xA0 \xF0\x9F\x98\x80" + kD + "bend";
     const std::string document = r.TranslateMarc2RTF(field, true, 10, false, true);
     EXPECT_EQ(r.TranslateRTF2Marc(document, 0), field);
     // In MARC-8 records only the header and trailer go.

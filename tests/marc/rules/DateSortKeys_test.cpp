@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-#define D "\x1F"
+using testing_support::kD;
 
 // ----- Roman numerals -----
 
@@ -269,7 +270,7 @@ TEST(DateSortKeyTest, OutOfRangeNumbersGiveNoNegativeKeys) {
 TEST(DateSortKeyTest, SubdivisionKeyReadsItsArgumentNotTheCurrentSubfield) {
     Utf8MarcRecordClass r;
     r.NewRecord("a", "m");
-    r.FldAdd("650", " 0", D "aWorld War, 1939-1945" D "yAB (CD)", false);
+    r.FldAdd("650", " 0", kD + "aWorld War, 1939-1945" + kD + "yAB (CD)", false);
     ASSERT_TRUE(r.SfdFindFirst("a"));
     EXPECT_EQ(r.SfdSortingFormY("1965 (Jan. 5)"), "1965E0105D8034");
 }
@@ -278,7 +279,7 @@ TEST(SubfieldSortingFormTest, ByCodeAtTheCursors) {
     Utf8MarcRecordClass r;
     EXPECT_EQ(r.SfdSortingForm(true), "");
     r.NewRecord("a", "m");
-    r.FldAdd("600", "10", D "aVan Dyke, Anthony," D "d1599-1641" D "xPortraits" D "y17th century", false);
+    r.FldAdd("600", "10", kD + "aVan Dyke, Anthony," + kD + "d1599-1641" + kD + "xPortraits" + kD + "y17th century", false);
     ASSERT_TRUE(r.SfdFindFirst("a"));
     EXPECT_EQ(r.SfdSortingForm(true), "VANDYKE, ANTHONY");
     EXPECT_EQ(r.SfdSortingForm(false), "VAN DYKE, ANTHONY");
@@ -288,7 +289,7 @@ TEST(SubfieldSortingFormTest, ByCodeAtTheCursors) {
     EXPECT_EQ(r.SfdSortingForm(true), "1600D8300");
     ASSERT_TRUE(r.SfdFindFirst("x"));
     EXPECT_EQ(r.SfdSortingForm(true), r.SfdNormNaco());
-    r.FldAdd("610", "20", D "aUnited States (Army)", false);
+    r.FldAdd("610", "20", kD + "aUnited States (Army)", false);
     ASSERT_TRUE(r.SfdFindFirst("a"));
     EXPECT_EQ(r.SfdSortingForm(false), "UNITED STATES (ARMY");
 }

@@ -8,12 +8,13 @@
 #include "FakeChars.h"
 #include "chars/Utf8CharClass.h"
 #include "platform/VbString.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::text {
 namespace {
 
-const std::string D(1, '\x1F');
-const std::string E(1, '\x1B');
+using testing_support::kD;
+using testing_support::kEsc;
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
 const TextContext kUtf8{true, 'U', 'U', {}};
 const TextContext kMarc8{false, 'M', 'M', {}};
@@ -21,8 +22,8 @@ const TextContext kMarc8{false, 'M', 'M', {}};
 TEST(CaseChangeTest, WholeTextKeepsSubfieldCodes) {
     testing::FakeChars chars;
     for (const TextContext& ctx : {kUtf8, kMarc8}) {
-        EXPECT_EQ(SafeUCase(D + "aabc" + D + "bdef", ctx, chars), D + "aABC" + D + "bDEF");
-        EXPECT_EQ(SafeLCase(D + "AABC", ctx, chars), D + "Aabc");
+        EXPECT_EQ(SafeUCase(kD + "aabc" + kD + "bdef", ctx, chars), kD + "aABC" + kD + "bDEF");
+        EXPECT_EQ(SafeLCase(kD + "AABC", ctx, chars), kD + "Aabc");
         EXPECT_EQ(SafeUCase("", ctx, chars), "");
     }
     EXPECT_EQ(SafeLCase("\xC4\xB0" "B", kUtf8, chars), "ib");
@@ -50,7 +51,7 @@ TEST(CaseChangeTest, Utf8AsciiTakesTheCaseFormsOfTheCharacterObject) {
         EXPECT_EQ(ChangeCaseUtf8(text, to, chars), want);
         EXPECT_EQ(chars.Utf8Char(), "\x7F");
     }
-    EXPECT_EQ(SafeUCase("x" + D + "ab\xC3\xA9", kUtf8, chars), "X" + D + "aB\xC3\x89");
+    EXPECT_EQ(SafeUCase("x" + kD + "ab\xC3\xA9", kUtf8, chars), "X" + kD + "aB\xC3\x89");
     EXPECT_EQ(chars.Utf8Char(), "\xC3\xA9");
 }
 
@@ -67,43 +68,43 @@ TEST(CaseChangeTest, Marc8SpecialLettersChangeBothWays) {
 TEST(CaseChangeTest, Marc8EscapeSequencesAndNonLatinRunsStayUnchanged) {
     testing::FakeChars chars;
     // Superscript digits: "ESC s" must not become "ESC S".
-    EXPECT_EQ(SafeUCase("x" + E + "p2" + E + "sy", kMarc8, chars), "X" + E + "p2" + E + "sY");
+    EXPECT_EQ(SafeUCase("x" + kEsc + "p2" + kEsc + "sy", kMarc8, chars), "X" + kEsc + "p2" + kEsc + "sY");
     // Basic Cyrillic in G0: its octets are not Latin letters.
-    const std::string cyr = E + "(N" + "kniga" + E + "(B" + "abc";
-    EXPECT_EQ(SafeUCase(cyr, kMarc8, chars), E + "(N" + "kniga" + E + "(B" + "ABC");
-    EXPECT_EQ(SafeLCase(E + "(NKNIGA" + E + "(BABC", kMarc8, chars), E + "(NKNIGA" + E + "(Babc");
+    const std::string cyr = kEsc + "(N" + "kniga" + kEsc + "(B" + "abc";
+    EXPECT_EQ(SafeUCase(cyr, kMarc8, chars), kEsc + "(N" + "kniga" + kEsc + "(B" + "ABC");
+    EXPECT_EQ(SafeLCase(kEsc + "(NKNIGA" + kEsc + "(BABC", kMarc8, chars), kEsc + "(NKNIGA" + kEsc + "(Babc");
     // Greek symbols: a, b, c are alpha, beta, gamma.
-    EXPECT_EQ(SafeUCase(E + "gab" + E + "s", kMarc8, chars), E + "gab" + E + "s");
+    EXPECT_EQ(SafeUCase(kEsc + "gab" + kEsc + "s", kMarc8, chars), kEsc + "gab" + kEsc + "s");
     // Extended Cyrillic in G1: its octets are not the extended Latin letters.
-    EXPECT_EQ(SafeUCase(E + ")Q" + B(0xB1), kMarc8, chars), E + ")Q" + B(0xB1));
-    EXPECT_EQ(UCaseFirstWord(E + "(Nabc" + E + "(B", false, kMarc8, chars), E + "(Nabc" + E + "(B");
-    EXPECT_EQ(UCaseFirstWord(E + "bx" + E + "sabc", false, kMarc8, chars), E + "bx" + E + "sAbc");
+    EXPECT_EQ(SafeUCase(kEsc + ")Q" + B(0xB1), kMarc8, chars), kEsc + ")Q" + B(0xB1));
+    EXPECT_EQ(UCaseFirstWord(kEsc + "(Nabc" + kEsc + "(B", false, kMarc8, chars), kEsc + "(Nabc" + kEsc + "(B");
+    EXPECT_EQ(UCaseFirstWord(kEsc + "bx" + kEsc + "sabc", false, kMarc8, chars), kEsc + "bx" + kEsc + "sAbc");
 }
 
 TEST(CaseChangeTest, FirstWordSkipsWhatStandsBeforeTheFirstLetter) {
     testing::FakeChars chars;
     struct Case { std::string in; bool hyphens; std::string want; };
     const Case upper[] = {
-        {D + "a(the cat", false, D + "a(The cat"},
+        {kD + "a(the cat", false, kD + "a(The cat"},
         {"1st edition", false, "1st edition"},
-        {D + "61-01" + D + "aabc", false, D + "61-01" + D + "aAbc"},
+        {kD + "61-01" + kD + "aabc", false, kD + "61-01" + kD + "aAbc"},
         {"jean-paul sartre", true, "Jean-Paul sartre"},
         {"jean-paul sartre", false, "Jean-paul sartre"},
-        {"ab-cd" + D + "x-yz", true, "Ab-Cd" + D + "x-yz"},
+        {"ab-cd" + kD + "x-yz", true, "Ab-Cd" + kD + "x-yz"},
         {"\xC3\xA9t\xC3\xA9", false, "\xC3\x89t\xC3\xA9"},
         {"", false, ""},
-        {D + "a." + D + "bxyz", false, D + "a." + D + "bXyz"},
+        {kD + "a." + kD + "bxyz", false, kD + "a." + kD + "bXyz"},
     };
     for (const auto& c : upper) EXPECT_EQ(UCaseFirstWord(c.in, c.hyphens, kUtf8, chars), c.want) << c.in;
     EXPECT_EQ(LCaseFirstWord("The cat", kUtf8, chars), "the cat");
     EXPECT_EQ(LCaseFirstWord("the Cat", kUtf8, chars), "the Cat");
-    EXPECT_EQ(LCaseFirstWord(D + "a[The", kUtf8, chars), D + "a[the");
-    EXPECT_EQ(UCaseFirstWord(D + "a(the cat", false, kMarc8, chars), D + "a(The cat");
+    EXPECT_EQ(LCaseFirstWord(kD + "a[The", kUtf8, chars), kD + "a[the");
+    EXPECT_EQ(UCaseFirstWord(kD + "a(the cat", false, kMarc8, chars), kD + "a(The cat");
     EXPECT_EQ(UCaseFirstWord(B(0xB2) + "r", false, kMarc8, chars), B(0xA2) + "r");
     EXPECT_EQ(LCaseFirstWord(B(0xA2) + "R", kMarc8, chars), B(0xB2) + "R");
     EXPECT_EQ(LCaseFirstWord("$5", kMarc8, chars), "$5");
     EXPECT_EQ(UCaseFirstWord("jean-paul", true, kMarc8, chars), "Jean-paul");  // no hyphen rule in MARC-8
-    EXPECT_EQ(UCaseFirstWord(D + "a." + D + "bxyz", false, kMarc8, chars), D + "a." + D + "bXyz");
+    EXPECT_EQ(UCaseFirstWord(kD + "a." + kD + "bxyz", false, kMarc8, chars), kD + "a." + kD + "bXyz");
 }
 
 TEST(CaseChangeTest, TitleCaseKeepsExceptionsSmall) {
@@ -111,7 +112,7 @@ TEST(CaseChangeTest, TitleCaseKeepsExceptionsSmall) {
     EXPECT_EQ(SafeTitleCase("the history of rome", "*OF*THE*", kUtf8, chars), "the History of Rome");
     EXPECT_EQ(SafeTitleCase("the HISTORY", "*", kUtf8, chars), "the HISTORY");
     EXPECT_EQ(SafeTitleCase("the HISTORY", "", kUtf8, chars), "the HISTORY");
-    EXPECT_EQ(SafeTitleCase(D + "athe end", "*THE*", kUtf8, chars), D + "athe End");
+    EXPECT_EQ(SafeTitleCase(kD + "athe end", "*THE*", kUtf8, chars), kD + "athe End");
     EXPECT_EQ(SafeTitleCase("l'homme et la mer", "*ET*LA*", kUtf8, chars), "L'Homme et la Mer");
     EXPECT_EQ(SafeTitleCase(" two  words ", "*X*", kUtf8, chars), " Two  Words ");
     EXPECT_EQ(SafeTitleCase("the history of rome", "*OF*THE*", kMarc8, chars), "the History of Rome");

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "FakeChars.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::text {
 namespace {
 
-const std::string D(1, '\x1F');
+using testing_support::kD;
 const TextContext kUtf8{true, 'U', 'U', {}};
 const TextContext kMarc8{false, 'M', 'M', {}};
 
@@ -22,31 +23,31 @@ std::string Norm(const char* scheme, const char* format, const char* tag, const 
 }
 
 TEST(FieldNormTest, SchemesShapeTheFieldForm) {
-    const std::string f100 = D + "aSmith, John," + D + "d1900-1950.";
+    const std::string f100 = kD + "aSmith, John," + kD + "d1900-1950.";
     EXPECT_EQ(Norm("V", "A", "100", "1 ", f100), "SMITH JOHN 1900 1950");
-    EXPECT_EQ(Norm("P", "A", "100", "1 ", f100), D + "aSMITH, JOHN" + D + "d1900 1950");
-    const std::string open = D + "aSmith, John," + D + "d1900-";
-    EXPECT_EQ(Norm("P", "A", "100", "1 ", open), D + "aSMITH, JOHN" + D + "d1900-");
-    EXPECT_EQ(Norm("Q", "A", "100", "1 ", open), D + "aSMITH, JOHN" + D + "d1900");
-    const std::string f110 = D + "aSmith, Kline & French";
-    EXPECT_EQ(Norm("P", "A", "110", "2 ", f110), D + "aSMITH, KLINE & FRENCH");
-    EXPECT_EQ(Norm("Q", "A", "110", "2 ", f110), D + "aSMITH KLINE & FRENCH");
+    EXPECT_EQ(Norm("P", "A", "100", "1 ", f100), kD + "aSMITH, JOHN" + kD + "d1900 1950");
+    const std::string open = kD + "aSmith, John," + kD + "d1900-";
+    EXPECT_EQ(Norm("P", "A", "100", "1 ", open), kD + "aSMITH, JOHN" + kD + "d1900-");
+    EXPECT_EQ(Norm("Q", "A", "100", "1 ", open), kD + "aSMITH, JOHN" + kD + "d1900");
+    const std::string f110 = kD + "aSmith, Kline & French";
+    EXPECT_EQ(Norm("P", "A", "110", "2 ", f110), kD + "aSMITH, KLINE & FRENCH");
+    EXPECT_EQ(Norm("Q", "A", "110", "2 ", f110), kD + "aSMITH KLINE & FRENCH");
     EXPECT_EQ(Norm("V", "A", "110", "2 ", f110), "SMITH KLINE & FRENCH");
-    EXPECT_EQ(Norm("P", "A", "400", "1 ", D + "wnnaa" + D + "aDoe, Jane"), D + "aDOE, JANE");
+    EXPECT_EQ(Norm("P", "A", "400", "1 ", kD + "wnnaa" + kD + "aDoe, Jane"), kD + "aDOE, JANE");
     EXPECT_EQ(Norm("V", "A", "100", "1 ", "Smith, John"), "SMITH JOHN");
-    EXPECT_EQ(Norm("P", "A", "100", "1 ", ""), D + "a");
+    EXPECT_EQ(Norm("P", "A", "100", "1 ", ""), kD + "a");
     EXPECT_EQ(Norm("V", "A", "100", "1 ", ""), "");
-    EXPECT_EQ(Norm("P", "A", "100", "1 ", D + "aX" + D + "0123" + D + "wabc"), D + "aX");
-    EXPECT_EQ(Norm("V", "A", "100", "1 ", D + "aX" + D + D + "bY" + D + "cZ"), "X Z");
+    EXPECT_EQ(Norm("P", "A", "100", "1 ", kD + "aX" + kD + "0123" + kD + "wabc"), kD + "aX");
+    EXPECT_EQ(Norm("V", "A", "100", "1 ", kD + "aX" + kD + kD + "bY" + kD + "cZ"), "X Z");
     EXPECT_EQ(Norm("V", "A", "100", "1 ", "Smith, John.", kMarc8), "SMITH JOHN");
 }
 
 TEST(FieldNormTest, NonfilingIndicatorOfTitleCounts) {
     testing::FakeChars chars;
     std::string returned;
-    const std::string f245 = D + "aThe title /" + D + "cby X.";
+    const std::string f245 = kD + "aThe title /" + kD + "cby X.";
     EXPECT_EQ(NormalizeWholeField("V", "B", "245", "14", f245, returned, kUtf8, chars), "TITLE");
-    EXPECT_EQ(returned, D + "aTitle /");
+    EXPECT_EQ(returned, kD + "aTitle /");
     EXPECT_EQ(NormalizeWholeField("V", "B", "245", "10", f245, returned, kUtf8, chars), "THE TITLE");
     EXPECT_EQ(chars.NormalizationScheme(), "V");  // the scheme is put back
 }
@@ -60,9 +61,9 @@ TEST(FieldNormTest, RemoveNonfilingCharactersByIndicator) {
     EXPECT_EQ(RemoveNonfilingCharacters("B", "245", ind, "The title", true, kUtf8, chars), "The title");
     EXPECT_EQ(ind, "10");
     ind = "14";
-    EXPECT_EQ(RemoveNonfilingCharacters("B", "245", ind, D + "aThe title", true, kUtf8, chars), D + "aTitle");
+    EXPECT_EQ(RemoveNonfilingCharacters("B", "245", ind, kD + "aThe title", true, kUtf8, chars), kD + "aTitle");
     ind = "14";
-    EXPECT_EQ(RemoveNonfilingCharacters("B", "245", ind, D + "aThe title", false, kUtf8, chars), D + "atitle");
+    EXPECT_EQ(RemoveNonfilingCharacters("B", "245", ind, kD + "aThe title", false, kUtf8, chars), kD + "atitle");
     ind = "14";
     EXPECT_EQ(RemoveNonfilingCharacters("B", "100", ind, "The title", true, kUtf8, chars), "The title");
     EXPECT_EQ(ind, "14");
@@ -78,10 +79,10 @@ TEST(FieldNormTest, NonsortSpansAreRemoved) {
     const Case cases[] = {
         {"\x88" "The \x89" "Title", &kMarc8, "Title", true},
         {"A \x88" "the", &kMarc8, "A ", true},
-        {D + "a\x88" "Le \x89" "monde", &kMarc8, D + "aMonde", true},
-        {D + "a\x88" "The " + D + "bx", &kMarc8, D + "a" + D + "bx", true},
+        {kD + "a\x88" "Le \x89" "monde", &kMarc8, kD + "aMonde", true},
+        {kD + "a\x88" "The " + kD + "bx", &kMarc8, kD + "a" + kD + "bx", true},
         {"The \x89" "title", &kMarc8, "Title", true},
-        {D + "aThe \x89" "title", &kMarc8, D + "aTitle", true},
+        {kD + "aThe \x89" "title", &kMarc8, kD + "aTitle", true},
         {"\xC2\x98" "The \xC2\x9C" "title", &kUtf8, "Title", true},
         {"plain", &kMarc8, "plain", false},
     };
@@ -112,10 +113,10 @@ TEST(FieldNormTest, SubfieldsOfInterestByFormatAndTag) {
 
 TEST(FieldNormTest, NacoFormFromRawText) {
     testing::FakeChars chars;
-    EXPECT_EQ(GenerateNacoFormFromRaw("100", D + "aSmith, John" + D + "d1900-", kUtf8, chars),
-              D + "aSMITH, JOHN" + D + "d1900-");
-    EXPECT_EQ(GenerateNacoFormFromRaw("100", D + "bx" + D + "ay", kUtf8, chars), D + "aY");
-    EXPECT_EQ(GenerateNacoFormFromRaw("100", "Doe" + D + "0123" + D + "wx", kUtf8, chars), D + "aDOE");
+    EXPECT_EQ(GenerateNacoFormFromRaw("100", kD + "aSmith, John" + kD + "d1900-", kUtf8, chars),
+              kD + "aSMITH, JOHN" + kD + "d1900-");
+    EXPECT_EQ(GenerateNacoFormFromRaw("100", kD + "bx" + kD + "ay", kUtf8, chars), kD + "aY");
+    EXPECT_EQ(GenerateNacoFormFromRaw("100", "Doe" + kD + "0123" + kD + "wx", kUtf8, chars), kD + "aDOE");
 }
 
 TEST(FieldNormTest, RemoveTextFromFrontByComparisonForm) {

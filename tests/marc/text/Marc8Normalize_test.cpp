@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "support/MarcBytes.h"
+
 namespace quillmark::text {
 namespace {
 
-const std::string D(1, '\x1F');
-const std::string E(1, '\x1B');
+using testing_support::kD;
+using testing_support::kEsc;
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
 
 struct NormCase {
@@ -31,7 +33,7 @@ TEST(Marc8NormalizeTest, NormStringFollowsMapsAndFold) {
         {"O'Brien", 'M', true, "OBRIEN"},
         {"a_b", 'M', true, "AB"},
         {"a.b", 'M', true, "A B"},
-        {D + "aSmith" + D + "d1900", 'M', true, "SMITH 1900"},
+        {kD + "aSmith" + kD + "d1900", 'M', true, "SMITH 1900"},
         {"x" + B(0xC0) + B(0xC3) + "y", 'M', true, "XY"},
         {B(0xC1) + B(0xBE) + B(0xA9), 'M', true, "LL" + B(0xA9)},
         {B(0xB2) + B(0xBC) + B(0xB8), 'O', true, "OOI"},
@@ -50,33 +52,33 @@ TEST(Marc8NormalizeTest, NormStringFollowsMapsAndFold) {
 
 TEST(Marc8NormalizeTest, EscapeSequencesAreReadWhole) {
     const NormCase cases[] = {
-        {E + "gab" + E + "sx", 'M', true, "ABX"},
-        {E + "gab" + E + "sx", 'V', true, "ABX"},
-        {E + "b2", 'M', true, "2"},
-        {"A" + E + "b2" + E + "sZ", 'V', true, "A2Z"},
-        {E + "(B" + "x", 'M', true, "X"},      // the whole sequence goes, not only its first octet
-        {E + "(Bx" + E + "s", 'O', true, "X"},
-        {"abc" + E, 'M', true, "ABC"},
-        {E + "ga" + D + "bxy", 'M', true, "A XY"},
-        {"ab" + E + "(", 'M', true, "AB"},
+        {kEsc + "gab" + kEsc + "sx", 'M', true, "ABX"},
+        {kEsc + "gab" + kEsc + "sx", 'V', true, "ABX"},
+        {kEsc + "b2", 'M', true, "2"},
+        {"A" + kEsc + "b2" + kEsc + "sZ", 'V', true, "A2Z"},
+        {kEsc + "(B" + "x", 'M', true, "X"},      // the whole sequence goes, not only its first octet
+        {kEsc + "(Bx" + kEsc + "s", 'O', true, "X"},
+        {"abc" + kEsc, 'M', true, "ABC"},
+        {kEsc + "ga" + kD + "bxy", 'M', true, "A XY"},
+        {"ab" + kEsc + "(", 'M', true, "AB"},
     };
     for (const auto& c : cases) EXPECT_EQ(NormStringMarc8(c.text, c.trim, c.set), c.want) << c.text;
 }
 
 TEST(Marc8NormalizeTest, NonLatinRunsAreKeptNotFoldedIntoLatin) {
     // Basic Cyrillic in G0: the octets are Cyrillic letters, not Latin ones.
-    const std::string cyrillic = E + "(N" + "kniga" + E + "(B";
+    const std::string cyrillic = kEsc + "(N" + "kniga" + kEsc + "(B";
     const std::string form = NormStringMarc8(cyrillic, true, 'M');
     EXPECT_NE(form, "KNIGA");
     EXPECT_NE(form.find("kniga"), std::string::npos);
-    EXPECT_NE(NormStringMarc8(E + "(N" + "abc" + E + "(B", true, 'M'),
-              NormStringMarc8(E + "(N" + "abd" + E + "(B", true, 'M'));
+    EXPECT_NE(NormStringMarc8(kEsc + "(N" + "abc" + kEsc + "(B", true, 'M'),
+              NormStringMarc8(kEsc + "(N" + "abd" + kEsc + "(B", true, 'M'));
     // Latin text after the run is normalized as usual.
     const std::string after = NormStringMarc8(cyrillic + " x.y", true, 'M');
     EXPECT_EQ(after.substr(after.size() - 3), "X Y");
     // EACC in G0 and extended Cyrillic in G1.
-    EXPECT_NE(NormStringMarc8(E + "$1" + "!0!" + E + "(B", true, 'M').find("!0!"), std::string::npos);
-    EXPECT_NE(NormStringMarc8(E + ")Q" + B(0xE4) + B(0xC1), true, 'M').find(B(0xE4)), std::string::npos);
+    EXPECT_NE(NormStringMarc8(kEsc + "$1" + "!0!" + kEsc + "(B", true, 'M').find("!0!"), std::string::npos);
+    EXPECT_NE(NormStringMarc8(kEsc + ")Q" + B(0xE4) + B(0xC1), true, 'M').find(B(0xE4)), std::string::npos);
 }
 
 TEST(Marc8NormalizeTest, MapsGiveTheirTableRows) {

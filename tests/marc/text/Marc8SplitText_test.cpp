@@ -7,12 +7,13 @@
 #include <string>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-#define D "\x1F"
-#define ESC "\x1B"
+using testing_support::kD;
+using testing_support::kEsc;
 
 class Marc8PiecesTest : public ::testing::Test {
 protected:
@@ -22,32 +23,32 @@ protected:
 
 TEST_F(Marc8PiecesTest, TitleCaseLeavesLaterWordsOfAScriptRun) {
     // Cyrillic letters stand at the octets of ASCII letters.
-    EXPECT_EQ(r.SafeTitleCase(ESC "(Nabc def" ESC "(B ghi", "*OF*"), ESC "(Nabc def" ESC "(B Ghi");
-    EXPECT_EQ(r.SafeTitleCase("x " ESC "(Nl'abc" ESC "(B", "*OF*"), "X " ESC "(Nl'abc" ESC "(B");
+    EXPECT_EQ(r.SafeTitleCase(kEsc + "(Nabc def" + kEsc + "(B ghi", "*OF*"), kEsc + "(Nabc def" + kEsc + "(B Ghi");
+    EXPECT_EQ(r.SafeTitleCase("x " + kEsc + "(Nl'abc" + kEsc + "(B", "*OF*"), "X " + kEsc + "(Nl'abc" + kEsc + "(B");
 }
 
 TEST_F(Marc8PiecesTest, SentenceCaseLeavesLaterSentencesOfAScriptRun) {
-    EXPECT_EQ(r.SafeSentenceCase(ESC "(Nabc. def" ESC "(B. ghi"), ESC "(Nabc. def" ESC "(B. Ghi");
+    EXPECT_EQ(r.SafeSentenceCase(kEsc + "(Nabc. def" + kEsc + "(B. ghi"), kEsc + "(Nabc. def" + kEsc + "(B. Ghi");
 }
 
 TEST_F(Marc8PiecesTest, NonfilingCountSkipsEscapesAndKeepsTheSets) {
     std::string indicators = "14";
-    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, D "a" ESC "(NThe bxyz" ESC "(B", true),
-              D "a" ESC "(Nbxyz" ESC "(B");
+    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, kD + "a" + kEsc + "(NThe bxyz" + kEsc + "(B", true),
+              kD + "a" + kEsc + "(Nbxyz" + kEsc + "(B");
     EXPECT_EQ(indicators, "10");
     // An escape inside the nonfiling part is kept for the text after it.
     indicators = "13";
-    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, D "aL'" ESC "(NAbc", true),
-              D "a" ESC "(Nbc");
+    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, kD + "aL'" + kEsc + "(NAbc", true),
+              kD + "a" + kEsc + "(Nbc");
     // An EACC character is one character of three octets.
     indicators = "12";
-    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, D "a" ESC "$1!0!!0\"x", false),
-              D "a" ESC "$1x");
+    EXPECT_EQ(r.RemoveNonfilingCharacters("B", "245", indicators, kD + "a" + kEsc + "$1!0!!0\"x", false),
+              kD + "a" + kEsc + "$1x");
 }
 
 TEST_F(Marc8PiecesTest, FieldFormsReadEachSubfieldInItsSets) {
     // The run opened in $a goes on in $b: its octets are no Latin letters.
-    const std::string field = D "a" ESC "(Nabc" D "bdef" ESC "(B";
+    const std::string field = kD + "a" + kEsc + "(Nabc" + kD + "bdef" + kEsc + "(B";
     std::string returned;
     const std::string form = r.NormalizeWholeField("V", "A", "150", "  ", field, returned);
     EXPECT_EQ(form.find("DEF"), std::string::npos) << form;
@@ -56,10 +57,10 @@ TEST_F(Marc8PiecesTest, FieldFormsReadEachSubfieldInItsSets) {
     const std::string naco = r.GenerateNacoFormFromRaw("150", field);
     EXPECT_EQ(naco.find("DEF"), std::string::npos) << naco;
     // After the comma of a name.
-    const std::string name = r.NormalizeWholeField("P", "A", "100", "1 ", D "a" ESC "(Nab, cd" ESC "(B", returned);
+    const std::string name = r.NormalizeWholeField("P", "A", "100", "1 ", kD + "a" + kEsc + "(Nab, cd" + kEsc + "(B", returned);
     EXPECT_EQ(name.find("CD"), std::string::npos) << name;
     // Latin subfields are not affected.
-    EXPECT_EQ(r.NormalizeWholeField("V", "A", "150", "  ", D "aabc" D "bdef", returned), "ABC DEF");
+    EXPECT_EQ(r.NormalizeWholeField("V", "A", "150", "  ", kD + "aabc" + kD + "bdef", returned), "ABC DEF");
 }
 
 }  // namespace

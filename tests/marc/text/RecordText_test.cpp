@@ -6,11 +6,12 @@
 
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-const std::string D(1, '\x1F');
+using testing_support::kD;
 constexpr int kNoValue = -99;
 std::string B(unsigned b) { return std::string(1, static_cast<char>(b)); }
 
@@ -108,10 +109,10 @@ TEST(RecordTextTest, CharacterMembersUseTheRealTables) {
 TEST(RecordTextTest, FieldFormsOfTheCurrentField) {
     Utf8MarcRecordClass r;
     EXPECT_EQ(r.FldNorm(), "");
-    r.FldAdd("245", "14", D + "aThe title /" + D + "cby X.");
+    r.FldAdd("245", "14", kD + "aThe title /" + kD + "cby X.");
     ASSERT_GE(r.FldPointer(), 0);
     EXPECT_EQ(r.FldNorm(), "TITLE");
-    EXPECT_EQ(r.FldNormNaco(), D + "aTITLE");
+    EXPECT_EQ(r.FldNormNaco(), kD + "aTITLE");
     EXPECT_EQ(r.FldInd(), "14");
 }
 
@@ -121,12 +122,12 @@ TEST(RecordTextTest, VernacularAndLinkTestsOfTheCurrentField) {
     EXPECT_FALSE(r.FldCharacterizeVernacularData(scripts));
     EXPECT_EQ(scripts, "");
     EXPECT_EQ(r.FldTagTrue(), "");
-    r.FldAdd("880", "10", D + "6245-01/(N" + D + "a\xD0\x96" "abc" + D + "b\xCE\xB1");
+    r.FldAdd("880", "10", kD + "6245-01/(N" + kD + "a\xD0\x96" "abc" + kD + "b\xCE\xB1");
     EXPECT_EQ(r.FldTagTrue(), "245");
     EXPECT_TRUE(r.FldContainsVernacularData());
     EXPECT_TRUE(r.FldCharacterizeVernacularData(scripts));
     EXPECT_EQ(scripts, "RG");
-    r.FldAdd("650", " 0", D + "aLatin only");
+    r.FldAdd("650", " 0", kD + "aLatin only");
     EXPECT_EQ(r.FldTagTrue(), "650");
     EXPECT_FALSE(r.FldContainsVernacularData());
 }
@@ -143,7 +144,7 @@ TEST(RecordTextTest, ControlSubfieldTestsOfAuthorityReferences) {
     for (const auto& c : cases) {
         Utf8MarcRecordClass r;
         MakeAuthority(r);
-        r.FldAdd(c.tag, "1 ", D + "w" + c.w + D + "aDoe, Jane");
+        r.FldAdd(c.tag, "1 ", kD + "w" + c.w + kD + "aDoe, Jane");
         ASSERT_GE(r.FldPointer(), 0);
         r.SfdPointer(1);
         const int before = r.SfdPointer();
@@ -153,7 +154,7 @@ TEST(RecordTextTest, ControlSubfieldTestsOfAuthorityReferences) {
         EXPECT_EQ(r.SfdPointer(), before);
     }
     Utf8MarcRecordClass bib;
-    bib.FldAdd("400", "1 ", D + "wnne" + D + "aDoe");
+    bib.FldAdd("400", "1 ", kD + "wnne" + kD + "aDoe");
     EXPECT_FALSE(bib.FldFormerHeading());
     EXPECT_FALSE(bib.FldIsFormerHeading());
     EXPECT_FALSE(bib.FldIsSuppressedReference());
@@ -161,7 +162,7 @@ TEST(RecordTextTest, ControlSubfieldTestsOfAuthorityReferences) {
 
 TEST(RecordTextTest, DeletedSubfieldsHoldNoVernacularDataOfTheField) {
     Utf8MarcRecordClass r;
-    r.FldAdd("245", "10", D + "aLatin" + D + "b\xD0\x96");
+    r.FldAdd("245", "10", kD + "aLatin" + kD + "b\xD0\x96");
     ASSERT_TRUE(r.SfdFindFirst("b"));
     EXPECT_TRUE(r.SfdContainsVernacularData());
     r.SfdDelete(false);
@@ -174,11 +175,11 @@ TEST(RecordTextTest, DeletedSubfieldsHoldNoVernacularDataOfTheField) {
 TEST(RecordTextTest, AuthorityHeadingFormsWithTheRealTables) {
     Utf8MarcRecordClass r;
     MakeAuthority(r);
-    r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1950.");
+    r.FldAdd("100", "1 ", kD + "aSmith, John," + kD + "d1900-1950.");
     EXPECT_EQ(r.FldNorm(), "SMITH JOHN 1900 1950");
-    EXPECT_EQ(r.FldNormNaco(), D + "aSMITH, JOHN" + D + "d1900 1950");
+    EXPECT_EQ(r.FldNormNaco(), kD + "aSMITH, JOHN" + kD + "d1900 1950");
     EXPECT_EQ(r.NormalizationScheme(), "V");
-    EXPECT_EQ(r.GenerateNacoFormFromRaw("100", D + "aSmith, John" + D + "d1900-"), D + "aSMITH, JOHN" + D + "d1900-");
+    EXPECT_EQ(r.GenerateNacoFormFromRaw("100", kD + "aSmith, John" + kD + "d1900-"), kD + "aSMITH, JOHN" + kD + "d1900-");
     std::string t = "The  End";
     EXPECT_TRUE(r.RemoveTextFromFront("the", t, false));
     EXPECT_EQ(t, "End");

@@ -10,11 +10,12 @@
 
 #include "platform/Error.h"
 #include "platform/VbString.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::text {
 namespace {
 
-const std::string D(1, '\x1F');
+using testing_support::kD;
 
 TEST(StringHelpersTest, SafeStuffFollowsItsCaseTable) {
     struct Case { const char* t; long p; long n; const char* r; const char* want; };
@@ -94,25 +95,25 @@ TEST(StringHelpersTest, LeftPadNumberNeverLosesDigitsOrSign) {
 }
 
 TEST(StringHelpersTest, SpacesAroundDelimitersAddAndRemove) {
-    EXPECT_EQ(AddSpacesAroundDelimiters(D + "aA" + D + "bB"), D + "a A " + D + "b B");
-    EXPECT_EQ(AddSpacesAroundDelimiters("A " + D + "bB"), "A  " + D + "b B");
-    EXPECT_EQ(AddSpacesAroundDelimiters("A" + D + "b"), "A " + D + "b ");
-    EXPECT_EQ(RemoveSpacesAroundDelimiters(AddSpacesAroundDelimiters(D + "aA" + D + "bB")), D + "aA" + D + "bB");
-    EXPECT_EQ(RemoveSpacesAroundDelimiters(" x " + D + "a  y "), "x" + D + "ay");
+    EXPECT_EQ(AddSpacesAroundDelimiters(kD + "aA" + kD + "bB"), kD + "a A " + kD + "b B");
+    EXPECT_EQ(AddSpacesAroundDelimiters("A " + kD + "bB"), "A  " + kD + "b B");
+    EXPECT_EQ(AddSpacesAroundDelimiters("A" + kD + "b"), "A " + kD + "b ");
+    EXPECT_EQ(RemoveSpacesAroundDelimiters(AddSpacesAroundDelimiters(kD + "aA" + kD + "bB")), kD + "aA" + kD + "bB");
+    EXPECT_EQ(RemoveSpacesAroundDelimiters(" x " + kD + "a  y "), "x" + kD + "ay");
 }
 
 TEST(StringHelpersTest, RemoveDelimitersReplacesOrBlanks) {
-    EXPECT_EQ(RemoveDelimiters(D + "aSmith," + D + "dJohn", "$", ""), "$aSmith,$dJohn");
-    EXPECT_EQ(RemoveDelimiters(D + "aSmith," + D + "dJohn", D, ""), "$aSmith,$dJohn");
-    EXPECT_EQ(RemoveDelimiters(D + "aSmith," + D + "dJohn", "|", ""), "|aSmith,|dJohn");
-    EXPECT_EQ(RemoveDelimiters(D + "aSmith," + D + "dJohn", "", ""), " Smith, John");
+    EXPECT_EQ(RemoveDelimiters(kD + "aSmith," + kD + "dJohn", "$", ""), "$aSmith,$dJohn");
+    EXPECT_EQ(RemoveDelimiters(kD + "aSmith," + kD + "dJohn", kD, ""), "$aSmith,$dJohn");
+    EXPECT_EQ(RemoveDelimiters(kD + "aSmith," + kD + "dJohn", "|", ""), "|aSmith,|dJohn");
+    EXPECT_EQ(RemoveDelimiters(kD + "aSmith," + kD + "dJohn", "", ""), " Smith, John");
     EXPECT_EQ(RemoveDelimiters("plain", "", ""), "plain");
-    EXPECT_EQ(RemoveDelimiters(D + "a", " ", ""), " ");
+    EXPECT_EQ(RemoveDelimiters(kD + "a", " ", ""), " ");
     EXPECT_EQ(RemoveDelimiters("x$ay", "|", "$"), "x|ay");
 }
 
 TEST(StringHelpersTest, RemoveDelimitersEndsWhenReplacementHoldsTheTextSought) {
-    EXPECT_EQ(RemoveDelimiters(D + "a" + D + "b", "x" + D, ""), "x" + D + "ax" + D + "b");
+    EXPECT_EQ(RemoveDelimiters(kD + "a" + kD + "b", "x" + kD, ""), "x" + kD + "ax" + kD + "b");
     EXPECT_EQ(RemoveDelimiters("$a$b", "$$", "$"), "$$a$$b");
 }
 
@@ -123,7 +124,7 @@ namespace stepwise {
 
 std::string AddSpacesAroundDelimiters(std::string t) {
     for (long p = vb::Len(t) - 1; p >= 1; --p) {
-        if (t[static_cast<std::size_t>(p - 1)] == D[0]) {
+        if (t[static_cast<std::size_t>(p - 1)] == kD[0]) {
             t = SafeStuff(t, p + 2, 0, " ");
             if (p > 1) t = SafeStuff(t, p, 0, " ");
         }
@@ -165,7 +166,7 @@ std::string RemoveRepeatedCharacters(std::string t, const std::string& single) {
 }  // namespace stepwise
 
 TEST(StringHelpersTest, SinglePassEditorsMatchTheirStepwiseStatements) {
-    const std::string alphabet = D + " ,a$";
+    const std::string alphabet = kD + " ,a$";
     std::vector<std::string> texts{""};
     for (std::size_t from = 0, length = 1; length <= 7; ++length) {
         const std::size_t to = texts.size();
@@ -177,9 +178,9 @@ TEST(StringHelpersTest, SinglePassEditorsMatchTheirStepwiseStatements) {
     for (const std::string& t : texts) {
         SCOPED_TRACE(testing::PrintToString(t));
         ASSERT_EQ(AddSpacesAroundDelimiters(t), stepwise::AddSpacesAroundDelimiters(t));
-        ASSERT_EQ(RemoveDelimiters(t, "", ""), stepwise::RemoveDelimiters(t, "", D));
-        ASSERT_EQ(RemoveDelimiters(t, D, ""), stepwise::RemoveDelimiters(t, "$", D));
-        ASSERT_EQ(RemoveDelimiters(t, "$$", ""), stepwise::RemoveDelimiters(t, "$$", D));
+        ASSERT_EQ(RemoveDelimiters(t, "", ""), stepwise::RemoveDelimiters(t, "", kD));
+        ASSERT_EQ(RemoveDelimiters(t, kD, ""), stepwise::RemoveDelimiters(t, "$", kD));
+        ASSERT_EQ(RemoveDelimiters(t, "$$", ""), stepwise::RemoveDelimiters(t, "$$", kD));
         ASSERT_EQ(RemoveDelimiters(t, "-", "a$"), stepwise::RemoveDelimiters(t, "-", "a$"));
         ASSERT_EQ(RemoveDelimiters(t, " ", ","), stepwise::RemoveDelimiters(t, " ", ","));
         ASSERT_EQ(RemoveRepeatedCharacters(t, " "), stepwise::RemoveRepeatedCharacters(t, " "));
@@ -211,7 +212,7 @@ TEST(StringHelpersTest, SinglePassEditorsMatchTheirStepwiseStatements) {
 }
 
 TEST(StringHelpersTest, ExtractSubfieldFindsTextAndPosition) {
-    const std::string field = D + "a  Smith " + D + "d1900";
+    const std::string field = kD + "a  Smith " + kD + "d1900";
     ASSERT_EQ(field.size(), 16u);
     std::string text = "junk";
     EXPECT_EQ(ExtractSubfield(field, "d", text, 1), 13);
@@ -220,7 +221,7 @@ TEST(StringHelpersTest, ExtractSubfieldFindsTextAndPosition) {
     EXPECT_EQ(text, "Smith");
     EXPECT_EQ(ExtractSubfield(field, "x", text, 1), 0);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(ExtractSubfield(field, D + "d", text, 1), 13);
+    EXPECT_EQ(ExtractSubfield(field, kD + "d", text, 1), 13);
     EXPECT_EQ(ExtractSubfield(field, "", text, 1), 0);
     EXPECT_EQ(ExtractSubfield(field, "a", text, 5), 0);
 }

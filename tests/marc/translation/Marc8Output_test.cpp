@@ -14,12 +14,14 @@
 #include "marc/translation/Marc8TablesLookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
 #include "marc/translation/Utf8ToMarc8.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::translation {
 namespace {
 
-#define D "\x1F"
-#define ESC "\x1B"
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::SameBytes;
 
 const std::string kAcute = "\xCC\x81";
 const std::string kYo = "\xD1\x91";          // CYRILLIC SMALL LETTER IO (extended Cyrillic)
@@ -63,26 +65,26 @@ std::string YazToUtf8(const std::string& marc8) {
 
 // Texts that mix every script with ANSEL marks and signs inside one subfield.
 const std::string kMixed[] = {
-    D "a" + kYo + " Cafe" + kAcute,                                  // extended Cyrillic, then a mark
-    D "a" + kYo + kUkrI + " x" + kCopyright,                         // two extended Cyrillic letters
-    D "a" + kCyrZhe + kYo + kCyrZhe + " e" + kAcute + kPound,        // basic and extended Cyrillic
-    D "a" + kArAlef + kPeh + kArBeh + " " + kCopyright + "2010",     // basic and extended Arabic
-    D "a" + kPeh + " " + kDegree + " e" + kAcute,
-    D "a" + kAlef + " e" + kAcute + " \xCE\x91 \xE2\x82\x82 \xC2\xB2 \xE4\xB8\x80 e" + kAcute,
+    kD + "a" + kYo + " Cafe" + kAcute,                                  // extended Cyrillic, then a mark
+    kD + "a" + kYo + kUkrI + " x" + kCopyright,                         // two extended Cyrillic letters
+    kD + "a" + kCyrZhe + kYo + kCyrZhe + " e" + kAcute + kPound,        // basic and extended Cyrillic
+    kD + "a" + kArAlef + kPeh + kArBeh + " " + kCopyright + "2010",     // basic and extended Arabic
+    kD + "a" + kPeh + " " + kDegree + " e" + kAcute,
+    kD + "a" + kAlef + " e" + kAcute + " \xCE\x91 \xE2\x82\x82 \xC2\xB2 \xE4\xB8\x80 e" + kAcute,
 };
 
 TEST(Marc8OutputTest, ExtendedCyrillicAndArabicLeaveG1ToAnsel) {
     for (const std::string& text : kMixed) {
         const std::string marc8 = ToMarc8(text);
         // Nothing but ANSEL is ever designated into G1.
-        EXPECT_EQ(marc8.find(ESC ")"), std::string::npos) << marc8;
+        EXPECT_EQ(marc8.find(kEsc + ")"), std::string::npos) << marc8;
         EXPECT_EQ(ToUtf8(marc8), text) << marc8;
     }
-    EXPECT_EQ(ToMarc8(D "a" + kYo + " Cafe" + kAcute), D "a" ESC "(QD" ESC "(B Caf\xE2" "e");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "a" + kYo + " Cafe" + kAcute), kD + "a" + kEsc + "(QD" + kEsc + "(B Caf\xE2" "e");
 }
 
 TEST(Marc8OutputTest, Field880EndingInCopyrightReadsBack) {
-    const std::string text = D "6245-01/(3/r" D "a" + kArAlef + kPeh + " " + kCopyright + "2010";
+    const std::string text = kD + "6245-01/(3/r" + kD + "a" + kArAlef + kPeh + " " + kCopyright + "2010";
     EXPECT_EQ(ToUtf8(ToMarc8(text, "880"), "880"), text);
 }
 
@@ -96,32 +98,32 @@ TEST(Marc8OutputTest, YazReadsBackWhatWeWrite) {
 }
 
 TEST(Marc8OutputTest, MarkAtSubfieldStartStaysAfterTheCode) {
-    EXPECT_EQ(ToMarc8(D "a" + kAcute + "bc"), D "a\xE2" "bc");
-    EXPECT_EQ(ToMarc8(D "ax" D "b" + kAcute + "y"), D "ax" D "b\xE2y");
-    EXPECT_EQ(ToMarc8(D "a" + kAcute + kCyrZhe), D "a\xE2" ESC "(NV" ESC "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "a" + kAcute + "bc"), kD + "a\xE2" "bc");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "ax" + kD + "b" + kAcute + "y"), kD + "ax" + kD + "b\xE2y");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "a" + kAcute + kCyrZhe), kD + "a\xE2" + kEsc + "(NV" + kEsc + "(B");
     // Marks after their base still go in front of it, inside the subfield.
-    EXPECT_EQ(ToUtf8(ToMarc8(D "ab" + kAcute + "c")), D "ab" + kAcute + "c");
+    EXPECT_EQ(ToUtf8(ToMarc8(kD + "ab" + kAcute + "c")), kD + "ab" + kAcute + "c");
 }
 
 // A pause between two Arabic runs joins them only when each of its characters
 // reads back as itself in the Arabic set.
 TEST(Marc8OutputTest, ArabicPauseReadsBackUnchanged) {
     const std::string texts[] = {
-        D "6245-01" D "a" + kArAlef + " ?" + kArBeh,
-        D "6245-01" D "a" + kArAlef + " ," + kArBeh,
-        D "6245-01" D "a" + kArAlef + " % " + kArBeh,
-        D "6245-01" D "a" + kArAlef + " 19, " + kArBeh,
-        D "6245-01" D "a" + kArAlef + " ?",
-        D "6245-01" D "a" + kArAlef + " 12?",
-        D "6245-01" D "a" + kArAlef + " - " + kArBeh,
+        kD + "6245-01" + kD + "a" + kArAlef + " ?" + kArBeh,
+        kD + "6245-01" + kD + "a" + kArAlef + " ," + kArBeh,
+        kD + "6245-01" + kD + "a" + kArAlef + " % " + kArBeh,
+        kD + "6245-01" + kD + "a" + kArAlef + " 19, " + kArBeh,
+        kD + "6245-01" + kD + "a" + kArAlef + " ?",
+        kD + "6245-01" + kD + "a" + kArAlef + " 12?",
+        kD + "6245-01" + kD + "a" + kArAlef + " - " + kArBeh,
     };
     for (const std::string& text : texts) {
         const std::string marc8 = ToMarc8(text, "880");
         const std::string back = ToUtf8(marc8, "880");
-        EXPECT_EQ(back.substr(back.find(D "a")), text.substr(text.find(D "a"))) << marc8;
+        EXPECT_EQ(back.substr(back.find(kD + "a")), text.substr(text.find(kD + "a"))) << marc8;
     }
     // A blank and a hyphen read the same in the Arabic set: they stay in the run.
-    EXPECT_EQ(ToMarc8(D "a" + kArAlef + " - " + kArBeh, "880"), D "a" ESC "(3G - H" ESC "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "a" + kArAlef + " - " + kArBeh, "880"), kD + "a" + kEsc + "(3G - H" + kEsc + "(B");
 }
 
 TEST(Marc8OutputTest, ByteConventionKeepsTheEscapeThatEndsAScriptRun) {
@@ -130,11 +132,11 @@ TEST(Marc8OutputTest, ByteConventionKeepsTheEscapeThatEndsAScriptRun) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"cyrillic", "a" ESC "(NAB" ESC "(Bc\xC3", "a" ESC "(NAB" ESC "(Bc\x93"},
-        {"hebrew", ESC "(2`" ESC "sx", ESC "(2`" ESC "sx"},
-        {"arabic", ESC "(3G" ESC "(B\xC5", ESC "(3G" ESC "(B\x95"},
-        {"east asian", ESC "$1!0!" ESC "(Bz", ESC "$1!0!" ESC "(Bz"},
-        {"superscript escape still goes", ESC "p1" ESC "sx", "\xC1x"},
+        {"cyrillic", "a" + kEsc + "(NAB" + kEsc + "(Bc\xC3", "a" + kEsc + "(NAB" + kEsc + "(Bc\x93"},
+        {"hebrew", kEsc + "(2`" + kEsc + "sx", kEsc + "(2`" + kEsc + "sx"},
+        {"arabic", kEsc + "(3G" + kEsc + "(B\xC5", kEsc + "(3G" + kEsc + "(B\x95"},
+        {"east asian", kEsc + "$1!0!" + kEsc + "(Bz", kEsc + "$1!0!" + kEsc + "(Bz"},
+        {"superscript escape still goes", kEsc + "p1" + kEsc + "sx", "\xC1x"},
     };
     for (const char* direction : {"M2V", "O2V"}) {
         ByteTranslationTable table;
@@ -143,7 +145,7 @@ TEST(Marc8OutputTest, ByteConventionKeepsTheEscapeThatEndsAScriptRun) {
             std::string text = c.in;
             bool changed = false;
             table.TranslateTextByTable(text, changed);
-            EXPECT_EQ(text, c.out) << direction << " " << c.name;
+            EXPECT_PRED_FORMAT2(SameBytes, text, c.out) << direction << " " << c.name;
         }
     }
 }
@@ -156,34 +158,34 @@ TEST(Marc8OutputTest, ByteTablesLeaveG1ScriptRunsAlone) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"extended cyrillic", ESC ")Q\xC4\xC6", ESC ")Q\xC4\xC6"},
-        {"extended arabic", "x" ESC ")4\xC4", "x" ESC ")4\xC4"},
-        {"ansel again after ESC )!E", ESC ")Q\xC4" ESC ")!E\x93", ESC ")Q\xC4" ESC ")!E\xC3"},
-        {"a new subfield is ansel", ESC ")Q\xC4" D "b\x93", ESC ")Q\xC4" D "b\xC3"},
-        {"superscript inside a subscript run", ESC "b1\xC2" "2", ESC "b1" ESC "p2" ESC "s" ESC "b2"},
+        {"extended cyrillic", kEsc + ")Q\xC4\xC6", kEsc + ")Q\xC4\xC6"},
+        {"extended arabic", "x" + kEsc + ")4\xC4", "x" + kEsc + ")4\xC4"},
+        {"ansel again after ESC )!E", kEsc + ")Q\xC4" + kEsc + ")!E\x93", kEsc + ")Q\xC4" + kEsc + ")!E\xC3"},
+        {"a new subfield is ansel", kEsc + ")Q\xC4" + kD + "b\x93", kEsc + ")Q\xC4" + kD + "b\xC3"},
+        {"superscript inside a subscript run", kEsc + "b1\xC2" "2", kEsc + "b1" + kEsc + "p2" + kEsc + "s" + kEsc + "b2"},
     };
     for (const Case& c : cases) {
         std::string text = c.in;
         bool changed = false;
         table.TranslateTextByTable(text, changed);
-        EXPECT_EQ(text, c.out) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, text, c.out) << c.name;
     }
     table.SetUp("M2V");
-    std::string text = ESC ")Q\xC4\xC0" ESC "(B\xC0";
+    std::string text = kEsc + ")Q\xC4\xC0" + kEsc + "(B\xC0";
     bool changed = false;
     table.TranslateTextByTable(text, changed);
-    EXPECT_EQ(text, ESC ")Q\xC4\xC0" ESC "(B\xC0");
-    std::string field880 = D "a" ESC ")Q\xC4" ESC "(B\xC3" D "b\xC3";
+    EXPECT_PRED_FORMAT2(SameBytes, text, kEsc + ")Q\xC4\xC0" + kEsc + "(B\xC0");
+    std::string field880 = kD + "a" + kEsc + ")Q\xC4" + kEsc + "(B\xC3" + kD + "b\xC3";
     table.Translate880FieldBySegments(field880, changed);
-    EXPECT_EQ(field880, D "a" ESC ")Q\xC4" ESC "(B\xC3" D "b\x93");
+    EXPECT_PRED_FORMAT2(SameBytes, field880, kD + "a" + kEsc + ")Q\xC4" + kEsc + "(B\xC3" + kD + "b\x93");
 }
 
 TEST(Marc8OutputTest, DirectionalMarksStandBetweenCharacters) {
     const std::string rlm = "\xE2\x80\x8F", lre = "\xE2\x80\xAA", pdf = "\xE2\x80\xAC";
     // A $c before the $6 that links it to a 260.
-    const std::string in = D "c\xC3\x98" + kAlef + D "6260-01";
+    const std::string in = kD + "c\xC3\x98" + kAlef + kD + "6260-01";
     const std::string out = TranslateMarc2Utf8OneFieldLcPattern("880", in, true);
-    EXPECT_EQ(out, D "c" + rlm + lre + "\xC3\x98" + kAlef + pdf + rlm + D "6260-01");
+    EXPECT_EQ(out, kD + "c" + rlm + lre + "\xC3\x98" + kAlef + pdf + rlm + kD + "6260-01");
 }
 
 TEST(Marc8OutputTest, Hex2CharStringReadsEitherCase) {
@@ -197,6 +199,9 @@ TEST(Marc8OutputTest, Hex2CharStringReadsEitherCase) {
 
 namespace quillmark {
 namespace {
+
+using testing_support::kD;
+using testing_support::kEsc;
 
 TEST(Marc8OutputRecordTest, MarcOutputAfterUlcClearsThePattern) {
     Utf8MarcRecordClass r;
@@ -213,11 +218,11 @@ TEST(Marc8OutputRecordTest, EscapeCodeIsAdjustedAndRemoved) {
         std::string wantCode, wantRemaining;
     };
     const Case cases[] = {
-        {"(B", "ab" ESC "(Bcd", 3, "s", "abcd"},
-        {")B", ESC ")Bx", 1, "s", "x"},
-        {"(N", ESC "(NA", 1, "(N", "A"},
-        {"$,", ESC "$,1!0!", 1, "$1", "!0!"},
-        {"$)", ESC "$)1x", 1, "$)1", "x"},
+        {"(B", "ab" + kEsc + "(Bcd", 3, "s", "abcd"},
+        {")B", kEsc + ")Bx", 1, "s", "x"},
+        {"(N", kEsc + "(NA", 1, "(N", "A"},
+        {"$,", kEsc + "$,1!0!", 1, "$1", "!0!"},
+        {"$)", kEsc + "$)1x", 1, "$)1", "x"},
     };
     for (Case c : cases) {
         r.TranslateMarc2Utf8OneFieldFindBreakAdjustCode(c.code, c.position, c.remaining);

@@ -4,25 +4,26 @@
 #include <string>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
-#define D "\x1F"
+using testing_support::kD;
 
 TEST(RecordTranslationTest, FieldTranslationsUseTheRecordsSets) {
     Utf8MarcRecordClass record;
-    std::string ind = "  ", field = D "ae\xE2" "e" "\x1B(NA\x1B(B";
+    std::string ind = "  ", field = kD + "ae\xE2" "e" "\x1B(NA\x1B(B";
     bool changed = false, error = false;
     record.TranslateMarc2Utf8OneField("a", "500", ind, field, changed, error);
-    EXPECT_EQ(field, D "aee\xCC\x81\xD0\xB0");
+    EXPECT_EQ(field, kD + "aee\xCC\x81\xD0\xB0");
     EXPECT_TRUE(changed);
 
     record.CharacterSetOut("M");
     std::string codes;
     changed = false;
     record.TranslateUtf82MarcOneField(codes, "500", field, changed, error);
-    EXPECT_EQ(field, D "ae\xE2" "e" "\x1B(NA\x1B(B");
+    EXPECT_EQ(field, kD + "ae\xE2" "e" "\x1B(NA\x1B(B");
     EXPECT_FALSE(error);
 }
 

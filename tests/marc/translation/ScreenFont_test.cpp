@@ -10,13 +10,15 @@
 #include "marc/Iso2709.h"
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 using testing_support::Fields;
 
-#define ESC "\x1B"
+using testing_support::kEsc;
+using testing_support::MakeRecord;
 #define ACUTE "\xE2"    // above the letter
 #define GRAVE "\xE1"    // above the letter
 #define CEDILLA "\xF0"  // below the letter
@@ -36,8 +38,8 @@ const std::vector<ScreenFontCase> kToScreenFont = {
     {"MarkBeforeALabelFollowsItsLetter", "V", "x" ACUTE "\xC1" "y", "x\x81" ACUTE "y"},
     {"DelimiterAndFill", "V", "\x1F" "a|", "\xDF" "a|"},
     {"LabelsForSymbols", "M", "\xC3 1990 \xC0", "(c) 1990 \x80"},
-    {"EscapedSetsThroughV", "M", "H" ESC "b2" ESC "sO x" ESC "p2" ESC "s", "H\x92O x\x82"},
-    {"GreekLabel", "M", ESC "ga" ESC "s", "[alpha]"},
+    {"EscapedSetsThroughV", "M", "H" + kEsc + "b2" + kEsc + "sO x" + kEsc + "p2" + kEsc + "s", "H\x92O x\x82"},
+    {"GreekLabel", "M", kEsc + "ga" + kEsc + "s", "[alpha]"},
     {"ScriptSmallLFromO", "O", "\xBE", "\xBE"},
     {"ScriptSmallLFromM", "M", "\xC1", "\xBE"},
     {"Utf8Unchanged", "U", "\xC3\xA9\x1F" "a" ACUTE, "\xC3\xA9\x1F" "a" ACUTE},
@@ -61,7 +63,7 @@ const std::vector<ScreenFontCase> kFromScreenFont = {
     // the marks above do.
     {"OtherMarksFirstBeforeALetter", "M", "a" CEDILLA ACUTE "c", "ac" ACUTE CEDILLA},
     {"AboveMarksFirstBeforeASpecialByte", "V", "a" ACUTE CEDILLA "\xC1", "a\x81" ACUTE CEDILLA},
-    {"DelimiterAndSubscript", "M", "\x1F" "aH" ESC "b2" ESC "sO", "\xDF" "aH\x92O"},
+    {"DelimiterAndSubscript", "M", "\x1F" "aH" + kEsc + "b2" + kEsc + "sO", "\xDF" "aH\x92O"},
     {"AlifMark", "V", "\xAE" "a", "\x02" "a"},
     {"MarksLeftAtTheStart", "V", ACUTE, ACUTE},
     {"ScriptSmallLToO", "O", "\xBE", "\xBE"},
@@ -85,19 +87,14 @@ TEST(ScreenFontTest, LabelsOfVBytes) {
     EXPECT_EQ(translation::OclcScreenFontLabel(' '), "");
 }
 
-std::string MakeRecord(const std::vector<std::pair<std::string, std::string>>& fields) {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish("00000nam  2200000 a 4500");  // leader/09 blank: MARC-8;
-}
-
 void LoadMarc8Record(Utf8MarcRecordClass& r) {
     r.CharacterSetIn("M");
     r.CharacterSetOut("M");
     r.MarcRecordIn(MakeRecord({{"001", "x"},
-                               {"500", "  \x1F" "a\xC3 x" ESC "p2" ESC "s"},
+                               {"500", "  \x1F" "a\xC3 x" + kEsc + "p2" + kEsc + "s"},
                                {"504", "  \x1F" "a\xC1 plain"},
-                               {"880", "  \x1F" "6245-01" ESC "(NA" ESC "s\xC1"}}));
+                               {"880", "  \x1F" "6245-01" + kEsc + "(NA" + kEsc + "s\xC1"}},
+                              testing_support::kMarc8Leader));
 }
 
 TEST(ScreenFontTest, TranslateEscapedFieldsLeavesFieldsWithoutEscapes) {
@@ -108,7 +105,7 @@ TEST(ScreenFontTest, TranslateEscapedFieldsLeavesFieldsWithoutEscapes) {
     EXPECT_TRUE(r.MarcRecordTranslated());
     const std::vector<std::string> want = {"001  x", "500    $a\x93 x\xC2",
                                            "504    $a\xC1 plain",
-                                           "880    $6245-01" ESC "(NA" ESC "s\xA0"};
+                                           "880    $6245-01" + kEsc + "(NA" + kEsc + "s\xA0"};
     EXPECT_EQ(Fields(r), want);
 }
 
@@ -120,7 +117,7 @@ TEST(ScreenFontTest, TranslateAllFieldsResumingOnErrorTranslatesEveryDataField) 
     EXPECT_TRUE(r.MarcRecordTranslated());
     const std::vector<std::string> want = {"001  x", "500    $a\x93 x\xC2",
                                            "504    $a\xA0 plain",
-                                           "880    $6245-01" ESC "(NA" ESC "s\xA0"};
+                                           "880    $6245-01" + kEsc + "(NA" + kEsc + "s\xA0"};
     EXPECT_EQ(Fields(r), want);
 }
 

@@ -12,14 +12,16 @@
 
 #include "marc/translation/FakeMarc8Lookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::translation {
 namespace {
 
 using testing::FakeMarc8Lookup;
 
-#define D "\x1F"
-#define ESC "\x1B"
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::SameBytes;
 const std::string kAcute = "\xCC\x81", kGrave = "\xCC\x80", kCedilla = "\xCC\xA7",
                   kDotBelow = "\xCC\xA3", kUnderscore = "\xCC\xB2";
 const std::string kAlef = "\xD7\x90", kBet = "\xD7\x91", kCyrA = "\xD0\xB0", kCyrB = "\xD0\xB1",
@@ -55,43 +57,43 @@ struct Case {
 
 TEST(TranslateUtf82MarcOneFieldTest, TranslatesByRule) {
     const Case cases[] = {
-        {"ascii unchanged", D "aabc", D "aabc"},
-        {"mark before base", D "ae" + kAcute, D "a\xE2" "e"},
-        {"cedilla before acute", D "ac" + kCedilla + kAcute, D "a\xF0\xE2" "c"},
-        {"two marks of one class keep their order", D "ae" + kGrave + kAcute, D "a\xE1\xE2" "e"},
-        {"two below marks keep their order", D "ad" + kDotBelow + kUnderscore, D "a\xF2\xF6" "d"},
-        {"subscript", D "aH\xE2\x82\x82O", D "aH" ESC "b2" ESC "(BO"},
-        {"subscript at end", D "aH\xE2\x82\x82", D "aH" ESC "b2" ESC "s"},
-        {"greek", D "a\xCE\x91", D "a" ESC "(SA" ESC "(B"},
-        {"cyrillic", D "a" + kCyrA + kCyrB, D "a" ESC "(NAB" ESC "(B"},
-        {"extended cyrillic goes in G0", D "a" + kCyrA + "\xD1\x97", D "a" ESC "(NA" ESC "(QA" ESC "(B"},
-        {"eacc", D "a\xE4\xB8\x80", D "a" ESC "$1!0!" ESC "(B"},
-        {"unmappable becomes reference", D "a\xE2\x86\x92", D "a&#x2192;"},
-        {"reference above the basic plane", D "a\xF0\x9F\x98\x80", D "a&#x1f600;"},
-        {"reference inside a script run is bracketed", D "a" + kCyrA + "\xE2\x86\x92" + kCyrB,
-         D "a" ESC "(NA" ESC "(B&#x2192;" ESC "(NB" ESC "(B"},
-        {"marks before reference", D "a\xE2\x86\x92" + kAcute, D "a\xE2&#x2192;"},
-        {"empty subfield dropped", D "a" D "bxy", D "bxy"},
-        {"empty subfield between plain ones dropped", D "axy" D "b" D "cz", D "axy" D "cz"},
-        {"empty last subfield kept", D "axy" D "b", D "axy" D "b"},
-        {"delimiter without a code kept", D D "axy", D D "axy"},
-        {"text before the first delimiter kept", "xy" D "az", "xy" D "az"},
-        {"plain subfield beside a translated one", D "aabc" D "be" + kAcute, D "aabc" D "b\xE2" "e"},
-        {"invalid octet becomes replacement reference", D "a\xC3" "z", D "a&#xfffd;z"},
-        {"right-to-left mark dropped", D "ab\xE2\x80\x8F", D "ab"},
+        {"ascii unchanged", kD + "aabc", kD + "aabc"},
+        {"mark before base", kD + "ae" + kAcute, kD + "a\xE2" "e"},
+        {"cedilla before acute", kD + "ac" + kCedilla + kAcute, kD + "a\xF0\xE2" "c"},
+        {"two marks of one class keep their order", kD + "ae" + kGrave + kAcute, kD + "a\xE1\xE2" "e"},
+        {"two below marks keep their order", kD + "ad" + kDotBelow + kUnderscore, kD + "a\xF2\xF6" "d"},
+        {"subscript", kD + "aH\xE2\x82\x82O", kD + "aH" + kEsc + "b2" + kEsc + "(BO"},
+        {"subscript at end", kD + "aH\xE2\x82\x82", kD + "aH" + kEsc + "b2" + kEsc + "s"},
+        {"greek", kD + "a\xCE\x91", kD + "a" + kEsc + "(SA" + kEsc + "(B"},
+        {"cyrillic", kD + "a" + kCyrA + kCyrB, kD + "a" + kEsc + "(NAB" + kEsc + "(B"},
+        {"extended cyrillic goes in G0", kD + "a" + kCyrA + "\xD1\x97", kD + "a" + kEsc + "(NA" + kEsc + "(QA" + kEsc + "(B"},
+        {"eacc", kD + "a\xE4\xB8\x80", kD + "a" + kEsc + "$1!0!" + kEsc + "(B"},
+        {"unmappable becomes reference", kD + "a\xE2\x86\x92", kD + "a&#x2192;"},
+        {"reference above the basic plane", kD + "a\xF0\x9F\x98\x80", kD + "a&#x1f600;"},
+        {"reference inside a script run is bracketed", kD + "a" + kCyrA + "\xE2\x86\x92" + kCyrB,
+         kD + "a" + kEsc + "(NA" + kEsc + "(B&#x2192;" + kEsc + "(NB" + kEsc + "(B"},
+        {"marks before reference", kD + "a\xE2\x86\x92" + kAcute, kD + "a\xE2&#x2192;"},
+        {"empty subfield dropped", kD + "a" + kD + "bxy", kD + "bxy"},
+        {"empty subfield between plain ones dropped", kD + "axy" + kD + "b" + kD + "cz", kD + "axy" + kD + "cz"},
+        {"empty last subfield kept", kD + "axy" + kD + "b", kD + "axy" + kD + "b"},
+        {"delimiter without a code kept", kD + kD + "axy", kD + kD + "axy"},
+        {"text before the first delimiter kept", "xy" + kD + "az", "xy" + kD + "az"},
+        {"plain subfield beside a translated one", kD + "aabc" + kD + "be" + kAcute, kD + "aabc" + kD + "b\xE2" "e"},
+        {"invalid octet becomes replacement reference", kD + "a\xC3" "z", kD + "a&#xfffd;z"},
+        {"right-to-left mark dropped", kD + "ab\xE2\x80\x8F", kD + "ab"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToMarc8(c.utf8), c.marc8) << c.name;
+    for (const auto& c : cases) EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(c.utf8), c.marc8) << c.name;
 }
 
 TEST(TranslateUtf82MarcOneFieldTest, FlagsAndPlainAscii) {
     bool changed = true, error = true;
-    EXPECT_EQ(ToMarc8(D "aplain", "245", &changed, &error), D "aplain");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "aplain", "245", &changed, &error), kD + "aplain");
     EXPECT_FALSE(changed);
     EXPECT_FALSE(error);
-    ToMarc8(D "a\xE2\x86\x92", "245", &changed, &error);
+    ToMarc8(kD + "a\xE2\x86\x92", "245", &changed, &error);
     EXPECT_TRUE(changed);
     EXPECT_TRUE(error);
-    ToMarc8(D "ae" + kAcute, "245", &changed, &error);
+    ToMarc8(kD + "ae" + kAcute, "245", &changed, &error);
     EXPECT_TRUE(changed);
     EXPECT_FALSE(error);
 }
@@ -123,22 +125,22 @@ TEST(OwnMarc8FormTest, HoldsForPrintableAsciiWithNoEmptySubfieldBetweenTwo) {
         std::string tag, text;
         bool holds;
     } cases[] = {
-        {"plain subfields", "245", D "aA title /" D "cby me.", true},
+        {"plain subfields", "245", kD + "aA title /" + kD + "cby me.", true},
         {"empty text", "245", "", true},
         {"control field", "001", "ocm12345678", true},
-        {"every printable octet", "500", D "a !~09AZaz{|}", true},
-        {"an 880 never", "880", D "6245-01" D "aplain", false},
-        {"empty subfield between two", "245", D "aTitle" D "b" D "cme", false},
-        {"empty subfield at the end", "245", D "aTitle" D "b", true},
-        {"delimiter without a code", "245", D D "aTitle", true},
-        {"two delimiters after a code", "245", D "a" D D "b", false},
-        {"delete octet", "245", D "aA\x7F" "b", false},
-        {"octet below the blank", "245", D "aA\tb", false},
-        {"escape", "245", D "aA" ESC "(Bb", false},
-        {"high octet", "245", D "ae" + kAcute, false},
-        {"high octet past eight plain ones", "245", D "aabcdefghijklmnop\xC3\xA9", false},
-        {"delete octet past eight plain ones", "245", D "aabcdefghijklmno\x7F", false},
-        {"empty subfield past eight plain ones", "245", D "aabcdefghijklmnop" D "b" D "c", false},
+        {"every printable octet", "500", kD + "a !~09AZaz{|}", true},
+        {"an 880 never", "880", kD + "6245-01" + kD + "aplain", false},
+        {"empty subfield between two", "245", kD + "aTitle" + kD + "b" + kD + "cme", false},
+        {"empty subfield at the end", "245", kD + "aTitle" + kD + "b", true},
+        {"delimiter without a code", "245", kD + kD + "aTitle", true},
+        {"two delimiters after a code", "245", kD + "a" + kD + kD + "b", false},
+        {"delete octet", "245", kD + "aA\x7F" "b", false},
+        {"octet below the blank", "245", kD + "aA\tb", false},
+        {"escape", "245", kD + "aA" + kEsc + "(Bb", false},
+        {"high octet", "245", kD + "ae" + kAcute, false},
+        {"high octet past eight plain ones", "245", kD + "aabcdefghijklmnop\xC3\xA9", false},
+        {"delete octet past eight plain ones", "245", kD + "aabcdefghijklmno\x7F", false},
+        {"empty subfield past eight plain ones", "245", kD + "aabcdefghijklmnop" + kD + "b" + kD + "c", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +151,7 @@ TEST(OwnMarc8FormTest, HoldsForPrintableAsciiWithNoEmptySubfieldBetweenTwo) {
         // Where it holds, the translation gives the text back unchanged.
         if (c.holds) {
             bool changed = true;
-            EXPECT_EQ(ToMarc8(c.text, c.tag, &changed), c.text);
+            EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(c.text, c.tag, &changed), c.text);
             EXPECT_FALSE(changed);
         }
     }
@@ -163,8 +165,8 @@ TEST(OwnMarc8FormTest, SubfieldsGivenOneByOneAreJudgedAsTheirJoinedText) {
         {{"a", "Title"}, {"b", ""}},
         {{"a", ""}, {"b", "x"}},
         {{"", "Title"}, {"", ""}},
-        {{D, "Title"}},
-        {{"a", "abcdefghijklmnop" D}, {"b", ""}},
+        {{kD, "Title"}},
+        {{"a", "abcdefghijklmnop" + kD}, {"b", ""}},
         {{"a", "abcdefgh\xC3\xA9"}},
         {{"\x7F", "x"}},
     };
@@ -172,7 +174,7 @@ TEST(OwnMarc8FormTest, SubfieldsGivenOneByOneAreJudgedAsTheirJoinedText) {
         std::string joined;
         OwnMarc8Form form("245");
         for (const auto& [code, text] : subfields) {
-            joined += D + code + text;
+            joined += kD + code + text;
             form.AddSubfield(code, text);
         }
         SCOPED_TRACE(::testing::PrintToString(joined));
@@ -202,45 +204,45 @@ TEST(OwnMarc8FormTest, AgreesWithTheOctetByOctetJudgementWhereverTheBadOctetStan
 TEST(TranslateUtf82MarcOneFieldTest, HebrewSubfieldOf880) {
     std::string codes;
     const std::string out =
-        ToMarc8(D "6245-01" D "a" + kAlef + " , " + kBet, "880", nullptr, nullptr, &codes);
-    EXPECT_EQ(out, D "6245-01/(2/r" D "a" ESC "(2` , a" ESC "(B");
+        ToMarc8(kD + "6245-01" + kD + "a" + kAlef + " , " + kBet, "880", nullptr, nullptr, &codes);
+    EXPECT_PRED_FORMAT2(SameBytes, out, kD + "6245-01/(2/r" + kD + "a" + kEsc + "(2` , a" + kEsc + "(B");
     EXPECT_NE(codes.find(" 5 "), std::string::npos);
 }
 
 TEST(TranslateUtf82MarcOneFieldTest, PlainAscii880CountsTheLatinSetOnly) {
     std::string codes;
-    EXPECT_EQ(ToMarc8(D "6245-01" D "aabc", "880", nullptr, nullptr, &codes), D "6245-01" D "aabc");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "6245-01" + kD + "aabc", "880", nullptr, nullptr, &codes), kD + "6245-01" + kD + "aabc");
     EXPECT_EQ(codes, " 1 ");
 }
 
 TEST(TranslateUtf82MarcOneFieldTest, ScriptCodeOf880IsRewritten) {
-    EXPECT_EQ(ToMarc8(D "6245-02/(N" D "a" + kCyrA, "880"), D "6245-02/(N" D "a" ESC "(NA" ESC "(B");
-    EXPECT_EQ(ToMarc8(D "6245-03/(3/r" D "a" + kAlef, "880"),
-              D "6245-03/(2/r" D "a" ESC "(2`" ESC "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "6245-02/(N" + kD + "a" + kCyrA, "880"), kD + "6245-02/(N" + kD + "a" + kEsc + "(NA" + kEsc + "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, ToMarc8(kD + "6245-03/(3/r" + kD + "a" + kAlef, "880"),
+              kD + "6245-03/(2/r" + kD + "a" + kEsc + "(2`" + kEsc + "(B");
 }
 
 TEST(AdjustMarc8ScriptEscapesTest, DigitsStayLatinInArabic) {
-    std::string s = D "a" ESC "(3G" ESC "(B 19 " ESC "(3H" ESC "(B";
+    std::string s = kD + "a" + kEsc + "(3G" + kEsc + "(B 19 " + kEsc + "(3H" + kEsc + "(B";
     AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
-    EXPECT_EQ(s, D "a" ESC "(3G " ESC "(B19" ESC "(3 H" ESC "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, s, kD + "a" + kEsc + "(3G " + kEsc + "(B19" + kEsc + "(3 H" + kEsc + "(B");
 }
 
 TEST(AdjustMarc8ScriptEscapesTest, SingleCommaAfterArabicStaysLatin) {
-    std::string s = D "a" ESC "(3G" ESC "(B,";
+    std::string s = kD + "a" + kEsc + "(3G" + kEsc + "(B,";
     AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
-    EXPECT_EQ(s, D "a" ESC "(3G" ESC "(B,");
+    EXPECT_PRED_FORMAT2(SameBytes, s, kD + "a" + kEsc + "(3G" + kEsc + "(B,");
 }
 
 TEST(AdjustMarc8ScriptEscapesTest, PunctuationStaysInHebrew) {
-    std::string s = D "a" ESC "(2`" ESC "(B , " ESC "(2a" ESC "(B.";
+    std::string s = kD + "a" + kEsc + "(2`" + kEsc + "(B , " + kEsc + "(2a" + kEsc + "(B.";
     AdjustMarc8ScriptEscapes(FakeMarc8Lookup(), s);
-    EXPECT_EQ(s, D "a" ESC "(2` , a." ESC "(B");
+    EXPECT_PRED_FORMAT2(SameBytes, s, kD + "a" + kEsc + "(2` , a." + kEsc + "(B");
 }
 
 TEST(CharacterSetCodesToEscapesTest, OnlyNonLatinSets) {
     EXPECT_EQ(CharacterSetCodesToEscapes("1 5 7 :", "/"), "/(2/(3");
     EXPECT_EQ(CharacterSetCodesToEscapes("", "/"), "");
-    EXPECT_EQ(CharacterSetCodesToEscapes(" 6  9 ", D "c"), D "c(N" D "c$1");
+    EXPECT_EQ(CharacterSetCodesToEscapes(" 6  9 ", kD + "c"), kD + "c(N" + kD + "c$1");
 }
 
 TEST(TranslateUtf82MarcShortCodeToLongTest, Table) {
@@ -254,21 +256,21 @@ TEST(TranslateUtf82MarcShortCodeToLongTest, Table) {
 // U -> M -> U changes nothing, for text in each set and with marks in every order.
 TEST(RoundTripTest, Utf8ThroughMarc8IsUnchanged) {
     const std::string texts[] = {
-        D "aplain text" D "bmore",
-        D "ae" + kGrave + kAcute + "x",
-        D "ac" + kCedilla + kAcute,
-        D "ad" + kDotBelow + kUnderscore + kAcute,
-        D "a\xC3\x86" "sthetics \xC2\xA9 \xC3\x9F",
-        D "aH\xE2\x82\x82O x\xC2\xB2\xC2\xB3",
-        D "a\xCE\xB1 " + std::string("\xCE\x91"),
-        D "a" + kCyrA + kCyrB + " x " + kCyrB + "\xD1\x97",
-        D "a" + kAlef + kBet + " 1",
-        D "a" + kArAlef + kArBeh + "\xDA\xBE",
-        D "a\xE4\xB8\x80\xE4\xB8\x81 z",
-        D "a" + kCyrA + "\xE2\x86\x92" + kCyrB,
-        D "a\xE2\x86\x92" + kAcute + " \xF0\x9F\x98\x80",
-        D "a\xE2\x84\x93",
-        D "ab" + kAcute,
+        kD + "aplain text" + kD + "bmore",
+        kD + "ae" + kGrave + kAcute + "x",
+        kD + "ac" + kCedilla + kAcute,
+        kD + "ad" + kDotBelow + kUnderscore + kAcute,
+        kD + "a\xC3\x86" "sthetics \xC2\xA9 \xC3\x9F",
+        kD + "aH\xE2\x82\x82O x\xC2\xB2\xC2\xB3",
+        kD + "a\xCE\xB1 " + std::string("\xCE\x91"),
+        kD + "a" + kCyrA + kCyrB + " x " + kCyrB + "\xD1\x97",
+        kD + "a" + kAlef + kBet + " 1",
+        kD + "a" + kArAlef + kArBeh + "\xDA\xBE",
+        kD + "a\xE4\xB8\x80\xE4\xB8\x81 z",
+        kD + "a" + kCyrA + "\xE2\x86\x92" + kCyrB,
+        kD + "a\xE2\x86\x92" + kAcute + " \xF0\x9F\x98\x80",
+        kD + "a\xE2\x84\x93",
+        kD + "ab" + kAcute,
     };
     for (const auto& t : texts) {
         EXPECT_EQ(ToUtf8(ToMarc8(t)), t) << ToMarc8(t);
