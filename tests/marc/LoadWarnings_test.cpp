@@ -150,7 +150,7 @@ TEST(LoadWarnings, IndicatorCountAndSubfieldCodeLengthOtherThanTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        std::string leader = kLeader;
+        std::string leader(testing_support::kUtf8Leader);
         leader.replace(10, 2, c.counts);
         Utf8MarcRecordClass r;
         r.MarcRecordIn(MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}}, leader));
