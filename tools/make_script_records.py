@@ -16,7 +16,7 @@ a letter of the extended Cyrillic and Arabic sets (through G1), Hebrew points an
 Arabic vowel signs, and romanizations with ANSEL diacritics, the alif and ayn, and
 the double-width ligature marks of ALA-LC Cyrillic romanization. In MARC-8 a
 combining mark comes before the letter it sits on, in UTF-8 after it; EACC text
-returns to ASCII for its spaces and punctuation. Exits 77 when the code tables are
+returns to ASCII for its spaces and punctuation. Exits 1 when the code tables are
 absent.
 """
 import argparse
@@ -29,7 +29,6 @@ import unicodedata
 import xml.etree.ElementTree as ET
 
 from gen_marc8_tables import DEFAULT_INPUT, SETS, build_byte_tables, read_eacc, read_xml
-from tablegen import SKIP
 
 ESC = b"\x1b"
 SUBFIELD = b"\x1f"
@@ -372,7 +371,7 @@ def main():
     args = parser.parse_args()
     if not os.path.exists(args.input):
         print(f"{args.input}: not found; no records made", file=sys.stderr)
-        return SKIP
+        return 1
     xml = read_xml(args.input)
     maker = Maker(args.seed, build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.with_points)
     for path in (args.marc8, args.utf8):
