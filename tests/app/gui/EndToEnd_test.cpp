@@ -176,7 +176,9 @@ private slots:
             ".Output.Bibliographic.txt",
             ".Output.Authority.mrc",
             ".Output.Authority.txt",
-            ".BibConversionError.txt",
+            // The run's one conversion-error file is named by the record that opens
+            // it: the authority record whose line break before it was passed over.
+            ".AuthConversionError.txt",
             ".BeforeAndAfter.Bibliographic.0001.bna",
         };
         for (const std::string& s : suffixes) QVERIFY2(expected.count(s) || s.find(".BeforeAndAfter.") == 0, s.c_str());
@@ -212,12 +214,16 @@ private slots:
         QCOMPARE(auths[0], authUtf8);
         QCOMPARE(auths[1], authMarc8);
 
-        // The error file: the broken record refused, the one with a bad field
-        // shown as read with the load's warning.
-        const std::string& errors = files[".BibConversionError.txt"];
+        // The error file: the line breaks between records passed over, the broken
+        // record refused, the one with a bad field shown as read with the load's warning.
+        const std::string& errors = files[".AuthConversionError.txt"];
+        QVERIFY(errors.find("2 octets at offset 263 that are no record were passed over (0x0D 0x0A)") !=
+                std::string::npos);
         QVERIFY(errors.find("Error on conversion of bibliographic record") != std::string::npos);
         QVERIFY(errors.find("field 5X0 (directory entry 3): the tag is not three digits") != std::string::npos);
         QVERIFY(errors.find(badTag) != std::string::npos);
+        QVERIFY(errors.find("neither an authority nor a bibliographic record") != std::string::npos);
+        QVERIFY(errors.find(holdings) != std::string::npos);
 
         // The before-and-after file is one RTF document with balanced groups.
         const std::string& bna = files[".BeforeAndAfter.Bibliographic.0001.bna"];
@@ -244,9 +250,10 @@ private slots:
         QVERIFY(report.find("* File contained 8 records\r\n") != std::string::npos);
         QVERIFY(report.find("* Started:  " + stamp + "\r\n") != std::string::npos);
         QCOMPARE(CountOf(report, "records read"), 8L);
-        QCOMPARE(CountOf(report, "records in error files"), 2L);
+        // The holdings record is in the error file as read, with the reason.
+        QCOMPARE(CountOf(report, "records in error files"), 3L);
         QCOMPARE(CountOf(report, "records written to output files"), 5L);
-        QCOMPARE(CountOf(report, "records neither authority nor bibliographic, not handled"), 1L);
+        QCOMPARE(CountOf(report, "records neither authority nor bibliographic, not handled"), 0L);
         QCOMPARE(CountOf(report, "records before the first record of interest"), 0L);
         QCOMPARE(CountOf(report, "records handled but not written to an output file"), 0L);
         QCOMPARE(CountOf(report, "records in bibliographic MARC output files"), 3L);
