@@ -929,8 +929,10 @@ TEST_P(ProductionFaultTest, AKilledRunLeavesEveryCommittedUpdateListedWithItsBef
     for (long id = kFirst; id < kFirst + kCount; ++id) EXPECT_EQ(db_->StoredRecord("AUTH", id), Changed(id)) << id;
 }
 
-TEST_P(ProductionFaultTest, TheServerStoppedAndStartedAgainIsVoyagerNotAvailable) {
-    if (GetParam().Name != "PostgreSQL") GTEST_SKIP() << "a server is stopped: PostgreSQL only";
+// A server that is stopped, and accounts: PostgreSQL's alone.
+class ProductionFaultOnPostgresTest : public ProductionFaultTest {};
+
+TEST_P(ProductionFaultOnPostgresTest, TheServerStoppedAndStartedAgainIsVoyagerNotAvailable) {
     testing_support::RestartablePostgres server;
     ASSERT_EQ(server.Why(), "");
     db_ = std::make_unique<PrivateVoyagerDatabase>(server.Database());
@@ -1004,8 +1006,7 @@ TEST_P(ProductionFaultTest, TheServerStoppedAndStartedAgainIsVoyagerNotAvailable
     }
 }
 
-TEST_P(ProductionFaultTest, AnAccountThatMayOnlyReadUpdatesNothingAndTheNextRunTakesEveryRecordAgain) {
-    if (GetParam().Name != "PostgreSQL") GTEST_SKIP() << "accounts are PostgreSQL's";
+TEST_P(ProductionFaultOnPostgresTest, AnAccountThatMayOnlyReadUpdatesNothingAndTheNextRunTakesEveryRecordAgain) {
     AddChangingRecords();
     const std::string schema = db_->Prefix().substr(0, db_->Prefix().size() - 1);
     const std::string reader = "qm_reader_" + std::to_string(::getpid());
@@ -1074,6 +1075,8 @@ TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFiles
 
 INSTANTIATE_TEST_SUITE_P(Each, ProductionFaultTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
                          testing_support::DatabaseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, ProductionFaultOnPostgresTest,
+                         ::testing::Values(testing_support::VoyagerTestDatabases()[1]), testing_support::DatabaseName);
 
 INSTANTIATE_TEST_SUITE_P(Each, VoyagerRunTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),
                          testing_support::DatabaseName);
