@@ -94,7 +94,8 @@ std::string ConversionRun::RunFile(std::string_view suffix) const {
 }
 
 bool ConversionRun::Perform() {
-    values_.StartStamp = values_.RunStamp = Now("%Y%m%d.%H%M%S");
+    startTime_ = clock_();
+    values_.StartStamp = values_.RunStamp = LocalTime(startTime_, "%Y%m%d.%H%M%S");
 
     // Production or test; the Voyager lines show only where Voyager is set up.
     values_.ProductionRun = in_.ProductionOffered && in_.ProductionChecked;
@@ -190,7 +191,9 @@ bool ConversionRun::CheckFolderForReports() {
     const std::string& folder = profile_.FolderForReports;
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(NativePath(folder), error)) {
-        const std::time_t start = clock_();
+        // From the second the run started in: a clock that moved on since then
+        // is no other run's file.
+        const std::time_t start = startTime_;
         try {
             claim_ = std::make_unique<run::RunStampClaim>(
                 folder, [start](int second) { return LocalTime(start + second, "%Y%m%d.%H%M%S"); });

@@ -278,6 +278,8 @@ private:
     const ProfileRecord& profile_;
     EngineFactory engineFactory_;
     Clock clock_;
+    // When Perform began: the run's stamp is taken from this second on.
+    std::time_t startTime_ = 0;
     std::unique_ptr<AuthorityEngine> engine_;
     std::chrono::milliseconds waitTick_{30'000};
 
