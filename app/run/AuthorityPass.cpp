@@ -104,118 +104,169 @@ void ConversionRun::WriteAuthorityOutput(run::OutputFileSet& set, std::string_vi
     }
 }
 
-bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
-                                        std::string_view emptyLabel, bool loaded) {
-    if (record.empty()) {
-        if (!emptyOutputRecords_.IsOpen()) emptyOutputRecords_.Name(RunFile(".EmptyOutputRecords.txt"));
-        emptyOutputRecords_.WriteLine(std::string(emptyLabel) + "\t" + Engine().GetRecordId() + "\t" +
-                                      Engine().GetRecordLccn());
+bool ConversionRun::WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, run::HeldRecord& record,
+                                        std::string_view emptyLabel) {
+    if (record.Text().empty()) {
+        NoteEmptyAuthorityOutput(emptyLabel);
         return false;
     }
     WriteAuthorityOutput(set, kind);
-    if (!loaded) workRecord_.MarcRecordIn(record);
-    run::WriteRecordText(set.TextFile, workRecord_);
-    set.MarcOutputFile.Write(record);
+    run::WriteRecordText(set.TextFile, record.Loaded());
+    set.MarcOutputFile.Write(record.Text());
     recordWritten_ = true;
     return true;
 }
 
+void ConversionRun::NoteEmptyAuthorityOutput(std::string_view label) {
+    if (!emptyOutputRecords_.IsOpen()) emptyOutputRecords_.Name(RunFile(".EmptyOutputRecords.txt"));
+    emptyOutputRecords_.WriteLine(std::string(label) + "\t" + Engine().GetRecordId() + "\t" + Engine().GetRecordLccn());
+}
+
+// What the steps of the authority pass share about one record.
+struct ConversionRun::AuthorityWork {
+    explicit AuthorityWork(run::HeldRecord& current) : Current(current) {}
+    std::string AsRead;        // the record exactly as it was read, for the before-archive
+    std::string Handed;        // the record as the engine is handed it
+    run::HeldRecord& Current;  // the handed record, then the engine's output when it changed the record
+    bool PrimaryWanted = false;    // the record's LCCN belongs in the primary output file
+    bool SecondaryWanted = false;  // and in the secondary one
+    bool Changed = false;          // the engine changed the record
+};
+
 void ConversionRun::ProcessAuthorityRecord(std::string record) {
     // The file loop has looked at its load already; a record from elsewhere is loaded here.
-    if (!workRecordHoldsInput_) {
-        compareRecord_.MarcRecordIn(record);
-        if (RefusedAsLoadedIncompletely(true, record, compareRecord_)) return;
+    compareRecord_.MarcRecordIn(record);
+    if (RefusedAsLoadedIncompletely(true, record, compareRecord_)) return;
+    run::HeldRecord input(workRecord_);
+    input.Set(std::move(record), run::HeldRecord::Hold::Nothing);
+    ProcessAuthorityRecord(input);
+}
+
+void ConversionRun::ProcessAuthorityRecord(run::HeldRecord& input) {
+    AuthorityWork work(input);
+    HandAuthorityRecord(work);
+    if (!ChooseAuthorityFiles(work)) {
+        ++counters_.RecordsNotSelected;
+        WriteAuthorityNotChanged(work, "Primary C", "Secondary E");
+        return;
     }
-    const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
-    workRecordHoldsInput_ = false;
-    // The before-archive keeps the record exactly as it was read.
-    const std::string asRead = record;
-    if (profile_.AuthForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
-    std::string handed = record;
-    if (profile_.IgnoreChangeToSfdOrder) {
-        workRecord_.MarcRecordIn(record);
-        handed = workRecord_.MarcRecordOut();
+    if (!ConvertAuthorityRecord(work)) return;
+    if (!work.Changed) {
+        WriteAuthorityNotChanged(work, "Primary B", "Secondary D");
+        return;
     }
-    std::string leader, directory, data;
-    run::SplitRecord(handed, leader, directory, data);
+    ++counters_.RecordsChanged;
+    WriteAuthorityBeforeAndAfter(work);
+    WriteAuthoritySecondary(work);
+    if (DivertedAsNumberOff(work)) return;
+    if (work.PrimaryWanted) WriteToAuthoritySet(primaryAuthority_, "Authority", work.Current, "Primary");
+    ArchiveOrUpdateAuthority(work);
+}
+
+void ConversionRun::HandAuthorityRecord(AuthorityWork& work) {
+    using Hold = run::HeldRecord::Hold;
+    run::HeldRecord& record = work.Current;
+    work.AsRead = record.Text();
+    if (profile_.AuthForceLeader09 && work.AsRead.size() > 9 && work.AsRead[9] == ' ') {
+        std::string forced = work.AsRead;
+        forced[9] = 'a';
+        record.Set(std::move(forced), Hold::Nothing);
+    }
+    // The record as the work record writes it, its subfields placed as a load places them.
+    if (profile_.IgnoreChangeToSfdOrder) record.Set(record.Loaded().MarcRecordOut(), Hold::Nothing);
+    work.Handed = record.Text();
     ++counters_.AuthorityRecordsRead;
     if (!voyager_.IdLoopOwnsReadLabels) {
         progress_.AuthRecordsRead = std::to_string(counters_.AuthorityRecordsRead);
         ShowProgress();
         YieldToWindows();
     }
+}
 
-    // What WorkRecord holds of the handed record: what would load it there uses it as it is.
-    run::HeldRecord handedHeld(workRecord_);
-    const bool handedLoaded = inputLoaded && workRecord_.MarcRecordIn() == handed;
-    handedHeld.Set(handed, handedLoaded ? run::HeldRecord::Hold::AsLoaded : run::HeldRecord::Hold::Nothing);
+bool ConversionRun::ChooseAuthorityFiles(AuthorityWork& work) {
+    std::string leader, directory, data;
+    run::SplitRecord(work.Handed, leader, directory, data);
     bool isLcType = false;
     std::string lccn;
     const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
-    const bool primaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnPrimary, isLcType, lccn);
-    const bool secondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
-    const auto writeUnchanged = [&](std::string_view primaryLabel, std::string_view secondaryLabel) {
-        if (profile_.CreateRecordsNotChangedFile) {
-            Utf8MarcRecordClass* loaded = handedHeld.LoadedOrNone();
-            if (primaryWanted)
-                WriteNotChanged(primaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority.txt"), handed, loaded);
-            if (profile_.AuthorityGenerateSecondaryFile && secondaryWanted)
-                WriteNotChanged(secondaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority2.txt"), handed,
-                                loaded);
-        }
-        // Writing loads the handed record into WorkRecord and leaves it there as loaded.
-        if (!profile_.AuthOutputOnlyChanges && primaryWanted &&
-            WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel, handedHeld.HoldsAsLoaded()))
-            handedHeld.NowLoaded();
-        if (profile_.AuthorityGenerateSecondaryFile && !profile_.AuthOutputOnlyChanges2 && secondaryWanted)
-            WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel, handedHeld.HoldsAsLoaded());
-    };
-    if (!selected) {
-        ++counters_.RecordsNotSelected;
-        writeUnchanged("Primary C", "Secondary E");
-        return;
-    }
+    work.PrimaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnPrimary, isLcType, lccn);
+    work.SecondaryWanted = MatchesLccnPrefix(profile_.AuthorityOutputLccnSecondary, isLcType, lccn);
+    return selected;
+}
+
+bool ConversionRun::ConvertAuthorityRecord(AuthorityWork& work) {
     ++counters_.RecordsSentToEngine;
-
     AuthorityEngine& engine = Engine();
-    // The engine may read the record WorkRecord holds instead of loading it again;
-    // else WorkRecord is emptied first.
-    if (!handedHeld.HoldsAsLoaded()) workRecord_.MarcRecordIn("");
+    // The engine may read the record the work record holds instead of loading it
+    // again; else the work record is emptied first.
+    const bool loaded = work.Current.HoldsAsLoaded();
+    if (!loaded) workRecord_.MarcRecordIn("");
     try {
-        if (handedHeld.HoldsAsLoaded())
-            engine.ConvertLoadedRecord(handed, workRecord_);
+        if (loaded)
+            engine.ConvertLoadedRecord(work.Handed, workRecord_);
         else
-            engine.ConvertRecord(handed);
+            engine.ConvertRecord(work.Handed);
     } catch (const std::exception& e) {
-        WriteConversionError(true, handed, e.what());
-        return;
+        WriteConversionError(true, work.Handed, e.what());
+        return false;
     }
-    const std::string output = engine.GetOutputRecord();
-    if (DivertedAsMarcConversionError(output, handed)) {
+    std::string output = engine.GetOutputRecord();
+    if (DivertedAsMarcConversionError(output, work.Handed)) {
         ++counters_.AuthorityMarcErrors;
-        return;
+        return false;
     }
-    if (!engine.GetRecordChanged()) {
-        writeUnchanged("Primary B", "Secondary D");
-        return;
-    }
+    work.Changed = engine.GetRecordChanged();
+    if (work.Changed) work.Current.Set(std::move(output), run::HeldRecord::Hold::Nothing);
+    return true;
+}
 
-    ++counters_.RecordsChanged;
-    if (values_.BnaFileSize >= 1) {
-        WriteBeforeAfterPair(engine.GetUseMBeforeAndAfter() ? *engineBna_ : *authorityBna_, handed, output);
-    } else {
-        workRecord_.MarcRecordIn(output);
+void ConversionRun::WriteAuthorityNotChanged(AuthorityWork& work, std::string_view primaryLabel,
+                                             std::string_view secondaryLabel) {
+    run::HeldRecord& handed = work.Current;
+    const bool secondary = profile_.AuthorityGenerateSecondaryFile && work.SecondaryWanted;
+    if (profile_.CreateRecordsNotChangedFile) {
+        Utf8MarcRecordClass* loaded = handed.LoadedOrNone();
+        if (work.PrimaryWanted)
+            WriteNotChanged(primaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority.txt"), handed.Text(),
+                            loaded);
+        if (secondary)
+            WriteNotChanged(secondaryAuthority_.NotChangedFile, RunFile(".NotChanged.Authority2.txt"), handed.Text(),
+                            loaded);
     }
-    if (workRecord_.MarcRecordIn().empty()) workRecord_.MarcRecordIn(output);
-    if (profile_.AuthorityGenerateSecondaryFile && secondaryWanted) {
-        const std::string secondary = workRecord_.MarcRecordOut().empty() ? std::string{} : output;
-        WriteToAuthoritySet(secondaryAuthority_, "Authority2", secondary, "Secondary A");
+    if (!profile_.AuthOutputOnlyChanges && work.PrimaryWanted)
+        WriteToAuthoritySet(primaryAuthority_, "Authority", handed, primaryLabel);
+    if (secondary && !profile_.AuthOutputOnlyChanges2)
+        WriteToAuthoritySet(secondaryAuthority_, "Authority2", handed, secondaryLabel);
+}
+
+void ConversionRun::WriteAuthorityBeforeAndAfter(AuthorityWork& work) {
+    if (values_.BnaFileSize < 1) return;
+    // The pair leaves the work record holding the record after, as loaded.
+    WriteBeforeAfterPair(Engine().GetUseMBeforeAndAfter() ? *engineBna_ : *authorityBna_, work.Handed,
+                         work.Current.Text());
+    work.Current.NowLoaded();
+}
+
+void ConversionRun::WriteAuthoritySecondary(AuthorityWork& work) {
+    if (profile_.AuthorityGenerateSecondaryFile && work.SecondaryWanted) {
+        // An output that the work record, loaded with it, writes as nothing is noted
+        // as an empty output.  Writing may recast fields: the record is loaded again
+        // for what follows.
+        const bool writesNothing = work.Current.Loaded().MarcRecordOut().empty();
+        work.Current.Forget();
+        if (writesNothing)
+            NoteEmptyAuthorityOutput("Secondary A");
+        else
+            WriteToAuthoritySet(secondaryAuthority_, "Authority2", work.Current, "Secondary A");
     }
-    progress_.AuthRecordsChanged = std::to_string(engine.GetChangedRecordCount());
+    progress_.AuthRecordsChanged = std::to_string(Engine().GetChangedRecordCount());
     ShowProgress();
+}
 
-    workRecord_.MarcRecordIn(output);
-    const std::string held = workRecord_.MarcRecordIn();
+bool ConversionRun::DivertedAsNumberOff(AuthorityWork& work) {
+    AuthorityEngine& engine = Engine();
+    Utf8MarcRecordClass& record = work.Current.Loaded();
+    const std::string& held = record.MarcRecordIn();
     const std::string recordLccn = engine.GetRecordLccn();
     const std::string recordId = engine.GetRecordId();
     std::string offBy;
@@ -225,25 +276,25 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
                held.find("\x1E" + recordId + "\x1E") == std::string::npos) {
         offBy = "001 " + recordId;
     }
-    if (!offBy.empty()) {
-        if (!recordNumberIsOff_.IsOpen()) recordNumberIsOff_.Name(RunFile(".RecordNumberIsOff.txt"), true);
-        recordNumberIsOff_.WriteLine(kStars49);
-        recordNumberIsOff_.WriteLine("Voyager number mismatch; believed to be " + offBy + "; changed? " +
-                                     (engine.GetRecordChanged() ? "True" : "False"));
-        recordNumberIsOff_.WriteLine(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
-        recordNumberIsOff_.WriteLine();
-        recordInErrorFile_ = true;
-        return;
-    }
-    if (primaryWanted) WriteToAuthoritySet(primaryAuthority_, "Authority", output, "Primary");
+    if (offBy.empty()) return false;
+    if (!recordNumberIsOff_.IsOpen()) recordNumberIsOff_.Name(RunFile(".RecordNumberIsOff.txt"), true);
+    recordNumberIsOff_.WriteLine(kStars49);
+    recordNumberIsOff_.WriteLine("Voyager number mismatch; believed to be " + offBy + "; changed? " +
+                                 (engine.GetRecordChanged() ? "True" : "False"));
+    recordNumberIsOff_.WriteLine(record.TextFormatted(0, 2, "", true, 10, 0));
+    recordNumberIsOff_.WriteLine();
+    recordInErrorFile_ = true;
+    return true;
+}
 
+void ConversionRun::ArchiveOrUpdateAuthority(AuthorityWork& work) {
     if (values_.ProductionRun) {
-        SendAuthorityUpdate(asRead);
+        SendAuthorityUpdate(work.AsRead);
         return;
     }
     if (profile_.CreateBeforeArchiveFile) {
         if (!beforeArchive_.IsOpen()) beforeArchive_.Name(RunFile(".BeforeArchive.mrc"));
-        beforeArchive_.Write(asRead);
+        beforeArchive_.Write(work.AsRead);
     }
     ++counters_.AuthorityUpdates;
     if (counters_.AuthorityUpdates >= values_.MaxUpdates) {

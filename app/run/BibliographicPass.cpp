@@ -98,16 +98,21 @@ void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bo
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
                                                std::string& lastChanged) {
     // The file loop has looked at its load already; a record from elsewhere is loaded here.
-    if (!workRecordHoldsInput_) {
-        compareRecord_.MarcRecordIn(record);
-        if (RefusedAsLoadedIncompletely(false, record, compareRecord_)) return;
-    }
+    compareRecord_.MarcRecordIn(record);
+    if (RefusedAsLoadedIncompletely(false, record, compareRecord_)) return;
+    run::HeldRecord input(workRecord_);
+    input.Set(std::move(record), run::HeldRecord::Hold::Nothing);
+    ProcessBibliographicRecord(input, owningLibrary, lastChanged);
+}
+
+void ConversionRun::ProcessBibliographicRecord(run::HeldRecord& input, const std::string& owningLibrary,
+                                               std::string& lastChanged) {
     // An error is trapped until the engine has converted the record (to the end of
     // the pass when it converts none): the record goes to the conversion-error file
     // and nothing more is done for it.  Later errors go up to the record loop.
-    bibliographicTrap_ = {true, record};
+    bibliographicTrap_ = {true, input.Text()};
     try {
-        BibliographicPassSteps(std::move(record), owningLibrary, lastChanged);
+        BibliographicPassSteps(input, owningLibrary, lastChanged);
     } catch (const std::exception& e) {
         if (!bibliographicTrap_.InForce || run::IsRunFileFailure(e)) throw;
         WriteConversionError(false, bibliographicTrap_.WorkingText, e.what());
@@ -116,10 +121,10 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
 
 // What the steps of the bibliographic pass share about one record.
 struct ConversionRun::BibliographicWork {
-    explicit BibliographicWork(Utf8MarcRecordClass& work) : Current(work) {}
-    std::string AsRead;       // the record exactly as it was read, for the before-archive
-    std::string WorkingText;  // the record as the engine was handed it
-    run::HeldRecord Current;  // the record as the steps so far leave it
+    explicit BibliographicWork(run::HeldRecord& current) : Current(current) {}
+    std::string AsRead;        // the record exactly as it was read, for the before-archive
+    std::string WorkingText;   // the record as the engine was handed it
+    run::HeldRecord& Current;  // the record as the steps so far leave it
     bool ReceivedAsMarc8 = false;
     bool EngineChanged = false;
     bool FieldsChanged = false;
@@ -132,18 +137,20 @@ struct ConversionRun::BibliographicWork {
     bool Changed() const { return EngineChanged || FieldsChanged || OclcChanged || RdaChanged; }
 };
 
-void ConversionRun::BibliographicPassSteps(std::string record, const std::string& owningLibrary,
+void ConversionRun::BibliographicPassSteps(run::HeldRecord& input, const std::string& owningLibrary,
                                            std::string& lastChanged) {
-    const bool inputLoaded = workRecordHoldsInput_ && !profile_.IgnoreChangeToSfdOrder;
-    workRecordHoldsInput_ = false;
-    BibliographicWork work(workRecord_);
-    work.ReceivedAsMarc8 = record.size() < 10 || record[9] != 'a';
-    work.AsRead = record;
-    if (profile_.BibForceLeader09 && record.size() > 9 && record[9] == ' ') record[9] = 'a';
-    work.WorkingText = std::move(record);
+    using Hold = run::HeldRecord::Hold;
+    BibliographicWork work(input);
+    work.AsRead = input.Text();
+    work.ReceivedAsMarc8 = work.AsRead.size() < 10 || work.AsRead[9] != 'a';
+    work.WorkingText = work.AsRead;
+    if (profile_.BibForceLeader09 && work.WorkingText.size() > 9 && work.WorkingText[9] == ' ') {
+        work.WorkingText[9] = 'a';
+        work.Current.Set(work.WorkingText, Hold::Nothing);
+    }
     if (profile_.IgnoreChangeToSfdOrder) {
-        workRecord_.MarcRecordIn(work.WorkingText);
-        work.WorkingText = workRecord_.MarcRecordOut();
+        work.WorkingText = work.Current.Loaded().MarcRecordOut();
+        work.Current.Set(work.WorkingText, Hold::Nothing);
     }
     bibliographicTrap_.WorkingText = work.WorkingText;
     // Every record that enters the pass counts, whether the engine converts it or not.
@@ -153,7 +160,7 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
         ShowProgress();
     }
 
-    if (!ConvertAccessFields(work, inputLoaded)) return;
+    if (!ConvertAccessFields(work)) return;
     AddForced33xFields(work);
     MakeRdaChanges(work);
     WriteRdaMessages(work);
@@ -161,19 +168,17 @@ void ConversionRun::BibliographicPassSteps(std::string record, const std::string
     DecideAndWriteBibliographic(work, owningLibrary, lastChanged);
 }
 
-bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoaded) {
+bool ConversionRun::ConvertAccessFields(BibliographicWork& work) {
     using Hold = run::HeldRecord::Hold;
     const std::string& workingText = work.WorkingText;
-    std::string current = workingText;
-    // What the engine wrote of the record the file loop loaded, which it left as it stood.
-    const std::string* loadedWritten = nullptr;
     if (profile_.MakeChangesToAccessFields) {
         AuthorityEngine& engine = Engine();
         if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
-        // The engine may read the record the file loop loaded instead of loading it again.
-        if (inputLoaded && workRecord_.MarcRecordIn() == workingText) {
+        // The engine may read the record the file loop loaded instead of loading it
+        // again; what it wrote of it, it left as it stood.
+        if (work.Current.HoldsAsLoaded()) {
             engine.ConvertLoadedRecord(workingText, workRecord_);
-            loadedWritten = engine.LoadedRecordWritten();
+            if (const std::string* written = engine.LoadedRecordWritten()) work.Current.WrittenAs(*written);
         } else {
             engine.ConvertRecord(workingText);
         }
@@ -185,12 +190,8 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work, bool inputLoade
         }
         work.EngineChanged = engine.GetRecordChanged();
         if (work.EngineChanged) ++counters_.AccessFieldChangeCount;
-        if (work.EngineChanged) current = std::move(output);
+        if (work.EngineChanged) work.Current.Set(std::move(output), Hold::Nothing);
     }
-    // WorkRecord holds what the file loop loaded, or what the engine left there.
-    const bool held = inputLoaded && workRecord_.MarcRecordIn() == current;
-    work.Current.Set(std::move(current), held ? Hold::AsLoaded : Hold::Nothing);
-    if (held && loadedWritten != nullptr) work.Current.WrittenAs(*loadedWritten);
     // The engine's output shows a failed translation; so does the record as loaded,
     // whether or not the engine converted it (an engine that changed nothing hands
     // back the octets as read).

@@ -82,6 +82,8 @@ public:
 
     // The record sources and passes, and the end of the run.
     void ReadMarcFileSource();
+    // A record from elsewhere than the file loop goes through its pass; it is loaded
+    // first, and refused when its load leaves out or cuts a field.
     void ProcessAuthorityRecord(std::string record);
     void ProcessBibliographicRecord(std::string record, const std::string& owningLibrary, std::string& lastChanged);
     void WriteRunReport();
@@ -155,13 +157,42 @@ private:
     // The message of a run stopped by a file that could not be written.
     std::string FailureMessage() const;
 
+    // The passes over a record whose load was looked at already: `input` holds its
+    // text and what the work record holds of it, and goes on to hold the record as
+    // the pass's steps leave it.
+    void ProcessAuthorityRecord(run::HeldRecord& input);
+    void ProcessBibliographicRecord(run::HeldRecord& input, const std::string& owningLibrary,
+                                    std::string& lastChanged);
+
+    // The steps of the authority pass, each over what the pass knows of the record so far.
+    struct AuthorityWork;
+    // The record as the engine is handed it (leader/09 forced, subfields placed as a
+    // load places them), counted as read.
+    void HandAuthorityRecord(AuthorityWork& work);
+    // Whether the profile sends the record to the engine; and which output files its
+    // LCCN belongs in.
+    bool ChooseAuthorityFiles(AuthorityWork& work);
+    // The engine's conversion; false when the record went to an error file instead.
+    bool ConvertAuthorityRecord(AuthorityWork& work);
+    // A record not selected or not changed, in the files of records not changed and
+    // the output files (labelled in the file of empty outputs when it is empty).
+    void WriteAuthorityNotChanged(AuthorityWork& work, std::string_view primaryLabel,
+                                  std::string_view secondaryLabel);
+    void WriteAuthorityBeforeAndAfter(AuthorityWork& work);
+    void WriteAuthoritySecondary(AuthorityWork& work);
+    // When the changed record lacks the LCCN or 001 the engine believes it has, it
+    // goes to the file of records whose number is off (true).
+    bool DivertedAsNumberOff(AuthorityWork& work);
+    // The before-archive or the update of the changed record, and the update limit.
+    void ArchiveOrUpdateAuthority(AuthorityWork& work);
+
     // The steps of the bibliographic pass, under the error trap of ProcessBibliographicRecord,
     // each over what the pass knows of the record so far.
     struct BibliographicWork;
-    void BibliographicPassSteps(std::string record, const std::string& owningLibrary, std::string& lastChanged);
+    void BibliographicPassSteps(run::HeldRecord& input, const std::string& owningLibrary, std::string& lastChanged);
     // The authority engine's changes to access fields; false when the record went to
     // the MARC conversion error files instead.
-    bool ConvertAccessFields(BibliographicWork& work, bool inputLoaded);
+    bool ConvertAccessFields(BibliographicWork& work);
     // The forced 336/337/338 fields, and the 33X terms the record holds before the RDA changes.
     void AddForced33xFields(BibliographicWork& work);
     void MakeRdaChanges(BibliographicWork& work);
@@ -205,9 +236,11 @@ private:
     // (empty at the end of the file).
     void WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
-    // With `loaded` WorkRecord holds the record as a load of it leaves it already.
-    bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, const std::string& record,
-                             std::string_view emptyLabel, bool loaded = false);
+    // The record `record` holds written to the set's files; an empty one is noted as
+    // an empty output with the label instead (false).
+    bool WriteToAuthoritySet(run::OutputFileSet& set, std::string_view kind, run::HeldRecord& record,
+                             std::string_view emptyLabel);
+    void NoteEmptyAuthorityOutput(std::string_view label);
     // `loaded`, when given, holds the record as a load of it into CompareRecord would;
     // `shown`, when not empty, is the record's text form made already.
     void WriteBibliographicOutput(const std::string& record, const std::string& owningLibrary,
@@ -320,8 +353,6 @@ private:
     // Where the current record went.
     bool recordWritten_ = false;
     bool recordInErrorFile_ = false;
-    // WorkRecord holds the record just as the file loop loaded it, untouched.
-    bool workRecordHoldsInput_ = false;
     // The bibliographic debugging file has been started in this run.
     bool debuggingStarted_ = false;
     struct DebugSetting {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/run/ConversionRun.h"
+#include "app/run/HeldRecord.h"
 #include "app/run/RawRecordCleanUp.h"
 #include "app/run/Utf8MarcFileClass.h"
 #include "platform/Paths.h"
@@ -145,22 +146,25 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             WriteRecordWarning(record, notes);
             ++counters_.RecordsWithLoadWarnings;
         }
-        // The passes need not load the record again when they start from this text.
+        // The work record holds the record as its load left it: the passes start from it.
+        run::HeldRecord input(workRecord_);
+        input.Set(record, run::HeldRecord::Hold::AsLoaded);
         if (authority) {
-            workRecordHoldsInput_ = true;
-            ProcessAuthorityRecord(record);
+            ProcessAuthorityRecord(input);
             return;
         }
-        std::string text = record;
         if (values_.VoyagerConfigured && profile_.VoyagerNoUpdateIf035OnlyChange) {
+            std::string text = record;
             std::vector<std::string> notes;
             run::MaskVoyagerId035(text, compareRecord_, &notes);
             for (const std::string& note : notes) WriteRecordWarning(record, note);
-            if (text != record) voyager_.ArchiveCopy = record;
+            if (text != record) {
+                voyager_.ArchiveCopy = record;
+                input.Set(std::move(text), run::HeldRecord::Hold::Nothing);
+            }
         }
         std::string lastChanged;
-        workRecordHoldsInput_ = true;
-        ProcessBibliographicRecord(text, "", lastChanged);
+        ProcessBibliographicRecord(input, "", lastChanged);
     };
     try {
         dispatch();

@@ -29,16 +29,17 @@ std::string RealRecords(const char* name, int most) {
     return end == std::string::npos ? all : all.substr(0, end + 1);
 }
 
-// An outside engine that stamps the 005 of every bibliographic record in the text
-// as it came, without a record object of ours: its output keeps every field and
-// subfield where the record had it.
+// An outside engine that stamps the 005 of every bibliographic record (and with
+// `authorities` of every second authority record) in the text as it came, without a
+// record object of ours: its output keeps every field and subfield where the record had it.
 class StampingEngine final : public BuiltInAuthorityEngine {
 public:
+    explicit StampingEngine(bool authorities = false) : authorities_(authorities) {}
     void ConvertRecord(std::string_view record) override {
         BuiltInAuthorityEngine::ConvertRecord(record);
         output_ = std::string(record);
         changed_ = false;
-        if (output_.size() < 24 || output_[6] == 'z') return;
+        if (output_.size() < 24 || (output_[6] == 'z' && (!authorities_ || ++authorityRecords_ % 2 == 0))) return;
         const std::size_t base = std::strtoul(output_.substr(12, 5).c_str(), nullptr, 10);
         for (std::size_t entry = 24; entry + 12 <= base && output_[entry] != '\x1E'; entry += 12) {
             if (output_.compare(entry, 3, "005") != 0) continue;
@@ -55,9 +56,24 @@ public:
     bool GetRecordChanged() override { return changed_; }
 
 private:
+    const bool authorities_;
+    int authorityRecords_ = 0;
     std::string output_;
     bool changed_ = false;
 };
+
+// The text file's form of each record of a MARC output, as a record object set up as
+// the run's (its configuration folder) shows it when it loads it.
+std::string ShownAsLoaded(const std::string& marc, const std::string& folder) {
+    std::string shown;
+    for (std::size_t at = 0, end; (end = marc.find('\x1D', at)) != std::string::npos; at = end + 1) {
+        Utf8MarcRecordClass loaded;
+        loaded.FldOrderFolder(folder);
+        loaded.MarcRecordIn(marc.substr(at, end + 1 - at));
+        shown += loaded.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
+    }
+    return shown;
+}
 
 class BibliographicOutputTest : public testing_support::ConfigDirTest {
 protected:
@@ -107,7 +123,6 @@ protected:
     static void ExpectOutputReloadsAsItself(const std::string& marc, const std::string& text,
                                             const std::string& folder, const std::string& name) {
         SCOPED_TRACE(name);
-        std::string shown;
         for (std::size_t at = 0, end; (end = marc.find('\x1D', at)) != std::string::npos; at = end + 1) {
             const std::string written = marc.substr(at, end + 1 - at);
             Utf8MarcRecordClass again;
@@ -115,12 +130,8 @@ protected:
             again.CharacterSetOut(written.size() > 9 && written[9] == 'a' ? "U" : "M");
             again.MarcRecordIn(written);
             EXPECT_EQ(Shown(again.MarcRecordOut()), Shown(written));
-            Utf8MarcRecordClass loaded;
-            loaded.FldOrderFolder(folder);
-            loaded.MarcRecordIn(written);
-            shown += loaded.TextFormatted(0, 2, "", true, 10, 0) + "\r\n\r\n";
         }
-        EXPECT_EQ(text, shown);
+        EXPECT_EQ(text, ShownAsLoaded(marc, folder));
     }
 
     int runs_ = 0;
@@ -136,6 +147,47 @@ TEST_F(BibliographicOutputTest, ChangedRealRecordsAreWrittenAsTheirLoadWritesThe
     const std::string configured = (fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "cfg" / "mixed").string() + "/";
     for (const std::string& folder : {std::string(), configured}) {
         RunAndCheck(input, folder, folder.empty() ? "no configuration folder" : "configuration folder");
+    }
+}
+
+// The authority pass shows each record it writes from the work record as its steps
+// left it (after the before-and-after pair, the secondary file's write, the check of
+// the record's number, or the engine's read of the loaded record), never from a load
+// of its own: the text files show every record of the primary and secondary outputs,
+// changed (its 005 stamped) or not, as a load of it shows it; with the subfields as
+// they came and as a write places them.
+TEST_F(BibliographicOutputTest, AuthorityOutputsAreShownAsTheirLoadShowsThem) {
+    const std::string input = RealRecords("lc_authorities_546.mrc", 200);
+    for (const bool ignoreOrder : {false, true}) {
+        SCOPED_TRACE(ignoreOrder ? "subfield order ignored" : "subfields as they came");
+        const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
+        fs::create_directories(reports);
+        WriteFile(dir_ / "input.mrc", input);
+        RunInputs inputs;
+        ProfileRecord& p = inputs.Profile;
+        p.Name = "Test profile";
+        p.ProfileId = "AAA0001";
+        p.FolderForReports = reports.string() + "/";
+        p.MarcFile = (dir_ / "input.mrc").string();
+        p.RecordsPerBnaFile = 50;
+        p.MakeChangesToAccessFields = true;
+        p.AuthOutputOnlyChanges = p.AuthOutputOnlyChanges2 = false;
+        p.AuthorityGenerateSecondaryFile = true;
+        p.CreateRecordsNotChangedFile = true;
+        p.IgnoreChangeToSfdOrder = ignoreOrder;
+        inputs.Source = 0;
+        ConversionRun run(inputs, [] { return std::make_unique<StampingEngine>(true); });
+        ASSERT_TRUE(run.Perform());
+        EXPECT_GT(run.Counters().RecordsChanged, 0);
+        EXPECT_LT(run.Counters().RecordsChanged, run.Counters().AuthorityRecordsRead);
+        for (const char* kind : {"Authority", "Authority2"}) {
+            const fs::path marc = reports / (run::RunFilePrefix(run.Values().RunStamp) + ".Output." + kind + ".mrc");
+            const std::string written = ReadFile(marc);
+            EXPECT_FALSE(written.empty()) << marc;
+            fs::path text = marc;
+            text.replace_extension(".txt");
+            EXPECT_EQ(ReadFile(text), ShownAsLoaded(written, "")) << kind;
+        }
     }
 }
 
