@@ -360,7 +360,7 @@ def main():
     parser.add_argument("--count", type=int, required=True)
     parser.add_argument("--marc8", required=True)
     parser.add_argument("--utf8", required=True)
-    parser.add_argument("--seed", type=int, default=54)
+    parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--input", default=DEFAULT_INPUT)
     parser.add_argument("--with-points", action="store_true",
                         help="put Hebrew points and Arabic vowel signs in now and then")
