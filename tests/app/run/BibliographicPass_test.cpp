@@ -77,6 +77,24 @@ std::string ShownAsLoaded(const std::string& marc, const std::string& folder) {
 
 class BibliographicOutputTest : public testing_support::ConfigDirTest {
 protected:
+    // A reports folder of its own for each run.
+    fs::path NewReportsFolder() {
+        const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
+        fs::create_directories(reports);
+        return reports;
+    }
+    // A profile over `input`, its files going to `reports`.
+    RunInputs InputsOver(const std::string& input, const fs::path& reports) {
+        WriteFile(dir_ / "input.mrc", input);
+        RunInputs inputs;
+        ProfileRecord& p = inputs.Profile;
+        p.Name = "Test profile";
+        p.ProfileId = "AAA0001";
+        p.FolderForReports = reports.string() + "/";
+        p.MarcFile = (dir_ / "input.mrc").string();
+        return inputs;
+    }
+
     // Runs the profile over `input` with every change switched on, only changed
     // records written, and checks every output file of MARC records against its loads.
     // An input in which no record can be found may be refused (false): then nothing
@@ -84,16 +102,10 @@ protected:
     bool RunAndCheck(const std::string& input, const std::string& folder, const std::string& label,
                      bool mayHoldNoRecord = false) {
         SCOPED_TRACE(label);
-        const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
-        fs::create_directories(reports);
-        WriteFile(dir_ / "input.mrc", input);
-        RunInputs inputs;
+        const fs::path reports = NewReportsFolder();
+        RunInputs inputs = InputsOver(input, reports);
         ProfileRecord& p = inputs.Profile;
-        p.Name = "Test profile";
-        p.ProfileId = "AAA0001";
-        p.FolderForReports = reports.string() + "/";
         p.FolderForConfiguration = folder;
-        p.MarcFile = (dir_ / "input.mrc").string();
         p.RecordsPerBnaFile = 0;
         p.MakeChangesToAccessFields = true;
         p.BibOutputOnlyChanges = p.AuthOutputOnlyChanges = true;
@@ -160,15 +172,9 @@ TEST_F(BibliographicOutputTest, AuthorityOutputsAreShownAsTheirLoadShowsThem) {
     const std::string input = RealRecords("lc_authorities_546.mrc", 200);
     for (const bool ignoreOrder : {false, true}) {
         SCOPED_TRACE(ignoreOrder ? "subfield order ignored" : "subfields as they came");
-        const fs::path reports = dir_ / ("reports-" + std::to_string(++runs_));
-        fs::create_directories(reports);
-        WriteFile(dir_ / "input.mrc", input);
-        RunInputs inputs;
+        const fs::path reports = NewReportsFolder();
+        RunInputs inputs = InputsOver(input, reports);
         ProfileRecord& p = inputs.Profile;
-        p.Name = "Test profile";
-        p.ProfileId = "AAA0001";
-        p.FolderForReports = reports.string() + "/";
-        p.MarcFile = (dir_ / "input.mrc").string();
         p.RecordsPerBnaFile = 50;
         p.MakeChangesToAccessFields = true;
         p.AuthOutputOnlyChanges = p.AuthOutputOnlyChanges2 = false;
