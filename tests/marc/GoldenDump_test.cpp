@@ -25,11 +25,17 @@
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::kMarc8Leader;
+using testing_support::kUtf8Leader;
+using testing_support::MakeRecord;
 
 const fs::path kGolden = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "golden" / "record-dump.txt";
 
@@ -142,46 +148,41 @@ std::string ReadFile(const fs::path& path) {
 // Hand-made records: MARC-8 text with the characters whose forms differ between
 // the sets, escapes into other scripts, fields and subfields out of order, links.
 std::vector<std::pair<std::string, std::string>> HandMade() {
-    const std::string d(1, '\x1F');
     std::vector<std::pair<std::string, std::string>> out;
     auto add = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& fields,
-                   const std::string& leader) {
-        iso2709::Writer w;
-        for (const auto& [tag, text] : fields) w.AddField(tag, text);
-        out.emplace_back(name, w.Finish(leader));
-    };
+                   std::string_view leader) { out.emplace_back(name, MakeRecord(fields, leader)); };
     add("marc8-bib",
         {{"001", "ocm00000001"},
          {"008", "200101s2020    xxu           000 0 eng d"},
-         {"245", "10" + d + "cBy me." + d + "aThe ^caret_ and \\back`tick~ /" + d + "bsub :"},
-         {"100", "1 " + d + "d1900-" + d + "aM\xE2" "uller, J\xE8" "ose\xF0,"},
-         {"880", "1 " + d + "6100-01" + d + "a\x1B(NKniga\x1B(B"},
-         {"650", " 0" + d + "aCats" + d + "xHistory."},
-         {"650", " 7" + d + "aDogs." + d + "2fast"},
-         {"600", "10" + d + "aSmith, J." + d + "tWorks."},
-         {"500", "  " + d + "aThe \xA9 2010 note \xB0" "C."},
-         {"035", "  " + d + "a(OCoLC)1"}},
-        "00000nam  2200000 a 4500");
+         {"245", "10" + kD + "cBy me." + kD + "aThe ^caret_ and \\back`tick~ /" + kD + "bsub :"},
+         {"100", "1 " + kD + "d1900-" + kD + "aM\xE2" "uller, J\xE8" "ose\xF0,"},
+         {"880", "1 " + kD + "6100-01" + kD + "a" + kEsc + "(NKniga" + kEsc + "(B"},
+         {"650", " 0" + kD + "aCats" + kD + "xHistory."},
+         {"650", " 7" + kD + "aDogs." + kD + "2fast"},
+         {"600", "10" + kD + "aSmith, J." + kD + "tWorks."},
+         {"500", "  " + kD + "aThe \xA9 2010 note \xB0" "C."},
+         {"035", "  " + kD + "a(OCoLC)1"}},
+        kMarc8Leader);
     add("utf8-bib",
         {{"001", "1"},
          {"008", "200101s2020    xxu           000 0 eng d"},
-         {"245", "14" + d + "aThe ^caret_ and \\back`tick~ caf\xC3\xA9 /" + d + "cme."},
-         {"700", "1 " + d + "aZed," + d + "d1900-"},
-         {"700", "1 " + d + "aAlpha," + d + "tTitle."},
-         {"880", "10" + d + "6245-01/(N" + d + "a\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0"},
-         {"245", "10" + d + "6880-01" + d + "aKniga"},
-         {"653", "  " + d + "akeyword"},
-         {"246", "  " + d + "a" + d + "bempty first"}},
-        "00000nam a2200000 a 4500");
+         {"245", "14" + kD + "aThe ^caret_ and \\back`tick~ caf\xC3\xA9 /" + kD + "cme."},
+         {"700", "1 " + kD + "aZed," + kD + "d1900-"},
+         {"700", "1 " + kD + "aAlpha," + kD + "tTitle."},
+         {"880", "10" + kD + "6245-01/(N" + kD + "a\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0"},
+         {"245", "10" + kD + "6880-01" + kD + "aKniga"},
+         {"653", "  " + kD + "akeyword"},
+         {"246", "  " + kD + "a" + kD + "bempty first"}},
+        kUtf8Leader);
     add("authority",
         {{"001", "n 1"},
          {"008", "850101n| azannaabn          |a aaa      "},
-         {"100", "1 " + d + "aSmith, John," + d + "d1900-1990"},
-         {"500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb"},
-         {"500", "1 " + d + "aMid"},
-         {"400", "1 " + d + "aSmyth, J."},
-         {"670", "  " + d + "aSource" + d + "bdata"},
-         {"035", "  " + d + "a(DLC)n 1"}},
+         {"100", "1 " + kD + "aSmith, John," + kD + "d1900-1990"},
+         {"500", "1 " + kD + "iSee:" + kD + "aAlpha" + kD + "wb"},
+         {"500", "1 " + kD + "aMid"},
+         {"400", "1 " + kD + "aSmyth, J."},
+         {"670", "  " + kD + "aSource" + kD + "bdata"},
+         {"035", "  " + kD + "a(DLC)n 1"}},
         "00000nz  a2200000n  4500");
     return out;
 }

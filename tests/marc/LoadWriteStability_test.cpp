@@ -13,12 +13,17 @@
 
 #include "fuzz/LoadWriteStability.h"
 #include "marc/Iso2709.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 using stability::Settings;
+using testing_support::kD;
+using testing_support::kFt;
+using testing_support::kMarc8Leader;
+using testing_support::kUtf8Leader;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,64 +96,63 @@ TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
 }
 
 TEST(LoadWriteStability, HandMadeRecordsThatMovedOnEachLoad) {
-    const std::string d(1, '\x1F');
     iso2709::Writer w;
     w.AddField("001", "n 123");
     w.AddField("008", "850101n| azannaabn          |a aaa      ");
-    w.AddField("100", "1 " + d + "aSmith, John," + d + "d1900-1990");
+    w.AddField("100", "1 " + kD + "aSmith, John," + kD + "d1900-1990");
     // Two 500s whose subfields the order rules put in another order than they came.
-    w.AddField("500", "1 " + d + "wa" + d + "aZeta" + d + "iSee also:");
-    w.AddField("500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb");
+    w.AddField("500", "1 " + kD + "wa" + kD + "aZeta" + kD + "iSee also:");
+    w.AddField("500", "1 " + kD + "iSee:" + kD + "aAlpha" + kD + "wb");
     // A 500 whose key, taken from the text as it came, sorts it after the one before;
     // once its $i stands after its $a it sorts before it.
-    w.AddField("500", "1 " + d + "aMid");
-    w.AddField("500", "1 " + d + "iSee:" + d + "aAlpha");
+    w.AddField("500", "1 " + kD + "aMid");
+    w.AddField("500", "1 " + kD + "iSee:" + kD + "aAlpha");
     // An empty first subfield that the rules move behind the next one, and a field
     // with a code and no data.
-    w.AddField("670", "  " + d + "b" + d + "aSource");
-    w.AddField("675", "  " + d + "a");
+    w.AddField("670", "  " + kD + "b" + kD + "aSource");
+    w.AddField("675", "  " + kD + "a");
     const std::string auth = w.Finish("00000nz  a2200000n  4500");
     ExpectStable({auth}, "authority");
 
     iso2709::Writer b;
     b.AddField("001", "1");
     b.AddField("008", "200101s2020    xxu           000 0 eng d");
-    b.AddField("100", "1 " + d + "d" + d + "aSmith, John.");
-    b.AddField("245", "10" + d + "cBy me." + d + "aTitle /");
-    for (const char* text : {"  \x1F" "bB2\x1F" "aA1", "  \x1F" "aA2\x1F" "bB1", "  \x1F" "b\x1F" "aA3"}) {
+    b.AddField("100", "1 " + kD + "d" + kD + "aSmith, John.");
+    b.AddField("245", "10" + kD + "cBy me." + kD + "aTitle /");
+    for (const std::string& text :
+         {"  " + kD + "bB2" + kD + "aA1", "  " + kD + "aA2" + kD + "bB1", "  " + kD + "b" + kD + "aA3"}) {
         b.AddField("952", text);
     }
     // A field whose stated length takes in two terminators besides the one that
     // ends it: read as the directory gives it, its text ended in a terminator and
     // lost one on every write.
-    b.AddField("500", "  " + d + "aA note.\x1E\x1E\x1E");
+    b.AddField("500", "  " + kD + "aA note." + kFt + kFt + kFt);
     // The same terminators followed by what the split into subfields leaves out:
     // blanks and a delimiter with neither code nor data.
-    b.AddField("510", "  " + d + "aA source.\x1E\x1E  " + d);
+    b.AddField("510", "  " + kD + "aA source." + kFt + kFt + "  " + kD);
     // A subfield whose text ends in blanks and a terminator of the data, which the
     // order rules make the last one of its field.
-    b.AddField("651", " 0" + d + "yTwentieth century   \x1E  " + d + "aPlace");
-    ExpectStable({b.Finish("00000nam a2200000 a 4500")}, "bibliographic");
+    b.AddField("651", " 0" + kD + "yTwentieth century   " + kFt + "  " + kD + "aPlace");
+    ExpectStable({b.Finish(kUtf8Leader)}, "bibliographic");
 }
 
 // Under the built-in field order, fields with equal sort keys and sub-keys stay in
 // the order they came in: linked fields sharing one $6 value, and 880 fields with
 // no occurrence number, which each load used to turn round.
 TEST(LoadWriteStability, EqualKeysKeepTheOrderTheyCameIn) {
-    const std::string d(1, '\x1F');
     iso2709::Writer w;
     w.AddField("001", "1");
     w.AddField("008", "200101s2020    xxu           000 0 eng d");
-    w.AddField("245", "10" + d + "6880-01" + d + "aTitle");
-    w.AddField("880", "10" + d + "6245-01" + d + "aFirst");
-    w.AddField("880", "10" + d + "6245-01" + d + "aSecond");
-    w.AddField("500", "  " + d + "aNote one.");
-    w.AddField("880", "  " + d + "6500" + d + "aLinked one.");
-    w.AddField("880", "  " + d + "6500" + d + "aLinked two.");
-    w.AddField("942", "  " + d + "6x" + d + "aA");
-    w.AddField("952", "  " + d + "6x" + d + "aB");
-    w.AddField("952", "  " + d + "6x" + d + "aC");
-    const std::string record = w.Finish("00000nam a2200000 a 4500");
+    w.AddField("245", "10" + kD + "6880-01" + kD + "aTitle");
+    w.AddField("880", "10" + kD + "6245-01" + kD + "aFirst");
+    w.AddField("880", "10" + kD + "6245-01" + kD + "aSecond");
+    w.AddField("500", "  " + kD + "aNote one.");
+    w.AddField("880", "  " + kD + "6500" + kD + "aLinked one.");
+    w.AddField("880", "  " + kD + "6500" + kD + "aLinked two.");
+    w.AddField("942", "  " + kD + "6x" + kD + "aA");
+    w.AddField("952", "  " + kD + "6x" + kD + "aB");
+    w.AddField("952", "  " + kD + "6x" + kD + "aC");
+    const std::string record = w.Finish(kUtf8Leader);
     Utf8MarcRecordClass r;
     Settings{0, 0, kDefaultOrders}.Apply(r);
     r.MarcRecordIn(record);
@@ -172,18 +176,17 @@ TEST(LoadWriteStability, EqualKeysKeepTheOrderTheyCameIn) {
 // and so did 4XX fields whose reference keys read a terminator differently in
 // another MARC-8 convention.
 TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
-    const std::string d(1, '\x1F');
     iso2709::Writer b;
     b.AddField("001", "1");
     b.AddField("008", "161107s2010    ja            000 u jpn  ");
-    b.AddField("100", "1 " + d + "6880-01" + d + "aNiimi, Nankichi.");
+    b.AddField("100", "1 " + kD + "6880-01" + kD + "aNiimi, Nankichi.");
     // An octet that is no UTF-8 before the linked tag: "$600" in UTF-8, "$6080" once
     // the translation has made it two octets.
-    b.AddField("245", "10" + d + "6\xE1" "880-02" + d + "aIdo /" + d + "cNiimi Nankichi.");
-    b.AddField("300", "  " + d + "a1 online resource.");
-    b.AddField("880", "1 " + d + "6100-01" + d + "aNiimi.");
-    b.AddField("880", "10" + d + "6245-02" + d + "aIdo.");
-    const std::string bib = b.Finish("00000nam a2200000 a 4500");
+    b.AddField("245", "10" + kD + "6\xE1" "880-02" + kD + "aIdo /" + kD + "cNiimi Nankichi.");
+    b.AddField("300", "  " + kD + "a1 online resource.");
+    b.AddField("880", "1 " + kD + "6100-01" + kD + "aNiimi.");
+    b.AddField("880", "10" + kD + "6245-02" + kD + "aIdo.");
+    const std::string bib = b.Finish(kUtf8Leader);
     for (int out : {1, 2, 3}) ExpectStable({bib}, "bibliographic", {{0, out, kDefaultOrders}});
     // Brought into MARC-8 after its load, the record is written as a record object
     // set for MARC-8 loads it.
@@ -202,11 +205,11 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
     iso2709::Writer a;
     a.AddField("001", "1");
     a.AddField("008", "820520n| azannaabn          |b ana      ");
-    a.AddField("151", "  " + d + "aEquatorial Guinea");
+    a.AddField("151", "  " + kD + "aEquatorial Guinea");
     // Keyed in "M" or "O" the terminator is left out and the first heading sorts
     // after the second; keyed in "V" it is a blank and the first sorts before it.
-    a.AddField("451", "  " + d + "aGuinea\x1E" "a");
-    a.AddField("451", "  " + d + "aGuinea b");
+    a.AddField("451", "  " + kD + "aGuinea" + kFt + "a");
+    a.AddField("451", "  " + kD + "aGuinea b");
     const std::string auth = a.Finish("00000cz  a2200000n  4500");
     for (int in : {1, 2, 3}) {
         for (int out : {1, 2, 3}) ExpectStable({auth}, "authority", {{in, out, kDefaultOrders}});
@@ -219,11 +222,11 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
     iso2709::Writer m;
     m.AddField("001", "1");
     m.AddField("008", "200101s2020    xxu           000 0 eng d");
-    m.AddField("245", "10" + d + "aTitle.");
-    m.AddField("650", " 7" + d + "aFirst." + d + "2\xE2" "a");
-    m.AddField("650", " 7" + d + "aThird." + d + "2b");
-    m.AddField("650", " 7" + d + "aSecond." + d + "2a");
-    const std::string marc8 = m.Finish("00000nam  2200000 a 4500");
+    m.AddField("245", "10" + kD + "aTitle.");
+    m.AddField("650", " 7" + kD + "aFirst." + kD + "2\xE2" "a");
+    m.AddField("650", " 7" + kD + "aThird." + kD + "2b");
+    m.AddField("650", " 7" + kD + "aSecond." + kD + "2a");
+    const std::string marc8 = m.Finish(kMarc8Leader);
     for (int out : {0, 1, 2, 3, 5}) ExpectStable({marc8}, "translated key", {{1, out, kDefaultOrders}});
 }
 
@@ -231,12 +234,11 @@ TEST(LoadWriteStability, FieldsStandWhereALoadInTheOutputSetPutsThem) {
 // and code on load, not only the first, so that what is written keeps its length
 // on the next load (an 008 made of delimiters lost two of them on each).
 TEST(LoadWriteStability, ControlFieldsBeginningWithDelimitersLoseThemAllOnce) {
-    const std::string d(1, '\x1F');
     iso2709::Writer b;
-    b.AddField("001", d + d + d + "a123");
+    b.AddField("001", kD + kD + kD + "a123");
     b.AddField("008", std::string(40, '\x1F'));
-    b.AddField("245", "10" + d + "aTitle");
-    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    b.AddField("245", "10" + kD + "aTitle");
+    const std::string record = b.Finish(kUtf8Leader);
     Utf8MarcRecordClass r;
     r.MarcRecordIn(record);
     ASSERT_TRUE(r.FldFindFirst("001"));
@@ -252,15 +254,14 @@ TEST(LoadWriteStability, ControlFieldsBeginningWithDelimitersLoseThemAllOnce) {
 // others, not left behind fields of higher keys (an 856 that came after it then
 // drew it forward on the next load).
 TEST(LoadWriteStability, An880WithNothingToFollowIsPlacedByItsKey) {
-    const std::string d(1, '\x1F');
     iso2709::Writer b;
     b.AddField("001", "1");
     b.AddField("008", "200101s2020    xxu           000 0 eng d");
-    b.AddField("245", "10" + d + "aTitle");
-    b.AddField("949", "  " + d + "aLocal");
-    b.AddField("880", "  " + d + "aScript");
-    b.AddField("856", "40" + d + "uhttp://example.org/");
-    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    b.AddField("245", "10" + kD + "aTitle");
+    b.AddField("949", "  " + kD + "aLocal");
+    b.AddField("880", "  " + kD + "aScript");
+    b.AddField("856", "40" + kD + "uhttp://example.org/");
+    const std::string record = b.Finish(kUtf8Leader);
     Utf8MarcRecordClass r;
     Settings{0, 0, kDefaultOrders}.Apply(r);
     r.MarcRecordIn(record);
@@ -274,16 +275,15 @@ TEST(LoadWriteStability, An880WithNothingToFollowIsPlacedByItsKey) {
 // linked by 001 to 009 after it: the 700 linked by 04 came after the unlinked 700 on
 // the first load and before it on the next, behind the one linked by 00.
 TEST(LoadWriteStability, OccurrenceZeroDrawsNoOtherLinkedFieldAfterIt) {
-    const std::string d(1, '\x1F');
     iso2709::Writer b;
     b.AddField("001", "1");
     b.AddField("008", "200101s2020    xxu           000 0 eng d");
-    b.AddField("245", "10" + d + "aTitle");
-    b.AddField("700", "1 " + d + "6880-01" + d + "aOne.");
-    b.AddField("700", "1 " + d + "aUnlinked.");
-    b.AddField("700", "1 " + d + "6880-04" + d + "aFour.");
-    b.AddField("700", "1 " + d + "6880-00" + d + "aZero.");
-    const std::string record = b.Finish("00000nam a2200000 a 4500");
+    b.AddField("245", "10" + kD + "aTitle");
+    b.AddField("700", "1 " + kD + "6880-01" + kD + "aOne.");
+    b.AddField("700", "1 " + kD + "aUnlinked.");
+    b.AddField("700", "1 " + kD + "6880-04" + kD + "aFour.");
+    b.AddField("700", "1 " + kD + "6880-00" + kD + "aZero.");
+    const std::string record = b.Finish(kUtf8Leader);
     Utf8MarcRecordClass r;
     Settings{0, 0, kDefaultOrders}.Apply(r);
     r.MarcRecordIn(record);
@@ -298,7 +298,6 @@ TEST(LoadWriteStability, OccurrenceZeroDrawsNoOtherLinkedFieldAfterIt) {
 // comes before its base, the terminator ended the subfield, was written as the
 // field's own and was gone on the next load.
 TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut) {
-    const std::string d(1, '\x1F');
     struct Case {
         int in;
         int out;
@@ -306,17 +305,18 @@ TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut
         std::string text;  // indicators first for a data field
     };
     const std::vector<Case> cases = {
-        {0, 1, "670", "  " + d + "aGuinea\x1E\xCC\x88  " + d + "aNext"},      // UTF-8 to MARC-8
-        {0, 2, "670", "  " + d + "aGuinea\x1E\xCC\x88" + d + "aNext"},        // ... "O"
-        {0, 3, "670", "  " + d + "aNext" + d + "bGuinea\x1E\xCC\x81\xCC\x88"},  // ... "V", two marks, last subfield
-        {0, 1, "001", "n 123\x1E\xCC\x88"},                                 // a control field
+        {0, 1, "670", "  " + kD + "aGuinea" + kFt + "\xCC\x88  " + kD + "aNext"},  // UTF-8 to MARC-8
+        {0, 2, "670", "  " + kD + "aGuinea" + kFt + "\xCC\x88" + kD + "aNext"},    // ... "O"
+        // ... "V", two marks, last subfield
+        {0, 3, "670", "  " + kD + "aNext" + kD + "bGuinea" + kFt + "\xCC\x81\xCC\x88"},
+        {0, 1, "001", "n 123" + kFt + "\xCC\x88"},  // a control field
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag + " " + stability::kSetsOut[c.out]);
         iso2709::Writer b;
         if (c.tag != "001") b.AddField("001", "1");
         b.AddField("008", "820520n| azannaabn          |b ana      ");
-        b.AddField("151", "  " + d + "aEquatorial Guinea");
+        b.AddField("151", "  " + kD + "aEquatorial Guinea");
         b.AddField(c.tag, c.text);
         const std::string record = b.Finish("00000nz  a2200000n  4500");
         // The terminator is taken into the text only when the directory says so.
@@ -329,7 +329,7 @@ TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut
         r.MarcRecordIn(record);
         ASSERT_TRUE(r.FldFindFirst(c.tag));
         const std::string text = r.FldText();
-        EXPECT_EQ(text.find("\x1E" + d), std::string::npos) << text;
+        EXPECT_EQ(text.find(kFt + kD), std::string::npos) << text;
         EXPECT_FALSE(text.ends_with('\x1E')) << text;
     }
 }
@@ -339,7 +339,6 @@ TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut
 // split the marks again, which collapses the runs, and the record changed.  The
 // load now leaves the field as that next load does.
 TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
-    const std::string d(1, '\x1F');
     constexpr unsigned kWholeMarks = 1u << 8;
     struct Case {
         int in;
@@ -356,8 +355,8 @@ TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
         iso2709::Writer b;
         b.AddField("001", "1");
         b.AddField("008", "200101s2020    xxu           000 0 eng d");
-        b.AddField("245", "10" + d + "a" + c.title + d + "cBy  me.");
-        const std::string leader = c.in == 0 ? "00000nam a2200000 a 4500" : "00000nam  2200000 a 4500";
+        b.AddField("245", "10" + kD + "a" + c.title + kD + "cBy  me.");
+        const std::string_view leader = c.in == 0 ? kUtf8Leader : kMarc8Leader;
         const std::string record = b.Finish(leader);
         for (const unsigned options : {kWholeMarks, kWholeMarks | kDefaultOrders}) {
             ExpectStable({record}, "whole marks", {{c.in, c.out, options}});
@@ -379,7 +378,6 @@ TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
 // that the next load dropped.  Such a 035 is dropped at the first load, with a
 // warning; one that differs from the 001 stays.
 TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
-    const std::string d(1, '\x1F');
     constexpr int kU = 0;
     constexpr int kL = 4;
     struct Case {
@@ -392,14 +390,14 @@ TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
         bool dropped;
     };
     const std::vector<Case> cases = {
-        {"Windows division signs removed, no 001", kL, 0, true, "", "  " + d + "a\xF7\xF7", true},
-        {"a stray Windows octet removed, no 001", kU, 0, true, "", "  " + d + "a\xF7", true},
-        {"a no-break space removed", kL, 0, true, "123", "  " + d + "a123\xA0", true},
+        {"Windows division signs removed, no 001", kL, 0, true, "", "  " + kD + "a\xF7\xF7", true},
+        {"a stray Windows octet removed, no 001", kU, 0, true, "", "  " + kD + "a\xF7", true},
+        {"a no-break space removed", kL, 0, true, "123", "  " + kD + "a123\xA0", true},
         {"the 001 after the 035, put first by the field order", kU, kDefaultOrders, false, "123",
-         "  " + d + "a123", true},
-        {"the 001 changed by the translation", kL, 0, true, "12\xA0" "3", "  " + d + "a123", true},
-        {"a number other than the 001", kL, 0, true, "123", "  " + d + "a124\xA0", false},
-        {"a second subfield", kU, kDefaultOrders, false, "123", "  " + d + "a123" + d + "5XY", false},
+         "  " + kD + "a123", true},
+        {"the 001 changed by the translation", kL, 0, true, "12\xA0" "3", "  " + kD + "a123", true},
+        {"a number other than the 001", kL, 0, true, "123", "  " + kD + "a124\xA0", false},
+        {"a second subfield", kU, kDefaultOrders, false, "123", "  " + kD + "a123" + kD + "5XY", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,8 +406,8 @@ TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
         b.AddField("008", "200101s2020    xxu           000 0 eng d");
         b.AddField("035", c.f035);
         if (!c.first001 && !c.f001.empty()) b.AddField("001", c.f001);
-        b.AddField("245", "10" + d + "aTitle.");
-        const std::string record = b.Finish(c.in == kU ? "00000nam a2200000 a 4500" : "00000nam  2200000 a 4500");
+        b.AddField("245", "10" + kD + "aTitle.");
+        const std::string record = b.Finish(c.in == kU ? kUtf8Leader : kMarc8Leader);
         ExpectStable({record}, c.what, {{c.in, 0, c.options}});
         Utf8MarcRecordClass r;
         Settings{c.in, 0, c.options}.Apply(r);

@@ -16,12 +16,16 @@
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 using Hooks = RecordCursorHooks;
+using testing_support::kD;
+using testing_support::kUtf8Leader;
+using testing_support::MakeRecord;
 
 // Everything the record holds after a load, read from the slots without moving a cursor
 // first, then the forms and the written record.
@@ -114,58 +118,55 @@ void ExpectSameLoads(const std::vector<std::string>& records, const std::string&
     }
 }
 
-std::string Record(const std::vector<std::pair<std::string, std::string>>& fields,
-                   const std::string& leader = "00000nam a2200000 a 4500") {
-    iso2709::Writer w;
-    for (const auto& [tag, text] : fields) w.AddField(tag, text);
-    return w.Finish(leader);
-}
-
 TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
-    const std::string d(1, '\x1F');
     const std::string f008 = "200101s2020    xxu           000 0 eng d";
     const std::vector<std::string> records = {
         // in order
-        Record({{"001", "1"}, {"008", f008}, {"100", "1 " + d + "aSmith," + d + "d1900-"},
-                {"245", "10" + d + "aTitle /" + d + "cme."}, {"650", " 0" + d + "aCats" + d + "xHistory."}}),
+        MakeRecord({{"001", "1"}, {"008", f008}, {"100", "1 " + kD + "aSmith," + kD + "d1900-"},
+                    {"245", "10" + kD + "aTitle /" + kD + "cme."}, {"650", " 0" + kD + "aCats" + kD + "xHistory."}}),
         // fields out of order, control fields after data fields, a repeated 008
-        Record({{"245", "10" + d + "aTitle"}, {"100", "1 " + d + "aZed"}, {"001", "2"}, {"008", f008},
-                {"008", "second 008"}, {"650", " 7" + d + "aDogs." + d + "2fast"}, {"600", "10" + d + "aA"},
-                {"003", "DLC"}}),
+        MakeRecord({{"245", "10" + kD + "aTitle"}, {"100", "1 " + kD + "aZed"}, {"001", "2"}, {"008", f008},
+                    {"008", "second 008"}, {"650", " 7" + kD + "aDogs." + kD + "2fast"}, {"600", "10" + kD + "aA"},
+                    {"003", "DLC"}}),
         // subfields out of order, a $t before repeated codes, empty subfields and codes
-        Record({{"008", f008}, {"100", "1 " + d + "d1900-" + d + "aSmith,"},
-                {"600", "10" + d + "aSmith, J." + d + "tWorks." + d + "d1950" + d + "xCriticism"},
-                {"245", "10" + d + "cBy me." + d + "aTitle" + d + "bsub"}, {"246", "  " + d + "a" + d + "bempty first"},
-                {"500", "  " + d + " blank code" + d + d + "double"}, {"520", "  no delimiter at all"},
-                {"700", "1 " + d + "aAlpha," + d + "tTitle." + d + "lEnglish" + d + "fdate"}}),
+        MakeRecord({{"008", f008}, {"100", "1 " + kD + "d1900-" + kD + "aSmith,"},
+                    {"600", "10" + kD + "aSmith, J." + kD + "tWorks." + kD + "d1950" + kD + "xCriticism"},
+                    {"245", "10" + kD + "cBy me." + kD + "aTitle" + kD + "bsub"},
+                    {"246", "  " + kD + "a" + kD + "bempty first"},
+                    {"500", "  " + kD + " blank code" + kD + kD + "double"}, {"520", "  no delimiter at all"},
+                    {"700", "1 " + kD + "aAlpha," + kD + "tTitle." + kD + "lEnglish" + kD + "fdate"}}),
         // links, 880s, bad tags, empty fields, an 035 twice and one echoing the 001
-        Record({{"001", "ocm00000042"}, {"008", f008}, {"245", "10" + d + "6880-01" + d + "aKniga"},
-                {"880", "10" + d + "6245-01/(N" + d + "aKniga"}, {"880", "1 " + d + "aunlinked"}, {"1A0", "1 " + d + "abad"},
-                {"500", "  "}, {"035", "  " + d + "a(OCoLC)42"}, {"035", "  " + d + "aocm00000042"},
-                {"035", "  " + d + "a(OCoLC)ocm00000042"}, {"050", "x!" + d + "aQA1"}, {"010", "  " + d + "a  123 "},
-                {"011", "  " + d + "a  eleven "}}),
+        MakeRecord({{"001", "ocm00000042"}, {"008", f008}, {"245", "10" + kD + "6880-01" + kD + "aKniga"},
+                    {"880", "10" + kD + "6245-01/(N" + kD + "aKniga"}, {"880", "1 " + kD + "aunlinked"},
+                    {"1A0", "1 " + kD + "abad"}, {"500", "  "}, {"035", "  " + kD + "a(OCoLC)42"},
+                    {"035", "  " + kD + "aocm00000042"}, {"035", "  " + kD + "a(OCoLC)ocm00000042"},
+                    {"050", "x!" + kD + "aQA1"}, {"010", "  " + kD + "a  123 "}, {"011", "  " + kD + "a  eleven "}}),
         // links after other subfields, in fields in order and out of order
-        Record({{"001", "7"}, {"008", f008}, {"035", "  " + d + "a(OCoLC)7" + d + "6880-03"},
-                {"245", "10" + d + "aTitle" + d + "6880-01"}, {"700", "1 " + d + "aIvanov," + d + "6880-02" + d + "tTrudy"},
-                {"880", "1 " + d + "aIvanov" + d + "6700-02/(N"}, {"880", "10" + d + "bsub" + d + "aTitle" + d + "6245-01"},
-                {"650", " 0" + d + "aCats" + d + "6650-04"}}),
+        MakeRecord({{"001", "7"}, {"008", f008}, {"035", "  " + kD + "a(OCoLC)7" + kD + "6880-03"},
+                    {"245", "10" + kD + "aTitle" + kD + "6880-01"},
+                    {"700", "1 " + kD + "aIvanov," + kD + "6880-02" + kD + "tTrudy"},
+                    {"880", "1 " + kD + "aIvanov" + kD + "6700-02/(N"},
+                    {"880", "10" + kD + "bsub" + kD + "aTitle" + kD + "6245-01"},
+                    {"650", " 0" + kD + "aCats" + kD + "6650-04"}}),
         // 880s before their fields and after them, a field whose $6 names its own
         // tag (added as an 880), occurrence 00, an 880 linked to an 880, a 650 _4
         // that the LC pairing keys as _0, and an unlinked 880 that pairing puts after
         // the one before it, past a field left out of order
-        Record({{"001", "8"}, {"008", f008}, {"880", "1 " + d + "6100-01/(2/r" + d + "aHebrew"},
-                {"100", "1 " + d + "6880-01" + d + "aRoman"}, {"245", "10" + d + "6245-02" + d + "aOwn tag"},
-                {"880", "10" + d + "6245-00/$1" + d + "aZero"}, {"880", "  " + d + "6880-03" + d + "aSelf"},
-                {"650", " 4" + d + "6880-04" + d + "aLocal"}, {"880", " 4" + d + "6650-04" + d + "aLocal linked"},
-                {"700", "1 " + d + "aNo link"}, {"490", "0 " + d + "6880-05" + d + "aSeries"},
-                {"880", "0 " + d + "6490-05/(N" + d + "aSeries linked"}, {"880", "  " + d + "aUnlinked one"},
-                {"500", "  " + d + "aNote after it"}, {"880", "  " + d + "aUnlinked two"}}),
+        MakeRecord({{"001", "8"}, {"008", f008}, {"880", "1 " + kD + "6100-01/(2/r" + kD + "aHebrew"},
+                    {"100", "1 " + kD + "6880-01" + kD + "aRoman"}, {"245", "10" + kD + "6245-02" + kD + "aOwn tag"},
+                    {"880", "10" + kD + "6245-00/$1" + kD + "aZero"}, {"880", "  " + kD + "6880-03" + kD + "aSelf"},
+                    {"650", " 4" + kD + "6880-04" + kD + "aLocal"},
+                    {"880", " 4" + kD + "6650-04" + kD + "aLocal linked"}, {"700", "1 " + kD + "aNo link"},
+                    {"490", "0 " + kD + "6880-05" + kD + "aSeries"},
+                    {"880", "0 " + kD + "6490-05/(N" + kD + "aSeries linked"}, {"880", "  " + kD + "aUnlinked one"},
+                    {"500", "  " + kD + "aNote after it"}, {"880", "  " + kD + "aUnlinked two"}}),
         // an authority record with local subfields and references
-        Record({{"001", "n 1"}, {"008", "850101n| azannaabn          |a aaa      "},
-                {"500", "1 " + d + "iSee:" + d + "aAlpha" + d + "wb"}, {"100", "1 " + d + "aSmith, John," + d + "d1900-1990"},
-                {"400", "1 " + d + "aSmyth, J." + d + "5DLC"}, {"670", "  " + d + "aSource" + d + "bdata"},
-                {"035", "  " + d + "a(DLC)n 1"}},
-               "00000nz  a2200000n  4500"),
+        MakeRecord({{"001", "n 1"}, {"008", "850101n| azannaabn          |a aaa      "},
+                    {"500", "1 " + kD + "iSee:" + kD + "aAlpha" + kD + "wb"},
+                    {"100", "1 " + kD + "aSmith, John," + kD + "d1900-1990"},
+                    {"400", "1 " + kD + "aSmyth, J." + kD + "5DLC"}, {"670", "  " + kD + "aSource" + kD + "bdata"},
+                    {"035", "  " + kD + "a(DLC)n 1"}},
+                   "00000nz  a2200000n  4500"),
     };
     ExpectSameLoads(records, "hand-made");
 }
@@ -174,11 +175,10 @@ TEST(BulkLoad, HandMadeRecordsInAndOutOfOrderLoadAsFieldByField) {
 // halves of a double-width mark, MARC-8's sharp s) is found whichever field holds it
 // among fields of plain ASCII: the load passes over a record only when none does.
 TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
-    const std::string d(1, '\x1F');
     const std::vector<std::pair<std::string, std::string>> plain = {
         {"001", "1"}, {"005", "20200101000000.0"}, {"008", "200101s2020    xxu           000 0 eng d"},
-        {"100", "1 " + d + "aSmith,"}, {"245", "10" + d + "aTitle"}, {"500", "  " + d + "aNote"},
-        {"650", " 0" + d + "aCats"}};
+        {"100", "1 " + kD + "aSmith,"}, {"245", "10" + kD + "aTitle"}, {"500", "  " + kD + "aNote"},
+        {"650", " 0" + kD + "aCats"}};
     struct Special {
         const char* what;
         char leader09;
@@ -196,9 +196,9 @@ TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
         for (std::size_t k = 0; k < plain.size(); ++k) {
             auto fields = plain;
             fields[k].second += special.octets;
-            std::string leader = "00000nam a2200000 a 4500";
+            std::string leader(kUtf8Leader);
             leader[9] = special.leader09;
-            records.push_back(Record(fields, leader));
+            records.push_back(MakeRecord(fields, leader));
             const bool dataField = fields[k].first >= "010";
             for (const bool bulk : {true, false}) {
                 SCOPED_TRACE(std::string(special.what) + " in field " + fields[k].first + (bulk ? ", bulk" : ""));

@@ -8,10 +8,12 @@
 
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
+using testing_support::kD;
 using testing_support::Marc;
 using testing_support::Shown;
 
@@ -24,7 +26,6 @@ struct CallCase {
 };
 
 TEST(CallNumbersTest, NormalizedForms) {
-    const std::string d = "\x1F";
     const CallCase cases[] = {
         {"  abc   def ", "4", "ABC DEF"},
         {"", "1", ""},
@@ -49,11 +50,11 @@ TEST(CallNumbersTest, NormalizedForms) {
         // More than four digits after the first hyphen in a word: no form.
         {"QA76.C15-12345", "0", ""},
         {"Y 4.AG 8/1:105-34", "3",
-         "Y" + Blanks(4) + "4" + Blanks(2) + "AG" + Blanks(4) + "8" + Blanks(5) + "1" + Blanks(2) + d + Blanks(2) +
+         "Y" + Blanks(4) + "4" + Blanks(2) + "AG" + Blanks(4) + "8" + Blanks(5) + "1" + Blanks(2) + kD + Blanks(2) +
              "105" + Blanks(3) + "34"},
-        {"Y 4.AG 8/1", "S", "Y" + Blanks(4) + "4" + Blanks(2) + "AG" + Blanks(4) + "8" + Blanks(5) + "1  " + d + " "},
-        {"Y 123456:", "3", "Y 3456  " + d + " "},
-        {"", "3", "  " + d + " "},
+        {"Y 4.AG 8/1", "S", "Y" + Blanks(4) + "4" + Blanks(2) + "AG" + Blanks(4) + "8" + Blanks(5) + "1  " + kD + " "},
+        {"Y 123456:", "3", "Y 3456  " + kD + " "},
+        {"", "3", "  " + kD + " "},
     };
     Utf8MarcRecordClass r;
     for (const CallCase& c : cases)

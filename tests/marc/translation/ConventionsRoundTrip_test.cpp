@@ -12,12 +12,17 @@
 
 #include "fuzz/ConventionsRoundTrip.h"
 #include "marc/Iso2709.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 using conventions::Settings;
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::kMarc8Leader;
+using testing_support::MakeRecord;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,23 +78,23 @@ TEST(ConventionsRoundTrip, MarcEightFixtures) {
 // What each convention holds as a single octet, and what it cannot: the
 // characters of one record written in another convention and read back.
 TEST(ConventionsRoundTrip, HandMadeFields) {
-    const std::string d(1, '\x1F');
     struct Case {
         const char* name;
         std::string field;
     } const cases[] = {
-        {"specials of M", "00" + d + "a\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xBE"},
-        {"specials of V", "00" + d + "a\x90\x92\x93\x94\x95\x96\xA0\xAF\xBE\xBF\xC7\xD1"},
-        {"octets of no character", "00" + d + "a\xE2\x90x\x91"},
-        {"special runs", "00" + d + "a\x1Bp12\x1Bs\x1Bgad\x1Bs\x1B" "b(" + d + "n\xC4"},
-        {"scripts", "00" + d + "a\x1B(2`a\xC6\x1B(B\xC6\x1B(NAB" + d + "b\xC6\x1B)!E\xC6"},
-        {"ansel in G0", "00" + d + "a\x1B(!EFG\x1B(Bx"},
+        {"specials of M", "00" + kD + "a\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xBE"},
+        {"specials of V", "00" + kD + "a\x90\x92\x93\x94\x95\x96\xA0\xAF\xBE\xBF\xC7\xD1"},
+        {"octets of no character", "00" + kD + "a\xE2\x90x\x91"},
+        {"special runs",
+         "00" + kD + "a" + kEsc + "p12" + kEsc + "s" + kEsc + "gad" + kEsc + "s" + kEsc + "b(" + kD + "n\xC4"},
+        {"scripts",
+         "00" + kD + "a" + kEsc + "(2`a\xC6" + kEsc + "(B\xC6" + kEsc + "(NAB" + kD + "b\xC6" + kEsc + ")!E\xC6"},
+        {"ansel in G0", "00" + kD + "a" + kEsc + "(!EFG" + kEsc + "(Bx"},
     };
     for (const Case& c : cases) {
-        iso2709::Writer w;
-        w.AddField("008", "850101s1985    xx            000 0 eng d");
-        w.AddField("245", c.field);
-        ExpectSameCharacters(w.Finish("00000nam  2200000 a 4500"), c.name);
+        const std::string record =
+            MakeRecord({{"008", "850101s1985    xx            000 0 eng d"}, {"245", c.field}}, kMarc8Leader);
+        ExpectSameCharacters(record, c.name);
     }
 }
 

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "marc/translation/FakeMarc8Lookup.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::translation {
 namespace {
 
 using testing::FakeMarc8Lookup;
+using testing_support::kD;
+using testing_support::kEsc;
+using testing_support::kFt;
+using testing_support::SameBytes;
 
-#define D "\x1F"
-#define ESC "\x1B"
 const std::string kAcute = "\xCC\x81", kGrave = "\xCC\x80", kCedilla = "\xCC\xA7",
                   kDotBelow = "\xCC\xA3", kUnderscore = "\xCC\xB2";
 
@@ -41,19 +44,22 @@ struct SegmentCase {
 TEST(NextCharacterSetSegmentTest, ReadsEachEscapeForm) {
     const SegmentCase cases[] = {
         {"ascii", "abc", "abc", "s", "s", ""},
-        {"greek symbols", "x" ESC "gab", "x", "g", "s", "ab"},
-        {"subscript", "x" ESC "b2", "x", "b", "s", "2"},
-        {"cyrillic G0 sets G1", "x" ESC "(NAB", "x", "(N", ")Q", "AB"},
-        {"hebrew G0 sets G1 ansel", "x" ESC "(2`", "x", "(2", ")!E", "`"},
-        {"arabic G0 sets G1", "x" ESC "(3G", "x", "(3", ")4", "G"},
-        {"G1 only", "x" ESC ")2a", "x", "s", ")2", "a"},
-        {"ansel G1 four chars", "x" ESC ")!Eb", "x", "s", ")!E", "b"},
-        {"ascii return", "x" ESC "(Bq", "x", "s", "s", "q"},
-        {"eacc", "x" ESC "$1!0!", "x", "$1", "$1", "!0!"},
-        {"eacc with comma", "x" ESC "$,1!0!", "x", "$1", "$1", "!0!"},
-        {"delimiter before escape", D "ab" D "cd" ESC "(NA", D "ab", "s", "s", D "cd" ESC "(NA"},
-        {"escape cut short", "x" ESC "(", "x", "(", ")Q", ""},
-        {"lone escape at end", "x" ESC, "x", "", "s", ""},
+        {"greek symbols", "x" + kEsc + "gab", "x", "g", "s", "ab"},
+        {"subscript", "x" + kEsc + "b2", "x", "b", "s", "2"},
+        {"cyrillic G0 sets G1", "x" + kEsc + "(NAB", "x", "(N", ")Q", "AB"},
+        {"hebrew G0 sets G1 ansel", "x" + kEsc + "(2`", "x", "(2", ")!E", "`"},
+        {"arabic G0 sets G1", "x" + kEsc + "(3G", "x", "(3", ")4", "G"},
+        {"G1 only", "x" + kEsc + ")2a", "x", "s", ")2", "a"},
+        {"ansel G1 four chars", "x" + kEsc + ")!Eb", "x", "s", ")!E", "b"},
+        {"ascii return", "x" + kEsc + "(Bq", "x", "s", "s", "q"},
+        {"eacc", "x" + kEsc + "$1!0!", "x", "$1", "$1", "!0!"},
+        {"eacc with comma", "x" + kEsc + "$,1!0!", "x", "$1", "$1", "!0!"},
+        // The segment ends at the delimiter: the escape after it is read with the next one.
+        {"delimiter before escape", kD + "ab" + kD + "cd" + kEsc + "(NA", kD + "ab", "s", "s",
+         kD + "cd" + kEsc + "(NA"},
+        // An intermediate with no final octet names no set; the loop checks this row apart.
+        {"escape cut short", "x" + kEsc + "(", "x", "(", ")Q", ""},
+        {"lone escape at end", "x" + kEsc, "x", "", "s", ""},
     };
     for (const auto& c : cases) {
         std::string_view remaining = c.in;
@@ -61,27 +67,28 @@ TEST(NextCharacterSetSegmentTest, ReadsEachEscapeForm) {
         if (std::string(c.name) == "escape cut short") {
             // "(" with nothing after it names no set the tables know.
             NextCharacterSetSegment(remaining, segment, "s", "s", g0, g1);
-            EXPECT_EQ(segment, c.segment) << c.name;
+            EXPECT_PRED_FORMAT2(SameBytes, segment, c.segment) << c.name;
             EXPECT_EQ(g0, "(") << c.name;
-            EXPECT_EQ(remaining, c.rest) << c.name;
+            EXPECT_PRED_FORMAT2(SameBytes, remaining, c.rest) << c.name;
             continue;
         }
         NextCharacterSetSegment(remaining, segment, "s", "s", g0, g1);
-        EXPECT_EQ(segment, c.segment) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, segment, c.segment) << c.name;
         EXPECT_EQ(g0, c.g0) << c.name;
         EXPECT_EQ(g1, c.g1) << c.name;
-        EXPECT_EQ(remaining, c.rest) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, remaining, c.rest) << c.name;
     }
 }
 
 TEST(NextCharacterSetSegmentTest, ScriptRunEndsAtSubfieldWithoutEscape) {
-    std::string_view remaining = "AB" D "bcd";
+    const std::string text = "AB" + kD + "bcd";
+    std::string_view remaining = text;
     std::string segment, g0 = "(N", g1 = ")Q";
     NextCharacterSetSegment(remaining, segment, "(N", ")Q", g0, g1);
-    EXPECT_EQ(segment, "AB");
+    EXPECT_PRED_FORMAT2(SameBytes, segment, "AB");
     EXPECT_EQ(g0, "s");
     EXPECT_EQ(g1, "s");
-    EXPECT_EQ(remaining, D "bcd");
+    EXPECT_PRED_FORMAT2(SameBytes, remaining, kD + "bcd");
 }
 
 // A delimiter or a field terminator is one in every set: sets not the defaults
@@ -92,21 +99,21 @@ TEST(NextCharacterSetSegmentTest, DelimiterEndsTheSetsInForce) {
         std::string in, g0, g1;  // text and codes in force
         std::string segment, rest;
     } const cases[] = {
-        {"subscript at a delimiter", D "n1", "b", "s", "", D "n1"},
-        {"subscript at a delimiter before an escape", D "n1" ESC "s", "b", "s", "", D "n1" ESC "s"},
-        {"G1 script at a delimiter", D "b\xC1", "s", ")Q", "", D "b\xC1"},
-        {"G1 script up to a delimiter", "\xC1" D "b\xC1", "s", ")Q", "\xC1", D "b\xC1"},
-        {"field terminator", "\x1E" "1", "p", "s", "", "\x1E" "1"},
-        {"terminator inside a run", "1\x1E" "2", "p", "s", "1", "\x1E" "2"},
+        {"subscript at a delimiter", kD + "n1", "b", "s", "", kD + "n1"},
+        {"subscript at a delimiter before an escape", kD + "n1" + kEsc + "s", "b", "s", "", kD + "n1" + kEsc + "s"},
+        {"G1 script at a delimiter", kD + "b\xC1", "s", ")Q", "", kD + "b\xC1"},
+        {"G1 script up to a delimiter", "\xC1" + kD + "b\xC1", "s", ")Q", "\xC1", kD + "b\xC1"},
+        {"field terminator", kFt + "1", "p", "s", "", kFt + "1"},
+        {"terminator inside a run", "1" + kFt + "2", "p", "s", "1", kFt + "2"},
     };
     for (const auto& c : cases) {
         std::string_view remaining = c.in;
         std::string segment, g0 = c.g0, g1 = c.g1;
         NextCharacterSetSegment(remaining, segment, c.g0, c.g1, g0, g1);
-        EXPECT_EQ(segment, c.segment) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, segment, c.segment) << c.name;
         EXPECT_EQ(g0, "s") << c.name;
         EXPECT_EQ(g1, "s") << c.name;
-        EXPECT_EQ(remaining, c.rest) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, remaining, c.rest) << c.name;
     }
 }
 
@@ -118,63 +125,71 @@ struct FieldCase {
 
 TEST(TranslateMarc2Utf8OneFieldTest, TranslatesByRule) {
     const FieldCase cases[] = {
-        {"ascii unchanged", D "aabc", D "aabc"},
-        {"mark after base", D "a\xE2" "e", D "ae" + kAcute},
-        {"two marks of one class keep their order", D "aa\xE1\xE2" "e", D "aae" + kGrave + kAcute},
-        {"class 202 before 230", D "a\xE2\xF0" "c", D "ac" + kCedilla + kAcute},
-        {"cedilla first stays first", D "a\xF0\xE2" "c", D "ac" + kCedilla + kAcute},
-        {"two below marks keep their order", D "a\xF2\xF6" "d", D "ad" + kDotBelow + kUnderscore},
-        {"mark at end kept", D "ab\xE2", D "ab" + kAcute},
-        {"marks before escape go to next letter", D "a\xE2" ESC "(NA" ESC "s",
-         D "a\xD0\xB0" + kAcute},
-        {"trailing marks keep their order", D "a\xE1\xE2" ESC "(NA" ESC "s",
-         D "a\xD0\xB0" + kGrave + kAcute},
-        {"cyrillic then ascii subfield", D "a" ESC "(NAB" D "bxy" ESC "s",
-         D "a\xD0\xB0\xD0\xB1" D "bxy"},
-        {"hebrew", D "a" ESC "(2`a" ESC "(B.", D "a\xD7\x90\xD7\x91."},
-        {"subscript", D "aH" ESC "b2" ESC "sO", D "aH\xE2\x82\x82O"},
-        {"superscript", D "ax" ESC "p2" ESC "s", D "ax\xC2\xB2"},
-        {"greek symbols", D "a" ESC "gab" ESC "s", D "a\xCE\xB1\xCE\xB2"},
-        {"ansel G1", D "a" ESC ")!E\xA5", D "a\xC3\x86"},
-        {"eacc", D "a" ESC "$1!0!!0\"" ESC "(B", D "a\xE4\xB8\x80\xE4\xB8\x81"},
-        {"eacc leftover byte marked", D "a" ESC "$1!0!!0\"!" ESC "(B",
-         D "a\xE4\xB8\x80\xE4\xB8\x81[MARC+21]"},
-        {"untranslatable byte marked", D "a\x80z", D "a[MARC+80]z"},
-        {"unknown set marks its bytes", D "a" ESC "(ZAB" D "bz", D "a[MARC+41][MARC+42]" D "bz"},
-        {"hex reference", D "a&#x41;&#xe9;", D "aA\xC3\xA9"},
-        {"six-digit reference", D "a&#x1f600;", D "a\xF0\x9F\x98\x80"},
-        {"reference takes marks after it", D "a\xE2&#x41;", D "aA" + kAcute},
-        {"reference needs its semicolon", D "a&#xyz ;", D "a&#xyz ;"},
-        {"seven hex digits are no reference", D "a&#x1234567;", D "a&#x1234567;"},
-        {"surrogate stays text", D "a&#xd800;", D "a&#xd800;"},
-        {"delimiter reference stays text", D "a&#x1f;", D "a&#x1f;"},
-        {"decimal reference", D "a&#65;", D "aA"},
-        {"decimal reference above the basic plane", D "a&#128512;", D "a\xF0\x9F\x98\x80"},
-        {"upper-case X without semicolon", D "a&#X263A b", D "a\xE2\x98\xBA b"},
-        {"script small l in M", D "a\xC1", D "a\xE2\x84\x93"},
+        {"ascii unchanged", kD + "aabc", kD + "aabc"},
+        {"mark after base", kD + "a\xE2" "e", kD + "ae" + kAcute},
+        {"two marks of one class keep their order", kD + "aa\xE1\xE2" "e", kD + "aae" + kGrave + kAcute},
+        // Marks of two classes come out in canonical order whatever order they came in.
+        {"class 202 before 230", kD + "a\xE2\xF0" "c", kD + "ac" + kCedilla + kAcute},
+        {"cedilla first stays first", kD + "a\xF0\xE2" "c", kD + "ac" + kCedilla + kAcute},
+        {"two below marks keep their order", kD + "a\xF2\xF6" "d", kD + "ad" + kDotBelow + kUnderscore},
+        {"mark at end kept", kD + "ab\xE2", kD + "ab" + kAcute},
+        {"marks before escape go to next letter", kD + "a\xE2" + kEsc + "(NA" + kEsc + "s",
+         kD + "a\xD0\xB0" + kAcute},
+        {"trailing marks keep their order", kD + "a\xE1\xE2" + kEsc + "(NA" + kEsc + "s",
+         kD + "a\xD0\xB0" + kGrave + kAcute},
+        {"cyrillic then ascii subfield", kD + "a" + kEsc + "(NAB" + kD + "bxy" + kEsc + "s",
+         kD + "a\xD0\xB0\xD0\xB1" + kD + "bxy"},
+        // A G0 script run ended by the escape back to ASCII.
+        {"hebrew", kD + "a" + kEsc + "(2`a" + kEsc + "(B.", kD + "a\xD7\x90\xD7\x91."},
+        // The special sets, each ended by the escape to the default set.
+        {"subscript", kD + "aH" + kEsc + "b2" + kEsc + "sO", kD + "aH\xE2\x82\x82O"},
+        {"superscript", kD + "ax" + kEsc + "p2" + kEsc + "s", kD + "ax\xC2\xB2"},
+        {"greek symbols", kD + "a" + kEsc + "gab" + kEsc + "s", kD + "a\xCE\xB1\xCE\xB2"},
+        // ANSEL designated into G1 by name, as the default is.
+        {"ansel G1", kD + "a" + kEsc + ")!E\xA5", kD + "a\xC3\x86"},
+        // Three octets a character, ended by the escape back to ASCII.
+        {"eacc", kD + "a" + kEsc + "$1!0!!0\"" + kEsc + "(B", kD + "a\xE4\xB8\x80\xE4\xB8\x81"},
+        {"eacc leftover byte marked", kD + "a" + kEsc + "$1!0!!0\"!" + kEsc + "(B",
+         kD + "a\xE4\xB8\x80\xE4\xB8\x81[MARC+21]"},
+        {"untranslatable byte marked", kD + "a\x80z", kD + "a[MARC+80]z"},
+        {"unknown set marks its bytes", kD + "a" + kEsc + "(ZAB" + kD + "bz", kD + "a[MARC+41][MARC+42]" + kD + "bz"},
+        {"hex reference", kD + "a&#x41;&#xe9;", kD + "aA\xC3\xA9"},
+        {"six-digit reference", kD + "a&#x1f600;", kD + "a\xF0\x9F\x98\x80"},
+        {"reference takes marks after it", kD + "a\xE2&#x41;", kD + "aA" + kAcute},
+        {"reference needs its semicolon", kD + "a&#xyz ;", kD + "a&#xyz ;"},
+        {"seven hex digits are no reference", kD + "a&#x1234567;", kD + "a&#x1234567;"},
+        // A surrogate is no character and a delimiter would end the subfield: their references stay.
+        {"surrogate stays text", kD + "a&#xd800;", kD + "a&#xd800;"},
+        {"delimiter reference stays text", kD + "a&#x1f;", kD + "a&#x1f;"},
+        {"decimal reference", kD + "a&#65;", kD + "aA"},
+        {"decimal reference above the basic plane", kD + "a&#128512;", kD + "a\xF0\x9F\x98\x80"},
+        {"upper-case X without semicolon", kD + "a&#X263A b", kD + "a\xE2\x98\xBA b"},
+        // The special of the "M" convention at its own octet.
+        {"script small l in M", kD + "a\xC1", kD + "a\xE2\x84\x93"},
         // A set in force at a delimiter ends there, as yaz-marcdump reads it.
-        {"subscript not closed before a delimiter", D "ax" ESC "b" D "n2", D "ax" D "n2"},
-        {"subscript closed after the next subfield", D "ax" ESC "b2" D "n2" ESC "s", D "ax\xE2\x82\x82" D "n2"},
-        {"greek symbols not closed", D "a" ESC "ga" D "bab", D "a\xCE\xB1" D "bab"},
-        {"G1 script not closed", D "a" ESC ")Q\xC1" D "b\xC7", D "a\xD1\x97" D "b\xC3\x9F"},
+        {"subscript not closed before a delimiter", kD + "ax" + kEsc + "b" + kD + "n2", kD + "ax" + kD + "n2"},
+        {"subscript closed after the next subfield", kD + "ax" + kEsc + "b2" + kD + "n2" + kEsc + "s",
+         kD + "ax\xE2\x82\x82" + kD + "n2"},
+        {"greek symbols not closed", kD + "a" + kEsc + "ga" + kD + "bab", kD + "a\xCE\xB1" + kD + "bab"},
+        {"G1 script not closed", kD + "a" + kEsc + ")Q\xC1" + kD + "b\xC7", kD + "a\xD1\x97" + kD + "b\xC3\x9F"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Field(c.marc8), c.utf8) << c.name;
+    for (const auto& c : cases) EXPECT_PRED_FORMAT2(SameBytes, Field(c.marc8), c.utf8) << c.name;
 }
 
 TEST(TranslateMarc2Utf8OneFieldTest, ConventionDecidesSpecials) {
-    EXPECT_EQ(Field(D "a\xBE", "245", "O"), D "a\xE2\x84\x93");
-    EXPECT_EQ(Field(D "a\xA0", "245", "V"), D "a\xE2\x84\x93");
+    EXPECT_PRED_FORMAT2(SameBytes, Field(kD + "a\xBE", "245", "O"), kD + "a\xE2\x84\x93");
+    EXPECT_PRED_FORMAT2(SameBytes, Field(kD + "a\xA0", "245", "V"), kD + "a\xE2\x84\x93");
 }
 
 TEST(TranslateMarc2Utf8OneFieldTest, FlagsReportChangeAndError) {
     FakeMarc8Lookup lookup;
     Marc8ToUtf8Settings settings;
-    std::string ind = "  ", field = D "aabc";
+    std::string ind = "  ", field = kD + "aabc";
     bool changed = false, error = false;
     TranslateMarc2Utf8OneField(lookup, settings, "a", "500", ind, field, changed, error);
     EXPECT_FALSE(changed);
     EXPECT_FALSE(error);
-    field = D "a\x80z";
+    field = kD + "a\x80z";
     TranslateMarc2Utf8OneField(lookup, settings, "a", "500", ind, field, changed, error);
     EXPECT_TRUE(changed);
     EXPECT_TRUE(error);
@@ -183,15 +198,15 @@ TEST(TranslateMarc2Utf8OneFieldTest, FlagsReportChangeAndError) {
 TEST(TranslateMarc2Utf8OneFieldTest, NonfilingCountDropsMarksThatMoveOut) {
     FakeMarc8Lookup lookup;
     Marc8ToUtf8Settings settings;
-    std::string ind = "13", field = D "aL'\xE2" "ecole";
+    std::string ind = "13", field = kD + "aL'\xE2" "ecole";
     bool changed = false, error = false;
     TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);
     EXPECT_EQ(ind, "12");
-    EXPECT_EQ(field, D "aL'e" + kAcute + "cole");
+    EXPECT_PRED_FORMAT2(SameBytes, field, kD + "aL'e" + kAcute + "cole");
     EXPECT_TRUE(changed);
 
     ind = "10";
-    field = D "aL'\xE2" "ecole";
+    field = kD + "aL'\xE2" "ecole";
     TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);
     EXPECT_EQ(ind, "10");
 }
@@ -236,11 +251,19 @@ TEST(RecountsNonfilingCharactersTest, ADigitAboveZeroInTheTagsNonfilingIndicator
         bool recounts;
     };
     const Case cases[] = {
-        {"a", "245", "14", true},  {"a", "245", "10", false}, {"a", "245", "1 ", false},
-        {"a", "245", "19", true},  {"a", "245", "1", false},  {"a", "245", "", false},
-        {"a", "130", "2 ", true},  {"a", "130", " 2", false}, {"A", "130", " 2", true},
-        {"A", "245", "14", false}, {"H", "245", "14", false}, {"a", "500", "14", false},
-        {"a", "245", "1a", false},
+        {"a", "245", "14", true},   // the title's second indicator
+        {"a", "245", "10", false},  // zero: nothing to recount
+        {"a", "245", "1 ", false},  // a blank is no count
+        {"a", "245", "19", true},   // the highest count
+        {"a", "245", "1", false},   // indicators cut short before the nonfiling one
+        {"a", "245", "", false},    // no indicators at all
+        {"a", "130", "2 ", true},   // a bibliographic 130 counts in its first indicator
+        {"a", "130", " 2", false},  // ... not in its second
+        {"A", "130", " 2", true},   // an authority 130 counts in its second
+        {"A", "245", "14", false},  // an authority 245 has no nonfiling indicator
+        {"H", "245", "14", false},  // nor has a holdings record
+        {"a", "500", "14", false},  // a tag without a nonfiling indicator
+        {"a", "245", "1a", false},  // a letter is no count
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecountsNonfilingCharacters(c.format, c.tag, c.indicators), c.recounts)
@@ -265,10 +288,10 @@ TEST(TranslateMarc2Utf8OneFieldTest, AFieldOfOctetsStandingForThemselvesIsLeftAs
         }
     }
     EXPECT_TRUE(Marc8TextStandsForItself(""));
-    std::string ind = "10", field = D "a" + all;
+    std::string ind = "10", field = kD + "a" + all;
     bool changed = false, error = false;
     TranslateMarc2Utf8OneField(lookup, settings, "a", "245", ind, field, changed, error);
-    EXPECT_EQ(field, D "a" + all);
+    EXPECT_PRED_FORMAT2(SameBytes, field, kD + "a" + all);
     EXPECT_FALSE(changed);
     // With a nonfiling count to recount, the same text is flagged as changed.
     ind = "14";
@@ -290,10 +313,10 @@ TEST(TranslateMarc2Utf8TextTest, MarksOfScriptSetsStayOutside880) {
     std::string text = "\xE2\xA5";
     bool changed = false, error = false;
     TranslateMarc2Utf8Text(lookup, "M", "(2", ")!E", "245", text, changed, error);
-    EXPECT_EQ(text, kAcute + "\xC3\x86");
+    EXPECT_PRED_FORMAT2(SameBytes, text, kAcute + "\xC3\x86");
     text = "\xE2\xA5";
     TranslateMarc2Utf8Text(lookup, "M", "(2", ")!E", "880", text, changed, error);
-    EXPECT_EQ(text, "\xC3\x86" + kAcute);
+    EXPECT_PRED_FORMAT2(SameBytes, text, "\xC3\x86" + kAcute);
 }
 
 TEST(TranslateMarc2Utf8HexNotationTest, ResolvesLeftoverReferences) {
@@ -308,28 +331,28 @@ TEST(TranslateMarc2Utf8HexNotationTest, ResolvesLeftoverReferences) {
     for (const auto& c : cases) {
         std::string s = c.marc8;
         TranslateMarc2Utf8HexNotation(s);
-        EXPECT_EQ(s, c.utf8) << c.name;
+        EXPECT_PRED_FORMAT2(SameBytes, s, c.utf8) << c.name;
     }
 }
 
 TEST(LcPatternTest, MarksHebrew880Subfields) {
     const std::string rlm = "\xE2\x80\x8F";
-    const std::string in = D "6245-01" D "a\xD7\x90" D "b\xD7\x91";
-    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", in, true),
-              D "6245-01" + rlm + D "a" + rlm + "\xD7\x90" + rlm + D "b" + rlm + "\xD7\x91");
-    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("245", in, true), in);
-    const std::string cyrillic = D "6245-01" D "a\xD0\xB0";
-    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", cyrillic, true), cyrillic);
-    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", "", true), "");
+    const std::string in = kD + "6245-01" + kD + "a\xD7\x90" + kD + "b\xD7\x91";
+    EXPECT_PRED_FORMAT2(SameBytes, TranslateMarc2Utf8OneFieldLcPattern("880", in, true),
+              kD + "6245-01" + rlm + kD + "a" + rlm + "\xD7\x90" + rlm + kD + "b" + rlm + "\xD7\x91");
+    EXPECT_PRED_FORMAT2(SameBytes, TranslateMarc2Utf8OneFieldLcPattern("245", in, true), in);
+    const std::string cyrillic = kD + "6245-01" + kD + "a\xD0\xB0";
+    EXPECT_PRED_FORMAT2(SameBytes, TranslateMarc2Utf8OneFieldLcPattern("880", cyrillic, true), cyrillic);
+    EXPECT_PRED_FORMAT2(SameBytes, TranslateMarc2Utf8OneFieldLcPattern("880", "", true), "");
     // A code that is no ASCII letter is not split by the mark.
-    EXPECT_EQ(TranslateMarc2Utf8OneFieldLcPattern("880", D "\xE2\x81\xBE\xD7\x90", true),
-              D "\xE2\x81\xBE" + rlm + "\xD7\x90");
+    EXPECT_PRED_FORMAT2(SameBytes, TranslateMarc2Utf8OneFieldLcPattern("880", kD + "\xE2\x81\xBE\xD7\x90", true),
+              kD + "\xE2\x81\xBE" + rlm + "\xD7\x90");
 }
 
 TEST(Hex2CharStringTest, PairsBecomeBytes) {
-    EXPECT_EQ(Hex2CharString("4142"), "AB");
-    EXPECT_EQ(Hex2CharString("141"), std::string("\x01" "A"));
-    EXPECT_EQ(Hex2CharString(""), "");
+    EXPECT_PRED_FORMAT2(SameBytes, Hex2CharString("4142"), "AB");
+    EXPECT_PRED_FORMAT2(SameBytes, Hex2CharString("141"), "\x01" "A");
+    EXPECT_PRED_FORMAT2(SameBytes, Hex2CharString(""), "");
 }
 
 }  // namespace
