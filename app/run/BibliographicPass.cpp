@@ -1,9 +1,20 @@
 // The bibliographic record pass: access-field changes by the authority engine,
 // the forced 336/337/338 fields, the RDA changes with their messages, OCLC
 // numbers, the decision, the before-and-after pair and the output files.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
+#include "chars/marc8/Marc8OneChar.h"
+#include "chars/marc8/Marc8Tables.h"
+#include "chars/marc8/Substitution.h"
 #include "marc/Iso2709.h"
+#include "marc/translation/CombiningMarks.h"
+#include "marc/translation/Marc8ToUtf8.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Utilities.h"
@@ -62,6 +73,119 @@ void CompleteForced33xField(Utf8MarcRecordClass& record) {
     if (source.empty()) return;
     if (!record.SfdFindFirst("b") && !code.empty()) record.SfdAdd("b", code);
     if (!record.SfdFindFirst("2")) record.SfdAdd("2", source);
+}
+
+// Whether a character beyond ASCII is one that a MARC-8 set holds and the reading
+// of the set gives back as it is, its clean-up included (which decomposes a short
+// i, for one).  The double-width marks are not: the clean-up splits them and
+// collapses the blanks of their field.  Each character is looked at once.
+bool ReadsBackAsItself(char32_t cp) {
+    thread_local std::vector<std::uint8_t> known;  // 0 not looked at, 1 reads back, 2 does not
+    if (cp >= 0x30000) return false;
+    if (known.empty()) known.assign(0x30000, 0);
+    std::uint8_t& k = known[cp];
+    if (k == 0) {
+        bool held = marc8::Marc8CategoryOfCodePoint(cp) != '?';
+        if (!held) {  // East Asian characters: one the set holds and gives back as it is
+            const std::optional<std::uint32_t> code = marc8::UcsToEaccCode(cp);
+            held = code && marc8::EaccCodeToUcs(*code) == cp;
+        }
+        const std::string utf8 = translation::CodePointToUtf8(cp);
+        const std::optional<std::string> substitute = marc8::SubstituteCharacter(utf8);
+        k = held && !(cp >= 0x360 && cp <= 0x362) && (!substitute || *substitute == utf8) ? 1 : 2;
+    }
+    return k == 1;
+}
+
+// Whether the MARC-8 writing of a record held in UTF-8 (`text`, of the format
+// `format`), read again into UTF-8, gives back the record held, field for field.
+// Its characters beyond ASCII must be well-formed UTF-8 and read back as
+// themselves, each combining mark after its letter in the order of their classes,
+// as the reading leaves them.  Nor may a field hold what the reading takes for more
+// than itself (a character reference, an escape), an empty subfield (the writing
+// drops it), a nonfiling count that covers more than ASCII, nor the 066 that names
+// the sets (the reading drops it).  The coded control fields are kept as ASCII by the
+// reading, so none of the control fields may hold more than ASCII.
+bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
+    if (text.find("&#") != std::string_view::npos || text.find('\x1B') != std::string_view::npos) return false;
+    const std::string_view data = iso2709::RecordDataOf(text);
+    const auto plainAscii = [](std::string_view octets) {
+        unsigned char all = 0;  // every octet's high bit gathered, without a test per octet
+        for (const char c : octets) all |= static_cast<unsigned char>(c);
+        return all < 0x80;
+    };
+    if (!plainAscii(text.substr(0, iso2709::kLeaderLength))) return false;
+    for (const iso2709::DirectoryEntry& entry : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
+        if (entry.tag == "066") return false;
+        const std::string_view field = iso2709::FieldText(entry, data);
+        if (plainAscii(field)) continue;
+        if (entry.tag.size() != 3 || entry.tag.substr(0, 2) == "00" || field.size() < 2) return false;
+        const std::string_view indicators = field.substr(0, 2);
+        const std::string_view body = field.substr(2);
+        if (translation::RecountsNonfilingCharacters(format, entry.tag, indicators)) {
+            const std::size_t position = static_cast<std::size_t>(translation::NonfilingIndicatorPosition(format, entry.tag));
+            const std::size_t count = static_cast<std::size_t>(indicators[position - 1] - '0');
+            if (!plainAscii(body.substr(0, 2 + count))) return false;
+        }
+        // What stands before the character looked at: a delimiter and its code, a
+        // letter, or a combining mark of the class given.
+        bool afterLetter = false;
+        int lastClass = 0;
+        for (std::size_t i = 0; i < body.size();) {
+            const auto octet = static_cast<unsigned char>(body[i]);
+            if (octet < 0x80) {
+                if (body[i] == kSubfieldDelimiter) {
+                    // A code beyond ASCII; an empty subfield, which the writing drops.
+                    if (i + 1 < body.size() && static_cast<unsigned char>(body[i + 1]) >= 0x80) return false;
+                    if (i + 2 >= body.size() || body[i + 2] == kSubfieldDelimiter) return false;
+                    i += 2;
+                    afterLetter = false;
+                } else {
+                    ++i;
+                    afterLetter = true;
+                }
+                lastClass = 0;
+                continue;
+            }
+            const std::size_t length = static_cast<std::size_t>(translation::Utf8LeadLength(octet));
+            if (length == 1 || i + length > body.size()) return false;
+            const std::string_view ch = body.substr(i, length);
+            const char32_t cp = translation::DecodeUtf8(ch);
+            if (cp == 0xFFFD || !ReadsBackAsItself(cp)) return false;
+            const translation::CombiningMarkInfo* mark =
+                (cp >= 0x300 && cp <= 0x36F) || (cp >= 0xFE20 && cp <= 0xFE2F) ? translation::Utf8Mark(ch) : nullptr;
+            if (mark != nullptr) {
+                if (!afterLetter || mark->combiningClass < lastClass) return false;
+                lastClass = mark->combiningClass;
+            } else {
+                afterLetter = true;
+                lastClass = 0;
+            }
+            i += length;
+        }
+    }
+    return true;
+}
+
+// Whether two writings of one record, in UTF-8 and in MARC-8, link their fields
+// alike: the same fields in the same order (the 066 aside) with the same $6.  The
+// MARC-8 writing gives a linked field that changes sets the script of its first set.
+bool SameLinkages(std::string_view utf8, std::string_view marc8) {
+    const auto linkedFields = [](std::string_view text) {
+        std::vector<std::pair<std::string_view, std::string_view>> fields;
+        const std::string_view data = iso2709::RecordDataOf(text);
+        for (const iso2709::DirectoryEntry& entry : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
+            if (entry.tag == "066") continue;
+            const std::string_view field = iso2709::FieldText(entry, data);
+            std::string_view linkage;
+            if (const std::size_t six = field.find("\x1F" "6"); six != std::string_view::npos) {
+                linkage = field.substr(six + 2, field.find(kSubfieldDelimiter, six + 2) - (six + 2));
+            }
+            fields.emplace_back(entry.tag, linkage);
+        }
+        return fields;
+    };
+    return linkedFields(utf8) == linkedFields(marc8);
 }
 
 }  // namespace
@@ -368,10 +492,14 @@ void ConversionRun::DecideAndWriteBibliographic(BibliographicWork& work, const s
         // the text leaves it or as the steps' edits (which place fields and
         // subfields as a load does) left it: what a load of the output gives back.
         if (work.ReceivedAsMarc8 && current.Text().size() > 9 && current.Text()[9] != ' ') {
-            shown = ShownFromRecordHeld(current);
+            shown = ShownFromRecordHeld(current, true);
+            // The MARC-8 writing may set the script of a linked field: then the text
+            // is made from a load of that writing after all.
+            std::string held = shown.empty() ? std::string() : current.Text();
             current.Set(WrittenInMarc8(current), Hold::Nothing);
+            if (!shown.empty() && !SameLinkages(held, current.Text())) shown.clear();
         } else if (current.Holds() == Hold::Edited) {
-            shown = ShownFromRecordHeld(current);
+            shown = ShownFromRecordHeld(current, false);
         } else {
             WriteAsLoaded(current);
         }
@@ -437,20 +565,25 @@ void ConversionRun::WriteAsLoaded(run::HeldRecord& current) {
     }
 }
 
-std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current) {
+std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current, bool writtenInMarc8) {
     // A record of plain ASCII, with no escape into another set and no 066 naming
     // sets, reads the same in MARC-8 and in UTF-8, and no load cleans up its
     // characters: what is written of it, in either, loads back as the record held,
-    // leader/09 "a", no field marked changed.  A field that holds nothing is shown
-    // but not written, so such a record is loaded back.
+    // leader/09 "a", no field marked changed.  A record bound for MARC-8 may hold
+    // more than ASCII where its MARC-8 writing reads back as it is held.  A field
+    // that holds nothing is shown but not written, so such a record is loaded back.
     const std::string& text = current.Text();
     if (text.size() <= 9 || text[9] != 'a') return {};
-    unsigned char octets = 0;  // every octet's high bit gathered, without a test per octet
-    for (const char c : text) octets |= static_cast<unsigned char>(c);
-    if (octets >= 0x80 || text.find('\x1B') != std::string::npos) return {};
-    const std::string_view directory = iso2709::DirectoryOf(text);
-    for (std::size_t at = 0; at < directory.size(); at += iso2709::kEntryLength) {
-        if (directory.substr(at, 3) == "066") return {};
+    if (writtenInMarc8) {
+        if (!ReadsBackFromMarc8(text, current.Content().MarcRecordFormat())) return {};
+    } else {
+        unsigned char octets = 0;  // every octet's high bit gathered, without a test per octet
+        for (const char c : text) octets |= static_cast<unsigned char>(c);
+        if (octets >= 0x80 || text.find('\x1B') != std::string::npos) return {};
+        const std::string_view directory = iso2709::DirectoryOf(text);
+        for (std::size_t at = 0; at < directory.size(); at += iso2709::kEntryLength) {
+            if (directory.substr(at, 3) == "066") return {};
+        }
     }
     Utf8MarcRecordClass& record = current.Content();
     if (!record.WritesEveryField()) return {};

@@ -203,7 +203,7 @@ private:
     void WriteAsLoaded(run::HeldRecord& current);
     // The text file's form of a changed record, made from the record held when what
     // is written of it, in MARC-8 or in UTF-8, would load back as that record; else empty.
-    std::string ShownFromRecordHeld(run::HeldRecord& current);
+    std::string ShownFromRecordHeld(run::HeldRecord& current, bool writtenInMarc8);
     // The record written in MARC-8 from the work record, which is left empty.
     std::string WrittenInMarc8(run::HeldRecord& current);
     // Whether the record changed, and the files, archive and update that follow.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/run/BuiltInAuthorityEngine.h"
 #include "app/run/ConversionRun.h"
@@ -99,8 +100,9 @@ protected:
     // records written, and checks every output file of MARC records against its loads.
     // An input in which no record can be found may be refused (false): then nothing
     // was written.
+    // `adjust` changes the profile further.
     bool RunAndCheck(const std::string& input, const std::string& folder, const std::string& label,
-                     bool mayHoldNoRecord = false) {
+                     bool mayHoldNoRecord = false, const std::function<void(ProfileRecord&)>& adjust = {}) {
         SCOPED_TRACE(label);
         const fs::path reports = NewReportsFolder();
         RunInputs inputs = InputsOver(input, reports);
@@ -112,6 +114,7 @@ protected:
         p.Rda3xxFields = p.Rda3xxBothAAndB = p.Delete245h = true;
         p.Rda245 = p.Rda255 = p.Rda260 = p.Rda300 = p.Rda5XX = p.Rda502 = p.Rda300Electronic = true;
         p.OclcNumberFormat = true;
+        if (adjust) adjust(p);
         inputs.Source = 0;
         ConversionRun run(inputs, [] { return std::make_unique<StampingEngine>(); });
         if (!run.Perform()) {
@@ -159,6 +162,39 @@ TEST_F(BibliographicOutputTest, ChangedRealRecordsAreWrittenAsTheirLoadWritesThe
     const std::string configured = (fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "cfg" / "mixed").string() + "/";
     for (const std::string& folder : {std::string(), configured}) {
         RunAndCheck(input, folder, folder.empty() ? "no configuration folder" : "configuration folder");
+    }
+}
+
+// A record that came in MARC-8 is written in MARC-8, and the text file shows it as
+// that writing loads: in Arabic, Hebrew (with points), Cyrillic, Greek and Chinese
+// with linked 880 fields, and where the record held reads otherwise than its MARC-8
+// writing does: a forced term the writing changes, and leader/09 forced to "a" over
+// MARC-8 octets.
+TEST_F(BibliographicOutputTest, Marc8OutputsAreShownAsTheirLoadShowsThem) {
+    const std::string input = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/scripts/scripts_marc8.mrc") +
+                              RealRecords("jazz_1k.mrc", 60);
+    const struct {
+        const char* Label;
+        const char* Term;  // the forced 336, in UTF-8
+        bool ForceLeader09;
+    } cases[] = {
+        {"as the records came", "", false},
+        {"a precomposed letter, which MARC-8 writes as letter and mark", "texte illustr\xC3\xA9", false},
+        {"a sharp s, which a load makes \"ss\"", "Gro\xC3\x9F", false},
+        {"a character reference, which a MARC-8 load reads as the character", "caf&#x00E9;", false},
+        {"a mark with no letter before it, which MARC-8 puts on the next", "\xCC\x81text", false},
+        {"two marks out of the order of their classes", "te\xCC\x81\xCC\xA3xt", false},
+        {"a character no MARC-8 set holds", "snow \xE2\x98\x83", false},
+        {"half marks", "t\xEF\xB8\xA0s\xEF\xB8\xA1 text", false},
+        {"a double-width mark, which a load splits", "t\xCD\xA1s  text", false},
+        {"a short i, which a load decomposes", "\xD0\xB9 text", false},
+        {"leader/09 forced over MARC-8 octets", "", true},
+    };
+    for (const auto& c : cases) {
+        RunAndCheck(input, "", c.Label, false, [&c](ProfileRecord& p) {
+            p.RdaForce336 = p.RdaForce336Term = c.Term;
+            p.BibForceLeader09 = c.ForceLeader09;
+        });
     }
 }
 
