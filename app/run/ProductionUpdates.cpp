@@ -13,6 +13,7 @@
 // in the updated list are in the file system before the update is sent, so that
 // the program killed at any instant leaves every record it updated listed with
 // its before-image (the one in flight listed as "updated, not verified").
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -101,6 +102,9 @@ std::string OneLine(std::string text) {
         if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
+
+// What the line of an update in flight says until Voyager answers.
+constexpr const char* kNoAnswerYet = "updated, not verified: sent to Voyager, no answer yet";
 
 std::string UpdatedLine(const run::UpdateInFlight& flight, const std::string& readBack) {
     return flight.Id + "\t" + (flight.Authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + OneLine(readBack)) +
@@ -194,7 +198,7 @@ run::UpdateInFlight ConversionRun::ListUpdateInFlight(bool authority, const std:
         flight.Archived = true;
     }
     flight.ListLength = AppendThrough(updatedInVoyager_, RunFile(".UpdatedInVoyager.txt"),
-                                      UpdatedLine(flight, "updated, not verified: sent to Voyager, no answer yet"));
+                                      UpdatedLine(flight, kNoAnswerYet));
     return flight;
 }
 
@@ -205,10 +209,17 @@ void ConversionRun::WithdrawUpdate(const run::UpdateInFlight& flight) {
 
 void ConversionRun::RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack) {
     // A committed update is listed whatever its read-back says; what it says
-    // follows on the line, in place of the line written before the update.
+    // follows on the line, in place of the line written before the update.  The
+    // line is cut back only as far as the two agree (the record's number and kind
+    // at least), so that the program killed at any instant leaves the record listed:
+    // at worst its line lacks its line end, or the read-back.
     const std::string path = RunFile(".UpdatedInVoyager.txt");
-    CutBack(path, flight.ListLength);
-    AppendThrough(updatedInVoyager_, path, UpdatedLine(flight, readBack));
+    const std::string before = UpdatedLine(flight, kNoAnswerYet);
+    const std::string line = UpdatedLine(flight, readBack);
+    const std::size_t agreed =
+        static_cast<std::size_t>(std::mismatch(line.begin(), line.end(), before.begin(), before.end()).first - line.begin());
+    CutBack(path, flight.ListLength + agreed);
+    AppendThrough(updatedInVoyager_, path, std::string_view(line).substr(agreed));
     if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
     ++voyager_.RecordsSinceRestart;
     std::int64_t& updates = flight.Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;

@@ -853,8 +853,9 @@ protected:
     // committed is listed, with its before-image at the same place in the before
     // archive; a line for an update not committed is the last one and says
     // "updated, not verified" (the record in flight, which may also have its
-    // before-image and no line yet); the stored next ID passes
-    // no record of the range left unchanged.
+    // before-image and no line yet); the last line may lack its line end (the run
+    // killed while it wrote Voyager's answer on the line of a committed update);
+    // the stored next ID passes no record of the range left unchanged.
     void ExpectOnRecord(const std::multiset<long>& before, const std::multiset<long>& after) {
         std::set<long> fresh;
         for (long id : after)
@@ -865,8 +866,11 @@ protected:
         std::string archive, line;
         std::size_t notCommitted = 0;
         while (std::getline(list, line)) {
-            ASSERT_EQ(line.back(), '\r') << line;
-            line.pop_back();
+            if (line.back() == '\r') {
+                line.pop_back();
+            } else {
+                EXPECT_TRUE(list.eof()) << line << ": a line without its line end before the last";
+            }
             const long id = std::stol(line);
             EXPECT_EQ(line.substr(0, line.find('\t', line.find('\t') + 1)), std::to_string(id) + "\tA") << line;
             listed.push_back(id);
