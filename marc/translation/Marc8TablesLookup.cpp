@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "chars/marc8/Marc8OneChar.h"
 #include "chars/marc8/Marc8Tables.h"
-#include "chars/marc8/Utf8Octets.h"
 
 namespace quillmark::translation {
 
@@ -108,6 +108,23 @@ const PagedTable<std::uint32_t>& EaccTable() {
     return table;
 }
 
+// The code point of a well-formed character of two or three octets (shortest
+// form, no surrogate); nothing for anything else.
+std::optional<char32_t> DecodeTwoOrThreeOctets(std::string_view utf8) {
+    auto octet = [utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    if (utf8.size() == 2) {
+        if (octet(0) < 0xC2 || octet(0) > 0xDF || (octet(1) & 0xC0) != 0x80) return std::nullopt;
+        return static_cast<char32_t>(((octet(0) & 0x1Fu) << 6) | (octet(1) & 0x3Fu));
+    }
+    if (utf8.size() != 3 || (octet(0) & 0xF0) != 0xE0 || (octet(1) & 0xC0) != 0x80 ||
+        (octet(2) & 0xC0) != 0x80) {
+        return std::nullopt;
+    }
+    const char32_t cp = ((octet(0) & 0x0Fu) << 12) | ((octet(1) & 0x3Fu) << 6) | (octet(2) & 0x3Fu);
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return cp;
+}
+
 bool PassesThrough(unsigned char c) {
     return c == 0x1B || c == 0x1D || c == 0x1E || c == 0x1F || (c >= 0x20 && c <= 0x7E);
 }
@@ -158,8 +175,7 @@ Marc8Form Marc8TablesLookup::Utf8CharacterToMarc8(std::string_view convention,
         form.bytes[0] = utf8[0];
         return form;
     }
-    if (utf8.size() != 2 && utf8.size() != 3) return FormFromCharacterTables(convention, utf8);
-    const auto cp = marc8::DecodeSingleUtf8(utf8);
+    const auto cp = DecodeTwoOrThreeOctets(utf8);
     if (!cp) return FormFromCharacterTables(convention, utf8);
     if (*cp == kLeftToRightMark || *cp == kRightToLeftMark) {
         form.changed = true;  // the mark is dropped

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "chars/OctetWords.h"
 #include "marc/SubfieldDelimiter.h"
@@ -15,28 +14,69 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 
-// Text built from its end towards its start: pieces are added in front by
-// appending them reversed, and the whole is turned round once at the end.
+// Text built from its end towards its start: each piece is copied in front of
+// what is there, into room kept free at the front of one buffer.
 class FrontBuilder {
 public:
-    explicit FrontBuilder(std::size_t expected) { reversed_.reserve(expected); }
+    explicit FrontBuilder(std::size_t expected) : buffer_(expected, '\0'), start_(expected) {}
     void Prepend(std::string_view piece) {
-        const std::size_t at = reversed_.size();
-        reversed_.resize(at + piece.size());
-        std::reverse_copy(piece.begin(), piece.end(), reversed_.begin() + static_cast<std::ptrdiff_t>(at));
+        if (piece.size() > start_) Grow(piece.size());
+        start_ -= piece.size();
+        piece.copy(buffer_.data() + start_, piece.size());
     }
-    void Prepend(char c) { reversed_.push_back(c); }
+    void Prepend(char c) {
+        if (start_ == 0) Grow(1);
+        buffer_[--start_] = c;
+    }
     void PrependEscape(std::string_view designation) {
         Prepend(designation);
         Prepend(kEsc);
     }
-    std::string Take() {
-        std::reverse(reversed_.begin(), reversed_.end());
-        return std::move(reversed_);
+    // What has been built; valid until the next Prepend.
+    [[nodiscard]] std::string_view Text() const {
+        return std::string_view(buffer_).substr(start_);
     }
 
 private:
-    std::string reversed_;
+    // Room for at least `needed` octets more at the front: the text moves to the
+    // end of a buffer twice as large.
+    void Grow(std::size_t needed) {
+        const std::size_t used = buffer_.size() - start_;
+        const std::size_t size = std::max(buffer_.size() * 2, used + needed + 16);
+        std::string larger(size, '\0');
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_), buffer_.end(),
+                  larger.end() - static_cast<std::ptrdiff_t>(used));
+        buffer_.swap(larger);
+        start_ = size - used;
+    }
+
+    std::string buffer_;
+    std::size_t start_;  // where the text begins; the octets before it are free
+};
+
+// Combining marks met while the text is read backwards, held until their base
+// is written in front of them.  One mark, the common case, is kept as its byte;
+// two or more are put in order by the mark buffer.
+class HeldMarks {
+public:
+    void Push(unsigned char byte) {
+        if (count_ == 1) ordered_.PushMarc8(single_);
+        if (count_ == 0) single_ = byte;
+        else ordered_.PushMarc8(byte);
+        ++count_;
+    }
+    [[nodiscard]] bool Empty() const { return count_ == 0; }
+    // Writes the marks in front of the text and lets them go.
+    void PrependTo(FrontBuilder& out) {
+        if (count_ == 1) out.Prepend(static_cast<char>(single_));
+        else out.Prepend(ordered_.FlushReversed());
+        count_ = 0;
+    }
+
+private:
+    int count_ = 0;
+    unsigned char single_ = 0;
+    MarkBuffer ordered_;
 };
 
 }  // namespace
@@ -157,15 +197,16 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
     const std::size_t first = whole.find(kEsc);
     std::string out(whole.substr(0, first));
     out.reserve(whole.size() + 8);
-    std::vector<Run> runs;
-    for (std::size_t at = first; at < whole.size();) {
+    // The escape sequence at `at` with its run; `at` moves to the next escape.
+    auto runAt = [whole](std::size_t& at) {
         const std::size_t n = DesignationLength(whole, at);
         const std::size_t textStart = at + 1 + n;
         std::size_t next = whole.find(kEsc, textStart);
         if (next == std::string_view::npos) next = whole.size();
-        runs.push_back({whole.substr(at + 1, n), whole.substr(textStart, next - textStart)});
+        const Run run{whole.substr(at + 1, n), whole.substr(textStart, next - textStart)};
         at = next;
-    }
+        return run;
+    };
     auto isSinglePause = [](std::string_view r) {
         return r.size() == 1 && std::string_view(",;?%").find(r[0]) != std::string_view::npos;
     };
@@ -201,9 +242,15 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
     std::string_view previous;
     std::string carriedTrail;
     std::string joined;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const std::string_view d = runs[k].designation;
-        std::string_view r = runs[k].text;
+    std::size_t nextAt = first;
+    Run following = runAt(nextAt);  // first's escape sequence is always there
+    for (bool more = true; more;) {
+        const Run current = following;
+        const bool hasNext = nextAt < whole.size();
+        if (hasNext) following = runAt(nextAt);
+        more = hasNext;
+        const std::string_view d = current.designation;
+        std::string_view r = current.text;
         if (!carriedTrail.empty()) {
             joined = carriedTrail;
             joined += r;
@@ -213,7 +260,6 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         bool punctuation, digits, other;
         ClassifyEscapeSequenceCharacters(r, punctuation, digits, other);
         const bool pauseCandidate = d == "(B" && !previous.empty() && OnlyCodes32To63(r);
-        const bool hasNext = k + 1 < runs.size();
         const bool arabic = previous == "(3";
         const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
         // Where the digits of a pause inside Arabic text begin and end.
@@ -225,7 +271,7 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
                                    static_cast<std::size_t>(
                                        std::find_if(r.rbegin(), r.rend(), IsAsciiDigit) - r.rbegin());
         const bool arabicPause = arabic && !(isSinglePause(r) || !punctuation);
-        if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
+        if (pauseCandidate && hasNext && following.designation == previous) {
             bool mergeAsScript = false;
             if (hebrewOrCyrillic) {
                 mergeAsScript = !r.empty() && readsSame(previous, r);
@@ -250,8 +296,9 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
                 // The pause stays in the script's set; the escape back is dropped
                 // with it.
                 out += r;
-                out += runs[k + 1].text;
-                ++k;
+                out += following.text;
+                more = nextAt < whole.size();
+                if (more) following = runAt(nextAt);
                 continue;
             }
         } else if (pauseCandidate && !hasNext) {
@@ -292,22 +339,24 @@ void NoteCodeMet(char code, std::string& recordCodes, std::string& fieldCodes) {
     if (!ListHasCode(recordCodes, name)) AddCode(recordCodes, name);
 }
 
-// Text without its delimiter and code: read from its end, so that each
-// translation is put in front of what follows it.
+// Text without its delimiter and code, written after `head` (the delimiter
+// and code as written): read from its end, so that each translation is put in
+// front of what follows it.
 void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
-                        std::string_view tag, std::string_view utf8, std::string& marc8,
-                        bool& changed, bool& error, std::string& recordCodes,
+                        std::string_view tag, std::string_view head, std::string_view utf8,
+                        std::string& marc8, bool& changed, bool& error, std::string& recordCodes,
                         std::string& fieldCodes) {
     const bool is880 = tag == "880";
     if (!utf8.empty() && std::all_of(utf8.begin(), utf8.end(), IsPlainAscii)) {
         // Copied straight through: every character stays itself in the Latin set,
         // so no mark moves and no escape is needed.
-        marc8.assign(utf8);
+        marc8.assign(head);
+        marc8 += utf8;
         if (is880) NoteCodeMet('1', recordCodes, fieldCodes);
         return;
     }
-    FrontBuilder out(utf8.size() + 8);
-    MarkBuffer marks;
+    FrontBuilder out(head.size() + utf8.size() + 16);
+    HeldMarks marks;
     char current = 0;  // the set of the text already written (to the right); 0 before any
     char noted = 0;    // the code last noted for an 880
     bool anyEscape = false;
@@ -336,7 +385,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             while (start > 0 && IsPlainAscii(utf8[start - 1])) --start;
             enterLatin();
             out.Prepend(utf8[end - 1]);
-            if (!marks.Empty()) out.Prepend(marks.FlushReversed());
+            if (!marks.Empty()) marks.PrependTo(out);
             out.Prepend(utf8.substr(start, end - 1 - start));
             end = start;
             continue;
@@ -380,7 +429,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             form.table = '1';
         } else if (form.table == '1' && form.length == 1 &&
                    IsMarc8MarkByte(static_cast<unsigned char>(form.bytes[0]))) {
-            marks.PushMarc8(static_cast<unsigned char>(form.bytes[0]));
+            marks.Push(static_cast<unsigned char>(form.bytes[0]));
             changed = changed || form.changed;
             continue;
         }
@@ -400,7 +449,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
                 openRun(current);
                 current = '1';
             }
-            out.Prepend(marks.FlushReversed());
+            marks.PrependTo(out);
         }
         changed = changed || form.changed;
     }
@@ -409,20 +458,25 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             openRun(current);
             current = '1';
         }
-        out.Prepend(marks.FlushReversed());
+        marks.PrependTo(out);
     }
     if (current != 0 && current != '1') {
         // A piece that opens in another set than Latin needs its designation too.
         openRun(current);
     }
-    marc8 = out.Take();
+    const std::string_view text = out.Text();
+    marc8.clear();
+    marc8.reserve(head.size() + text.size() + 3);
+    marc8 += head;
+    marc8 += text;
     if (!anyEscape) return;
-    const std::string ret = (is880 || marc8.find("\x1B$") != std::string::npos ||
-                             marc8.find("\x1B(") != std::string::npos)
-                                ? "(B"
-                                : "s";
-    const std::size_t last = marc8.rfind(kEsc);
-    if (marc8.compare(last + 1, ret.size(), ret) != 0) {
+    // The piece ends back in the set it started in.
+    const std::string_view ret = (is880 || text.find("\x1B$") != std::string_view::npos ||
+                                  text.find("\x1B(") != std::string_view::npos)
+                                     ? "(B"
+                                     : "s";
+    const std::size_t last = text.rfind(kEsc);
+    if (text.compare(last + 1, ret.size(), ret) != 0) {
         marc8.push_back(kEsc);
         marc8 += ret;
     }
@@ -438,7 +492,7 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     // the start of the text has no base before it and stays after the code, never
     // in front of it, where its byte would become the code.
     if (utf8.size() < 2 || utf8[0] != kSubfieldDelimiter || utf8[1] == kSubfieldDelimiter) {
-        ConvertTextToMarc8(lookup, convention, tag, utf8, marc8, changed, error, recordCodes,
+        ConvertTextToMarc8(lookup, convention, tag, {}, utf8, marc8, changed, error, recordCodes,
                            fieldCodes);
         return;
     }
@@ -446,18 +500,18 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
         static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[1]))),
         utf8.size() - 1);
     const std::string_view code = utf8.substr(1, codeLength);
-    std::string head(1, kSubfieldDelimiter);
+    const std::string_view text = utf8.substr(1 + codeLength);
     if (static_cast<unsigned char>(code[0]) < 0x80) {
-        head += code;
-    } else {
-        // A code that is no ASCII character is translated on its own.
-        std::string codeOut, noCodes;
-        ConvertTextToMarc8(lookup, convention, "", code, codeOut, changed, error, noCodes, noCodes);
-        head += codeOut;
+        ConvertTextToMarc8(lookup, convention, tag, utf8.substr(0, 1 + codeLength), text, marc8,
+                           changed, error, recordCodes, fieldCodes);
+        return;
     }
-    ConvertTextToMarc8(lookup, convention, tag, utf8.substr(1 + codeLength), marc8, changed, error,
-                       recordCodes, fieldCodes);
-    marc8.insert(0, head);
+    // A code that is no ASCII character is translated on its own.
+    std::string head, noCodes;
+    ConvertTextToMarc8(lookup, convention, "", std::string_view(&kSubfieldDelimiter, 1), code, head,
+                       changed, error, noCodes, noCodes);
+    ConvertTextToMarc8(lookup, convention, tag, head, text, marc8, changed, error, recordCodes,
+                       fieldCodes);
 }
 
 void OwnMarc8Form::Add(std::string_view piece) {

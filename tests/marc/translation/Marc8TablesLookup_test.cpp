@@ -102,6 +102,19 @@ void ExpectSameField(std::string_view tag, const std::string& text) {
     }
 }
 
+// The translation is built from the end of the text in room it sizes from the
+// text; references and escapes that need more than that are written whole.
+TEST(Marc8TablesLookupTest, TextThatGrowsManyTimesOverIsWrittenWhole) {
+    std::string utf8 = kD + "a";
+    std::string marc8 = kD + "a";
+    for (int i = 0; i < 40; ++i) {
+        utf8 += "\x80\xD0\xB0";                      // a stray octet, then Cyrillic a
+        marc8 += "&#xfffd;\x1B(NA\x1B(B";              // the reference stays Latin
+    }
+    EXPECT_PRED_FORMAT2(testing_support::SameBytes, Translate(Marc8Tables(), "M", "245", utf8).text,
+                        marc8);
+}
+
 TEST(Marc8TablesLookupTest, PairFileLinesTranslateAsThroughTheStringLookup) {
     std::ifstream in(QUILLMARK_SOURCE_DIR "/tests/data/marc8-utf8-pairs/test_utf8.txt", std::ios::binary);
     ASSERT_TRUE(in) << "the pair file is missing";
