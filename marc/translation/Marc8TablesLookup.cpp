@@ -1,7 +1,6 @@
 // The field translations' one-character lookups over the MARC-8 code tables.
 #include "marc/translation/Marc8TablesLookup.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -129,19 +128,6 @@ bool PassesThrough(unsigned char c) {
     return c == 0x1B || c == 0x1D || c == 0x1E || c == 0x1F || (c >= 0x20 && c <= 0x7E);
 }
 
-// The full one-character lookup, for the characters the tables above leave out.
-Marc8Form FormFromCharacterTables(std::string_view convention, std::string_view utf8) {
-    const auto result = marc8::TranslateUtf8CharToMarc8(convention, utf8);
-    Marc8Form form;
-    form.table = result.tableCode.empty() ? '1' : result.tableCode[0];
-    form.error = result.error;
-    if (form.error) return form;
-    form.changed = result.changed;
-    form.length = static_cast<std::uint8_t>(std::min(result.marc8.size(), form.bytes.size()));
-    result.marc8.copy(form.bytes.data(), form.length);
-    return form;
-}
-
 }  // namespace
 
 void Marc8TablesLookup::TranslateMarc2Utf8OneCharacter(std::string_view convention,
@@ -176,7 +162,8 @@ Marc8Form Marc8TablesLookup::Utf8CharacterToMarc8(std::string_view convention,
         return form;
     }
     const auto cp = DecodeTwoOrThreeOctets(utf8);
-    if (!cp) return FormFromCharacterTables(convention, utf8);
+    // Four octets (beyond the basic plane) and malformed text take the general road.
+    if (!cp) return Marc8CharacterLookup::Utf8CharacterToMarc8(convention, utf8);
     if (*cp == kLeftToRightMark || *cp == kRightToLeftMark) {
         form.changed = true;  // the mark is dropped
         return form;

@@ -121,10 +121,6 @@ std::size_t DesignationLength(std::string_view s, std::size_t at) {
     return std::min(n, s.size() - at - 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The designation of a table code, or the code itself when it names no set.
 std::string_view DesignationOfTableCode(std::string_view shortCode) {
     if (shortCode.size() != 1) return shortCode;
