@@ -3,10 +3,25 @@
 // as on the character object's full MARC-8 tables.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillmark::translation {
+
+// The MARC-8 form of one UTF-8 character, held without a string: up to three
+// bytes (none for a character that is dropped) and the code of its table.
+struct Marc8Form {
+    char table = '1';
+    std::uint8_t length = 0;
+    std::array<char, 3> bytes{};
+    bool changed = false;
+    bool error = false;  // no MARC-8 form; the bytes are not to be used
+
+    [[nodiscard]] std::string_view Bytes() const { return {bytes.data(), length}; }
+};
 
 class Marc8CharacterLookup {
 public:
@@ -28,6 +43,21 @@ public:
                                                 std::string& tableCode,
                                                 std::string_view utf8, std::string& marc8,
                                                 bool& changed, bool& error) const = 0;
+
+    // The same lookup as TranslateUtf82MarcOneCharacter, answered in a Marc8Form;
+    // the field translation asks it for every character it writes.  Tables that
+    // can answer without strings override it.
+    [[nodiscard]] virtual Marc8Form Utf8CharacterToMarc8(std::string_view convention,
+                                                         std::string_view utf8) const {
+        std::string tableCode, marc8;
+        Marc8Form form;
+        TranslateUtf82MarcOneCharacter(convention, tableCode, utf8, marc8, form.changed, form.error);
+        if (form.error) return form;
+        form.table = tableCode.empty() ? '1' : tableCode[0];
+        form.length = static_cast<std::uint8_t>(std::min(marc8.size(), form.bytes.size()));
+        marc8.copy(form.bytes.data(), form.length);
+        return form;
+    }
 };
 
 }  // namespace quillmark::translation

@@ -14,6 +14,10 @@ public:
     void TranslateUtf82MarcOneCharacter(std::string_view convention, std::string& tableCode,
                                         std::string_view utf8, std::string& marc8, bool& changed,
                                         bool& error) const override;
+    // Served from tables over the code points built once from the code tables'
+    // rows, so that a character costs no search and no string.
+    [[nodiscard]] Marc8Form Utf8CharacterToMarc8(std::string_view convention,
+                                                 std::string_view utf8) const override;
 };
 
 // The one lookup object the record objects share; it holds no state.

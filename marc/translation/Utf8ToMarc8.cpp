@@ -2,7 +2,7 @@
 #include "marc/translation/Utf8ToMarc8.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "chars/OctetWords.h"
 #include "marc/SubfieldDelimiter.h"
@@ -14,22 +14,69 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 
-// Text built from its end towards its start: pieces are added in front by
-// appending them reversed, and the whole is turned round once at the end.
+// Text built from its end towards its start: each piece is copied in front of
+// what is there, into room kept free at the front of one buffer.
 class FrontBuilder {
 public:
-    void Prepend(std::string_view piece) { reversed_.append(piece.rbegin(), piece.rend()); }
+    explicit FrontBuilder(std::size_t expected) : buffer_(expected, '\0'), start_(expected) {}
+    void Prepend(std::string_view piece) {
+        if (piece.size() > start_) Grow(piece.size());
+        start_ -= piece.size();
+        piece.copy(buffer_.data() + start_, piece.size());
+    }
+    void Prepend(char c) {
+        if (start_ == 0) Grow(1);
+        buffer_[--start_] = c;
+    }
     void PrependEscape(std::string_view designation) {
         Prepend(designation);
-        reversed_.push_back(kEsc);
+        Prepend(kEsc);
     }
-    std::string Take() {
-        std::reverse(reversed_.begin(), reversed_.end());
-        return std::move(reversed_);
+    // What has been built; valid until the next Prepend.
+    [[nodiscard]] std::string_view Text() const {
+        return std::string_view(buffer_).substr(start_);
     }
 
 private:
-    std::string reversed_;
+    // Room for at least `needed` octets more at the front: the text moves to the
+    // end of a buffer twice as large.
+    void Grow(std::size_t needed) {
+        const std::size_t used = buffer_.size() - start_;
+        const std::size_t size = std::max(buffer_.size() * 2, used + needed + 16);
+        std::string larger(size, '\0');
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_), buffer_.end(),
+                  larger.end() - static_cast<std::ptrdiff_t>(used));
+        buffer_.swap(larger);
+        start_ = size - used;
+    }
+
+    std::string buffer_;
+    std::size_t start_;  // where the text begins; the octets before it are free
+};
+
+// Combining marks met while the text is read backwards, held until their base
+// is written in front of them.  One mark, the common case, is kept as its byte;
+// two or more are put in order by the mark buffer.
+class HeldMarks {
+public:
+    void Push(unsigned char byte) {
+        if (count_ == 1) ordered_.PushMarc8(single_);
+        if (count_ == 0) single_ = byte;
+        else ordered_.PushMarc8(byte);
+        ++count_;
+    }
+    [[nodiscard]] bool Empty() const { return count_ == 0; }
+    // Writes the marks in front of the text and lets them go.
+    void PrependTo(FrontBuilder& out) {
+        if (count_ == 1) out.Prepend(static_cast<char>(single_));
+        else out.Prepend(ordered_.FlushReversed());
+        count_ = 0;
+    }
+
+private:
+    int count_ = 0;
+    unsigned char single_ = 0;
+    MarkBuffer ordered_;
 };
 
 }  // namespace
@@ -59,7 +106,7 @@ bool IsPlainAscii(char c) { return c >= 0x20 && c <= 0x7E; }
 
 // The tables of the extended Cyrillic and Arabic sets, whose bytes lie in the
 // high half and which this writer designates into G0.
-bool IsG1TableInG0(const std::string& code) { return code == ":" || code == ";"; }
+bool IsG1TableInG0(char code) { return code == ':' || code == ';'; }
 
 // Length of the designation after the ESC at `at` (ESC excluded).
 std::size_t DesignationLength(std::string_view s, std::size_t at) {
@@ -74,23 +121,31 @@ std::size_t DesignationLength(std::string_view s, std::size_t at) {
     return std::min(n, s.size() - at - 1);
 }
 
+// The designation of a table code, or the code itself when it names no set.
+std::string_view DesignationOfTableCode(std::string_view shortCode) {
+    if (shortCode.size() != 1) return shortCode;
+    switch (shortCode[0]) {
+        case '1': return "(B";
+        case '3': return "b";
+        case '4': return "p";
+        case '5': return "(2";
+        case '6': return "(N";
+        case '7': return "(3";
+        case '8': return "(S";
+        case '9': return "$1";
+        // The extended Cyrillic and Arabic sets are written in G0, as other MARC-8
+        // writers do: a G1 designation would stay in force for the ANSEL bytes
+        // (marks, signs) that follow, which an escape to ASCII does not undo.
+        case ':': return "(Q";
+        case ';': return "(4";
+        default: return shortCode;
+    }
+}
+
 }  // namespace
 
 std::string TranslateUtf82MarcShortCodeToLong(std::string_view shortCode) {
-    if (shortCode == "1") return "(B";
-    if (shortCode == "3") return "b";
-    if (shortCode == "4") return "p";
-    if (shortCode == "5") return "(2";
-    if (shortCode == "6") return "(N";
-    if (shortCode == "7") return "(3";
-    if (shortCode == "8") return "(S";
-    if (shortCode == "9") return "$1";
-    // The extended Cyrillic and Arabic sets are written in G0, as other MARC-8
-    // writers do: a G1 designation would stay in force for the ANSEL bytes
-    // (marks, signs) that follow, which an escape to ASCII does not undo.
-    if (shortCode == ":") return "(Q";
-    if (shortCode == ";") return "(4";
-    return std::string(shortCode);
+    return std::string(DesignationOfTableCode(shortCode));
 }
 
 std::string CharacterSetCodesToEscapes(std::string_view codes, std::string_view prefix) {
@@ -131,46 +186,76 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         marc8.find("\x1B(2") == std::string::npos)
         return;
     struct Run {
-        std::string designation;
-        std::string text;
+        std::string_view designation;
+        std::string_view text;
     };
-    const std::size_t first = marc8.find(kEsc);
-    std::string out = marc8.substr(0, first);
-    std::vector<Run> runs;
-    for (std::size_t at = first; at < marc8.size();) {
-        const std::size_t n = DesignationLength(marc8, at);
+    const std::string_view whole = marc8;
+    const std::size_t first = whole.find(kEsc);
+    std::string out(whole.substr(0, first));
+    out.reserve(whole.size() + 8);
+    // The escape sequence at `at` with its run; `at` moves to the next escape.
+    auto runAt = [whole](std::size_t& at) {
+        const std::size_t n = DesignationLength(whole, at);
         const std::size_t textStart = at + 1 + n;
-        std::size_t next = marc8.find(kEsc, textStart);
-        if (next == std::string::npos) next = marc8.size();
-        runs.push_back({marc8.substr(at + 1, n), marc8.substr(textStart, next - textStart)});
+        std::size_t next = whole.find(kEsc, textStart);
+        if (next == std::string_view::npos) next = whole.size();
+        const Run run{whole.substr(at + 1, n), whole.substr(textStart, next - textStart)};
         at = next;
-    }
-    auto isSinglePause = [](const std::string& r) {
+        return run;
+    };
+    auto isSinglePause = [](std::string_view r) {
         return r.size() == 1 && std::string_view(",;?%").find(r[0]) != std::string_view::npos;
     };
     // A pause moves into a script run only when each of its characters reads back
     // as itself in that script's set: the Arabic set has its own comma, question
-    // mark and digits at the ASCII positions.
-    auto readsSame = [&lookup](const std::string& designation, std::string_view pause) {
+    // mark and digits at the ASCII positions.  The answer for each character of
+    // the pauses (codes 32-63) is kept for the set last asked about.
+    std::string_view askedSet;
+    std::array<signed char, 64> readsItself{};  // 0 not asked, 1 yes, -1 no
+    auto readsSame = [&](std::string_view designation, std::string_view pause) {
+        if (designation != askedSet) {
+            askedSet = designation;
+            readsItself.fill(0);
+        }
         std::string utf8;
         for (const char c : pause) {
+            const auto octet = static_cast<unsigned char>(c);
+            signed char* known = octet < readsItself.size() ? &readsItself[octet] : nullptr;
+            if (known != nullptr && *known != 0) {
+                if (*known < 0) return false;
+                continue;
+            }
             bool changed = false, error = false;
+            utf8.clear();
             lookup.TranslateMarc2Utf8OneCharacter("M", designation, std::string_view(&c, 1), utf8,
                                                   changed, error);
-            if (error || utf8 != std::string_view(&c, 1)) return false;
+            const bool same = !error && utf8 == std::string_view(&c, 1);
+            if (known != nullptr) *known = same ? 1 : -1;
+            if (!same) return false;
         }
         return true;
     };
-    std::string previous;
+    std::string_view previous;
     std::string carriedTrail;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const std::string& d = runs[k].designation;
-        const std::string r = carriedTrail + runs[k].text;
-        carriedTrail.clear();
+    std::string joined;
+    std::size_t nextAt = first;
+    Run following = runAt(nextAt);  // first's escape sequence is always there
+    for (bool more = true; more;) {
+        const Run current = following;
+        const bool hasNext = nextAt < whole.size();
+        if (hasNext) following = runAt(nextAt);
+        more = hasNext;
+        const std::string_view d = current.designation;
+        std::string_view r = current.text;
+        if (!carriedTrail.empty()) {
+            joined = carriedTrail;
+            joined += r;
+            r = joined;
+            carriedTrail.clear();
+        }
         bool punctuation, digits, other;
         ClassifyEscapeSequenceCharacters(r, punctuation, digits, other);
         const bool pauseCandidate = d == "(B" && !previous.empty() && OnlyCodes32To63(r);
-        const bool hasNext = k + 1 < runs.size();
         const bool arabic = previous == "(3";
         const bool hebrewOrCyrillic = previous == "(2" || previous == "(N";
         // Where the digits of a pause inside Arabic text begin and end.
@@ -182,15 +267,15 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
                                    static_cast<std::size_t>(
                                        std::find_if(r.rbegin(), r.rend(), IsAsciiDigit) - r.rbegin());
         const bool arabicPause = arabic && !(isSinglePause(r) || !punctuation);
-        if (pauseCandidate && hasNext && runs[k + 1].designation == previous) {
+        if (pauseCandidate && hasNext && following.designation == previous) {
             bool mergeAsScript = false;
             if (hebrewOrCyrillic) {
                 mergeAsScript = !r.empty() && readsSame(previous, r);
             } else if (arabicPause && digits && digit != r.end()) {
                 // Digits stay Latin; the pause around them joins the Arabic runs
                 // where it reads back the same there.
-                const std::string lead = r.substr(0, firstDigit);
-                const std::string trail = r.substr(lastDigit + 1);
+                const std::string_view lead = r.substr(0, firstDigit);
+                const std::string_view trail = r.substr(lastDigit + 1);
                 const bool leadMoves = readsSame(previous, lead);
                 if (leadMoves) out += lead;
                 out += "\x1B(B";
@@ -207,8 +292,9 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
                 // The pause stays in the script's set; the escape back is dropped
                 // with it.
                 out += r;
-                out += runs[k + 1].text;
-                ++k;
+                out += following.text;
+                more = nextAt < whole.size();
+                if (more) following = runAt(nextAt);
                 continue;
             }
         } else if (pauseCandidate && !hasNext) {
@@ -220,7 +306,7 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
             }
             if (arabicPause) {
                 const std::size_t keep = (digits && digit != r.end()) ? firstDigit : r.size();
-                const std::string lead = r.substr(0, keep);
+                const std::string_view lead = r.substr(0, keep);
                 if (readsSame(previous, lead)) {
                     out += lead;
                     out += "\x1B(B";
@@ -240,34 +326,66 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
 
 namespace {
 
-// Text without its delimiter and code: read from its end, so that each
-// translation is put in front of what follows it.
+// The table codes met in a field's pieces, each once, in the order met.  A code
+// new to the field is added to the record's list too, unless it is there.
+void NoteCodeMet(char code, std::string& recordCodes, std::string& fieldCodes) {
+    if (fieldCodes.find(code) != std::string::npos) return;
+    fieldCodes.push_back(code);
+    const std::string name(1, code);
+    if (!ListHasCode(recordCodes, name)) AddCode(recordCodes, name);
+}
+
+// Text without its delimiter and code, written after `head` (the delimiter
+// and code as written): read from its end, so that each translation is put in
+// front of what follows it.
 void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
-                        std::string_view tag, std::string_view utf8, std::string& marc8,
-                        bool& changed, bool& error, std::string& recordCodes,
+                        std::string_view tag, std::string_view head, std::string_view utf8,
+                        std::string& marc8, bool& changed, bool& error, std::string& recordCodes,
                         std::string& fieldCodes) {
     const bool is880 = tag == "880";
     if (!utf8.empty() && std::all_of(utf8.begin(), utf8.end(), IsPlainAscii)) {
         // Copied straight through: every character stays itself in the Latin set,
         // so no mark moves and no escape is needed.
-        marc8.assign(utf8);
-        if (is880) {
-            if (!ListHasCode(recordCodes, "1")) AddCode(recordCodes, "1");
-            AddCode(fieldCodes, "1");
-        }
+        marc8.assign(head);
+        marc8 += utf8;
+        if (is880) NoteCodeMet('1', recordCodes, fieldCodes);
         return;
     }
-    FrontBuilder out;
-    MarkBuffer marks;
-    std::string current;
-    std::string code, form;
+    FrontBuilder out(head.size() + utf8.size() + 16);
+    HeldMarks marks;
+    char current = 0;  // the set of the text already written (to the right); 0 before any
+    char noted = 0;    // the code last noted for an 880
     bool anyEscape = false;
-    auto openRun = [&](const std::string& designationOf) {
-        out.PrependEscape(TranslateUtf82MarcShortCodeToLong(designationOf));
+    auto openRun = [&](char code) {
+        out.PrependEscape(DesignationOfTableCode(std::string_view(&code, 1)));
         anyEscape = true;
+    };
+    // The Latin set is in force for what is written next (to the left).
+    auto enterLatin = [&] {
+        if (current == 0) current = '1';
+        if (is880 && noted != '1') {
+            noted = '1';
+            NoteCodeMet('1', recordCodes, fieldCodes);
+        }
+        if (current != '1') {
+            openRun(current);
+            current = '1';
+        }
     };
     std::size_t end = utf8.size();
     while (end > 0) {
+        if (IsPlainAscii(utf8[end - 1])) {
+            // A run of printable ASCII: each character is itself in the Latin set,
+            // no mark among them.  Marks held belong in front of its last character.
+            std::size_t start = end - 1;
+            while (start > 0 && IsPlainAscii(utf8[start - 1])) --start;
+            enterLatin();
+            out.Prepend(utf8[end - 1]);
+            if (!marks.Empty()) marks.PrependTo(out);
+            out.Prepend(utf8.substr(start, end - 1 - start));
+            end = start;
+            continue;
+        }
         // The character that ends at `end`: a lead octet with exactly the
         // continuation octets it announces, else the single octet before `end`.
         std::size_t start = end - 1;
@@ -287,68 +405,74 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         const std::string_view ch = utf8.substr(start, end - start);
         end = start;
 
-        bool charChanged = false, charError = !wellFormed;
+        Marc8Form form;
+        form.error = !wellFormed;
         if (wellFormed) {
-            lookup.TranslateUtf82MarcOneCharacter(convention, code, ch, form, charChanged, charError);
-            if (!charError && IsG1TableInG0(code) && form.size() == 1 &&
-                static_cast<unsigned char>(form[0]) >= 0x80) {
+            form = lookup.Utf8CharacterToMarc8(convention, ch);
+            if (!form.error && IsG1TableInG0(form.table) && form.length == 1 &&
+                static_cast<unsigned char>(form.bytes[0]) >= 0x80) {
                 // Written in G0 (ESC "(Q", ESC "(4"): the byte moves to the low half.
-                form[0] = static_cast<char>(static_cast<unsigned char>(form[0]) - 0x80);
+                form.bytes[0] = static_cast<char>(static_cast<unsigned char>(form.bytes[0]) - 0x80);
             }
         }
-        bool isReference = false;
-        if (charError) {
+        std::string reference;
+        if (form.error) {
             // MARC-8 cannot hold it: a numeric reference, written in the Latin set
             // so that it is read back as ASCII whatever set stands around it.
             error = true;
             changed = true;
-            form = NumericCharacterReference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
-            code = "1";
-            isReference = true;
-        } else if (code == "1" && form.size() == 1 &&
-                   IsMarc8MarkByte(static_cast<unsigned char>(form[0]))) {
-            marks.PushMarc8(static_cast<unsigned char>(form[0]));
-            changed = changed || charChanged;
+            reference = NumericCharacterReference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
+            form.table = '1';
+        } else if (form.table == '1' && form.length == 1 &&
+                   IsMarc8MarkByte(static_cast<unsigned char>(form.bytes[0]))) {
+            marks.Push(static_cast<unsigned char>(form.bytes[0]));
+            changed = changed || form.changed;
             continue;
         }
-        if (current.empty()) current = code;
-        if (is880 && !isReference) {
-            if (!ListHasCode(recordCodes, code)) AddCode(recordCodes, code);
-            AddCode(fieldCodes, code);
+        const char code = form.table;
+        if (current == 0) current = code;
+        if (is880 && !form.error && code != noted) {
+            noted = code;
+            NoteCodeMet(code, recordCodes, fieldCodes);
         }
         if (code != current) {
             openRun(current);
             current = code;
         }
-        out.Prepend(form);
+        out.Prepend(form.error ? std::string_view(reference) : form.Bytes());
         if (!marks.Empty()) {
-            if (current != "1") {
+            if (current != '1') {
                 openRun(current);
-                current = "1";
+                current = '1';
             }
-            out.Prepend(marks.FlushReversed());
+            marks.PrependTo(out);
         }
-        changed = changed || charChanged;
+        changed = changed || form.changed;
     }
     if (!marks.Empty()) {
-        if (!current.empty() && current != "1") {
+        if (current != 0 && current != '1') {
             openRun(current);
-            current = "1";
+            current = '1';
         }
-        out.Prepend(marks.FlushReversed());
+        marks.PrependTo(out);
     }
-    if (!current.empty() && current != "1") {
+    if (current != 0 && current != '1') {
         // A piece that opens in another set than Latin needs its designation too.
         openRun(current);
     }
-    marc8 = out.Take();
+    const std::string_view text = out.Text();
+    marc8.clear();
+    marc8.reserve(head.size() + text.size() + 3);
+    marc8 += head;
+    marc8 += text;
     if (!anyEscape) return;
-    const std::string ret = (is880 || marc8.find("\x1B$") != std::string::npos ||
-                             marc8.find("\x1B(") != std::string::npos)
-                                ? "(B"
-                                : "s";
-    const std::size_t last = marc8.rfind(kEsc);
-    if (marc8.compare(last + 1, ret.size(), ret) != 0) {
+    // The piece ends back in the set it started in.
+    const std::string_view ret = (is880 || text.find("\x1B$") != std::string_view::npos ||
+                                  text.find("\x1B(") != std::string_view::npos)
+                                     ? "(B"
+                                     : "s";
+    const std::size_t last = text.rfind(kEsc);
+    if (text.compare(last + 1, ret.size(), ret) != 0) {
         marc8.push_back(kEsc);
         marc8 += ret;
     }
@@ -364,7 +488,7 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
     // the start of the text has no base before it and stays after the code, never
     // in front of it, where its byte would become the code.
     if (utf8.size() < 2 || utf8[0] != kSubfieldDelimiter || utf8[1] == kSubfieldDelimiter) {
-        ConvertTextToMarc8(lookup, convention, tag, utf8, marc8, changed, error, recordCodes,
+        ConvertTextToMarc8(lookup, convention, tag, {}, utf8, marc8, changed, error, recordCodes,
                            fieldCodes);
         return;
     }
@@ -372,18 +496,18 @@ void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view
         static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[1]))),
         utf8.size() - 1);
     const std::string_view code = utf8.substr(1, codeLength);
-    std::string head(1, kSubfieldDelimiter);
+    const std::string_view text = utf8.substr(1 + codeLength);
     if (static_cast<unsigned char>(code[0]) < 0x80) {
-        head += code;
-    } else {
-        // A code that is no ASCII character is translated on its own.
-        std::string codeOut, noCodes;
-        ConvertTextToMarc8(lookup, convention, "", code, codeOut, changed, error, noCodes, noCodes);
-        head += codeOut;
+        ConvertTextToMarc8(lookup, convention, tag, utf8.substr(0, 1 + codeLength), text, marc8,
+                           changed, error, recordCodes, fieldCodes);
+        return;
     }
-    ConvertTextToMarc8(lookup, convention, tag, utf8.substr(1 + codeLength), marc8, changed, error,
-                       recordCodes, fieldCodes);
-    marc8.insert(0, head);
+    // A code that is no ASCII character is translated on its own.
+    std::string head, noCodes;
+    ConvertTextToMarc8(lookup, convention, "", std::string_view(&kSubfieldDelimiter, 1), code, head,
+                       changed, error, noCodes, noCodes);
+    ConvertTextToMarc8(lookup, convention, tag, head, text, marc8, changed, error, recordCodes,
+                       fieldCodes);
 }
 
 void OwnMarc8Form::Add(std::string_view piece) {
@@ -444,14 +568,12 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
         out += piece;
         at = next;
     }
-    const std::string designations = CharacterSetCodesToEscapes(fieldCodes, "/");
+    // The script of $6: the first of the field's sets that 066 names.
+    const std::size_t scriptAt = fieldCodes.find_first_of("56789");
     const std::size_t six = out.find("\x1F" "6");
-    if (!designations.empty() && six != std::string::npos) {
-        const std::size_t second = designations.find('/', 1);
-        const std::string first = designations.substr(1, second == std::string::npos
-                                                             ? std::string::npos
-                                                             : second - 1);
-        std::string script = "/" + first;
+    if (scriptAt != std::string::npos && six != std::string::npos) {
+        const std::string_view first = DesignationOfTableCode(std::string_view(fieldCodes).substr(scriptAt, 1));
+        std::string script = "/" + std::string(first);
         if (first == "(2" || first == "(3") script += "/r";
         const std::size_t valueStart = six + 2;
         std::size_t valueEnd = out.find(kSubfieldDelimiter, valueStart);

@@ -30,7 +30,10 @@ void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, 
 // where they read back the same in the script's set.
 void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8);
 
-// One piece of a field (a subfield with its delimiter and code).
+// One piece of a field (a subfield with its delimiter and code).  For an 880,
+// `fieldCodes` gathers the table codes the field's pieces are written in, each
+// once, in the order met, and `recordCodes` the same, blank-separated, for the
+// record.
 void ConvertUtf8TextToMarc8(const Marc8CharacterLookup& lookup, std::string_view convention,
                             std::string_view tag, std::string_view utf8, std::string& marc8,
                             bool& changed, bool& error, std::string& recordCodes,
