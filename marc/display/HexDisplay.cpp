@@ -14,10 +14,21 @@ namespace {
 
 void AppendShown(std::string& out, char c) { out += c == kSubfieldDelimiter ? '|' : c; }
 
-void AppendHexNotation(std::string& out, unsigned char octet) {
+// The notation of one octet ("\&H" and two hexadecimal digits) written at `at`;
+// gives the end of it.
+char* WriteHexNotation(char* at, unsigned char octet) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    const char notation[] = {'\\', '&', 'H', kDigits[octet >> 4], kDigits[octet & 0x0F]};
-    out.append(notation, sizeof notation);
+    at[0] = '\\';
+    at[1] = '&';
+    at[2] = 'H';
+    at[3] = kDigits[octet >> 4];
+    at[4] = kDigits[octet & 0x0F];
+    return at + 5;
+}
+
+void AppendHexNotation(std::string& out, unsigned char octet) {
+    char notation[5];
+    out.append(notation, static_cast<std::size_t>(WriteHexNotation(notation, octet) - notation));
 }
 
 // The MARC-8 branch shared by both displays: control octets and octets from 0x80
@@ -58,23 +69,34 @@ void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCha
             i = end;
             continue;
         }
-        const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
-        if (n == 1)
-            AppendShown(out, text[i]);
-        else
-            showCharacter(out, text.substr(i, n));
-        i += n;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // the delimiter
+            AppendShown(out, text[i++]);
+            continue;
+        }
+        // A run of characters outside ASCII, one by one.
+        do {
+            const auto n = static_cast<std::size_t>(utf8::OctetCount(static_cast<unsigned char>(text[i])));
+            if (n == 1)
+                AppendShown(out, text[i]);
+            else
+                showCharacter(out, text.substr(i, n));
+            i += n;
+        } while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80);
     }
-}
-
-void ShowOctets(std::string& out, std::string_view character) {
-    for (const char octet : character) AppendHexNotation(out, static_cast<unsigned char>(octet));
 }
 
 }  // namespace
 
 void AppendHexDisplay(std::string& out, std::string_view text, bool utf8) {
-    AppendDisplayOf(out, text, utf8, ShowOctets);
+    // Room for the notations made once (five characters for an octet at most), and
+    // each character's written in one piece.
+    out.reserve(out.size() + 5 * text.size());
+    AppendDisplayOf(out, text, utf8, [](std::string& shown, std::string_view character) {
+        char notations[4 * 5];  // a character has four octets at most
+        char* at = notations;
+        for (const char c : character) at = WriteHexNotation(at, static_cast<unsigned char>(c));
+        shown.append(notations, static_cast<std::size_t>(at - notations));
+    });
 }
 
 bool ShownByItself(std::string_view text, bool utf8) {
