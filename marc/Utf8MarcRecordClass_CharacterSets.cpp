@@ -47,6 +47,19 @@ bool PageMayHoldSubstitution(std::string_view ch) {
     return true;
 }
 
+// Whether the decomposition leaves a text as it is, settled in one pass; the
+// character object is then left on the first character of more than one octet, as
+// the decomposition, which hands each to it from the end, leaves it.
+bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject) {
+    auto substituted = [](std::string_view ch) {
+        return PageMayHoldSubstitution(ch) && marc8::SubstituteCharacter(ch).has_value();
+    };
+    std::string_view first;
+    if (!translation::DecompositionLeavesAsItIs(text, substituted, first)) return false;
+    if (!first.empty()) charObject.Utf8Char(first);
+    return true;
+}
+
 // Whether a field may hold a double-width mark or a half mark: each begins with the
 // octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
 // begin a character.  Every slot is looked at, a deleted subfield's too.
@@ -427,6 +440,10 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
                                                                     bool& bChanged) {
+    if (LeftAsItIsByDecomposition(sField, CharObject())) {
+        bChanged = false;
+        return std::string(sField);
+    }
     // Each character is looked up in the substitution table alone; the character
     // object is left on the last one looked up, as when each was handed to it.
     std::string last;
@@ -460,15 +477,20 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         FldPointer(savedCursor);
         return;
     }
+    std::string text;  // one buffer for every field's text
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
+        text.clear();
+        AppendFieldText(fields_[index], text);
+        // Most fields hold nothing to decompose, which one pass over the text settles.
+        if (LeftAsItIsByDecomposition(text, CharObject())) continue;
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
+        const std::string decomposed = DecomposeUnicodeCharactersInString(text, changed);
         if (changed) {
             charactersDecomposed_ = true;
             FldPointer(index);
-            FldText(text);
+            FldText(decomposed);
         }
     }
     FldPointer(savedCursor);

@@ -50,8 +50,12 @@ constexpr std::array kDesignations{
 }  // namespace
 
 std::optional<Marc8Designation> LookupMarc8Designation(std::string_view designation) {
+    // Asked once for each run of text in a set: the rows are told apart by their
+    // length and last character before any text is compared.
+    if (designation.empty() || designation.size() > 3) return std::nullopt;
     for (const auto& row : kDesignations) {
-        if (row.text == designation) {
+        if (row.text.size() == designation.size() && row.text.back() == designation.back() &&
+            row.text == designation) {
             return Marc8Designation{row.set, row.shift};
         }
     }

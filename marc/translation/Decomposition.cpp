@@ -85,4 +85,30 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
     return changed ? CollapseBlanks(text) : text;
 }
 
+bool DecompositionLeavesAsItIs(std::string_view text, bool (*substituted)(std::string_view),
+                               std::string_view& first) {
+    first = {};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Text read from the end finds the same characters as read from the front
+        // only when each is whole.
+        if (lead < 0xC0 || lead > 0xF7) return false;
+        const std::size_t n = static_cast<std::size_t>(Utf8LeadLength(lead));
+        if (i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return false;
+        }
+        const std::string_view ch = text.substr(i, n);
+        if (ch == kUtf8DoubleWidthTilde || ch == kUtf8DoubleWidthLigature || substituted(ch)) return false;
+        if (first.empty()) first = ch;
+        i += n;
+    }
+    return true;
+}
+
 }  // namespace quillmark::translation
