@@ -108,9 +108,9 @@ struct SetInForce {
 // and neither is resolved again.
 class SetSlot {
 public:
-    const SetInForce& Designate(const Marc8CharacterLookup& lookup, std::string_view convention,
-                                const std::string& code) {
-        if (held_ > 0 && current_.code == code) return current_;
+    // Whether the set in force changed.
+    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const std::string& code) {
+        if (held_ > 0 && current_.code == code) return false;
         std::swap(current_, before_);
         if (held_ < 2 || current_.code != code) {
             current_.code = code;
@@ -118,7 +118,7 @@ public:
             current_.latinMarks = IsLatinMarkSet(code);
             held_ = std::min(held_ + 1, 2);
         }
-        return current_;
+        return true;
     }
     const SetInForce& Current() const { return current_; }
 
@@ -134,10 +134,12 @@ public:
         : lookup_(lookup), convention_(convention), is880_(tag == "880") {}
 
     void Designate(const std::string& g0, const std::string& g1) {
-        g0_.Designate(lookup_, convention_, g0);
+        if (g0_.Designate(lookup_, convention_, g0)) {
+            const std::string_view code = g0;
+            eastAsian_ = code == "$1" || code == "$,1";
+            asciiG0_ = !eastAsian_ && (code == "s" || code == "(B");
+        }
         g1_.Designate(lookup_, convention_, g1);
-        eastAsian_ = g0 == "$1" || g0 == "$,1";
-        asciiG0_ = !eastAsian_ && (g0 == "s" || g0 == "(B");
     }
 
     const Marc8CharacterLookup& Lookup() const { return lookup_; }
@@ -297,7 +299,8 @@ namespace {
 std::string_view CutSegment(std::string_view& remaining, const std::string& currentG0,
                             const std::string& currentG1, std::string& nextG0, std::string& nextG1) {
     std::string_view segment;
-    const bool defaultSets = currentG0 == "s" && currentG1 == "s";
+    // Set codes are compared as views: their lengths first, then at most three octets.
+    const bool defaultSets = std::string_view(currentG0) == "s" && std::string_view(currentG1) == "s";
     if (!defaultSets && !remaining.empty() && IsSetBoundary(remaining[0])) {
         // A delimiter or a field terminator is one in every set: the sets in force
         // end right before it, whatever an escape sequence designated.
@@ -373,11 +376,12 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
         remaining = {};
     }
     if (nextG0 != currentG0 && nextG1 == currentG1) {
-        if (nextG0 == "(2" || nextG0 == "(S") {
+        const std::string_view g0 = nextG0;
+        if (g0 == "(2" || g0 == "(S") {
             nextG1 = ")!E";
-        } else if (nextG0 == "(N") {
+        } else if (g0 == "(N") {
             nextG1 = ")Q";
-        } else if (nextG0 == "(3") {
+        } else if (g0 == "(3") {
             nextG1 = ")4";
         } else {
             nextG1 = "s";
@@ -582,7 +586,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
     for (;;) {
         trailing.clear();
-        if (g1 == "s") {
+        if (std::string_view(g1) == "s") {
             // Marks at the end of a segment belong to the first character after the
             // escape sequence.
             std::size_t end = segment.size();
