@@ -51,11 +51,8 @@ bool PageMayHoldSubstitution(std::string_view ch) {
 // character object is then left on the first character of more than one octet, as
 // the decomposition, which hands each to it from the end, leaves it.
 bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject) {
-    auto substituted = [](std::string_view ch) {
-        return PageMayHoldSubstitution(ch) && marc8::SubstituteCharacter(ch).has_value();
-    };
     std::string_view first;
-    if (!translation::DecompositionLeavesAsItIs(text, substituted, first)) return false;
+    if (!translation::DecompositionLeavesAsItIs(text, translation::SubstitutionReplaces, first)) return false;
     if (!first.empty()) charObject.Utf8Char(first);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "marc/translation/Marc8ToUtf8.h"
 
 #include <algorithm>
+#include <array>
 
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
@@ -110,20 +111,22 @@ class SetSlot {
 public:
     // Whether the set in force changed.
     bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const std::string& code) {
-        if (held_ > 0 && current_.code == code) return false;
-        std::swap(current_, before_);
-        if (held_ < 2 || current_.code != code) {
-            current_.code = code;
-            current_.reader = lookup.Marc2Utf8SetReader(convention, code);
-            current_.latinMarks = IsLatinMarkSet(code);
+        if (held_ > 0 && sets_[current_].code == code) return false;
+        current_ = 1 - current_;
+        SetInForce& set = sets_[current_];
+        if (held_ < 2 || set.code != code) {
+            set.code = code;
+            set.reader = lookup.Marc2Utf8SetReader(convention, code);
+            set.latinMarks = IsLatinMarkSet(code);
             held_ = std::min(held_ + 1, 2);
         }
         return true;
     }
-    const SetInForce& Current() const { return current_; }
+    const SetInForce& Current() const { return sets_[current_]; }
 
 private:
-    SetInForce current_, before_;
+    std::array<SetInForce, 2> sets_;
+    std::size_t current_ = 0;
     int held_ = 0;  // how many of the two are resolved
 };
 

@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chars/marc8/Substitution.h"
+#include "chars/marc8/Utf8Octets.h"
 #include "marc/translation/Decomposition.h"
 
 namespace quillmark::translation {
@@ -43,6 +45,27 @@ bool ExpectPassKeepsItsPromise(std::string_view text) {
         EXPECT_EQ(first, last) << text;
     }
     return leftAlone;
+}
+
+TEST(DecompositionQuickExit, TheBitsOfTheSubstitutionTablesAnswerAsTheTablesDo) {
+    // Every character of two and three octets, then forms the tables' strict
+    // decoding refuses: overlong, surrogate, and characters beyond the BMP.
+    std::vector<std::string> characters;
+    for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        characters.push_back(marc8::EncodeUtf8(cp));
+    }
+    for (const char* odd : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\xBF", "\xED\xA0\x80", "\xF0\x9F\x98\x80",
+                            "\xF0\xA0\x80\x80", "\xF3\xB0\x80\x80"}) {
+        characters.emplace_back(odd);
+    }
+    std::size_t replaced = 0;
+    for (const std::string& ch : characters) {
+        const bool expected = marc8::SubstituteCharacter(ch).has_value();
+        ASSERT_EQ(SubstitutionReplaces(ch), expected) << testing::PrintToString(ch);
+        replaced += expected ? 1 : 0;
+    }
+    EXPECT_GT(replaced, 400u);
 }
 
 TEST(DecompositionQuickExit, RefusesEveryTextTheDecompositionMayChange) {
