@@ -57,6 +57,31 @@ bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject)
     return true;
 }
 
+// As for a text, for FieldText(field), read piece by piece (codes and texts in
+// turn) without building it; a character cut between two pieces sends the field to
+// the decomposition.
+bool LeftAsItIsByDecomposition(const FieldRecord& field, Utf8CharClass& charObject) {
+    if (IsControlTag(field.Tag)) return LeftAsItIsByDecomposition(ControlFieldData(field), charObject);
+    bool leftAsItIs = true;
+    std::string_view first;
+    const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
+        for (const std::string_view piece : {std::string_view(sf.Code), std::string_view(sf.Text)}) {
+            std::string_view pieceFirst;
+            if (!leftAsItIs) return;
+            if (!translation::DecompositionLeavesAsItIs(piece, translation::SubstitutionReplaces, pieceFirst)) {
+                leftAsItIs = false;
+            } else if (first.empty()) {
+                first = pieceFirst;
+            }
+        }
+    });
+    // A damaged list builds no text, which the decomposition leaves as it is.
+    if (!listed) return true;
+    if (!leftAsItIs) return false;
+    if (!first.empty()) charObject.Utf8Char(first);
+    return true;
+}
+
 // Whether a field may hold a double-width mark or a half mark: each begins with the
 // octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
 // begin a character.  Every slot is looked at, a deleted subfield's too.
@@ -474,20 +499,17 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         FldPointer(savedCursor);
         return;
     }
-    std::string text;  // one buffer for every field's text
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
-        text.clear();
-        AppendFieldText(fields_[index], text);
-        // Most fields hold nothing to decompose, which one pass over the text settles.
-        if (LeftAsItIsByDecomposition(text, CharObject())) continue;
+        if (KnownPlainAscii(index)) continue;  // nothing to decompose
+        // Most fields hold nothing to decompose, which one pass over their text settles.
+        if (LeftAsItIsByDecomposition(fields_[index], CharObject())) continue;
         bool changed = false;
-        const std::string decomposed = DecomposeUnicodeCharactersInString(text, changed);
+        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
         if (changed) {
             charactersDecomposed_ = true;
             FldPointer(index);
-            FldText(decomposed);
+            FldText(text);
         }
     }
     FldPointer(savedCursor);
