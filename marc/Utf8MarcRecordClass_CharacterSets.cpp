@@ -47,6 +47,41 @@ bool PageMayHoldSubstitution(std::string_view ch) {
     return true;
 }
 
+// Whether the decomposition leaves a text as it is, settled in one pass; the
+// character object is then left on the first character of more than one octet, as
+// the decomposition, which hands each to it from the end, leaves it.
+bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject) {
+    std::string_view first;
+    if (!translation::DecompositionLeavesAsItIs(text, translation::SubstitutionReplaces, first)) return false;
+    if (!first.empty()) charObject.Utf8Char(first);
+    return true;
+}
+
+// As for a text, for FieldText(field), read piece by piece (codes and texts in
+// turn) without building it; a character cut between two pieces sends the field to
+// the decomposition.
+bool LeftAsItIsByDecomposition(const FieldRecord& field, Utf8CharClass& charObject) {
+    if (IsControlTag(field.Tag)) return LeftAsItIsByDecomposition(ControlFieldData(field), charObject);
+    bool leftAsItIs = true;
+    std::string_view first;
+    const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
+        for (const std::string_view piece : {std::string_view(sf.Code), std::string_view(sf.Text)}) {
+            std::string_view pieceFirst;
+            if (!leftAsItIs) return;
+            if (!translation::DecompositionLeavesAsItIs(piece, translation::SubstitutionReplaces, pieceFirst)) {
+                leftAsItIs = false;
+            } else if (first.empty()) {
+                first = pieceFirst;
+            }
+        }
+    });
+    // A damaged list builds no text, which the decomposition leaves as it is.
+    if (!listed) return true;
+    if (!leftAsItIs) return false;
+    if (!first.empty()) charObject.Utf8Char(first);
+    return true;
+}
+
 // Whether a field may hold a double-width mark or a half mark: each begins with the
 // octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
 // begin a character.  Every slot is looked at, a deleted subfield's too.
@@ -427,6 +462,10 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
                                                                     bool& bChanged) {
+    if (LeftAsItIsByDecomposition(sField, CharObject())) {
+        bChanged = false;
+        return std::string(sField);
+    }
     // Each character is looked up in the substitution table alone; the character
     // object is left on the last one looked up, as when each was handed to it.
     std::string last;
@@ -462,7 +501,9 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // nothing to decompose
+        if (KnownPlainAscii(index)) continue;  // nothing to decompose
+        // Most fields hold nothing to decompose, which one pass over their text settles.
+        if (LeftAsItIsByDecomposition(fields_[index], CharObject())) continue;
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
         if (changed) {

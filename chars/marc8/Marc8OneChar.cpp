@@ -18,18 +18,11 @@ constexpr char32_t kRightToLeftMark = 0x200F;
 constexpr char32_t kSharpS = 0x00DF;
 constexpr char32_t kEuroSign = 0x20AC;
 
-std::string ApplyShift(Marc8Shift shift, std::string_view marc8) {
-    if (!marc8.empty()) {
-        const auto first = static_cast<unsigned char>(marc8[0]);
-        if (shift == Marc8Shift::Down && first >= 0x80) {
-            return std::string(1, static_cast<char>(first - 0x80));
-        }
-        if (shift == Marc8Shift::Up && first < 0x80) {
-            return std::string(1, static_cast<char>(first + 0x80));
-        }
-    }
-    return std::string(marc8);
-}
+constexpr Marc8BytePage kNoCharacters = [] {
+    Marc8BytePage page{};
+    page.fill(kNoMarc8Character);
+    return page;
+}();
 
 bool PassesThrough(unsigned char c) {
     return c == 0x1B || c == 0x1D || c == 0x1E || c == 0x1F || (c >= 0x20 && c <= 0x7E);
@@ -37,38 +30,46 @@ bool PassesThrough(unsigned char c) {
 
 }  // namespace
 
+Marc8SetReader::Marc8SetReader(std::string_view characterSetLetter, std::string_view designation)
+    : page_(&kNoCharacters) {
+    const auto named = LookupMarc8Designation(designation);
+    if (!named) return;
+    page_ = &Marc8SetPage(named->set, characterSetLetter == kLetterV);
+    eacc_ = named->set == Marc8Set::Eacc;
+    if (named->shift == Marc8Shift::Down) keep_ = 0x7F;
+    if (named->shift == Marc8Shift::Up) add_ = 0x80;
+}
+
+char32_t Marc8SetReader::ReadEacc(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) const {
+    if (!eacc_) return kNoMarc8Character;
+    // EACC designations shift nothing.
+    const auto ucs = EaccCodeToUcs((std::uint32_t{b0} << 16) | (std::uint32_t{b1} << 8) | b2);
+    return ucs ? *ucs : kNoMarc8Character;
+}
+
 Marc8ToUtf8Result TranslateMarc8CharToUtf8(std::string_view characterSetLetter,
                                            std::string_view designation,
                                            std::string_view marc8) {
     Marc8ToUtf8Result result;
-    const auto named = LookupMarc8Designation(designation);
-    if (!named) {
+    const Marc8SetReader reader(characterSetLetter, designation);
+    char32_t ucs = kNoMarc8Character;
+    std::string looked;
+    const auto first = marc8.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(marc8[0]);
+    // A byte the designation shifts is read alone, whatever follows it.
+    if (marc8.size() == 1 || (!marc8.empty() && reader.Looked(first) != first)) {
+        looked.assign(1, static_cast<char>(reader.Looked(first)));
+        ucs = reader.Read(first);
+    } else if (marc8.size() == 3) {
+        looked.assign(marc8);
+        ucs = reader.ReadEacc(static_cast<std::uint8_t>(marc8[0]), static_cast<std::uint8_t>(marc8[1]),
+                              static_cast<std::uint8_t>(marc8[2]));
+    }
+    if (ucs == kNoMarc8Character) {
         result.error = true;
         return result;
     }
-    const std::string looked = ApplyShift(named->shift, marc8);
-    if (named->set == Marc8Set::Eacc) {
-        if (looked == " ") {
-            result.utf8 = " ";
-        } else if (auto utf8 = EaccToUtf8(looked)) {
-            result.utf8 = std::move(*utf8);
-        } else {
-            result.error = true;
-        }
-    } else if (looked.size() == 1) {
-        const auto ucs = Marc8ByteToUcs(named->set, static_cast<unsigned char>(looked[0]),
-                                        characterSetLetter == kLetterV);
-        if (ucs) {
-            result.utf8 = EncodeUtf8(*ucs);
-        } else {
-            result.error = true;
-        }
-    } else {
-        result.error = true;
-    }
-    if (!result.error) {
-        result.changed = result.utf8 != looked;
-    }
+    result.utf8 = EncodeUtf8(ucs);
+    result.changed = result.utf8 != looked;
     return result;
 }
 

@@ -2,10 +2,35 @@
 // and UTF-8, and the MARC-8 set that can hold a UTF-8 character.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "chars/marc8/Marc8Tables.h"
+
 namespace quillmark::marc8 {
+
+// One designation under one character-set letter, resolved once, so that a run of
+// text in that set is read byte by byte with no search: each character reads as
+// TranslateMarc8CharToUtf8 reads it alone.
+class Marc8SetReader {
+public:
+    Marc8SetReader(std::string_view characterSetLetter, std::string_view designation);
+
+    // The byte a designation's shift makes of `b`, as the set's table is written.
+    std::uint8_t Looked(std::uint8_t b) const { return static_cast<std::uint8_t>((b & keep_) | add_); }
+    // The character one byte stands for, kNoMarc8Character when none.
+    char32_t Read(std::uint8_t b) const { return (*page_)[Looked(b)]; }
+    // The character of a three-byte EACC code, kNoMarc8Character when none or when
+    // the set is not EACC.
+    char32_t ReadEacc(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) const;
+
+private:
+    const Marc8BytePage* page_;  // a designation that names no set reads no byte
+    std::uint8_t keep_ = 0xFF;
+    std::uint8_t add_ = 0;
+    bool eacc_ = false;
+};
 
 struct Marc8ToUtf8Result {
     std::string utf8;     // empty on error

@@ -1,7 +1,9 @@
 // The MARC-8 designations and table codes.
 #include "chars/marc8/Marc8Sets.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace quillmark::marc8 {
 
@@ -49,13 +51,41 @@ constexpr std::array kDesignations{
 
 }  // namespace
 
-std::optional<Marc8Designation> LookupMarc8Designation(std::string_view designation) {
-    for (const auto& row : kDesignations) {
-        if (row.text == designation) {
-            return Marc8Designation{row.set, row.shift};
-        }
+namespace {
+
+// A designation of one to three characters as one number (its length in the top
+// octet), so that a lookup is a binary search over numbers.
+constexpr std::uint32_t DesignationKey(std::string_view text) {
+    std::uint32_t key = static_cast<std::uint32_t>(text.size()) << 24;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        key |= std::uint32_t{static_cast<unsigned char>(text[i])} << (8 * i);
     }
-    return std::nullopt;
+    return key;
+}
+
+struct KeyedDesignation {
+    std::uint32_t key;
+    Marc8Designation designation;
+};
+
+constexpr std::array<KeyedDesignation, kDesignations.size()> kByKey = [] {
+    std::array<KeyedDesignation, kDesignations.size()> keyed{};
+    for (std::size_t i = 0; i < kDesignations.size(); ++i) {
+        keyed[i] = {DesignationKey(kDesignations[i].text), {kDesignations[i].set, kDesignations[i].shift}};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    return keyed;
+}();
+
+}  // namespace
+
+std::optional<Marc8Designation> LookupMarc8Designation(std::string_view designation) {
+    if (designation.empty() || designation.size() > 3) return std::nullopt;
+    const std::uint32_t key = DesignationKey(designation);
+    const auto it = std::lower_bound(kByKey.begin(), kByKey.end(), key,
+                                     [](const KeyedDesignation& row, std::uint32_t k) { return row.key < k; });
+    if (it == kByKey.end() || it->key != key) return std::nullopt;
+    return it->designation;
 }
 
 char Marc8TableCode(Marc8Set set) {

@@ -47,6 +47,49 @@ std::span<const Marc8ByteRow> Marc8SetRows(Marc8Set set) {
 
 std::span<const Marc8ByteRow> Marc8LatinVRows() { return kLatinVBytes; }
 
+namespace {
+
+// The page of rows sorted by byte; the rows of `first` win over those of `rows`,
+// and of two rows for one byte the first wins, as a search of the sorted rows finds.
+constexpr Marc8BytePage MakePage(std::span<const Marc8ByteRow> rows, std::span<const Marc8ByteRow> first = {}) {
+    Marc8BytePage page{};
+    page.fill(kNoMarc8Character);
+    for (const auto* set : {&first, &rows}) {
+        for (const Marc8ByteRow& row : *set) {
+            if (page[row.byte] == kNoMarc8Character) page[row.byte] = row.ucs;
+        }
+    }
+    return page;
+}
+
+constexpr Marc8ByteRow kEaccBlank[] = {{0x20, 0x0020}};
+
+// In Marc8Set order, then the Latin set under "V".
+constexpr std::array<Marc8BytePage, 12> kPages{
+    MakePage(kLatinBytes),      MakePage(kGreekSymbolsBytes),    MakePage(kSubscriptsBytes),
+    MakePage(kSuperscriptsBytes), MakePage(kHebrewBytes),        MakePage(kCyrillicBytes),
+    MakePage(kExtendedCyrillicBytes), MakePage(kArabicBytes),    MakePage(kExtendedArabicBytes),
+    MakePage(kGreekBytes),      MakePage(kEaccBlank),            MakePage(kLatinBytes, kLatinVBytes),
+};
+
+constexpr bool EveryPageHoldsScalarValues() {
+    for (const Marc8BytePage& page : kPages) {
+        for (const char32_t ucs : page) {
+            if (ucs != kNoMarc8Character && !IsScalarValue(ucs)) return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryPageHoldsScalarValues());
+static_assert(static_cast<std::size_t>(Marc8Set::Eacc) == 10);
+
+}  // namespace
+
+const Marc8BytePage& Marc8SetPage(Marc8Set set, bool letterV) {
+    if (set == Marc8Set::Latin && letterV) return kPages[11];
+    return kPages[static_cast<std::size_t>(set)];
+}
+
 std::optional<char32_t> Marc8ByteToUcs(Marc8Set set, std::uint8_t byte, bool letterV) {
     if (set == Marc8Set::Latin && letterV) {
         if (const auto v = FindByte(kLatinVBytes, byte)) {

@@ -3,6 +3,7 @@
 // the East Asian Character Code (EACC) both ways. All constant-initialised.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,6 +38,15 @@ std::span<const Marc8ByteRow> Marc8LatinVRows();
 // The character a byte of a set stands for, with the Latin "V" convention when
 // letterV is set; nothing when the set has no such byte (and for EACC).
 std::optional<char32_t> Marc8ByteToUcs(Marc8Set set, std::uint8_t byte, bool letterV);
+
+// A single-byte set indexed by byte: the character each byte stands for, or
+// kNoMarc8Character, so that a run of one set is read without a search per byte.
+// Every character a page holds is a Unicode scalar value.
+inline constexpr char32_t kNoMarc8Character = 0xFFFFFFFF;
+using Marc8BytePage = std::array<char32_t, 256>;
+// The page of a set as Marc8ByteToUcs reads it.  The EACC page holds the blank
+// alone: a single byte read in that set is a blank or nothing.
+const Marc8BytePage& Marc8SetPage(Marc8Set set, bool letterV);
 
 // Rows written for every letter, for "V" and for "O", in UCS order with one row per
 // character (the first of the tables' rows for a character is the one kept).

@@ -20,6 +20,31 @@ using utf8::kMaxCodePoint;
 // (where utf8::Encode would give U+FFFD).
 inline std::string EncodeUtf8(char32_t cp) { return IsScalarValue(cp) ? utf8::Encode(cp) : std::string(); }
 
+// The octets of a scalar value written into `out`; returns their count.  For the
+// tables' characters, which are all scalar values (EncodeUtf8 without a string).
+inline std::size_t EncodeScalarInto(char32_t cp, char (&out)[4]) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
 struct DecodedChar {
     char32_t codePoint;
     std::size_t length;  // octets read

@@ -106,10 +106,13 @@ void MarkBuffer::PushMarc8(unsigned char byte) {
 }
 
 std::string MarkBuffer::Join() {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const CombiningMarkEntry& a, const CombiningMarkEntry& b) {
-                         return a.CombiningClass < b.CombiningClass;
-                     });
+    // A letter carries few marks: an insertion sort, stable as the order of arrival
+    // within a class must be, costs less than a general sort.
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && entries_[j].CombiningClass < entries_[j - 1].CombiningClass; --j) {
+            std::swap(entries_[j], entries_[j - 1]);
+        }
+    }
     std::string out;
     for (const auto& e : entries_) out += e.Mark;
     entries_.clear();

@@ -60,6 +60,10 @@ public:
     std::string Flush();
     // As Flush, for marks that were pushed in reverse of their text order.
     std::string FlushReversed();
+    // As Flush, the marks appended to `out`.
+    void FlushInto(std::string& out) {
+        if (!entries_.empty()) out += Join();
+    }
     void Clear() { entries_.clear(); }
     bool Empty() const { return entries_.empty(); }
     int Count() const { return static_cast<int>(entries_.size()); }

@@ -2,7 +2,9 @@
 #include "marc/translation/Decomposition.h"
 
 #include <algorithm>
+#include <bitset>
 
+#include "chars/marc8/Substitution.h"
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/WindowsText.h"
@@ -83,6 +85,60 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
         end = p;
     }
     return changed ? CollapseBlanks(text) : text;
+}
+
+bool SubstitutionReplaces(std::string_view ch) {
+    // Every row of the tables is a character of the Basic Multilingual Plane but a
+    // few beyond it, which the tables are asked about.
+    static const std::bitset<0x10000> replaced = [] {
+        std::bitset<0x10000> bits;
+        for (const marc8::SubstitutionRow& row : marc8::SubstitutionRows()) {
+            if (row.ucs <= 0xFFFF) bits.set(row.ucs);
+        }
+        for (const marc8::PrivateUseRow& row : marc8::PrivateUseRows()) {
+            if (row.key <= 0xFFFF) bits.set(row.key);
+        }
+        return bits;
+    }();
+    // A well-formed character of two or three octets, decoded as the tables' strict
+    // decoding reads it; anything else is asked of the tables.
+    const auto octet = [ch](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
+    char32_t cp = 0;
+    if (ch.size() == 2 && octet(0) >= 0xC2 && octet(0) <= 0xDF && IsContinuation(octet(1))) {
+        cp = ((octet(0) & 0x1F) << 6) | (octet(1) & 0x3F);
+    } else if (ch.size() == 3 && (octet(0) & 0xF0) == 0xE0 && IsContinuation(octet(1)) && IsContinuation(octet(2))) {
+        cp = ((octet(0) & 0x0F) << 12) | ((octet(1) & 0x3F) << 6) | (octet(2) & 0x3F);
+        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, or a surrogate
+    } else {
+        return marc8::SubstituteCharacter(ch).has_value();
+    }
+    return replaced.test(cp);
+}
+
+bool DecompositionLeavesAsItIs(std::string_view text, bool (*substituted)(std::string_view),
+                               std::string_view& first) {
+    first = {};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // Text read from the end finds the same characters as read from the front
+        // only when each is whole.
+        if (lead < 0xC0 || lead > 0xF7) return false;
+        const std::size_t n = static_cast<std::size_t>(Utf8LeadLength(lead));
+        if (i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return false;
+        }
+        const std::string_view ch = text.substr(i, n);
+        if (ch == kUtf8DoubleWidthTilde || ch == kUtf8DoubleWidthLigature || substituted(ch)) return false;
+        if (first.empty()) first = ch;
+        i += n;
+    }
+    return true;
 }
 
 }  // namespace quillmark::translation

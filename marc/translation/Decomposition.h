@@ -17,4 +17,19 @@ using CharacterSubstitution = std::function<bool(std::string_view, std::string&)
 std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& changed,
                                                const CharacterSubstitution& substitute);
 
+// Whether the substitution tables replace one character of more than one octet:
+// what marc8::SubstituteCharacter(ch) answers, read for a character of two or
+// three octets from one bit per character of the Basic Multilingual Plane.
+bool SubstitutionReplaces(std::string_view ch);
+
+// Whether DecomposeUnicodeCharactersInString leaves `text` as it is, settled in one
+// forward pass with no copy: every octet above 0x7F belongs to a lead octet
+// (0xC0-0xF7) and the continuation octets it announces, no character is a
+// double-width mark, and `substituted` refuses every character of more than one
+// octet.  `first` is then the first such character (the last one the
+// decomposition hands to its substitution), or empty.  False settles nothing:
+// the decomposition is to be run.
+bool DecompositionLeavesAsItIs(std::string_view text, bool (*substituted)(std::string_view),
+                               std::string_view& first);
+
 }  // namespace quillmark::translation

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "chars/marc8/Marc8OneChar.h"
 
 namespace quillmark::translation {
 
@@ -34,6 +37,14 @@ public:
                                                 std::string_view tableCode,
                                                 std::string_view marc8, std::string& utf8,
                                                 bool& changed, bool& error) const = 0;
+
+    // The set named by `tableCode` resolved once, when this lookup reads the
+    // MARC-8 tables themselves, so that a run of that set is read without asking
+    // per character; nothing for a lookup that answers character by character.
+    virtual std::optional<marc8::Marc8SetReader> Marc2Utf8SetReader(std::string_view /*convention*/,
+                                                                    std::string_view /*tableCode*/) const {
+        return std::nullopt;
+    }
 
     // One UTF-8 character into output convention "M", "O", "V" or "L": the MARC-8
     // form and the code of its table ("1" Latin, "3" subscripts, "4" superscripts,

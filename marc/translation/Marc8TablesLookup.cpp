@@ -140,6 +140,11 @@ void Marc8TablesLookup::TranslateMarc2Utf8OneCharacter(std::string_view conventi
     if (!error) utf8 = std::move(result.utf8);
 }
 
+std::optional<marc8::Marc8SetReader> Marc8TablesLookup::Marc2Utf8SetReader(std::string_view convention,
+                                                                           std::string_view tableCode) const {
+    return marc8::Marc8SetReader(convention, tableCode);
+}
+
 void Marc8TablesLookup::TranslateUtf82MarcOneCharacter(std::string_view convention,
                                                        std::string& tableCode,
                                                        std::string_view utf8, std::string& marc8,

@@ -11,6 +11,8 @@ public:
     void TranslateMarc2Utf8OneCharacter(std::string_view convention, std::string_view tableCode,
                                         std::string_view marc8, std::string& utf8, bool& changed,
                                         bool& error) const override;
+    std::optional<marc8::Marc8SetReader> Marc2Utf8SetReader(std::string_view convention,
+                                                            std::string_view tableCode) const override;
     void TranslateUtf82MarcOneCharacter(std::string_view convention, std::string& tableCode,
                                         std::string_view utf8, std::string& marc8, bool& changed,
                                         bool& error) const override;

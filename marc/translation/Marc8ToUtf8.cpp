@@ -2,7 +2,9 @@
 #include "marc/translation/Marc8ToUtf8.h"
 
 #include <algorithm>
+#include <array>
 
+#include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
 #include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
@@ -64,8 +66,15 @@ std::size_t ReadHexDigits(std::string_view s, std::size_t i, char32_t& value) {
 }
 
 // The subfield delimiter and the field terminator: structure in every set.
-constexpr std::string_view kSetBoundaries = "\x1F\x1E";
 bool IsSetBoundary(char c) { return c == kSubfieldDelimiter || c == '\x1E'; }
+
+// The first delimiter or field terminator of `text` at or after `from`.
+std::size_t FindSetBoundary(std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (IsSetBoundary(text[i])) return i;
+    }
+    return std::string_view::npos;
+}
 
 // What a text begins with that no set can hold: a delimiter with its code, or a
 // field terminator; 0 for anything else.
@@ -73,11 +82,6 @@ std::size_t BoundaryLengthAtStart(std::string_view text) {
     if (text.empty()) return 0;
     if (text[0] == kSubfieldDelimiter) return std::min<std::size_t>(2, text.size());
     return text[0] == '\x1E' ? 1 : 0;
-}
-
-std::string AdjustCode(std::string code) {
-    AdjustDesignationCode(code, '\0');
-    return code;
 }
 
 bool IsLatinMarkSet(const std::string& code) {
@@ -89,6 +93,178 @@ std::size_t FirstCharLength(std::string_view s) {
     if (s.empty()) return 0;
     const auto n = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(s[0])));
     return std::min(n, s.size());
+}
+
+// One set in force, resolved once for every run of text read in it: its reader,
+// when the lookup has one, and whether it is one of the Latin sets, whose
+// combining marks move after their base.
+struct SetInForce {
+    std::string code;
+    std::optional<marc8::Marc8SetReader> reader;
+    bool latinMarks = false;
+};
+
+// The set designated as G0 or as G1, with the one designated before it: text
+// switches back and forth between a script and the default set at each subfield,
+// and neither is resolved again.
+class SetSlot {
+public:
+    // Whether the set in force changed.
+    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const std::string& code) {
+        if (held_ > 0 && sets_[current_].code == code) return false;
+        current_ = 1 - current_;
+        SetInForce& set = sets_[current_];
+        if (held_ < 2 || set.code != code) {
+            set.code = code;
+            set.reader = lookup.Marc2Utf8SetReader(convention, code);
+            set.latinMarks = IsLatinMarkSet(code);
+            held_ = std::min(held_ + 1, 2);
+        }
+        return true;
+    }
+    const SetInForce& Current() const { return sets_[current_]; }
+
+private:
+    std::array<SetInForce, 2> sets_;
+    std::size_t current_ = 0;
+    int held_ = 0;  // how many of the two are resolved
+};
+
+// The G0 and G1 sets in force for the runs of one field.
+class SetsInForce {
+public:
+    SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention, std::string_view tag)
+        : lookup_(lookup), convention_(convention), is880_(tag == "880") {}
+
+    void Designate(const std::string& g0, const std::string& g1) {
+        if (g0_.Designate(lookup_, convention_, g0)) {
+            const std::string_view code = g0;
+            eastAsian_ = code == "$1" || code == "$,1";
+            asciiG0_ = !eastAsian_ && (code == "s" || code == "(B");
+        }
+        g1_.Designate(lookup_, convention_, g1);
+    }
+
+    const Marc8CharacterLookup& Lookup() const { return lookup_; }
+    std::string_view Convention() const { return convention_; }
+    bool EastAsian() const { return eastAsian_; }
+    bool AsciiG0() const { return asciiG0_; }
+    // Every mark moves after its base in an East Asian run and in an 880 field.
+    bool MarksMove(const SetInForce& set) const { return eastAsian_ || is880_ || set.latinMarks; }
+    const SetInForce& G0() const { return g0_.Current(); }
+    const SetInForce& G1() const { return g1_.Current(); }
+
+private:
+    const Marc8CharacterLookup& lookup_;
+    std::string_view convention_;
+    bool is880_;
+    bool eastAsian_ = false;
+    bool asciiG0_ = false;
+    SetSlot g0_, g1_;
+};
+
+// One run of text read in the sets in force, appended to `out`.  `changed` and
+// `error` are only ever set.
+void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out, bool& changed,
+                  bool& error) {
+    const bool eastAsian = sets.EastAsian();
+    const std::size_t width = eastAsian ? 3 : 1;
+    std::string_view leftover;
+    if (eastAsian && in.size() % 3 != 0) {
+        leftover = in.substr(in.size() - in.size() % 3);
+        in = in.substr(0, in.size() - in.size() % 3);
+    }
+    const bool asciiG0 = sets.AsciiG0();
+    MarkBuffer marks;
+    std::string asked;  // a character's octets from a lookup without a reader
+    char octets[4];
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b == '&') {
+            if (const std::size_t n = Marc8ReferenceLength(in, i)) {
+                char32_t cp = 0;
+                ReadHexDigits(in, i + 3, cp);
+                // The referenced character is the base of the marks before it.
+                out += ReferencedCharacter(cp);
+                marks.FlushInto(out);
+                changed = true;
+                i += n;
+                continue;
+            }
+        }
+        if (i + width > in.size()) {
+            // A reference shifted the three-byte grid: the rest cannot be read.
+            leftover = in.substr(i);
+            break;
+        }
+        if (asciiG0 && Marc8OctetStandsForItself(b)) {
+            // Printable ASCII and the structural characters stand for themselves in
+            // the default G0 set: no lookup, and nothing to report.  With no marks
+            // waiting for a base, a stretch of them is copied at once.
+            if (marks.Empty()) {
+                std::size_t j = i + 1;
+                while (j < in.size() && Marc8OctetStandsForItself(static_cast<unsigned char>(in[j]))) ++j;
+                out.append(in.data() + i, j - i);
+                i = j;
+                continue;
+            }
+            if (b == kSubfieldDelimiter) {
+                marks.FlushInto(out);  // marks without a base stay in their subfield
+                out.push_back(kSubfieldDelimiter);
+            } else {
+                out.push_back(static_cast<char>(b));
+                marks.FlushInto(out);
+            }
+            ++i;
+            continue;
+        }
+        const std::string_view ch = in.substr(i, width);
+        const SetInForce& set = (eastAsian || b < 0x80) ? sets.G0() : sets.G1();
+        bool charChanged = false, charError = false;
+        std::string_view utf8;
+        if (set.reader) {
+            const char32_t cp = eastAsian ? set.reader->ReadEacc(b, static_cast<unsigned char>(in[i + 1]),
+                                                                 static_cast<unsigned char>(in[i + 2]))
+                                          : set.reader->Read(b);
+            charError = cp == marc8::kNoMarc8Character;
+            if (!charError) {
+                utf8 = std::string_view(octets, marc8::EncodeScalarInto(cp, octets));
+                // A character changed when its octets are not the bytes looked up.
+                charChanged = eastAsian ? utf8 != ch : !(cp < 0x80 && cp == set.reader->Looked(b));
+            }
+        } else {
+            sets.Lookup().TranslateMarc2Utf8OneCharacter(sets.Convention(), set.code, ch, asked, charChanged,
+                                                         charError);
+            utf8 = asked;
+        }
+        if (charError) {
+            error = true;
+            AppendMarker(out, ch);
+        } else {
+            changed = changed || charChanged;
+            if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
+                marks.FlushInto(out);
+                out += utf8;
+            } else if (sets.MarksMove(set) && Utf8Mark(utf8) != nullptr) {
+                marks.PushUtf8(utf8);
+                changed = true;
+            } else {
+                out += utf8;
+                marks.FlushInto(out);
+            }
+        }
+        i += width;
+    }
+    marks.FlushInto(out);
+    if (!leftover.empty()) AppendMarker(out, leftover);
+}
+
+// Whether a translated run may hold a double-width mark (U+0360, U+0361) or the
+// left half of one (U+FE20, U+FE22): the only runs the adjustment of those marks
+// can change.
+bool MayHoldDoubleWidthOrHalfMarks(std::string_view run) {
+    return run.find('\xCD') != std::string_view::npos || run.find('\xEF') != std::string_view::npos;
 }
 
 }  // namespace
@@ -120,94 +296,109 @@ void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPo
     remaining.erase(at, std::min(length, remaining.size() - at));
 }
 
-void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
-                             const std::string& currentG0, const std::string& currentG1,
-                             std::string& nextG0, std::string& nextG1) {
-    const bool defaultSets = currentG0 == "s" && currentG1 == "s";
+namespace {
+
+// NextCharacterSetSegment with the segment a view of the text, not a copy.
+std::string_view CutSegment(std::string_view& remaining, const std::string& currentG0,
+                            const std::string& currentG1, std::string& nextG0, std::string& nextG1) {
+    std::string_view segment;
+    // Set codes are compared as views: their lengths first, then at most three octets.
+    const bool defaultSets = std::string_view(currentG0) == "s" && std::string_view(currentG1) == "s";
     if (!defaultSets && !remaining.empty() && IsSetBoundary(remaining[0])) {
         // A delimiter or a field terminator is one in every set: the sets in force
         // end right before it, whatever an escape sequence designated.
-        segment.clear();
         nextG0 = "s";
         nextG1 = "s";
-        return;
+        return segment;
     }
     const std::size_t esc = remaining.find(kEsc);
     if (esc != std::string_view::npos) {
         const std::string_view before = remaining.substr(0, esc);
         const std::size_t from = BoundaryLengthAtStart(before);
-        const std::size_t delimiter =
-            from < before.size() ? before.find_first_of(kSetBoundaries, from) : std::string_view::npos;
+        const std::size_t delimiter = FindSetBoundary(before, from);
         if (delimiter != std::string_view::npos) {
             // Sets fall back to the defaults at a subfield boundary.
-            segment.assign(before.substr(0, delimiter));
+            segment = before.substr(0, delimiter);
             remaining.remove_prefix(delimiter);
             nextG0 = "s";
             nextG1 = "s";
         } else {
-            segment.assign(before);
+            segment = before;
             remaining.remove_prefix(esc);
-            // An escape sequence cut short by the end of the text reads as far as it goes.
-            auto at = [&](std::size_t k) -> std::string {
-                return k < remaining.size() ? std::string(1, remaining[k]) : std::string();
+            // An escape sequence cut short by the end of the text reads as far as it
+            // goes: a code takes only the characters there are.
+            auto has = [&](std::size_t k, char c) { return k < remaining.size() && remaining[k] == c; };
+            auto code = [&](std::string_view lead, std::size_t k) {
+                std::string c(lead);
+                if (k < remaining.size()) c.push_back(remaining[k]);
+                return c;
             };
-            const std::string c1 = at(1), c2 = at(2), c3 = at(3);
             std::size_t removed = 3;
-            if (c1 == "s" || c1 == "p" || c1 == "b" || c1 == "g") {
-                nextG0 = c1;
+            if (has(1, 's') || has(1, 'p') || has(1, 'b') || has(1, 'g')) {
+                nextG0.assign(1, remaining[1]);
                 removed = 2;
-            } else if ((c1 == "(" || c1 == ")") && c2 == "!") {
-                (c1 == "(" ? nextG0 : nextG1) = c1 + c2 + c3;
+            } else if ((has(1, '(') || has(1, ')')) && has(2, '!')) {
+                (remaining[1] == '(' ? nextG0 : nextG1) = code(remaining.substr(1, 2), 3);
                 removed = 4;
-            } else if (c1 == "$") {
-                if (c2 == ",") {
+            } else if (has(1, '$')) {
+                if (has(2, ',')) {
                     // ESC $ , F designates the multibyte set F as G0, as ESC $ F does.
-                    nextG0 = "$" + c3;
+                    nextG0 = code("$", 3);
                     nextG1 = nextG0;
                     removed = 4;
-                } else if (c2 == ")" || c2 == "-") {
+                } else if (has(2, ')') || has(2, '-')) {
                     // A multibyte G1 set: G0 stays as it is.
-                    nextG1 = "$)" + c3;
+                    nextG1 = code("$)", 3);
                     removed = 4;
                 } else {
-                    nextG0 = "$" + c2;
+                    nextG0 = code("$", 2);
                     nextG1 = nextG0;
                 }
-            } else if (c1 == "(") {
-                nextG0 = AdjustCode("(" + c2);
-            } else if (c1 == ")") {
-                nextG1 = AdjustCode(")" + c2);
+            } else if (has(1, '(') || has(1, ')')) {
+                // "(B" and ")B" designate ASCII, the default set.
+                std::string& next = remaining[1] == '(' ? nextG0 : nextG1;
+                next = has(2, 'B') ? std::string("s") : code(remaining.substr(1, 1), 2);
             } else {
-                nextG0 = AdjustCode(c1 + c2);
+                nextG0 = code(remaining.substr(1, std::min<std::size_t>(1, remaining.size() - 1)), 2);
             }
             remaining.remove_prefix(std::min(removed, remaining.size()));
         }
     } else if (!defaultSets) {
-        const std::size_t delimiter = remaining.find_first_of(kSetBoundaries);
+        const std::size_t delimiter = FindSetBoundary(remaining);
         if (delimiter != std::string_view::npos) {
-            segment.assign(remaining.substr(0, delimiter));
+            segment = remaining.substr(0, delimiter);
             remaining.remove_prefix(delimiter);
             nextG0 = "s";
             nextG1 = "s";
         } else {
-            segment.assign(remaining);
+            segment = remaining;
             remaining = {};
         }
     } else {
-        segment.assign(remaining);
+        segment = remaining;
         remaining = {};
     }
     if (nextG0 != currentG0 && nextG1 == currentG1) {
-        if (nextG0 == "(2" || nextG0 == "(S") {
+        const std::string_view g0 = nextG0;
+        if (g0 == "(2" || g0 == "(S") {
             nextG1 = ")!E";
-        } else if (nextG0 == "(N") {
+        } else if (g0 == "(N") {
             nextG1 = ")Q";
-        } else if (nextG0 == "(3") {
+        } else if (g0 == "(3") {
             nextG1 = ")4";
         } else {
             nextG1 = "s";
         }
     }
+    return segment;
+}
+
+}  // namespace
+
+void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
+                             const std::string& currentG0, const std::string& currentG1,
+                             std::string& nextG0, std::string& nextG1) {
+    segment.assign(CutSegment(remaining, currentG0, currentG1, nextG0, nextG1));
 }
 
 void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
@@ -217,77 +408,11 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
         changed = false;
         return;
     }
-    const bool eastAsian = g0 == "$1" || g0 == "$,1";
-    const std::size_t width = eastAsian ? 3 : 1;
-    std::string_view in = text;
-    std::string_view leftover;
-    if (eastAsian && in.size() % 3 != 0) {
-        leftover = in.substr(in.size() - in.size() % 3);
-        in = in.substr(0, in.size() - in.size() % 3);
-    }
-    const bool is880 = tag == "880";
-    const bool asciiG0 = !eastAsian && (g0 == "s" || g0 == "(B");
-    MarkBuffer marks;
+    SetsInForce sets(lookup, convention, tag);
+    sets.Designate(g0, g1);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    std::string utf8;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        if (b == '&') {
-            if (const std::size_t n = Marc8ReferenceLength(in, i)) {
-                char32_t cp = 0;
-                ReadHexDigits(in, i + 3, cp);
-                // The referenced character is the base of the marks before it.
-                out += ReferencedCharacter(cp);
-                out += marks.Flush();
-                changed = true;
-                i += n;
-                continue;
-            }
-        }
-        if (i + width > in.size()) {
-            // A reference shifted the three-byte grid: the rest cannot be read.
-            leftover = in.substr(i);
-            break;
-        }
-        if (asciiG0 && b >= 0x1D && b <= 0x7E && b != '&') {
-            // Printable ASCII and the structural characters stand for themselves in
-            // the default G0 set: no lookup, and nothing to report.
-            if (b == kSubfieldDelimiter) {
-                out += marks.Flush();  // marks without a base stay in their subfield
-                out.push_back(kSubfieldDelimiter);
-            } else {
-                out.push_back(static_cast<char>(b));
-                out += marks.Flush();
-            }
-            ++i;
-            continue;
-        }
-        const std::string_view ch = in.substr(i, width);
-        const std::string& code = (eastAsian || b < 0x80) ? g0 : g1;
-        bool charChanged = false, charError = false;
-        lookup.TranslateMarc2Utf8OneCharacter(convention, code, ch, utf8, charChanged, charError);
-        if (charError) {
-            error = true;
-            AppendMarker(out, ch);
-        } else {
-            changed = changed || charChanged;
-            if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
-                out += marks.Flush();
-                out += utf8;
-            } else if ((eastAsian || is880 || IsLatinMarkSet(code)) && Utf8Mark(utf8) != nullptr) {
-                marks.PushUtf8(utf8);
-                changed = true;
-            } else {
-                out += utf8;
-                out += marks.Flush();
-            }
-        }
-        i += width;
-    }
-    out += marks.Flush();
-    if (!leftover.empty()) AppendMarker(out, leftover);
+    TranslateRun(sets, text, out, changed, error);
     text = std::move(out);
 }
 
@@ -427,14 +552,15 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error) {
-    std::string text = field;
+    std::string recountedText;
+    std::string_view text = field;
     const bool recounted = RecountsNonfilingCharacters(format, tag, indicators);
     if (recounted) {
         const int position = NonfilingIndicatorPosition(format, tag);
         const long n = indicators[static_cast<std::size_t>(position - 1)] - '0';
-        const std::string head = vb::Mid(text, 1, 2);
-        std::string nonfiling = vb::Mid(text, 3, n);
-        std::string rest = vb::Mid(text, 3 + n);
+        const std::string head = vb::Mid(field, 1, 2);
+        std::string nonfiling = vb::Mid(field, 3, n);
+        std::string rest = vb::Mid(field, 3 + n);
         // Combining bytes belong to the character after them: they leave the
         // nonfiling part together with it.
         while (!nonfiling.empty() && static_cast<unsigned char>(nonfiling.back()) >= 0xE0) {
@@ -444,7 +570,8 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
         if (static_cast<long>(nonfiling.size()) < n) {
             indicators[static_cast<std::size_t>(position - 1)] = static_cast<char>('0' + nonfiling.size());
         }
-        text = head + nonfiling + rest;
+        recountedText = head + nonfiling + rest;
+        text = recountedText;
     }
 
     // Printable ASCII and the structural characters, without an escape or a
@@ -454,14 +581,15 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
         return;
     }
 
+    SetsInForce sets(lookup, settings.convention, tag);
     std::string g0 = "s", g1 = "s", nextG0 = g0, nextG1 = g1;
-    std::string result, segment, carried;
+    std::string result, carried, trailing;
     result.reserve(text.size() + text.size() / 2);
     std::string_view remaining = text;
-    NextCharacterSetSegment(remaining, segment, g0, g1, nextG0, nextG1);
+    std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
     for (;;) {
-        std::string trailing;
-        if (g1 == "s") {
+        trailing.clear();
+        if (std::string_view(g1) == "s") {
             // Marks at the end of a segment belong to the first character after the
             // escape sequence.
             std::size_t end = segment.size();
@@ -472,32 +600,39 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                     const auto* mark = Marc8Mark(static_cast<unsigned char>(segment[k]));
                     buffer.PushUtf8(CodePointToUtf8(mark->codePoint));
                 }
-                trailing = buffer.Flush();
-                segment.resize(end);
+                buffer.FlushInto(trailing);
+                segment = segment.substr(0, end);
             }
         }
-        bool segmentChanged = false, segmentError = false;
-        TranslateMarc2Utf8Text(lookup, settings.convention, g0, g1, tag, segment, segmentChanged,
-                               segmentError);
-        error = error || segmentError;
+        // The segment's translation is appended to the result as one run.
+        const std::size_t runStart = result.size();
+        if (!segment.empty()) {
+            bool runChanged = false;
+            sets.Designate(g0, g1);
+            TranslateRun(sets, segment, result, runChanged, error);
+        }
         if (!carried.empty()) {
-            if (segment.empty()) {
+            if (result.size() == runStart) {
                 // Nothing to carry the marks: they wait for the next segment.
-                trailing = carried + trailing;
+                trailing.insert(0, carried);
             } else {
-                segment.insert(FirstCharLength(segment), carried);
+                result.insert(runStart + FirstCharLength(std::string_view(result).substr(runStart)), carried);
             }
             carried.clear();
         }
-        result += AdjustDoubleHalfDiacritics(segment, settings.useDoubleWidthDiacritics);
+        if (const std::string_view run = std::string_view(result).substr(runStart);
+            run.size() >= 5 && MayHoldDoubleWidthOrHalfMarks(run)) {
+            std::string adjusted = AdjustDoubleHalfDiacritics(run, settings.useDoubleWidthDiacritics);
+            result.replace(runStart, std::string::npos, adjusted);
+        }
         if (remaining.empty()) {
             result += trailing;
             break;
         }
         g0 = nextG0;
         g1 = nextG1;
-        carried = std::move(trailing);
-        NextCharacterSetSegment(remaining, segment, g0, g1, nextG0, nextG1);
+        carried.swap(trailing);
+        segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
     }
     if (result.find("&#") != std::string::npos) TranslateMarc2Utf8HexNotation(result);
     if (settings.useLcPattern) {
