@@ -520,6 +520,83 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
     });
 }
 
+bool Utf8MarcRecordClass::SetSubfieldTextsInPlace(int iFieldIndex, const std::string& sText, bool& storedIsText) {
+    FieldRecord& f = fields_[iFieldIndex];
+    // A control field's data, and an 035 $a whose OCLC number SfdAdd would rewrite,
+    // take the split.
+    if (f.IsControlField || (f.Tag == "035" && Hooks::RemoveDuplicateOclcNumbers(*this))) return false;
+    // The slots the split would fill, in the order it would fill them.
+    const int n = f.SubfieldCount + 1;
+    if (n < 1 || n + 2 >= kMaxSubfieldSlots || f.FirstSubfield != 0 || f.LastSubfield != n - 1 ||
+        f.SubfieldCapacity < n - 1 || f.SubfieldCapacity == 0) {
+        return false;
+    }
+    for (int k = 0; k < n; ++k) {
+        const SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(k)];
+        if (sf.Deleted || sf.PrevSubfield != k - 1 || sf.NextSubfield != (k + 1 < n ? k + 1 : kNoIndex)) return false;
+    }
+    const bool trim = f.Tag >= "011";
+    int count = 0;
+    bool same = true;
+    ForEachSubfieldOfText(sText, trim, [&](std::string_view code, std::string_view) {
+        same = count < n && IsUsableSubfieldCode(code) && code == f.Subfields[static_cast<std::size_t>(count)].Code;
+        ++count;
+        return same;
+    });
+    if (!same || count != n) return false;
+    // The split adds each subfield after those before it; one that its rule puts
+    // before its predecessor would be moved or reported.  The comparison reads the
+    // codes alone, and those before and after stand as the split has them.
+    for (int k = 1; k < n; ++k) {
+        if (CompareSubfieldOrder(f, k) < 0) return false;
+    }
+
+    // Each subfield as SfdAdd stores it: the first one as the field's first, the
+    // others inserted after the one before, losing their edge blanks.
+    std::size_t storedLength = 0;
+    bool tBefore = false;
+    int k = 0;
+    ForEachSubfieldOfText(sText, trim, [&](std::string_view, std::string_view piece) {
+        SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(k)];
+        sf.OrderPosition = 1;
+        sf.OrderKind = partkind::kLeadFirst;
+        sf.OrderPartCodes.clear();
+        int matchCount = 0;
+        FindSubfieldOrderRule(sf.Code, sf.OrderPosition, sf.OrderKind, sf.OrderPartCodes, matchCount, tBefore);
+        sf.Boolean1 = false;
+        sf.Boolean2 = false;
+        if (k == 0) {
+            sf.Text.assign(piece);
+            Hooks::NoteFormsToMake(*this, sf, kFormsFirst);
+        } else {
+            std::string_view kept = piece;
+            if (!SubfieldKeepsItsBlanks(f.Tag, marcRecordFormat_, sf.Code)) {
+                while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+                while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+            }
+            sf.Text.assign(kept);
+            Hooks::NoteFormsToMake(*this, sf, kFormsInserted,
+                                   kept.size() == piece.size() ? std::string_view{} : piece);
+        }
+        storedLength += 1 + sf.Code.size() + sf.Text.size();
+        tBefore = tBefore || sf.Code == "t";
+        ++k;
+        return true;
+    });
+    // Nothing before the first delimiter, no empty delimiter and no blank left out:
+    // the pieces stored are the text's own, end to end.
+    storedIsText = !sText.empty() && sText.front() == kSubfieldDelimiter && storedLength == sText.size();
+    // Where the split leaves the subfield cursor: on the last subfield, and (once a
+    // second subfield was added after the last) neither at the top nor the bottom.
+    cursor_.SfdPointer = n - 1;
+    cursor_.SfdWasFound = true;
+    if (n >= 2) {
+        cursor_.SubfieldAtTop = false;
+        cursor_.SubfieldAtBottom = false;
+    }
+    return true;
+}
+
 void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText) {
     FieldRecord* f = Current(*this);
     if (f == nullptr) return;
@@ -660,20 +737,25 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
     }
 
     if (inPlace) {
-        ResetSubfields(f);
         f.Tag = tag;
         f.SortKey = newKey;
         f.IsControlField = IsControlTag(tag);
         f.Indicators = f.IsControlField ? std::string() : vb::Left(indicators + "  ", 2);
-        SplitFieldIntoSubfields(self, text);
+        // A translation changes the octets of subfields and keeps their codes: their
+        // texts are set where they stand.
+        bool storedIsText = false;
+        if (!textsInPlace_ || !SetSubfieldTextsInPlace(self, text, storedIsText)) {
+            ResetSubfields(f);
+            SplitFieldIntoSubfields(self, text);
+        }
         if (tag == "008") fields_.Field008Index = self;
         // An 008 retagged is no longer the record's 008: a later one is added anew.
         else if (fields_.Field008Index == self) fields_.Field008Index = kNoIndex;
         FldPointer(self);
         // The key of what the field holds once its subfields stand in their order.
         FieldRecord& g = fields_[self];
-        const std::string stored = FieldText(g);
-        if (stored != text) {
+        const std::string stored = storedIsText ? std::string() : FieldText(g);
+        if (!storedIsText && stored != text) {
             std::string storedKey, storedSubKey;
             SplitKey(Hooks::BuildFieldOrderKey(*this, tag, g.Indicators, stored), storedKey, storedSubKey);
             g.SortKey = storedKey;
