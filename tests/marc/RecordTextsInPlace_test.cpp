@@ -177,6 +177,12 @@ TEST(TextsInPlace, TranslatedLoadsLeaveWhatASplitLeaves) {
 // and texts that do not, leave the same record either way.
 TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
     const std::string f008 = "200101s2020    xxu           000 0 eng d";
+    // A contents note of many titles and their responsibilities.
+    std::string contents, contentsChanged;
+    for (int i = 1; i <= 12; ++i) {
+        contents += d + "tPart " + std::to_string(i) + " /" + d + "rby someone" + (i < 12 ? " --" : ".");
+        contentsChanged += d + "tPárt " + std::to_string(i) + " /" + d + "rby sómeone" + (i < 12 ? " --" : ".");
+    }
     const std::string bib = Record({
         {"001", "ocm00000042"},
         {"008", f008},
@@ -185,6 +191,7 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
         {"100", "1 " + d + "aSmith, John," + d + "d1900-1990."},
         {"245", "10" + d + "aTitle :" + d + "bsubtitle /" + d + "cby me."},
         {"500", "  " + d + "aA note."},
+        {"505", "00" + contents},
         {"700", "1 " + d + "aAlpha," + d + "tTitle." + d + "lEnglish." + d + "f1990."},
         {"880", "10" + d + "6245-01/(N" + d + "aKniga"},
     });
@@ -195,7 +202,9 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
     };
     const std::vector<Edit> edits = {
         {"same codes, new texts", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me."); }},
+         [](Utf8MarcRecordClass& r) {
+             r.FldChange("245", "10", d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me.");
+         }},
         // The split keeps the first subfield's blanks inside and drops those at the edges.
         {"edge blanks in every subfield", "245",
          [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "a  Title  " + d + "b sub " + d + "c  me. "); }},
@@ -234,6 +243,7 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
         {"an OCLC number", "035", [](Utf8MarcRecordClass& r) { r.FldChange("035", "  ", d + "a(OCoLC)ocm43"); }},
         {"other indicators", "245",
          [](Utf8MarcRecordClass& r) { r.FldChange("245", "14", d + "aThe title :" + d + "bsub /" + d + "cby me."); }},
+        {"many subfields", "505", [&](Utf8MarcRecordClass& r) { r.FldChange("505", "00", contentsChanged); }},
         {"a field text without a delimiter", "500", [](Utf8MarcRecordClass& r) { r.FldText("Plain note."); }},
         {"a subfield's text", "245",
          [](Utf8MarcRecordClass& r) {
