@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "marc/FieldSortKey.h"
+#include "marc/FieldText.h"
 #include "marc/Iso2709.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
@@ -293,6 +295,37 @@ TEST(TextsInPlace, ATranslationOfAFieldKeepsItsSubfieldSlots) {
     EXPECT_EQ(r.SfdText(), "subtítulo /");
     EXPECT_EQ(r.FldText(), d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me.");
     EXPECT_NE(r.MarcRecordOut().find("Título :" + d + "bsubtítulo /"), std::string::npos);
+}
+
+// A load into another set keeps the keys it made of the fields it translated
+// without the set: each live field's keys are those its text gives now.
+TEST(TextsInPlace, KeysKeptByALoadAreTheKeysOfWhatTheFieldsHold) {
+    const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
+    int kept = 0;  // fields whose keys the load kept
+    for (const fs::path& file : {data / "scripts" / "scripts-40.mrc", data / "real" / "jazz_1k.mrc",
+                                 data / "real" / "lc_authorities_546.mrc"}) {
+        Utf8MarcRecordClass r;
+        // Orders that key some fields by their text's comparison form.
+        r.SetDefaultFldOrderAuth();
+        r.SetDefaultFldOrderBib();
+        r.CharacterSetIn("M");
+        r.CharacterSetOut("U");
+        for (const std::string& record : RecordsOf(file, 40)) {
+            r.MarcRecordIn(record);
+            FieldList& list = Hooks::Fields(r);
+            for (int i = 0; i < list.FieldCount; ++i) {
+                const FieldRecord& f = list[i];
+                if (f.Deleted) continue;
+                kept += f.KeyFromSource;
+                std::string key = Hooks::BuildFieldOrderKey(r, f.Tag, f.Indicators, FieldText(f));
+                std::string subKey;
+                SplitAtLinkage(key, subKey);
+                ASSERT_EQ(f.SortKey, key) << file.filename() << " field " << f.Tag << ": " << FieldText(f);
+                ASSERT_EQ(f.SortSubKey, subKey) << file.filename() << " field " << f.Tag << ": " << FieldText(f);
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace
