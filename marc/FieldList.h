@@ -78,8 +78,9 @@ struct FieldRecord {
     bool Boolean2 = false;
     // What a load made both keys from, when it made them without the comparison
     // form of a text (the one part of a key that depends on the set the record is
-    // held in): the same tag, indicators and text give the same keys again.  Any
-    // other road that sets a key clears the mark.
+    // held in): the same tag, indicators and text give the same keys again.  The
+    // load marks the fields it builds into their slots and those it rewrites in
+    // its change of set; any other road that sets a key clears the mark.
     bool KeyFromSource = false;
     int NextField = 0;
     int PrevField = 0;

@@ -9,13 +9,25 @@ namespace quillmark {
 namespace {
 
 std::optional<std::string> Walk(const FieldRecord& field, std::string_view* codes) {
-    std::string out;
+    auto taken = [codes](const SubfieldRecord& sf) {
+        return !sf.Deleted &&
+               (codes == nullptr || (!sf.Code.empty() && codes->find(sf.Code) != std::string_view::npos));
+    };
+    // The length first, so that the text is built in one allocation.  A list never
+    // holds more entries than slots in use; more means it is damaged.
+    std::size_t length = 0;
     int i = field.FirstSubfield;
-    // A list never holds more entries than slots in use; more means it is damaged.
     for (int steps = 0; i != kNoIndex; ++steps) {
         if (!IsSubfieldSlot(field, i) || steps > field.SubfieldCount) return std::nullopt;
         const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
-        if (!sf.Deleted && (codes == nullptr || (!sf.Code.empty() && codes->find(sf.Code) != std::string_view::npos))) {
+        if (taken(sf)) length += 1 + sf.Code.size() + sf.Text.size();
+        i = sf.NextSubfield;
+    }
+    std::string out;
+    out.reserve(length);
+    for (i = field.FirstSubfield; i != kNoIndex;) {
+        const SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(i)];
+        if (taken(sf)) {
             out += kSubfieldDelimiter;
             out += sf.Code;
             out += sf.Text;

@@ -89,6 +89,9 @@ public:
     // Whether a load builds in-order fields straight into their slots (tests turn it
     // off to compare with every field added by FldAdd).
     static bool& BulkLoad(Utf8MarcRecordClass& r) { return r.bulkLoad_; }
+    // Whether a rewrite that keeps a field's subfield codes sets their texts in place
+    // (tests turn it off to compare with every rewritten field split afresh).
+    static bool& TextsInPlace(Utf8MarcRecordClass& r) { return r.textsInPlace_; }
 
     // The record's private rewriting and OCLC members, for the editing members
     // built elsewhere and for tests.

@@ -913,6 +913,13 @@ private:
     int PrevSubfieldIndex();
     void ReplaceCurrentField(const std::string& sTag, const std::string& sIndicators, const std::string& sText);
     void SplitFieldIntoSubfields(int iFieldIndex, const std::string& sText);
+    // What SplitFieldIntoSubfields leaves, reached by setting the texts of the
+    // field's subfields in place: done (true) only when the field's subfields fill
+    // slots 0 on in list order, the text splits into the same codes in the same
+    // order, no split would move or report a subfield, and the split changes
+    // nothing but the subfields themselves.  storedIsText: the field's text is now
+    // sText octet for octet.  False, with nothing changed, otherwise.
+    bool SetSubfieldTextsInPlace(int iFieldIndex, const std::string& sText, bool& storedIsText);
     bool NormalizeOclcNumber(const std::string& sText, std::string& sNormalized);
 
     // ----- state of editing, loading and writing -----
@@ -959,6 +966,8 @@ private:
     bool KeySettingsStandAsAtLoad() const;
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
     bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
+    // off: every rewritten field is split afresh into subfields (tests compare the two)
+    bool textsInPlace_ = true;
     // What a load keeps only while it loads, ISO 2709 or MARCXML: each load makes
     // one and drops it when it ends, so nothing of it outlives the load.
     struct LoadInProgress {

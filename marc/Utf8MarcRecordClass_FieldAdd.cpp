@@ -2,6 +2,7 @@
 // preparation, placing a new field by its sort key, splitting field text into
 // subfields, OCLC numbers of 035 $a, and rewriting the current field.
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "marc/FieldSortKey.h"
@@ -301,7 +302,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
                                           std::string_view given, int& highestKeyField) {
     // What asks for more than the plain steps goes to FldAdd before anything changes.
     const bool control = IsControlTag(tag);
-    if (!IsThreeDigitTag(tag) || LinkedToItsOwnTag(tag, given)) return false;
+    if (!IsThreeDigitTag(tag)) return false;
     if (TagIs(tag, "008") && fields_.Field008Index != kNoIndex) return false;
     if (fields_.FieldCount + 1 >= kMaxFieldSlots) return false;
     if (TagIs(tag, "035") && Hooks::RemoveDuplicateOclcNumbers(*this)) return false;
@@ -375,7 +376,9 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
             return inOrder;
         });
     }
-    if (!inOrder) {
+    // A field linked to its own tag is added as an 880 (its $6 is searched for only
+    // in a text whose subfields may hold one).
+    if (!inOrder || (mayHoldLinkage && LinkedToItsOwnTag(tag, given))) {
         fields_.Unlink(idx);
         fields_.DropNewestSlot();
         return false;
@@ -520,6 +523,95 @@ void Utf8MarcRecordClass::SplitFieldIntoSubfields(int iFieldIndex, const std::st
     });
 }
 
+bool Utf8MarcRecordClass::SetSubfieldTextsInPlace(int iFieldIndex, const std::string& sText, bool& storedIsText) {
+    FieldRecord& f = fields_[iFieldIndex];
+    // A control field's data, and an 035 $a whose OCLC number SfdAdd would rewrite,
+    // take the split.
+    if (f.IsControlField || (TagIs(f.Tag, "035") && Hooks::RemoveDuplicateOclcNumbers(*this))) return false;
+    // The slots the split would fill, in the order it would fill them.
+    const int n = f.SubfieldCount + 1;
+    if (n < 1 || n + 2 >= kMaxSubfieldSlots || f.FirstSubfield != 0 || f.LastSubfield != n - 1 ||
+        f.SubfieldCapacity < n - 1 || f.SubfieldCapacity == 0) {
+        return false;
+    }
+    for (int k = 0; k < n; ++k) {
+        const SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(k)];
+        if (sf.Deleted || sf.PrevSubfield != k - 1 || sf.NextSubfield != (k + 1 < n ? k + 1 : kNoIndex) ||
+            sf.Code.size() != 1) {
+            return false;
+        }
+    }
+    // The pieces the split would store, kept for the first subfields (a field with
+    // more is split again below).
+    std::array<std::string_view, 16> kept;
+    const bool trim = f.Tag >= "011";
+    int count = 0;
+    bool same = true;
+    ForEachSubfieldOfText(sText, trim, [&](std::string_view code, std::string_view piece) {
+        same = count < n && IsUsableSubfieldCode(code) &&
+               code.front() == f.Subfields[static_cast<std::size_t>(count)].Code.front();
+        if (same && static_cast<std::size_t>(count) < kept.size()) kept[static_cast<std::size_t>(count)] = piece;
+        ++count;
+        return same;
+    });
+    if (!same || count != n) return false;
+    // The split adds each subfield after those before it; one that its rule puts
+    // before its predecessor would be moved or reported.  The comparison reads the
+    // codes alone, and those before and after stand as the split has them.
+    for (int k = 1; k < n; ++k) {
+        if (CompareSubfieldOrder(f, k) < 0) return false;
+    }
+
+    // Each subfield as SfdAdd stores it: the first one as the field's first, the
+    // others inserted after the one before, losing their edge blanks.
+    std::size_t storedLength = 0;
+    bool tBefore = false;
+    auto store = [&](int k, std::string_view piece) {
+        SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(k)];
+        sf.OrderPartCodes.clear();
+        int matchCount = 0;
+        FindSubfieldOrderRule(sf.Code, sf.OrderPosition, sf.OrderKind, sf.OrderPartCodes, matchCount, tBefore);
+        sf.Boolean1 = false;
+        sf.Boolean2 = false;
+        if (k == 0) {
+            sf.Text.assign(piece);
+            Hooks::NoteFormsToMake(*this, sf, kFormsFirst);
+        } else {
+            std::string_view data = piece;
+            if (!SubfieldKeepsItsBlanks(f.Tag, marcRecordFormat_, sf.Code)) {
+                while (!data.empty() && data.front() == ' ') data.remove_prefix(1);
+                while (!data.empty() && data.back() == ' ') data.remove_suffix(1);
+            }
+            sf.Text.assign(data);
+            Hooks::NoteFormsToMake(*this, sf, kFormsInserted,
+                                   data.size() == piece.size() ? std::string_view{} : piece);
+        }
+        storedLength += 2 + sf.Text.size();
+        tBefore = tBefore || sf.Code.front() == 't';
+    };
+    if (static_cast<std::size_t>(n) <= kept.size()) {
+        for (int k = 0; k < n; ++k) store(k, kept[static_cast<std::size_t>(k)]);
+    } else {
+        int k = 0;
+        ForEachSubfieldOfText(sText, trim, [&](std::string_view, std::string_view piece) {
+            store(k++, piece);
+            return true;
+        });
+    }
+    // Nothing before the first delimiter, no empty delimiter and no blank left out:
+    // the pieces stored are the text's own, end to end.
+    storedIsText = !sText.empty() && sText.front() == kSubfieldDelimiter && storedLength == sText.size();
+    // Where the split leaves the subfield cursor: on the last subfield, and (once a
+    // second subfield was added after the last) neither at the top nor the bottom.
+    cursor_.SfdPointer = n - 1;
+    cursor_.SfdWasFound = true;
+    if (n >= 2) {
+        cursor_.SubfieldAtTop = false;
+        cursor_.SubfieldAtBottom = false;
+    }
+    return true;
+}
+
 void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText) {
     FieldRecord* f = Current(*this);
     if (f == nullptr) return;
@@ -641,7 +733,8 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
 
     std::string newKey;
     std::string newSubKey;
-    SplitKey(Hooks::BuildFieldOrderKey(*this, tag, indicators, text), newKey, newSubKey);
+    bool keySetFree = false;
+    SplitKey(BuildFieldOrderKey(tag, indicators, text, keySetFree), newKey, newSubKey);
     Hooks::LoadSubfieldOrderRuleForField(*this, tag);
     FieldRecord& f = fields_[self];
     f.Changed = true;
@@ -660,20 +753,25 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
     }
 
     if (inPlace) {
-        ResetSubfields(f);
         f.Tag = tag;
         f.SortKey = newKey;
         f.IsControlField = IsControlTag(tag);
         f.Indicators = f.IsControlField ? std::string() : vb::Left(indicators + "  ", 2);
-        SplitFieldIntoSubfields(self, text);
+        // A translation changes the octets of subfields and keeps their codes: their
+        // texts are set where they stand.
+        bool storedIsText = false;
+        if (!textsInPlace_ || !SetSubfieldTextsInPlace(self, text, storedIsText)) {
+            ResetSubfields(f);
+            SplitFieldIntoSubfields(self, text);
+        }
         if (tag == "008") fields_.Field008Index = self;
         // An 008 retagged is no longer the record's 008: a later one is added anew.
         else if (fields_.Field008Index == self) fields_.Field008Index = kNoIndex;
         FldPointer(self);
         // The key of what the field holds once its subfields stand in their order.
         FieldRecord& g = fields_[self];
-        const std::string stored = FieldText(g);
-        if (stored != text) {
+        const std::string stored = storedIsText ? std::string() : FieldText(g);
+        if (!storedIsText && stored != text) {
             std::string storedKey, storedSubKey;
             SplitKey(Hooks::BuildFieldOrderKey(*this, tag, g.Indicators, stored), storedKey, storedSubKey);
             g.SortKey = storedKey;
@@ -689,6 +787,15 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
                 FldAdd(keptTag, keptIndicators, stored, false);
                 FldPointer(fields_.FieldCount - 1);
             }
+        } else if (keySetFree && LoadPlacesFields() && g.Indicators == indicators && g.SortKey == newKey &&
+                   g.SortSubKey == newSubKey && KeySettingsStandAsAtLoad()) {
+            // A field the load rewrites (in a translation into the output set) keeps
+            // the key of what it holds, made without the set: the load's keying of
+            // the fields at its end need not make it again.
+            g.KeyFromSource = true;
+            g.KeySourceTag.assign(g.Tag);
+            g.KeySourceIndicators.assign(g.Indicators);
+            g.KeySourceText.assign(text);
         }
     } else {
         const bool wasControl = IsControlTag(f.Tag);

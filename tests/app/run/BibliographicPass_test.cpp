@@ -171,7 +171,7 @@ TEST_F(BibliographicOutputTest, ChangedRealRecordsAreWrittenAsTheirLoadWritesThe
 // writing does: a forced term the writing changes, and leader/09 forced to "a" over
 // MARC-8 octets.
 TEST_F(BibliographicOutputTest, Marc8OutputsAreShownAsTheirLoadShowsThem) {
-    const std::string input = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/scripts/scripts_marc8.mrc") +
+    const std::string input = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/scripts/scripts-40.mrc") +
                               RealRecords("jazz_1k.mrc", 60);
     const struct {
         const char* Label;
