@@ -18,6 +18,7 @@
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Hooks = RecordCursorHooks;
 
-const std::string d(1, '\x1F');
+using testing_support::kD;
 
 // Everything the record holds, read from the slots without moving a cursor first,
 // then the forms and the written record.
@@ -182,20 +183,20 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
     // A contents note of many titles and their responsibilities.
     std::string contents, contentsChanged;
     for (int i = 1; i <= 12; ++i) {
-        contents += d + "tPart " + std::to_string(i) + " /" + d + "rby someone" + (i < 12 ? " --" : ".");
-        contentsChanged += d + "tPárt " + std::to_string(i) + " /" + d + "rby sómeone" + (i < 12 ? " --" : ".");
+        contents += kD + "tPart " + std::to_string(i) + " /" + kD + "rby someone" + (i < 12 ? " --" : ".");
+        contentsChanged += kD + "tPárt " + std::to_string(i) + " /" + kD + "rby sómeone" + (i < 12 ? " --" : ".");
     }
     const std::string bib = Record({
         {"001", "ocm00000042"},
         {"008", f008},
-        {"010", "  " + d + "a  2001012345 "},
-        {"035", "  " + d + "a(OCoLC)42"},
-        {"100", "1 " + d + "aSmith, John," + d + "d1900-1990."},
-        {"245", "10" + d + "aTitle :" + d + "bsubtitle /" + d + "cby me."},
-        {"500", "  " + d + "aA note."},
+        {"010", "  " + kD + "a  2001012345 "},
+        {"035", "  " + kD + "a(OCoLC)42"},
+        {"100", "1 " + kD + "aSmith, John," + kD + "d1900-1990."},
+        {"245", "10" + kD + "aTitle :" + kD + "bsubtitle /" + kD + "cby me."},
+        {"500", "  " + kD + "aA note."},
         {"505", "00" + contents},
-        {"700", "1 " + d + "aAlpha," + d + "tTitle." + d + "lEnglish." + d + "f1990."},
-        {"880", "10" + d + "6245-01/(N" + d + "aKniga"},
+        {"700", "1 " + kD + "aAlpha," + kD + "tTitle." + kD + "lEnglish." + kD + "f1990."},
+        {"880", "10" + kD + "6245-01/(N" + kD + "aKniga"},
     });
     struct Edit {
         const char* what;
@@ -205,46 +206,46 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
     const std::vector<Edit> edits = {
         {"same codes, new texts", "245",
          [](Utf8MarcRecordClass& r) {
-             r.FldChange("245", "10", d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me.");
+             r.FldChange("245", "10", kD + "aTítulo :" + kD + "bsubtítulo /" + kD + "cby me.");
          }},
         // The split keeps the first subfield's blanks inside and drops those at the edges.
         {"edge blanks in every subfield", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "a  Title  " + d + "b sub " + d + "c  me. "); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", kD + "a  Title  " + kD + "b sub " + kD + "c  me. "); }},
         {"an LCCN keeps its blanks", "010",
-         [](Utf8MarcRecordClass& r) { r.FldChange("010", "  ", d + "a  2001099999 "); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("010", "  ", kD + "a  2001099999 "); }},
         {"text before the first delimiter", "500",
-         [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", "lead" + d + "aA note changed."); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", "lead" + kD + "aA note changed."); }},
         {"an empty subfield", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "aTitle :" + d + "b" + d + "cby me."); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", kD + "aTitle :" + kD + "b" + kD + "cby me."); }},
         {"a delimiter with neither code nor data", "500",
-         [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", d + "aA note." + d); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", kD + "aA note." + kD); }},
         {"other codes", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "aTitle :" + d + "nPart" + d + "cby me."); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", kD + "aTitle :" + kD + "nPart" + kD + "cby me."); }},
         {"a blank code", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", d + "aTitle :" + d + " sub" + d + "cby me."); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("245", "10", kD + "aTitle :" + kD + " sub" + kD + "cby me."); }},
         // $c before $a: the split moves it, or reports it where no change is made.
         {"codes out of their order", "100",
-         [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", d + "d1900-1991." + d + "aSmith, John,"); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", kD + "d1900-1991." + kD + "aSmith, John,"); }},
         // A field left out of order while the order was not tested: the next
         // rewrite with the same codes moves its subfields, once the order is tested.
         {"the same codes out of their order", "100",
          [](Utf8MarcRecordClass& r) {
              r.TestSubfieldOrder(false);
-             r.FldChange("100", "1 ", d + "d1900-1990." + d + "aSmith, John,");
+             r.FldChange("100", "1 ", kD + "d1900-1990." + kD + "aSmith, John,");
              r.TestSubfieldOrder(true);
-             r.FldChange("100", "1 ", d + "d1900-1991." + d + "aSmith, Jon,");
+             r.FldChange("100", "1 ", kD + "d1900-1991." + kD + "aSmith, Jon,");
          }},
         {"a repeated code after a title", "700",
          [](Utf8MarcRecordClass& r) {
-             r.FldChange("700", "1 ", d + "aAlpha," + d + "tTitle." + d + "lFrench." + d + "f1991.");
+             r.FldChange("700", "1 ", kD + "aAlpha," + kD + "tTitle." + kD + "lFrench." + kD + "f1991.");
          }},
         {"a linkage", "880",
-         [](Utf8MarcRecordClass& r) { r.FldChange("880", "10", d + "6245-01/(N" + d + "aKnigi"); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("880", "10", kD + "6245-01/(N" + kD + "aKnigi"); }},
         {"a heading whose key changes", "100",
-         [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", d + "aAardvark, John," + d + "d1900-1990."); }},
-        {"an OCLC number", "035", [](Utf8MarcRecordClass& r) { r.FldChange("035", "  ", d + "a(OCoLC)ocm43"); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", kD + "aAardvark, John," + kD + "d1900-1990."); }},
+        {"an OCLC number", "035", [](Utf8MarcRecordClass& r) { r.FldChange("035", "  ", kD + "a(OCoLC)ocm43"); }},
         {"other indicators", "245",
-         [](Utf8MarcRecordClass& r) { r.FldChange("245", "14", d + "aThe title :" + d + "bsub /" + d + "cby me."); }},
+         [](Utf8MarcRecordClass& r) { r.FldChange("245", "14", kD + "aThe title :" + kD + "bsub /" + kD + "cby me."); }},
         {"many subfields", "505", [&](Utf8MarcRecordClass& r) { r.FldChange("505", "00", contentsChanged); }},
         {"a field text without a delimiter", "500", [](Utf8MarcRecordClass& r) { r.FldText("Plain note."); }},
         {"a subfield's text", "245",
@@ -257,12 +258,12 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
          [](Utf8MarcRecordClass& r) {
              r.SfdFindFirst("b");
              r.SfdDelete(false);
-             r.FldChange("245", "10", d + "aTitle /" + d + "cby you.");
+             r.FldChange("245", "10", kD + "aTitle /" + kD + "cby you.");
          }},
         {"twice", "700",
          [](Utf8MarcRecordClass& r) {
-             r.FldChange("700", "1 ", d + "aBeta," + d + "tTitle." + d + "lEnglish." + d + "f1990.");
-             r.FldChange("700", "1 ", d + "aGamma," + d + "tTitle." + d + "lEnglish." + d + "f1990.");
+             r.FldChange("700", "1 ", kD + "aBeta," + kD + "tTitle." + kD + "lEnglish." + kD + "f1990.");
+             r.FldChange("700", "1 ", kD + "aGamma," + kD + "tTitle." + kD + "lEnglish." + kD + "f1990.");
          }},
     };
     for (const Setting& setting : Settings()) {
@@ -283,18 +284,18 @@ TEST(TextsInPlace, EditsLeaveWhatASplitLeaves) {
 TEST(TextsInPlace, ATranslationOfAFieldKeepsItsSubfieldSlots) {
     Utf8MarcRecordClass r;
     r.MarcRecordIn(Record({{"008", "200101s2020    xxu           000 0 eng d"},
-                           {"245", "10" + d + "aTitle :" + d + "bsubtitle /" + d + "cby me."},
-                           {"500", "  " + d + "aA note."}}));
+                           {"245", "10" + kD + "aTitle :" + kD + "bsubtitle /" + kD + "cby me."},
+                           {"500", "  " + kD + "aA note."}}));
     ASSERT_TRUE(r.FldFindFirst("245"));
     const int field = r.FldPointer();
     r.SfdFindFirst("b");
     const int subfield = r.SfdPointer();
-    r.FldChange("245", "10", d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me.");
+    r.FldChange("245", "10", kD + "aTítulo :" + kD + "bsubtítulo /" + kD + "cby me.");
     EXPECT_EQ(r.FldPointer(), field);
     EXPECT_EQ(r.SfdPointer(), subfield);
     EXPECT_EQ(r.SfdText(), "subtítulo /");
-    EXPECT_EQ(r.FldText(), d + "aTítulo :" + d + "bsubtítulo /" + d + "cby me.");
-    EXPECT_NE(r.MarcRecordOut().find("Título :" + d + "bsubtítulo /"), std::string::npos);
+    EXPECT_EQ(r.FldText(), kD + "aTítulo :" + kD + "bsubtítulo /" + kD + "cby me.");
+    EXPECT_NE(r.MarcRecordOut().find("Título :" + kD + "bsubtítulo /"), std::string::npos);
 }
 
 // A load into another set keeps the keys it made of the fields it translated

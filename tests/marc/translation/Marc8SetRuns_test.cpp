@@ -15,26 +15,14 @@
 #include <vector>
 
 #include "marc/Iso2709.h"
+#include "marc/translation/CharacterByCharacterLookup.h"
 #include "marc/translation/Marc8TablesLookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
 
 namespace quillmark::translation {
 namespace {
 
-// The MARC-8 tables asked one character at a time: no set reader.
-class CharacterByCharacter final : public Marc8CharacterLookup {
-public:
-    void TranslateMarc2Utf8OneCharacter(std::string_view convention, std::string_view tableCode,
-                                        std::string_view marc8, std::string& utf8, bool& changed,
-                                        bool& error) const override {
-        Marc8Tables().TranslateMarc2Utf8OneCharacter(convention, tableCode, marc8, utf8, changed, error);
-    }
-    void TranslateUtf82MarcOneCharacter(std::string_view convention, std::string& tableCode,
-                                        std::string_view utf8, std::string& marc8, bool& changed,
-                                        bool& error) const override {
-        Marc8Tables().TranslateUtf82MarcOneCharacter(convention, tableCode, utf8, marc8, changed, error);
-    }
-};
+using CharacterByCharacter = testing::CharacterByCharacterLookup;
 
 struct Translated {
     std::string indicators, field;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chars/marc8/Utf8Octets.h"
+#include "marc/translation/CharacterByCharacterLookup.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "support/MarcBytes.h"
 
@@ -23,21 +24,7 @@ using testing_support::kD;
 
 constexpr std::string_view kConventions[] = {"M", "O", "V", "L"};
 
-// The string lookup alone: the field translation then takes the general road
-// for every character.
-class StringLookup final : public Marc8CharacterLookup {
-public:
-    void TranslateMarc2Utf8OneCharacter(std::string_view convention, std::string_view tableCode,
-                                        std::string_view marc8, std::string& utf8, bool& changed,
-                                        bool& error) const override {
-        Marc8Tables().TranslateMarc2Utf8OneCharacter(convention, tableCode, marc8, utf8, changed, error);
-    }
-    void TranslateUtf82MarcOneCharacter(std::string_view convention, std::string& tableCode,
-                                        std::string_view utf8, std::string& marc8, bool& changed,
-                                        bool& error) const override {
-        Marc8Tables().TranslateUtf82MarcOneCharacter(convention, tableCode, utf8, marc8, changed, error);
-    }
-};
+using StringLookup = testing::CharacterByCharacterLookup;
 
 void ExpectSameForm(std::string_view convention, std::string_view utf8) {
     const Marc8CharacterLookup& tables = Marc8Tables();
