@@ -313,6 +313,15 @@ bool ConversionRun::DivertedAsUntranslatable(const std::string& record, run::Hel
     // Only a translation from MARC-8 leaves the mark where the text has none.
     if (record.find(kMarc8Failure) == std::string::npos && record.size() > 9 && record[9] == 'a') return false;
     Utf8MarcRecordClass& loaded = held.Content();
+    // A writing of the record as it stands, where a step made one, holds the text of
+    // every field that holds anything: without the mark, no field has it.  The field
+    // cursor is left where the search through the fields leaves it.
+    if (const std::string* written = held.Written();
+        written != nullptr && written->find(kMarc8Failure) == std::string::npos) {
+        loaded.FldMoveBottom();
+        loaded.FldPointer(-1);
+        return false;
+    }
     std::string fields;
     for (loaded.FldMoveTop(); loaded.FldMoveNext(false);) {
         std::string text = loaded.FldText();
