@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Writes an XML file of ISNI records as an agency's bulk file of LC names holds them,
-for timing the ISNI digest:   bench/make_isni_file.py COUNT OUT.xml [--seed N]
+"""Writes an XML file of ISNI records, laid out as an agency's bulk file of LC names,
+so that the ISNI digest can be timed on a file of any size without a real one:
+
+    bench/make_isni_file.py 1500000 build/bench/isni.xml
 
 Each record block carries one ISNI (with its ISO 27729 check character), its status and
-year, and the LCCN that LC contributed.  LCCNs and ISNIs come in no
-order, as in a real file, and a few in a hundred blocks repeat an earlier pair, give an
-earlier LCCN a second ISNI or an earlier ISNI a second LCCN, so that every counter of
-the digest moves.  The same COUNT and seed always give the same file."""
+year, and the LCCN that LC contributed.  LCCNs and ISNIs come in no order, as in a real
+file, and a few in a hundred blocks repeat an earlier pair, give an earlier LCCN a
+second ISNI or an earlier ISNI a second LCCN, so that every counter of the digest moves.
+The numbers are drawn from a fixed random sequence: two builds timed on files of the
+same size read the same records, and --seed picks another sequence when a different
+file of that size is wanted."""
 import argparse
 import random
 
@@ -20,10 +24,11 @@ def isni_check(digits15):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("count", type=int)
-    parser.add_argument("out")
-    parser.add_argument("--seed", type=int, default=1)
+    parser = argparse.ArgumentParser(description="Writes an XML file of ISNI records for timing the ISNI digest.")
+    parser.add_argument("count", type=int, help="how many record blocks to write")
+    parser.add_argument("out", help="the XML file to write")
+    parser.add_argument("--seed", type=int, default=1,
+                        help="the random sequence the numbers are drawn from (the same one gives the same file)")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     used_lccns, used_isnis = set(), set()

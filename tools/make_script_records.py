@@ -7,9 +7,10 @@ Greek or Chinese (EACC), in turn, with the 066 field naming the sets the record
 escapes to, as LC and OCLC records from other systems come; and the same records in
 UTF-8 (leader/09 "a", no 066), character for character.
 
-  tools/make_script_records.py --count N --marc8 OUT.mrc --utf8 OUT-utf8.mrc [--seed S]
+  tools/make_script_records.py --count 1000 --marc8 scripts.mrc --utf8 scripts-utf8.mrc
 
-The records are the same for the same count and seed. The characters are drawn from
+The characters are drawn from a fixed random sequence, so that two builds timed on the
+same count read the same records (--seed picks another sequence). They are drawn from
 the Library of Congress MARC-8 code tables (codetables.xml, read as
 gen_marc8_tables.py reads it): the letters of each script's basic set, now and then
 a letter of the extended Cyrillic and Arabic sets (through G1), Hebrew points and
@@ -360,7 +361,8 @@ def main():
     parser.add_argument("--count", type=int, required=True)
     parser.add_argument("--marc8", required=True)
     parser.add_argument("--utf8", required=True)
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--seed", type=int, default=1,
+                        help="the random sequence the characters are drawn from (the same one gives the same records)")
     parser.add_argument("--input", default=DEFAULT_INPUT)
     parser.add_argument("--with-points", action="store_true",
                         help="put Hebrew points and Arabic vowel signs in now and then")
