@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "isni/IsniClass.h"
 #include "isni/LccnIsniLookup.h"
@@ -43,15 +45,20 @@ std::string Stamp(std::chrono::system_clock::time_point t, const char* pattern) 
 
 // One SQLite database with the statements of the digest.
 //
-// The table's side is taken pair by pair, as the file is read.  The ISNI side is
-// taken once the file has been read: each pair goes into a temporary table in the
-// order read, and the pairs are then taken again grouped by ISNI, each group in the
-// order read, which gives every pair the same outcome as taking it in its turn.
-// That costs two sorts that read and write their files in order, where a table
-// keyed by ISNI would be read and written at a random place for every pair once it
-// outgrows its page cache.  The temporary tables live on disk, not in memory: an
-// agency's file holds millions of pairs, and the digest's memory stays that of
-// SQLite's page caches.
+// The pairs are kept as the file is read, each under its number among the pairs
+// read, in a temporary table that only grows at its end.  Once the file has been
+// read, each side is taken from the pairs grouped by its identifier, each group
+// in the order read, which gives every pair the outcome of taking it in its turn:
+// each side notes the numbers of the pairs that were their identifier's first, and
+// the items of an identifier met with several.  A walk over the pairs in the order
+// read, beside those numbers sorted, then puts the rows into LccnIsniPairs, so
+// each gets the rowid it gets when the pairs are taken one by one.  The table's indexes are
+// set aside meanwhile and made again at the end, in the same transaction: an index
+// made from its sorted keys costs a fraction of one filled in the order read,
+// where every key lands at a random place once the index outgrows its page cache.
+// Sorts read and write their files in order; the temporary tables live on disk,
+// not in memory: an agency's file holds millions of pairs, and the digest's memory
+// stays that of SQLite's page caches and sorts.
 class PairsTable {
 public:
     explicit PairsTable(const std::string& path) {
@@ -62,20 +69,25 @@ public:
                 Fail("open");
             Exec("PRAGMA temp_store = FILE");
             Exec("PRAGMA temp.cache_size = -512");
-            // Seq: the pair's place in the file; LccnNew: the pair added a row.
-            Exec("CREATE TEMP TABLE IsniPairs (Seq INTEGER PRIMARY KEY, ISNI TEXT, LCCN TEXT, LccnNew INTEGER)");
-            Exec("CREATE TEMP TABLE IsniFirsts (Seq INTEGER)");
-            Exec("CREATE TEMP TABLE LccnMultiples (Seq INTEGER PRIMARY KEY, LCCN TEXT UNIQUE)");
+            // Seq: the pair's number among the pairs read, those left out counted.
+            Exec("CREATE TEMP TABLE Pairs (Seq INTEGER PRIMARY KEY, LCCN TEXT, ISNI TEXT)");
+            // The pairs that repeat an LCCN met before, and the ISNI text of an LCCN
+            // with several ISNIs under its first pair.  A file repeats few of its
+            // identifiers, so its repeats are far fewer than its firsts.
+            Exec("CREATE TEMP TABLE LccnRepeats (Seq INTEGER)");
+            Exec("CREATE TEMP TABLE LccnLists (Seq INTEGER PRIMARY KEY, ISNI TEXT)");
+            // Each LCCN with several ISNIs under the pair that gave it its second.
+            Exec("CREATE TEMP TABLE LccnMultiples (Seq INTEGER, LCCN TEXT)");
+            Exec("CREATE TEMP TABLE IsniRepeats (Seq INTEGER)");
             Exec("CREATE TEMP TABLE IsniMultiples (Seq INTEGER, ISNI TEXT, LCCNS TEXT)");
             Exec("BEGIN IMMEDIATE");
             inTransaction_ = true;
             Exec("DELETE FROM LccnIsniPairs");
-            select_ = Prepare("SELECT ISNI FROM LccnIsniPairs WHERE LCCN = ?1");
-            insert_ = Prepare("INSERT INTO LccnIsniPairs (LCCN, ISNI) VALUES (?1, ?2)");
-            update_ = Prepare("UPDATE LccnIsniPairs SET ISNI = ?2 WHERE LCCN = ?1");
-            lccnMultiple_ = Prepare("INSERT OR IGNORE INTO temp.LccnMultiples (LCCN) VALUES (?1)");
-            pairAdd_ = Prepare("INSERT INTO temp.IsniPairs (ISNI, LCCN, LccnNew) VALUES (?1, ?2, ?3)");
-            isniFirst_ = Prepare("INSERT INTO temp.IsniFirsts (Seq) VALUES (?1)");
+            pairAdd_ = Prepare("INSERT INTO temp.Pairs (Seq, LCCN, ISNI) VALUES (?1, ?2, ?3)");
+            lccnRepeat_ = Prepare("INSERT INTO temp.LccnRepeats (Seq) VALUES (?1)");
+            lccnList_ = Prepare("INSERT INTO temp.LccnLists (Seq, ISNI) VALUES (?1, ?2)");
+            lccnMultiple_ = Prepare("INSERT INTO temp.LccnMultiples (Seq, LCCN) VALUES (?1, ?2)");
+            isniRepeat_ = Prepare("INSERT INTO temp.IsniRepeats (Seq) VALUES (?1)");
             isniMultiple_ = Prepare("INSERT INTO temp.IsniMultiples (Seq, ISNI, LCCNS) VALUES (?1, ?2, ?3)");
         } catch (...) {
             Close();
@@ -86,83 +98,62 @@ public:
     PairsTable(const PairsTable&) = delete;
     PairsTable& operator=(const PairsTable&) = delete;
 
-    // The ISNI text of the LCCN's row; false when there is none.
-    bool Seek(const std::string& lccn, std::string& isni) { return SelectOne(select_, lccn, isni); }
-    void Add(const std::string& lccn, const std::string& isni) { Run(insert_, lccn, isni); }
-    void Edit(const std::string& lccn, const std::string& isni) { Run(update_, lccn, isni); }
-
-    // The list of LCCNs with several ISNIs, in the order each first got its
-    // second: true when the LCCN is new to the list.
-    bool AddLccnMultiple(const std::string& lccn) { return Run(lccnMultiple_, lccn); }
-
-    // A pair for the ISNI side, in its turn; lccnNew when it added a row.
-    void AddPair(const std::string& isni, const std::string& lccn, bool lccnNew) {
-        sqlite3_reset(pairAdd_);
-        Bind(pairAdd_, 1, isni);
-        Bind(pairAdd_, 2, lccn);
-        Bind(pairAdd_, 3, lccnNew ? 1 : 0);
-        Step(pairAdd_);
+    // A pair read, under its number among the pairs read.
+    void AddPair(long seq, const std::string& lccn, const std::string& isni) {
+        Write(pairAdd_, static_cast<sqlite3_int64>(seq), lccn, isni);
     }
 
-    // The ISNI side of every pair added: the ISNI-to-LCCNs collection built pair by
-    // pair, each ISNI's pairs in the order read.  Counts the ISNI counters, notes
-    // each ISNI's first pair and each ISNI with several LCCNs with its LCCNs.
+    // The LCCN side of every pair added: the rows of the table built pair by pair.
+    // Counts the LCCN counters, notes each LCCN's first pair and each LCCN with
+    // several ISNIs with its ISNIs.
+    void TakeLccnSide(IsniDigestCounts& c) {
+        TakeSide("SELECT Seq, LCCN, ISNI FROM temp.Pairs ORDER BY LCCN, Seq", c.DistinctLccnPairs,
+                 lccnRepeat_, c.RedundantLccnRepeats, c.NonRedundantLccnRepeats, c.DistinctNonRedundantLccnRepeats,
+                 [&](const Group& g) {
+                     Write(lccnList_, g.firstSeq, g.items);
+                     Write(lccnMultiple_, g.multipleSeq, g.key);
+                 });
+    }
+
+    // The ISNI side: the ISNI-to-LCCNs collection built pair by pair.  Counts the
+    // ISNI counters, notes each ISNI's first pair and each ISNI with several LCCNs
+    // with its LCCNs.
     void TakeIsniSide(IsniDigestCounts& c) {
-        Query pairs(*this, "SELECT Seq, ISNI, LCCN FROM temp.IsniPairs ORDER BY ISNI, Seq");
-        std::string isni, lccns;
-        sqlite3_int64 multipleSeq = 0;  // the pair that gave the ISNI its second LCCN
-        const auto endGroup = [&] {
-            if (multipleSeq > 0) {
-                sqlite3_reset(isniMultiple_);
-                Bind(isniMultiple_, 1, multipleSeq);
-                Bind(isniMultiple_, 2, isni);
-                Bind(isniMultiple_, 3, lccns);
-                Step(isniMultiple_);
-            }
-        };
-        bool first = true;
-        while (pairs.Next()) {
-            DoEvents();
-            const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
-            const std::string_view pairIsni = ColumnView(pairs.s, 1);
-            const std::string_view lccn = ColumnView(pairs.s, 2);
-            if (first || pairIsni != isni) {
-                if (!first) endGroup();
-                first = false;
-                isni.assign(pairIsni);
-                lccns.assign(lccn);
-                multipleSeq = 0;
-                ++c.DistinctIsniPairs;
-                sqlite3_reset(isniFirst_);
-                Bind(isniFirst_, 1, seq);
-                Step(isniFirst_);
-            } else if (ListHolds(lccns, lccn)) {
-                ++c.RedundantIsniRepeats;
-            } else {
-                ++c.NonRedundantIsniRepeats;
-                if (multipleSeq == 0) {
-                    multipleSeq = seq;
-                    ++c.DistinctNonRedundantIsniRepeats;
-                }
-                (lccns += ' ') += lccn;
-            }
-        }
-        if (!first) endGroup();
+        TakeSide("SELECT Seq, ISNI, LCCN FROM temp.Pairs ORDER BY ISNI, Seq", c.DistinctIsniPairs,
+                 isniRepeat_, c.RedundantIsniRepeats, c.NonRedundantIsniRepeats, c.DistinctNonRedundantIsniRepeats,
+                 [&](const Group& g) {
+                     Write(isniMultiple_, g.multipleSeq, g.key, g.items);
+                 });
     }
 
-    // Each pair added, in the order read: its LCCN, its ISNI, whether it added a
-    // row and whether it was its ISNI's first.
+    // Fills LccnIsniPairs with the rows in the order of their first pairs, and
+    // hands on each pair in the order read: its number, its LCCN and ISNI, whether
+    // it made a row and whether it was its ISNI's first.
     template <typename Each>
-    void PairsInTurn(Each each) {
-        Query pairs(*this, "SELECT Seq, LCCN, ISNI, LccnNew FROM temp.IsniPairs ORDER BY Seq");
-        Query firsts(*this, "SELECT Seq FROM temp.IsniFirsts ORDER BY Seq");
-        bool haveFirst = firsts.Next();
-        while (pairs.Next()) {
-            const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
-            const bool isniNew = haveFirst && sqlite3_column_int64(firsts.s, 0) == seq;
-            if (isniNew) haveFirst = firsts.Next();
-            each(ColumnView(pairs.s, 1), ColumnView(pairs.s, 2), sqlite3_column_int64(pairs.s, 3) != 0, isniNew);
+    void FillInTurn(Each each) {
+        const std::vector<std::string> indexes = SetIndexesAside();
+        sqlite3_stmt* insert = Prepare("INSERT INTO LccnIsniPairs (LCCN, ISNI) VALUES (?1, ?2)");
+        try {
+            Query pairs(*this, "SELECT Seq, LCCN, ISNI FROM temp.Pairs ORDER BY Seq");
+            SeqList lccnRepeats(*this, "SELECT Seq FROM temp.LccnRepeats ORDER BY Seq");
+            SeqList lists(*this, "SELECT Seq, ISNI FROM temp.LccnLists ORDER BY Seq");
+            SeqList isniRepeats(*this, "SELECT Seq FROM temp.IsniRepeats ORDER BY Seq");
+            while (pairs.Next()) {
+                DoEvents();
+                const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
+                const std::string_view lccn = ColumnView(pairs.s, 1);
+                const std::string_view isni = ColumnView(pairs.s, 2);
+                const bool lccnNew = !lccnRepeats.At(seq);
+                if (lccnNew) Write(insert, lccn, lists.At(seq) ? ColumnView(lists.q.s, 1) : isni);
+                each(seq, lccn, isni, lccnNew, !isniRepeats.At(seq));
+                for (SeqList* list : {&lccnRepeats, &lists, &isniRepeats}) list->Pass(seq);
+            }
+        } catch (...) {
+            sqlite3_finalize(insert);
+            throw;
         }
+        sqlite3_finalize(insert);
+        for (const std::string& sql : indexes) Exec(sql.c_str());
     }
 
     // Each key of a list of multiples in its order, with its item: the LCCN's row
@@ -183,6 +174,72 @@ public:
     }
 
 private:
+    // One identifier's pairs in the order read: the first pair's number, the
+    // items met with it, blank-separated, and the pair that gave it its second.
+    struct Group {
+        std::string key;
+        std::string items;
+        sqlite3_int64 firstSeq = 0;
+        sqlite3_int64 multipleSeq = 0;  // 0 while it has one item
+    };
+
+    // Takes one side from its pairs sorted by key, each key's pairs in the order
+    // read: notes each pair that repeats its key and hands on each key met with
+    // several items once its pairs are all taken.
+    template <typename EndGroup>
+    void TakeSide(const char* sql, long& distinct, sqlite3_stmt* repeat, long& redundant, long& nonRedundant,
+                  long& distinctNonRedundant, EndGroup endGroup) {
+        Query pairs(*this, sql);
+        Group g;
+        bool first = true;
+        while (pairs.Next()) {
+            DoEvents();
+            const sqlite3_int64 seq = sqlite3_column_int64(pairs.s, 0);
+            const std::string_view key = ColumnView(pairs.s, 1);
+            const std::string_view item = ColumnView(pairs.s, 2);
+            if (first || key != g.key) {
+                if (!first && g.multipleSeq > 0) endGroup(g);
+                first = false;
+                g.key.assign(key);
+                g.items.assign(item);
+                g.firstSeq = seq;
+                g.multipleSeq = 0;
+                ++distinct;
+                continue;
+            }
+            Write(repeat, seq);
+            if (ListHolds(g.items, item)) {
+                ++redundant;
+            } else {
+                ++nonRedundant;
+                if (g.multipleSeq == 0) {
+                    g.multipleSeq = seq;
+                    ++distinctNonRedundant;
+                }
+                (g.items += ' ') += item;
+            }
+        }
+        if (!first && g.multipleSeq > 0) endGroup(g);
+    }
+
+    // Drops the indexes of LccnIsniPairs that can be made again (not those of the
+    // table's own constraints) and gives the statements that make them.
+    std::vector<std::string> SetIndexesAside() {
+        std::vector<std::string> names, sqls;
+        Rows("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' "
+             "AND tbl_name = 'LccnIsniPairs' COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid",
+             "", [&](const std::string& name, const std::string& sql) {
+                 names.push_back(name);
+                 sqls.push_back(sql);
+             });
+        for (const std::string& name : names) {
+            std::string quoted = "\"";
+            for (const char ch : name) (quoted += ch) += ch == '"' ? "\"" : "";
+            Exec(("DROP INDEX main." + quoted + "\"").c_str());
+        }
+        return sqls;
+    }
+
     [[noreturn]] void Fail(const char* what) {
         throw std::runtime_error(std::string("database ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
     }
@@ -194,13 +251,18 @@ private:
         if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) Fail(sql);
         return s;
     }
-    void Bind(sqlite3_stmt* s, int i, const std::string& v) {
+    void Bind(sqlite3_stmt* s, int i, std::string_view v) {
         if (sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail("bind");
     }
     void Bind(sqlite3_stmt* s, int i, sqlite3_int64 v) {
         if (sqlite3_bind_int64(s, i, v) != SQLITE_OK) Fail("bind");
     }
-    void Step(sqlite3_stmt* s) {
+    // Runs a write with its values in the order of its parameters.
+    template <typename... Values>
+    void Write(sqlite3_stmt* s, const Values&... values) {
+        sqlite3_reset(s);
+        int i = 0;
+        (Bind(s, ++i, values), ...);
         if (sqlite3_step(s) != SQLITE_DONE) Fail("write");
     }
     // A statement that reads rows, finalized when it goes.
@@ -217,46 +279,35 @@ private:
         PairsTable& table;
         sqlite3_stmt* s;
     };
+    // Numbers of pairs in their order, met while walking the pairs in theirs.
+    struct SeqList {
+        SeqList(PairsTable& table, const char* sql) : q(table, sql) { Step(); }
+        // Whether the list holds the pair; its row is then the current one until the pair is passed.
+        bool At(sqlite3_int64 seq) const { return have && current == seq; }
+        void Pass(sqlite3_int64 seq) {
+            if (At(seq)) Step();
+        }
+        void Step() {
+            have = q.Next();
+            if (have) current = sqlite3_column_int64(q.s, 0);
+        }
+        Query q;
+        bool have = false;
+        sqlite3_int64 current = 0;
+    };
     // The text of a column, valid until the statement steps on.
     static std::string_view ColumnView(sqlite3_stmt* s, int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
         return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
                     : std::string_view();
     }
-    // Runs a write; true when it changed a row (an ignored insert changes none).
-    bool Run(sqlite3_stmt* s, const std::string& first, const std::string* second = nullptr) {
-        sqlite3_reset(s);
-        Bind(s, 1, first);
-        if (second) Bind(s, 2, *second);
-        Step(s);
-        return sqlite3_changes(db_) > 0;
-    }
-    bool Run(sqlite3_stmt* s, const std::string& first, const std::string& second) { return Run(s, first, &second); }
-    bool SelectOne(sqlite3_stmt* s, const std::string& key, std::string& value) {
-        sqlite3_reset(s);
-        Bind(s, 1, key);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) {
-            value = ColumnText(s, 0);
-            return true;
-        }
-        if (rc != SQLITE_DONE) Fail("seek");
-        return false;
-    }
-    static std::string ColumnText(sqlite3_stmt* s, int column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-    }
     template <typename Each>
     void Rows(const char* sql, const char* missing, Each each) {
-        sqlite3_stmt* s = Prepare(sql);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const std::string key = ColumnText(s, 0);
-            each(key, sqlite3_column_type(s, 1) == SQLITE_NULL ? std::string(missing) : ColumnText(s, 1));
+        Query q(*this, sql);
+        while (q.Next()) {
+            const std::string key(ColumnView(q.s, 0));
+            each(key, sqlite3_column_type(q.s, 1) == SQLITE_NULL ? std::string(missing) : std::string(ColumnView(q.s, 1)));
         }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) Fail("read");
     }
 
     // Whatever is not committed is rolled back.
@@ -272,14 +323,13 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* statements_[7] = {};
-    sqlite3_stmt*& select_ = statements_[0];
-    sqlite3_stmt*& insert_ = statements_[1];
-    sqlite3_stmt*& update_ = statements_[2];
+    sqlite3_stmt* statements_[6] = {};
+    sqlite3_stmt*& pairAdd_ = statements_[0];
+    sqlite3_stmt*& lccnRepeat_ = statements_[1];
+    sqlite3_stmt*& lccnList_ = statements_[2];
     sqlite3_stmt*& lccnMultiple_ = statements_[3];
-    sqlite3_stmt*& pairAdd_ = statements_[4];
-    sqlite3_stmt*& isniFirst_ = statements_[5];
-    sqlite3_stmt*& isniMultiple_ = statements_[6];
+    sqlite3_stmt*& isniRepeat_ = statements_[4];
+    sqlite3_stmt*& isniMultiple_ = statements_[5];
     bool inTransaction_ = false;
 };
 
@@ -367,9 +417,6 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
             }
             for (long j = 0; j < reader.NotificationDataCount(); ++j) {
                 DoEvents();
-                if (progress && c.PairsRead % 2500 == 0) {
-                    progress->Counts(std::to_string(c.PairsRead), std::to_string(c.DistinctLccnPairs));
-                }
                 reader.NotificationDataIndex(j);
                 const std::string lccn = NormalizedLccn(reader.NotificationDataLCCN());
                 const std::string isni = reader.IsniPlain();
@@ -378,19 +425,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                     ++c.SkippedEmptyPairs;
                     continue;
                 }
-                std::string row;
-                const bool lccnNew = !table->Seek(lccn, row);
-                if (lccnNew) {
-                    table->Add(lccn, isni);
-                    ++c.DistinctLccnPairs;
-                } else if (ListHolds(row, isni)) {
-                    ++c.RedundantLccnRepeats;
-                } else {
-                    ++c.NonRedundantLccnRepeats;
-                    if (table->AddLccnMultiple(lccn)) ++c.DistinctNonRedundantLccnRepeats;
-                    table->Edit(lccn, row + " " + isni);
-                }
-                table->AddPair(isni, lccn, lccnNew);
+                table->AddPair(c.PairsRead, lccn, isni);
             }
         }
     } catch (const std::exception& e) {
@@ -398,16 +433,31 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
         result.ErrorText = e.what();
     }
     const auto end = std::chrono::system_clock::now();
-    if (progress) progress->Counts("", "");
-    // The pairs file: for each pair in its turn, the line of a new row, then the
-    // line of a new ISNI.
+    // The table, the pairs file and the counts on the progress window, pair by
+    // pair in the order read: the line of a new row, then the line of a new ISNI;
+    // the counts as they stood before each 2500th pair.
     try {
         if (table) {
+            table->TakeLccnSide(c);
             table->TakeIsniSide(c);
-            table->PairsInTurn([&](std::string_view lccn, std::string_view isni, bool lccnNew, bool isniNew) {
-                if (lccnNew) WriteLine(pairs, lccn, isni);
-                if (isniNew) WriteLine(pairs, isni, lccn);
+            long shownAt = 0;  // the next number of pairs read at which the counts are shown
+            long rows = 0;
+            const auto showCountsBefore = [&](long seq) {
+                for (; progress && shownAt < seq; shownAt += 2500)
+                    progress->Counts(std::to_string(shownAt), std::to_string(rows));
+            };
+            // A pairs file that fails is reported once the table is filled.
+            table->FillInTurn([&](sqlite3_int64 seq, std::string_view lccn, std::string_view isni, bool lccnNew,
+                                  bool isniNew) {
+                showCountsBefore(static_cast<long>(seq));
+                if (lccnNew) {
+                    ++rows;
+                    pairs << lccn << '\t' << isni << kCrLf;
+                }
+                if (isniNew) pairs << isni << '\t' << lccn << kCrLf;
             });
+            showCountsBefore(c.PairsRead);
+            if (!pairs) throw std::runtime_error("an output file could not be written");
         }
     } catch (const std::exception& e) {
         if (result.Outcome != IsniDigestOutcome::kStoppedByError) {
@@ -415,6 +465,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
             result.ErrorText = e.what();
         }
     }
+    if (progress) progress->Counts("", "");
     show("Reporting duplicate LCCN/ISNI pairs");
     pairs.close();
     // A multiples file is made only when it has a first line.
