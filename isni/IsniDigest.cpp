@@ -251,8 +251,9 @@ private:
         if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) Fail(sql);
         return s;
     }
+    // Text bound is read only while the statement steps: no copy is made.
     void Bind(sqlite3_stmt* s, int i, std::string_view v) {
-        if (sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail("bind");
+        if (sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC) != SQLITE_OK) Fail("bind");
     }
     void Bind(sqlite3_stmt* s, int i, sqlite3_int64 v) {
         if (sqlite3_bind_int64(s, i, v) != SQLITE_OK) Fail("bind");
