@@ -406,6 +406,9 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     show("Preliminary steps");
     IsniDigestCounts& c = result.Counts;
     std::unique_ptr<PairsTable> table;
+    // Only a table filled to the end, its indexes made again, is saved; else the
+    // transaction is rolled back and the earlier rows stay.
+    bool filled = false;
     try {
         table = std::make_unique<PairsTable>(databasePath);
         DoEvents();
@@ -457,6 +460,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                 }
                 if (isniNew) pairs << isni << '\t' << lccn << kCrLf;
             });
+            filled = true;
             showCountsBefore(c.PairsRead);
             if (!pairs) throw std::runtime_error("an output file could not be written");
         }
@@ -482,7 +486,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
             writeMultiples("XmlIsniFile.Multiples.LccnIsni.txt", [&](auto each) { table->LccnMultiples(each); });
         }
         show("Saving database");
-        if (table) table->Commit();
+        if (table && filled) table->Commit();
     } catch (const std::exception& e) {
         result.Outcome = IsniDigestOutcome::kStoppedByError;
         result.ErrorText = e.what();

@@ -51,28 +51,44 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    std::vector<std::string> Rows() {
+    // Each row of a query, its columns joined by "|" (NULL as an empty text).
+    std::vector<std::string> Select(const std::string& sql) {
         std::vector<std::string> out;
         sqlite3* db = nullptr;
         sqlite3_open(db_.c_str(), &db);
         sqlite3_exec(
-            db, "SELECT LCCN, ISNI FROM LccnIsniPairs ORDER BY rowid",
-            [](void* v, int, char** cols, char**) {
-                static_cast<std::vector<std::string>*>(v)->push_back(std::string(cols[0]) + "|" + cols[1]);
+            db, sql.c_str(),
+            [](void* v, int n, char** cols, char**) {
+                std::string row;
+                for (int i = 0; i < n; ++i) (row += i > 0 ? "|" : "") += cols[i] ? cols[i] : "";
+                static_cast<std::vector<std::string>*>(v)->push_back(row);
                 return 0;
             },
             &out, nullptr);
         sqlite3_close(db);
         return out;
     }
-    IsniDigestResult Digest(const std::string& content, const bool* cancel = nullptr) {
+    std::vector<std::string> Rows() { return Select("SELECT LCCN, ISNI FROM LccnIsniPairs ORDER BY rowid"); }
+    std::vector<std::string> Schema() { return Select("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"); }
+    IsniDigestResult Digest(const std::string& content, const bool* cancel = nullptr,
+                            IsniDigestProgress* progress = nullptr) {
         xml_ = (dir_ / "isni.xml").string();
         WriteFile(xml_, content);
-        return DigestIsniFile(xml_, reports_, db_, cancel);
+        return DigestIsniFile(xml_, reports_, db_, cancel, progress);
     }
     std::string reports_;
     std::string db_;
     std::string xml_;
+};
+
+// The progress window's counts, as shown.
+class CountsSeen final : public IsniDigestProgress {
+public:
+    void Process(std::string_view) override {}
+    void Counts(std::string_view pairsRead, std::string_view distinctLccnPairs) override {
+        seen.push_back(std::string(pairsRead) + "/" + std::string(distinctLccnPairs));
+    }
+    std::vector<std::string> seen;
 };
 
 TEST_F(IsniDigestTest, SamePairTwiceIsOneRow) {
@@ -177,6 +193,64 @@ TEST_F(IsniDigestTest, ReportLayout) {
     EXPECT_EQ(report.substr(elapsed + 22), tail);
 }
 
+TEST_F(IsniDigestTest, CountsShownAreThoseBeforeEach2500thPairWithPairsLeftOutCounted) {
+    // Pair 0 has no ISNI; pairs 1 to 5000 give LCCNs 1 to 3999, then 0, then 1 to 1000 again.
+    std::string file = Notification("n1", "");
+    for (int i = 1; i <= 5000; ++i) file += Notification("n" + std::to_string(i % 4000), kIsniA);
+    CountsSeen progress;
+    const IsniDigestResult r = Digest(file, nullptr, &progress);
+    EXPECT_EQ(r.Counts.PairsRead, 5001);
+    EXPECT_EQ(progress.seen, (std::vector<std::string>{"0/0", "2500/2499", "5000/4000", "/"}));
+}
+
+// A table that refuses the rows keeps its earlier rows and its indexes: the
+// digest saves nothing.
+TEST_F(IsniDigestTest, ATableThatRefusesTheRowsKeepsItsEarlierRows) {
+    const struct {
+        const char* why;
+        std::string table;
+        std::string file;
+    } cases[] = {
+        {"refused while the rows go in", "CREATE TABLE LccnIsniPairs (LCCN TEXT, ISNI TEXT CHECK (ISNI NOT LIKE '% %'))",
+         Notification("n1", kIsniA) + Notification("n2", kIsniB) + Notification("n1", kIsniC)},
+        {"refused when the indexes are made again",
+         "CREATE TABLE LccnIsniPairs (LCCN TEXT, ISNI TEXT); CREATE UNIQUE INDEX ISNI ON LccnIsniPairs (ISNI)",
+         Notification("n1", kIsniA) + Notification("n2", kIsniB) + Notification("n3", kIsniA)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        db_ = (dir_ / "refusing.db").string();
+        std::filesystem::remove(db_);
+        Sql(c.table + "; CREATE UNIQUE INDEX LCCN ON LccnIsniPairs (LCCN); INSERT INTO LccnIsniPairs VALUES ('OLD1', 'x');");
+        const std::vector<std::string> schema = Schema();
+        const IsniDigestResult r = Digest(c.file);
+        EXPECT_EQ(r.Outcome, IsniDigestOutcome::kStoppedByError);
+        EXPECT_NE(ReadFile(r.ReportPath).find("\r\nStopped by error: "), std::string::npos);
+        EXPECT_EQ(Rows(), std::vector<std::string>{"OLD1|x"});
+        EXPECT_EQ(Schema(), schema);
+        EXPECT_EQ(Select("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+}
+
+// The indexes are set aside while the rows go in and made again from the same
+// statements, whatever their names; each row has the rowid it gets when the
+// rows are added one by one.
+TEST_F(IsniDigestTest, TheTableKeepsItsIndexesAndRowids) {
+    Sql("CREATE INDEX \"Isni \"\"of\"\" LCCN\" ON LccnIsniPairs (ISNI, LCCN);"
+        "CREATE INDEX Numbered ON LccnIsniPairs (LCCN) WHERE LCCN GLOB 'N[0-9]*';");
+    const std::vector<std::string> schema = Schema();
+    ASSERT_EQ(schema.size(), 4u);
+    const IsniDigestResult r = Digest(Notification("n2", kIsniA) + Notification("nb1", kIsniB) +
+                                      Notification("n2", kIsniC) + Notification("n1", kIsniA));
+    EXPECT_EQ(r.Outcome, IsniDigestOutcome::kNormalFinish);
+    EXPECT_EQ(Schema(), schema);
+    EXPECT_EQ(Select("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(Select("SELECT rowid, LCCN, ISNI FROM LccnIsniPairs ORDER BY rowid"),
+              (std::vector<std::string>{"1|N2|" + kIsniA + " " + kIsniC, "2|NB1|" + kIsniB, "3|N1|" + kIsniA}));
+    EXPECT_EQ(Select("SELECT rowid FROM LccnIsniPairs INDEXED BY LCCN WHERE LCCN = 'NB1'"),
+              std::vector<std::string>{"2"});
+}
+
 TEST_F(IsniDigestTest, CancelIsReportedAsCancelled) {
     const bool cancel = true;
     const IsniDigestResult r = Digest(Notification("n1", kIsniA), &cancel);
@@ -219,7 +293,8 @@ TEST_F(IsniDigestTest, OutputsAreThoseOfTakingEachPairInItsTurn) {
         const int n = pick(60);
         // "n 12" and "N12" are one LCCN; "N1" lies inside "N12" but is another.
         const std::string lccn = (n % 3 == 0 ? "n " : "n") + std::to_string(n);
-        const std::string isni = "00000001" + std::to_string(10000000 + pick(45));
+        // Now and then a pair without ISNI, left out but counted.
+        const std::string isni = pick(40) == 0 ? "" : "00000001" + std::to_string(10000000 + pick(45));
         file += pick(2) == 0 ? Notification(lccn, isni) : Record(lccn, isni);
         pairs.emplace_back("N" + std::to_string(n), isni);
     }
@@ -237,8 +312,15 @@ TEST_F(IsniDigestTest, OutputsAreThoseOfTakingEachPairInItsTurn) {
     std::map<std::string, std::string> rows, isniItems;
     std::vector<std::string> rowOrder, lccnMultiples, isniMultiples;
     std::string pairsFile;
+    std::vector<std::string> countsShown;
     for (const auto& [lccn, isni] : pairs) {
+        if (c.PairsRead % 2500 == 0)
+            countsShown.push_back(std::to_string(c.PairsRead) + "/" + std::to_string(c.DistinctLccnPairs));
         ++c.PairsRead;
+        if (isni.empty()) {
+            ++c.SkippedEmptyPairs;
+            continue;
+        }
         if (!rows.contains(lccn)) {
             rows[lccn] = isni;
             rowOrder.push_back(lccn);
@@ -275,9 +357,14 @@ TEST_F(IsniDigestTest, OutputsAreThoseOfTakingEachPairInItsTurn) {
     for (const std::string& lccn : lccnMultiples) lccnMultiplesFile += lccn + "\t" + rows[lccn] + "\r\n";
     for (const std::string& isni : isniMultiples) isniMultiplesFile += isni + "\t" + isniItems[isni] + "\r\n";
 
-    const IsniDigestResult r = Digest(file);
+    countsShown.push_back("/");
+    ASSERT_GT(c.SkippedEmptyPairs, 0);
+
+    CountsSeen progress;
+    const IsniDigestResult r = Digest(file, nullptr, &progress);
     EXPECT_EQ(r.Outcome, IsniDigestOutcome::kNormalFinish);
     EXPECT_EQ(Rows(), expectedRows);
+    EXPECT_EQ(progress.seen, countsShown);
     EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Digested.IsniLccnPairs.txt"), pairsFile);
     EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.LccnIsni.txt"), lccnMultiplesFile);
     EXPECT_EQ(ReadFile(reports_ + "XmlIsniFile.Multiples.IsniLccn.txt"), isniMultiplesFile);
@@ -291,7 +378,7 @@ TEST_F(IsniDigestTest, OutputsAreThoseOfTakingEachPairInItsTurn) {
     EXPECT_EQ(got.RedundantIsniRepeats, c.RedundantIsniRepeats);
     EXPECT_EQ(got.NonRedundantIsniRepeats, c.NonRedundantIsniRepeats);
     EXPECT_EQ(got.DistinctNonRedundantIsniRepeats, c.DistinctNonRedundantIsniRepeats);
-    EXPECT_EQ(got.SkippedEmptyPairs, 0);
+    EXPECT_EQ(got.SkippedEmptyPairs, c.SkippedEmptyPairs);
 }
 
 }  // namespace
