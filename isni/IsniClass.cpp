@@ -29,7 +29,10 @@ bool Contains(std::string_view text, std::string_view find) { return text.find(f
 std::size_t IsniClass::EndTagSearch::Find(std::string_view text, std::size_t cut) {
     // An occurrence found before stays the first one while the cut has not passed it.
     if (found_ != std::string_view::npos && found_ >= cut) return found_;
-    found_ = text.find(tag_, std::max(cut, searchedUpTo_));
+    const std::size_t from = std::max(cut, searchedUpTo_);
+    const auto at = from < text.size() ? std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher_)
+                                       : text.end();
+    found_ = at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
     // Without an occurrence, the last octets may still begin one that the next piece completes.
     searchedUpTo_ = found_ != std::string_view::npos ? found_ + 1
                     : text.size() >= tag_.size()   ? text.size() - (tag_.size() - 1)

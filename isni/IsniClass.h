@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ private:
     // it stopped, so each octet of the file is searched about once for each tag.
     class EndTagSearch {
     public:
-        explicit EndTagSearch(std::string_view tag) : tag_(tag) {}
+        explicit EndTagSearch(std::string_view tag) : tag_(tag), searcher_(tag.begin(), tag.end()) {}
         // The first occurrence in text at or after `cut`, or npos when the text
         // holds none (yet).
         std::size_t Find(std::string_view text, std::size_t cut);
@@ -62,6 +63,9 @@ private:
 
     private:
         std::string_view tag_;
+        // XML text holds a "<" every few octets, where a plain search stops to
+        // compare; this one skips ahead by up to the tag's length.
+        std::boyer_moore_horspool_searcher<std::string_view::const_iterator> searcher_;
         std::size_t found_ = std::string_view::npos;  // the occurrence found last, if any
         std::size_t searchedUpTo_ = 0;  // no occurrence not yet found begins before this
     };
