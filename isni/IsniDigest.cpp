@@ -83,7 +83,7 @@ public:
             Exec("BEGIN IMMEDIATE");
             inTransaction_ = true;
             Exec("DELETE FROM LccnIsniPairs");
-            pairAdd_ = Prepare("INSERT INTO temp.Pairs (Seq, LCCN, ISNI) VALUES (?1, ?2, ?3)");
+            pairs_ = std::make_unique<Batches>(*this, "INSERT INTO temp.Pairs (Seq, LCCN, ISNI)", true);
             lccnRepeat_ = Prepare("INSERT INTO temp.LccnRepeats (Seq) VALUES (?1)");
             lccnList_ = Prepare("INSERT INTO temp.LccnLists (Seq, ISNI) VALUES (?1, ?2)");
             lccnMultiple_ = Prepare("INSERT INTO temp.LccnMultiples (Seq, LCCN) VALUES (?1, ?2)");
@@ -99,14 +99,13 @@ public:
     PairsTable& operator=(const PairsTable&) = delete;
 
     // A pair read, under its number among the pairs read.
-    void AddPair(long seq, const std::string& lccn, const std::string& isni) {
-        Write(pairAdd_, static_cast<sqlite3_int64>(seq), lccn, isni);
-    }
+    void AddPair(long seq, const std::string& lccn, const std::string& isni) { pairs_->Add(seq, lccn, isni); }
 
     // The LCCN side of every pair added: the rows of the table built pair by pair.
     // Counts the LCCN counters, notes each LCCN's first pair and each LCCN with
     // several ISNIs with its ISNIs.
     void TakeLccnSide(IsniDigestCounts& c) {
+        pairs_->Finish();
         TakeSide("SELECT Seq, LCCN, ISNI FROM temp.Pairs ORDER BY LCCN, Seq", c.DistinctLccnPairs,
                  lccnRepeat_, c.RedundantLccnRepeats, c.NonRedundantLccnRepeats, c.DistinctNonRedundantLccnRepeats,
                  [&](const Group& g) {
@@ -132,8 +131,8 @@ public:
     template <typename Each>
     void FillInTurn(Each each) {
         const std::vector<std::string> indexes = SetIndexesAside();
-        sqlite3_stmt* insert = Prepare("INSERT INTO LccnIsniPairs (LCCN, ISNI) VALUES (?1, ?2)");
-        try {
+        {
+            Batches insert(*this, "INSERT INTO LccnIsniPairs (LCCN, ISNI)", false);
             Query pairs(*this, "SELECT Seq, LCCN, ISNI FROM temp.Pairs ORDER BY Seq");
             SeqList lccnRepeats(*this, "SELECT Seq FROM temp.LccnRepeats ORDER BY Seq");
             SeqList lists(*this, "SELECT Seq, ISNI FROM temp.LccnLists ORDER BY Seq");
@@ -144,15 +143,12 @@ public:
                 const std::string_view lccn = ColumnView(pairs.s, 1);
                 const std::string_view isni = ColumnView(pairs.s, 2);
                 const bool lccnNew = !lccnRepeats.At(seq);
-                if (lccnNew) Write(insert, lccn, lists.At(seq) ? ColumnView(lists.q.s, 1) : isni);
+                if (lccnNew) insert.Add(0, lccn, lists.At(seq) ? ColumnView(lists.q.s, 1) : isni);
                 each(seq, lccn, isni, lccnNew, !isniRepeats.At(seq));
                 for (SeqList* list : {&lccnRepeats, &lists, &isniRepeats}) list->Pass(seq);
             }
-        } catch (...) {
-            sqlite3_finalize(insert);
-            throw;
+            insert.Finish();
         }
-        sqlite3_finalize(insert);
         for (const std::string& sql : indexes) Exec(sql.c_str());
     }
 
@@ -280,6 +276,70 @@ private:
         PairsTable& table;
         sqlite3_stmt* s;
     };
+    // Rows of two texts, after the pair's number where the table keeps it, written
+    // a batch at a time: one step for many rows costs a fraction of a step for
+    // each.  The rows go in in the order added.
+    class Batches {
+    public:
+        Batches(PairsTable& table, const std::string& into, bool numbered) : table_(table), numbered_(numbered) {
+            const std::string row = numbered ? "(?, ?, ?)" : "(?, ?)";
+            std::string rows = row;
+            for (std::size_t i = 1; i < kRows; ++i) (rows += ", ") += row;
+            full_ = table.Prepare((into + " VALUES " + rows).c_str());
+            try {
+                one_ = table.Prepare((into + " VALUES " + row).c_str());
+            } catch (...) {
+                sqlite3_finalize(full_);
+                throw;
+            }
+        }
+        ~Batches() {
+            sqlite3_finalize(full_);
+            sqlite3_finalize(one_);
+        }
+        Batches(const Batches&) = delete;
+        Batches& operator=(const Batches&) = delete;
+        void Add(sqlite3_int64 seq, std::string_view first, std::string_view second) {
+            Row& row = rows_[held_++];
+            row.seq = seq;
+            row.first.assign(first);
+            row.second.assign(second);
+            if (held_ == kRows) {
+                Write(full_, 0, kRows);
+                held_ = 0;
+            }
+        }
+        // Writes the rows held, one by one.
+        void Finish() {
+            for (std::size_t i = 0; i < held_; ++i) Write(one_, i, 1);
+            held_ = 0;
+        }
+
+    private:
+        static constexpr std::size_t kRows = 64;
+        struct Row {
+            sqlite3_int64 seq = 0;
+            std::string first;
+            std::string second;
+        };
+        void Write(sqlite3_stmt* s, std::size_t from, std::size_t count) {
+            sqlite3_reset(s);
+            int i = 0;
+            for (std::size_t r = from; r < from + count; ++r) {
+                if (numbered_) table_.Bind(s, ++i, rows_[r].seq);
+                table_.Bind(s, ++i, rows_[r].first);
+                table_.Bind(s, ++i, rows_[r].second);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE) table_.Fail("write");
+        }
+        PairsTable& table_;
+        bool numbered_;
+        sqlite3_stmt* full_ = nullptr;
+        sqlite3_stmt* one_ = nullptr;
+        Row rows_[kRows];
+        std::size_t held_ = 0;
+    };
+
     // Numbers of pairs in their order, met while walking the pairs in theirs.
     struct SeqList {
         SeqList(PairsTable& table, const char* sql) : q(table, sql) { Step(); }
@@ -313,6 +373,7 @@ private:
 
     // Whatever is not committed is rolled back.
     void Close() {
+        pairs_.reset();
         for (sqlite3_stmt*& s : statements_) {
             sqlite3_finalize(s);
             s = nullptr;
@@ -324,13 +385,13 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* statements_[6] = {};
-    sqlite3_stmt*& pairAdd_ = statements_[0];
-    sqlite3_stmt*& lccnRepeat_ = statements_[1];
-    sqlite3_stmt*& lccnList_ = statements_[2];
-    sqlite3_stmt*& lccnMultiple_ = statements_[3];
-    sqlite3_stmt*& isniRepeat_ = statements_[4];
-    sqlite3_stmt*& isniMultiple_ = statements_[5];
+    std::unique_ptr<Batches> pairs_;
+    sqlite3_stmt* statements_[5] = {};
+    sqlite3_stmt*& lccnRepeat_ = statements_[0];
+    sqlite3_stmt*& lccnList_ = statements_[1];
+    sqlite3_stmt*& lccnMultiple_ = statements_[2];
+    sqlite3_stmt*& isniRepeat_ = statements_[3];
+    sqlite3_stmt*& isniMultiple_ = statements_[4];
     bool inTransaction_ = false;
 };
 
