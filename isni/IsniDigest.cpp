@@ -22,6 +22,7 @@ namespace quillmark::isni {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::size_t kLinesAtATime = 64u << 10;
 
 // Whether a blank-separated list holds the identifier as one of its items.
 bool ListHolds(std::string_view list, std::string_view id) {
@@ -501,6 +502,14 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     // The table, the pairs file and the counts on the progress window, pair by
     // pair in the order read: the line of a new row, then the line of a new ISNI;
     // the counts as they stood before each 2500th pair.
+    std::string lines;  // lines of the pairs file not yet written, written some 64 kB at a time
+    const auto writeLine = [&](std::string_view a, std::string_view b) {
+        (((lines += a) += '\t') += b) += kCrLf;
+        if (lines.size() >= kLinesAtATime) {
+            pairs.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            lines.clear();
+        }
+    };
     try {
         if (table) {
             table->TakeLccnSide(c);
@@ -517,12 +526,14 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
                 showCountsBefore(static_cast<long>(seq));
                 if (lccnNew) {
                     ++rows;
-                    pairs << lccn << '\t' << isni << kCrLf;
+                    writeLine(lccn, isni);
                 }
-                if (isniNew) pairs << isni << '\t' << lccn << kCrLf;
+                if (isniNew) writeLine(isni, lccn);
             });
             filled = true;
             showCountsBefore(c.PairsRead);
+            pairs.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            lines.clear();
             if (!pairs) throw std::runtime_error("an output file could not be written");
         }
     } catch (const std::exception& e) {
@@ -533,6 +544,7 @@ IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& f
     }
     if (progress) progress->Counts("", "");
     show("Reporting duplicate LCCN/ISNI pairs");
+    pairs.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     pairs.close();
     // A multiples file is made only when it has a first line.
     const auto writeMultiples = [&](const std::string& name, auto rows) {
