@@ -48,18 +48,18 @@ std::string Stamp(std::chrono::system_clock::time_point t, const char* pattern) 
 //
 // The pairs are kept as the file is read, each under its number among the pairs
 // read, in a temporary table that only grows at its end.  Once the file has been
-// read, each side is taken from the pairs grouped by its identifier, each group
-// in the order read, which gives every pair the outcome of taking it in its turn:
-// each side notes the numbers of the pairs that were their identifier's first, and
-// the items of an identifier met with several.  A walk over the pairs in the order
-// read, beside those numbers sorted, then puts the rows into LccnIsniPairs, so
-// each gets the rowid it gets when the pairs are taken one by one.  The table's indexes are
-// set aside meanwhile and made again at the end, in the same transaction: an index
-// made from its sorted keys costs a fraction of one filled in the order read,
-// where every key lands at a random place once the index outgrows its page cache.
-// Sorts read and write their files in order; the temporary tables live on disk,
-// not in memory: an agency's file holds millions of pairs, and the digest's memory
-// stays that of SQLite's page caches and sorts.
+// read, each side is taken from the pairs sorted by its identifier, each
+// identifier's pairs in the order read, which gives every pair the outcome of
+// taking it in its turn; a side notes the pairs that repeat an identifier (few in
+// an agency's file) and the items of each identifier met with several.  A walk
+// over the pairs in the order read, beside those notes, then puts the rows into
+// LccnIsniPairs, so that each gets the rowid it gets when the pairs are taken one
+// by one.  The table's indexes are set aside meanwhile and made again at the end,
+// in the same transaction: an index made from its sorted keys costs a fraction of
+// one filled in the order read, where every key lands at a random place once the
+// index outgrows its page cache.  Sorts read and write their files in order; the
+// temporary tables live on disk, not in memory: an agency's file holds millions of
+// pairs, and the digest's memory stays that of SQLite's page caches and sorts.
 class PairsTable {
 public:
     explicit PairsTable(const std::string& path) {
@@ -72,9 +72,9 @@ public:
             Exec("PRAGMA temp.cache_size = -512");
             // Seq: the pair's number among the pairs read, those left out counted.
             Exec("CREATE TEMP TABLE Pairs (Seq INTEGER PRIMARY KEY, LCCN TEXT, ISNI TEXT)");
-            // The pairs that repeat an LCCN met before, and the ISNI text of an LCCN
-            // with several ISNIs under its first pair.  A file repeats few of its
-            // identifiers, so its repeats are far fewer than its firsts.
+            // The pairs that repeat an LCCN met before (far fewer than the firsts in a
+            // file that repeats few of its identifiers), and the ISNI text of an LCCN
+            // with several ISNIs under its first pair.
             Exec("CREATE TEMP TABLE LccnRepeats (Seq INTEGER)");
             Exec("CREATE TEMP TABLE LccnLists (Seq INTEGER PRIMARY KEY, ISNI TEXT)");
             // Each LCCN with several ISNIs under the pair that gave it its second.
@@ -103,10 +103,10 @@ public:
     void AddPair(long seq, const std::string& lccn, const std::string& isni) { pairs_->Add(seq, lccn, isni); }
 
     // The LCCN side of every pair added: the rows of the table built pair by pair.
-    // Counts the LCCN counters, notes each LCCN's first pair and each LCCN with
-    // several ISNIs with its ISNIs.
+    // Counts the LCCN counters, notes each pair that repeats an LCCN and each LCCN
+    // with several ISNIs with its ISNIs.
     void TakeLccnSide(IsniDigestCounts& c) {
-        pairs_->Finish();
+        pairs_->Finish();  // the pairs still held go in first
         TakeSide("SELECT Seq, LCCN, ISNI FROM temp.Pairs ORDER BY LCCN, Seq", c.DistinctLccnPairs,
                  lccnRepeat_, c.RedundantLccnRepeats, c.NonRedundantLccnRepeats, c.DistinctNonRedundantLccnRepeats,
                  [&](const Group& g) {
@@ -116,8 +116,8 @@ public:
     }
 
     // The ISNI side: the ISNI-to-LCCNs collection built pair by pair.  Counts the
-    // ISNI counters, notes each ISNI's first pair and each ISNI with several LCCNs
-    // with its LCCNs.
+    // ISNI counters, notes each pair that repeats an ISNI and each ISNI with several
+    // LCCNs with its LCCNs.
     void TakeIsniSide(IsniDigestCounts& c) {
         TakeSide("SELECT Seq, ISNI, LCCN FROM temp.Pairs ORDER BY ISNI, Seq", c.DistinctIsniPairs,
                  isniRepeat_, c.RedundantIsniRepeats, c.NonRedundantIsniRepeats, c.DistinctNonRedundantIsniRepeats,

@@ -16,7 +16,9 @@ public:
     virtual ~IsniDigestProgress() = default;
     // The step under way ("Convert XML file", "Saving database" ...).
     virtual void Process(std::string_view step) = 0;
-    // Pairs read and distinct LCCN pairs, every 2500 pairs; both empty texts at the end.
+    // Pairs read and distinct LCCN pairs as they stood before every 2500th pair,
+    // shown once the file has been read, as the table is filled; both empty texts
+    // at the end.
     virtual void Counts(std::string_view pairsRead, std::string_view distinctLccnPairs) = 0;
 };
 
@@ -51,7 +53,8 @@ struct IsniDigestResult {
 // Digests xmlFile.  folderForReports ends with a path separator; databasePath
 // names an existing SQLite database holding LccnIsniPairs(LCCN, ISNI) with its
 // index "LCCN" (the digest never creates either).  The table is refilled in one
-// transaction, so a failure before "Saving database" keeps the earlier rows.
+// transaction, so a failure before "Saving database" keeps the earlier rows; its
+// indexes are dropped and made again from the same statements within it.
 // cancel is tested once per block.
 IsniDigestResult DigestIsniFile(const std::string& xmlFile, const std::string& folderForReports,
                                 const std::string& databasePath, const bool* cancel = nullptr,
