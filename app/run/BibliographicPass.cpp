@@ -9,6 +9,7 @@
 
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
+#include "chars/OctetWords.h"
 #include "chars/marc8/Marc8OneChar.h"
 #include "chars/marc8/Marc8Tables.h"
 #include "chars/marc8/Substitution.h"
@@ -154,7 +155,18 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
                     i += 2;
                     afterLetter = false;
                 } else {
+                    // A run of ASCII other than the delimiter, passed over eight
+                    // octets at a time: each octet of it stands as a letter.
                     ++i;
+                    while (body.size() - i >= 8) {
+                        const std::uint64_t w = octets::EightAt(body.data() + i);
+                        if (octets::AnyHigh(w) || octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter)))
+                            break;
+                        i += 8;
+                    }
+                    while (i < body.size() && static_cast<unsigned char>(body[i]) < 0x80 &&
+                           body[i] != kSubfieldDelimiter)
+                        ++i;
                     afterLetter = true;
                 }
                 lastClass = 0;
@@ -190,6 +202,11 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
 // The text of a field's first $6 ("" when it has none).  Each delimiter is found
 // by a search for the one octet, and the code after it looked at.
 std::string_view LinkageOf(std::string_view field) {
+    // Most linked fields give their $6 first, after the indicators.
+    if (field.size() > 3 && field[2] == kSubfieldDelimiter && field[3] == '6' &&
+        !(field[0] == kSubfieldDelimiter && field[1] == '6')) {
+        return field.substr(4, field.find(kSubfieldDelimiter, 4) - 4);
+    }
     for (std::size_t at = field.find(kSubfieldDelimiter); at != std::string_view::npos;
          at = field.find(kSubfieldDelimiter, at + 1)) {
         if (at + 1 < field.size() && field[at + 1] == '6') {
