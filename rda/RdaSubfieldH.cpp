@@ -176,6 +176,15 @@ struct HeadingPattern {
     bool x30;               // the series and title added entries come with X30
 };
 
+// Whether `pattern` holds the two octets `first` and `second` side by side; looked
+// at octet by octet, since a pattern has three.
+bool HoldsPair(std::string_view pattern, char first, char second) {
+    for (std::size_t k = 0; k + 1 < pattern.size(); ++k) {
+        if (pattern[k] == first && pattern[k + 1] == second) return true;
+    }
+    return false;
+}
+
 Reach PatternReaches(const HeadingPattern& pattern, std::string_view tag) {
     if (tag.size() != 3) return Reach::kNone;
     switch (tag[0]) {
@@ -184,7 +193,7 @@ Reach PatternReaches(const HeadingPattern& pattern, std::string_view tag) {
     case '6':
     case '7':
     case '8':
-        return pattern.text.find(tag.substr(1, 2)) != std::string_view::npos ||
+        return HoldsPair(pattern.text, tag[1], tag[2]) ||
                        (pattern.x30 && (tag == "440" || tag == "740"))
                    ? Reach::kHeading
                    : Reach::kNone;
