@@ -178,15 +178,26 @@ void RewriteEnsembleHeading(Utf8MarcRecordClass& record, bool& changed, const Mu
     }
 }
 
+namespace {
+
+// The subfield that holds the title a heading of `tag` names: $a of a uniform title
+// (X30, X40), $t of a name and title (X00, X10, X11); none for any other tag.
+const char* HeadingTitleCode(std::string_view tag) {
+    if (tag.size() != 3) return nullptr;
+    const std::string_view last2 = tag.substr(1);
+    return (last2 == "30" || last2 == "40")                   ? "a"
+           : (last2 == "00" || last2 == "10" || last2 == "11") ? "t"
+                                                               : nullptr;
+}
+
+}  // namespace
+
 void TranslateMusicHeading(Utf8MarcRecordClass& record, bool& changed, const MusicMediumTables& tables) {
     changed = false;
     const std::string tag = record.FldTag();
-    if (tag.size() != 3) return;
-    const std::string last2 = tag.substr(1);
-    const char* code = (last2 == "30" || last2 == "40") ? "a"
-                       : (last2 == "00" || last2 == "10" || last2 == "11") ? "t"
-                                                                            : nullptr;
+    const char* code = HeadingTitleCode(tag);
     if (code == nullptr || !record.SfdFindFirst(code)) return;
+    const std::string last2 = tag.substr(1);
     const std::string before = record.FldText();
     const int heading = record.FldPointer();
     if (!RewriteMediumSubfieldM(record, changed, tables)) RewriteEnsembleHeading(record, changed, tables);
@@ -231,7 +242,9 @@ bool TranslateMusicMedium(Utf8MarcRecordClass& record, MusicMediumTables& tables
         record.FldMoveTop();
         while (record.FldPassNext()) {
             const std::string_view tag = record.FldPassedTag();
-            if (tag == "130" || tag == "240" || tag.starts_with("7") || tag.starts_with("8")) {
+            // A heading with no title subfield (an 880, a 776) is left as it is.
+            if ((tag == "130" || tag == "240" || tag.starts_with("7") || tag.starts_with("8")) &&
+                HeadingTitleCode(tag) != nullptr) {
                 record.FldMakeCurrent();
                 bool changed = false;
                 TranslateMusicHeading(record, changed, tables);

@@ -72,14 +72,17 @@ std::string OnlineExtent(const std::string& extent, bool useNumeral) {
 }  // namespace
 
 void RecastOnline300a(Utf8MarcRecordClass& record, bool& useNumeral) {
-    record.FldMoveTop();
-    while (record.FldFindNext("337")) {
-        if (record.SfdFindFirst("a") && record.SfdNorm() == "UNMEDIATED") return;
-    }
+    // Only a remote resource that no 337 calls unmediated is recast.  The 007 is
+    // looked at first: most records have no remote one, and the comparison form of
+    // each 337 costs more than the search.
     bool remote = false;
     record.FldMoveTop();
     while (!remote && record.FldFindNext("007")) remote = record.FldText().starts_with("cr");
     if (!remote) return;
+    record.FldMoveTop();
+    while (record.FldFindNext("337")) {
+        if (record.SfdFindFirst("a") && record.SfdNorm() == "UNMEDIATED") return;
+    }
     if (!record.FldFindFirst("300") || !record.SfdFindFirst("a")) return;
     const std::string norm = record.SfdNorm();
     if (norm.find("ONLINE RESOURCE") != std::string::npos) return;

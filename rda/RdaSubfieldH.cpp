@@ -5,6 +5,7 @@
 #include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
 #include "platform/VbString.h"
+#include "rda/RecordTagsHeld.h"
 
 namespace quillmark::rda {
 
@@ -105,9 +106,10 @@ void RemoveSubfieldH(const std::string& list, bool is240, Utf8MarcRecordClass& r
 }
 
 // The heading at the cursor and, through its $6, the 880 that carries it in
-// another script.  The 880's link is compared up to its script code ("/").
-void RemoveFromHeadingAndLink(const std::string& list, bool is240, Utf8MarcRecordClass& record, bool& found,
-                              bool& problem, bool& removed) {
+// another script: the first of `fields880` (the record's 880 fields, in their
+// order) whose link, compared up to its script code ("/"), is the heading's.
+void RemoveFromHeadingAndLink(const std::string& list, bool is240, Utf8MarcRecordClass& record,
+                              std::span<const int> fields880, bool& found, bool& problem, bool& removed) {
     const int heading = record.FldPointer();
     const std::string tag = record.FldTag();
     RemoveSubfieldH(list, is240, record, found, problem, removed);
@@ -118,9 +120,9 @@ void RemoveFromHeadingAndLink(const std::string& list, bool is240, Utf8MarcRecor
     if (dash == std::string::npos) return;
     std::string key = tag + link.substr(dash);
     if (const auto slash = key.find('/'); slash != std::string::npos) key.erase(slash);
-    record.FldMoveTop();
-    while (record.FldFindNext("880")) {
+    for (const int field880 : fields880) {
         DoEvents();
+        record.FldPointer(field880);
         std::string partner = FirstLink(record);
         if (const auto slash = partner.find('/'); slash != std::string::npos) partner.erase(slash);
         if (partner == key) {
@@ -174,6 +176,15 @@ struct HeadingPattern {
     bool x30;               // the series and title added entries come with X30
 };
 
+// Whether `pattern` holds the two octets `first` and `second` side by side; looked
+// at octet by octet, since a pattern has three.
+bool HoldsPair(std::string_view pattern, char first, char second) {
+    for (std::size_t k = 0; k + 1 < pattern.size(); ++k) {
+        if (pattern[k] == first && pattern[k + 1] == second) return true;
+    }
+    return false;
+}
+
 Reach PatternReaches(const HeadingPattern& pattern, std::string_view tag) {
     if (tag.size() != 3) return Reach::kNone;
     switch (tag[0]) {
@@ -182,7 +193,7 @@ Reach PatternReaches(const HeadingPattern& pattern, std::string_view tag) {
     case '6':
     case '7':
     case '8':
-        return pattern.text.find(tag.substr(1, 2)) != std::string_view::npos ||
+        return HoldsPair(pattern.text, tag[1], tag[2]) ||
                        (pattern.x30 && (tag == "440" || tag == "740"))
                    ? Reach::kHeading
                    : Reach::kNone;
@@ -216,12 +227,16 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
     sought.reserve(patterns.size());
     for (const std::string_view p : patterns) sought.push_back({p, p.find("X30") != std::string_view::npos});
     std::vector<Heading> reached;
+    // The 880 fields a search for "880" would find, in their order: a removal
+    // changes no tag, so the one walk serves every heading's search for its 880.
+    std::vector<int> fields880;
     int last = -1;
     record.FldMoveTop();
     while (record.FldPassNext()) {
         DoEvents();
         last = record.FldPointer();
         const std::string_view tag = record.FldPassedTag();
+        if (SearchFindsTag("880", tag)) fields880.push_back(last);
         // No pattern reaches a field outside 1XX, 2XX, 4XX, 6XX, 7XX and 8XX.
         if (tag.empty() || std::string_view("124678").find(tag[0]) == std::string_view::npos) continue;
         for (std::size_t i = 0; i < sought.size(); ++i) {
@@ -238,7 +253,7 @@ std::vector<int> RemoveSubfieldHFromHeadings(std::span<const std::string_view> p
         for (const Heading& h : reached) {
             if (h.pattern != i) continue;
             record.FldPointer(h.field);
-            RemoveFromHeadingAndLink(list, h.is240, record, found, problem, removed);
+            RemoveFromHeadingAndLink(list, h.is240, record, fields880, found, problem, removed);
         }
         results.push_back(!found ? 0 : problem ? -1 : removed ? 1 : 0);
     }

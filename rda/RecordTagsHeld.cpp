@@ -29,7 +29,7 @@ bool SearchFindsTag(std::string_view wanted, std::string_view tag) {
     assert(ThreeDigitNumber(wanted) >= 0);
     // Whatever the rest, a first octet other than the wanted one or "X" does not match.
     if (tag.empty() || (tag[0] != wanted[0] && tag[0] != 'X')) return false;
-    if (tag.size() == 3 && tag.find('X') == std::string_view::npos) return tag == wanted;
+    if (tag.size() == 3 && tag[0] != 'X' && tag[1] != 'X' && tag[2] != 'X') return tag == wanted;
     return TagCompare(wanted, tag);
 }
 

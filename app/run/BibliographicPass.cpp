@@ -9,6 +9,7 @@
 
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
+#include "chars/OctetWords.h"
 #include "chars/marc8/Marc8OneChar.h"
 #include "chars/marc8/Marc8Tables.h"
 #include "chars/marc8/Substitution.h"
@@ -78,13 +79,25 @@ void CompleteForced33xField(Utf8MarcRecordClass& record) {
 // Whether a character beyond ASCII is one that a MARC-8 set holds and the reading
 // of the set gives back as it is, its clean-up included (which decomposes a short
 // i, for one).  The double-width marks are not: the clean-up splits them and
-// collapses the blanks of their field.  Each character is looked at once.
-bool ReadsBackAsItself(char32_t cp) {
-    thread_local std::vector<std::uint8_t> known;  // 0 not looked at, 1 reads back, 2 does not
-    if (cp >= 0x30000) return false;
-    if (known.empty()) known.assign(0x30000, 0);
-    std::uint8_t& k = known[cp];
-    if (k == 0) {
+// collapses the blanks of their field.  Each character is looked at once: the
+// answers are kept by code point, 0 not looked at, 1 reads back, 2 does not.
+class ReadsBackAsItself {
+public:
+    ReadsBackAsItself() : known_(Known()) {}
+    bool operator()(char32_t cp) const {
+        if (cp >= kLimit) return false;
+        std::uint8_t& k = known_[cp];
+        if (k == 0) k = LookUp(cp) ? 1 : 2;
+        return k == 1;
+    }
+
+private:
+    static constexpr char32_t kLimit = 0x30000;
+    static std::vector<std::uint8_t>& Known() {
+        thread_local std::vector<std::uint8_t> known(kLimit, 0);
+        return known;
+    }
+    static bool LookUp(char32_t cp) {
         bool held = marc8::Marc8CategoryOfCodePoint(cp) != '?';
         if (!held) {  // East Asian characters: one the set holds and gives back as it is
             const std::optional<std::uint32_t> code = marc8::UcsToEaccCode(cp);
@@ -92,10 +105,10 @@ bool ReadsBackAsItself(char32_t cp) {
         }
         const std::string utf8 = translation::CodePointToUtf8(cp);
         const std::optional<std::string> substitute = marc8::SubstituteCharacter(utf8);
-        k = held && !(cp >= 0x360 && cp <= 0x362) && (!substitute || *substitute == utf8) ? 1 : 2;
+        return held && !(cp >= 0x360 && cp <= 0x362) && (!substitute || *substitute == utf8);
     }
-    return k == 1;
-}
+    std::vector<std::uint8_t>& known_;
+};
 
 // Whether the MARC-8 writing of a record held in UTF-8 (`text`, of the format
 // `format`), read again into UTF-8, gives back the record held, field for field.
@@ -115,6 +128,7 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
         return all < 0x80;
     };
     if (!plainAscii(text.substr(0, iso2709::kLeaderLength))) return false;
+    const ReadsBackAsItself readsBack;
     for (const iso2709::DirectoryEntry& entry : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
         if (entry.tag == "066") return false;
         const std::string_view field = iso2709::FieldText(entry, data);
@@ -141,7 +155,18 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
                     i += 2;
                     afterLetter = false;
                 } else {
+                    // A run of ASCII other than the delimiter, passed over eight
+                    // octets at a time: each octet of it stands as a letter.
                     ++i;
+                    while (body.size() - i >= 8) {
+                        const std::uint64_t w = octets::EightAt(body.data() + i);
+                        if (octets::AnyHigh(w) || octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter)))
+                            break;
+                        i += 8;
+                    }
+                    while (i < body.size() && static_cast<unsigned char>(body[i]) < 0x80 &&
+                           body[i] != kSubfieldDelimiter)
+                        ++i;
                     afterLetter = true;
                 }
                 lastClass = 0;
@@ -150,8 +175,15 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
             const std::size_t length = static_cast<std::size_t>(translation::Utf8LeadLength(octet));
             if (length == 1 || i + length > body.size()) return false;
             const std::string_view ch = body.substr(i, length);
-            const char32_t cp = translation::DecodeUtf8(ch);
-            if (cp == 0xFFFD || !ReadsBackAsItself(cp)) return false;
+            // Decoded here as DecodeUtf8 decodes it: a continuation octet out of place
+            // gives no character.
+            char32_t cp = octet & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(ch[k]);
+                if ((next & 0xC0) != 0x80) return false;
+                cp = (cp << 6) | (next & 0x3F);
+            }
+            if (cp == 0xFFFD || !readsBack(cp)) return false;
             const translation::CombiningMarkInfo* mark =
                 (cp >= 0x300 && cp <= 0x36F) || (cp >= 0xFE20 && cp <= 0xFE2F) ? translation::Utf8Mark(ch) : nullptr;
             if (mark != nullptr) {
@@ -167,25 +199,48 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
     return true;
 }
 
+// The text of a field's first $6 ("" when it has none).  Each delimiter is found
+// by a search for the one octet, and the code after it looked at.
+std::string_view LinkageOf(std::string_view field) {
+    // Most linked fields give their $6 first, after the indicators.
+    if (field.size() > 3 && field[2] == kSubfieldDelimiter && field[3] == '6' &&
+        !(field[0] == kSubfieldDelimiter && field[1] == '6')) {
+        return field.substr(4, field.find(kSubfieldDelimiter, 4) - 4);
+    }
+    for (std::size_t at = field.find(kSubfieldDelimiter); at != std::string_view::npos;
+         at = field.find(kSubfieldDelimiter, at + 1)) {
+        if (at + 1 < field.size() && field[at + 1] == '6') {
+            return field.substr(at + 2, field.find(kSubfieldDelimiter, at + 2) - (at + 2));
+        }
+    }
+    return {};
+}
+
 // Whether two writings of one record, in UTF-8 and in MARC-8, link their fields
 // alike: the same fields in the same order (the 066 aside) with the same $6.  The
 // MARC-8 writing gives a linked field that changes sets the script of its first set.
+// The two directories are walked side by side.
 bool SameLinkages(std::string_view utf8, std::string_view marc8) {
-    const auto linkedFields = [](std::string_view text) {
-        std::vector<std::pair<std::string_view, std::string_view>> fields;
-        const std::string_view data = iso2709::RecordDataOf(text);
-        for (const iso2709::DirectoryEntry& entry : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
-            if (entry.tag == "066") continue;
-            const std::string_view field = iso2709::FieldText(entry, data);
-            std::string_view linkage;
-            if (const std::size_t six = field.find("\x1F" "6"); six != std::string_view::npos) {
-                linkage = field.substr(six + 2, field.find(kSubfieldDelimiter, six + 2) - (six + 2));
-            }
-            fields.emplace_back(entry.tag, linkage);
+    struct Side {
+        explicit Side(std::string_view text)
+            : Entries(iso2709::ParseDirectory(iso2709::DirectoryOf(text))), Data(iso2709::RecordDataOf(text)) {}
+        std::vector<iso2709::DirectoryEntry> Entries;
+        std::string_view Data;
+        std::size_t At = 0;
+        // Past the 066 fields; false once every field was met.
+        bool Next() {
+            while (At < Entries.size() && Entries[At].tag == "066") ++At;
+            return At < Entries.size();
         }
-        return fields;
+        std::string_view Linkage() const { return LinkageOf(iso2709::FieldText(Entries[At], Data)); }
     };
-    return linkedFields(utf8) == linkedFields(marc8);
+    Side a(utf8), b(marc8);
+    while (a.Next() && b.Next()) {
+        if (a.Entries[a.At].tag != b.Entries[b.At].tag || a.Linkage() != b.Linkage()) return false;
+        ++a.At;
+        ++b.At;
+    }
+    return !a.Next() && !b.Next();
 }
 
 }  // namespace

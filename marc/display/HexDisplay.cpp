@@ -1,7 +1,9 @@
 // Field text shown in plain ASCII and back (see HexDisplay.h).
 #include "marc/display/HexDisplay.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "chars/OctetWords.h"
 #include "chars/Utf8Codec.h"
@@ -12,26 +14,25 @@
 namespace quillmark::display {
 namespace {
 
+// The notation of each octet, "\&H" and two hexadecimal digits, in the first five
+// characters of a word of eight.
+struct HexNotation {
+    char Text[8];
+};
+constexpr auto kHexNotations = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<HexNotation, 256> table{};
+    for (std::size_t octet = 0; octet < table.size(); ++octet) {
+        table[octet] = {{'\\', '&', 'H', kDigits[octet >> 4], kDigits[octet & 0x0F], 0, 0, 0}};
+    }
+    return table;
+}();
+
 void AppendShown(std::string& out, char c) { out += c == kSubfieldDelimiter ? '|' : c; }
 
-// The notation of one octet ("\&H" and two hexadecimal digits) written at `at`;
-// gives the end of it.
-char* WriteHexNotation(char* at, unsigned char octet) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    at[0] = '\\';
-    at[1] = '&';
-    at[2] = 'H';
-    at[3] = kDigits[octet >> 4];
-    at[4] = kDigits[octet & 0x0F];
-    return at + 5;
-}
+void AppendHexNotation(std::string& out, unsigned char octet) { out.append(kHexNotations[octet].Text, 5); }
 
-void AppendHexNotation(std::string& out, unsigned char octet) {
-    char notation[5];
-    out.append(notation, static_cast<std::size_t>(WriteHexNotation(notation, octet) - notation));
-}
-
-// The MARC-8 branch shared by both displays: control octets and octets from 0x80
+// The MARC-8 branch of the character display: control octets and octets from 0x80
 // on are shown, the delimiter and printable ASCII are copied.
 void AppendMarc8Display(std::string& out, std::string_view text) {
     for (const char c : text) {
@@ -49,7 +50,7 @@ bool PlainWithoutDelimiter(const char* at) {
     return !octets::AnyHigh(w) && !octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter));
 }
 
-// The walk shared by both displays: ASCII is copied, and each character outside
+// The walk of the character display: ASCII is copied, and each character outside
 // it (the octets its lead octet announces) goes to `showCharacter`.
 template <typename ShowCharacter>
 void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCharacter showCharacter) {
@@ -87,16 +88,58 @@ void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCha
 
 }  // namespace
 
+char* WriteHexDisplay(char* at, std::string_view text, bool utf8) {
+    const auto notation = [&at](unsigned char octet) {
+        std::memcpy(at, &kHexNotations[octet], sizeof kHexNotations[octet]);
+        at += 5;
+    };
+    const auto shown = [&at](char c) { *at++ = c == kSubfieldDelimiter ? '|' : c; };
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    if (!utf8) {
+        for (; i < size; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            if (b < 31 || b >= 128)
+                notation(b);
+            else
+                shown(data[i]);
+        }
+    } else {
+        while (i < size) {
+            // A run of ASCII other than the delimiter is copied eight octets at a time.
+            while (size - i >= 8 && PlainWithoutDelimiter(data + i)) {
+                std::memcpy(at, data + i, 8);
+                at += 8;
+                i += 8;
+            }
+            while (i < size && static_cast<unsigned char>(data[i]) < 0x80 && data[i] != kSubfieldDelimiter)
+                *at++ = data[i++];
+            if (i == size) break;
+            const auto b = static_cast<unsigned char>(data[i]);
+            if (b < 0x80) {  // the delimiter
+                shown(data[i++]);
+                continue;
+            }
+            // A character outside ASCII: the octets its lead octet announces, as far
+            // as the text goes; an octet that announces no more is shown as it is.
+            const auto n = static_cast<std::size_t>(utf8::OctetCount(b));
+            if (n == 1) {
+                *at++ = data[i++];
+                continue;
+            }
+            const std::size_t end = i + n < size ? i + n : size;
+            for (; i < end; ++i) notation(static_cast<unsigned char>(data[i]));
+            i = end;
+        }
+    }
+    return at;
+}
+
 void AppendHexDisplay(std::string& out, std::string_view text, bool utf8) {
-    // Room for the notations made once (five characters for an octet at most), and
-    // each character's written in one piece.
-    out.reserve(out.size() + 5 * text.size());
-    AppendDisplayOf(out, text, utf8, [](std::string& shown, std::string_view character) {
-        char notations[4 * 5];  // a character has four octets at most
-        char* at = notations;
-        for (const char c : character) at = WriteHexNotation(at, static_cast<unsigned char>(c));
-        shown.append(notations, static_cast<std::size_t>(at - notations));
-    });
+    const std::size_t had = out.size();
+    out.resize(had + HexDisplayRoom(text.size()));
+    out.resize(static_cast<std::size_t>(WriteHexDisplay(out.data() + had, text, utf8) - out.data()));
 }
 
 bool ShownByItself(std::string_view text, bool utf8) {

@@ -2,6 +2,7 @@
 // their UTF-16 code units "[U+hhhh]", the subfield delimiter as "|"; and back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@ namespace quillmark::display {
 std::string HexDisplay(std::string_view text, bool utf8);
 // The hexadecimal display of `text` added to the end of `out`.
 void AppendHexDisplay(std::string& out, std::string_view text, bool utf8);
+// The room WriteHexDisplay needs for a text of `size` octets: five characters an
+// octet at most, and three to spare, since each notation is written as one word of
+// eight characters.
+constexpr std::size_t HexDisplayRoom(std::size_t size) { return 5 * size + 3; }
+// The hexadecimal display of `text` written from `at`, which has HexDisplayRoom of
+// it; gives the end of what was written.
+char* WriteHexDisplay(char* at, std::string_view text, bool utf8);
 // Whether the display of `text` with more text after it starts the display of that
 // text afresh: in UTF-8, no lead octet among its last octets announces more octets
 // than are left.  (A true answer may be missed where an earlier character takes in

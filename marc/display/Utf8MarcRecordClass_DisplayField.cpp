@@ -1,4 +1,6 @@
 // Record display members: one field or one subfield in the output kinds.
+#include <algorithm>
+
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/display/BarMarks.h"
 #include "marc/display/HexDisplay.h"
@@ -71,28 +73,35 @@ bool BarMarkedSubfields(const FieldRecord& field, std::string_view include, std:
 
 bool AppendBarMarkedDisplay(std::string& out, const FieldRecord& field, std::string_view include,
                             std::string_view exclude, bool utf8) {
+    // Room for the display of every subfield slot, made once: the walk writes in place.
+    std::size_t room = 0;
+    const std::size_t slots = std::min(field.Subfields.size(), static_cast<std::size_t>(std::max(field.SubfieldCount + 1, 0)));
+    for (std::size_t i = 0; i < slots; ++i) {
+        const SubfieldRecord& sub = field.Subfields[i];
+        room += 2 + HexDisplayRoom(sub.Code.size()) + 1 + HexDisplayRoom(sub.Text.size());
+    }
     const std::size_t had = out.size();
+    out.resize(had + room);
+    char* at = out.data() + had;
     const bool whole = WalkBarMarked(
-        field, include, exclude, [&out, utf8](std::string_view mark, std::string_view code, std::string_view text) {
+        field, include, exclude, [&at, utf8](std::string_view mark, std::string_view code, std::string_view text) {
             // The mark ("|" or " |") and the blank are shown as they are, and so is
             // a code of printable ASCII; each other piece is shown alone only where
             // the display of the joined text would show it the same.
+            at = std::copy(mark.begin(), mark.end(), at);
             const auto octet = static_cast<unsigned char>(code.front());
             if (octet >= 0x20 && octet < 0x80) {
-                const char head[] = {' ', '|', code.front(), ' '};
-                const std::size_t skip = mark.size() == 1 ? 1 : 0;
-                out.append(head + skip, sizeof head - skip);
+                *at++ = code.front();
             } else {
                 if (!ShownByItself(code, utf8)) return false;
-                out += mark;
-                AppendHexDisplay(out, code, utf8);
-                out += ' ';
+                at = WriteHexDisplay(at, code, utf8);
             }
+            *at++ = ' ';
             if (!ShownByItself(text, utf8)) return false;
-            AppendHexDisplay(out, text, utf8);
+            at = WriteHexDisplay(at, text, utf8);
             return true;
         });
-    if (!whole) out.resize(had);
+    out.resize(whole ? static_cast<std::size_t>(at - out.data()) : had);
     return whole;
 }
 

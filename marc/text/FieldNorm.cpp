@@ -1,6 +1,8 @@
 // The tables of subfields of interest and of nonfiling indicators.
 #include "marc/text/FieldNorm.h"
 
+#include <span>
+
 namespace quillmark::text {
 namespace {
 
@@ -62,16 +64,31 @@ std::string ListSubfieldsForNormalization(std::string_view format, std::string_v
     return codes;
 }
 
+namespace {
+
+// The tags whose titles may start with nonfiling characters, each with the
+// indicator (1 or 2) that counts them.
+struct NonfilingTag {
+    std::string_view Tag;  // three digits
+    int Indicator;
+};
+constexpr NonfilingTag kAuthorityNonfiling[] = {{"130", 2}, {"430", 2}, {"530", 2}};
+constexpr NonfilingTag kBibliographicNonfiling[] = {{"130", 1}, {"240", 2}, {"242", 2}, {"243", 2}, {"245", 2},
+                                                    {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}, {"830", 2}};
+constexpr NonfilingTag kFormatQNonfiling[] = {{"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
+
+}  // namespace
+
 int NonfilingIndicatorFor(std::string_view format, std::string_view tag) {
-    std::string_view list;
-    if (format == "A") list = "130:2 430:2 530:2";
-    else if (IsBibliographic(format)) list = "130:1 240:2 242:2 243:2 245:2 440:2 630:1 730:1 740:1 830:2";
-    else if (format == "Q") list = "245:2 440:2 630:1 730:1 740:1";
-    if (list.empty() || tag.size() != 3) return 0;
-    const long at = vb::InStr(list, std::string(tag) + ":");
-    if (at == 0) return 0;
-    const std::string digit = vb::Mid(list, at + 4, 1);
-    return digit == "1" ? 1 : digit == "2" ? 2 : 0;
+    std::span<const NonfilingTag> tags;
+    if (format == "A") tags = kAuthorityNonfiling;
+    else if (IsBibliographic(format)) tags = kBibliographicNonfiling;
+    else if (format == "Q") tags = kFormatQNonfiling;
+    if (tag.size() != 3) return 0;
+    for (const NonfilingTag& entry : tags) {
+        if (entry.Tag[0] == tag[0] && entry.Tag[1] == tag[1] && entry.Tag[2] == tag[2]) return entry.Indicator;
+    }
+    return 0;
 }
 
 std::string ValidNormalizationScheme(std::string_view value) {

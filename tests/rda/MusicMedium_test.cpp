@@ -29,6 +29,11 @@ TEST(MusicMedium, BibliographicHeadingsAreRewrittenWithout382) {
         {"240", "10$aMusic,$mstring quartet.", "$aMusic,$mviolins (2), viola, cello."},
         {"700", "12$aHaydn, Joseph,$tQuartets,$mstrings,$nop. 76", "$aHaydn, Joseph,$tQuartets,$mviolins (2), viola, cello,$nop. 76"},
         {"600", "10$aHaydn, Joseph,$tQuartets,$mstrings", "$aHaydn, Joseph,$tQuartets,$mstrings"},
+        // A 7XX or 8XX whose last two digits name no title subfield is no heading with
+        // a medium: the 880 beside a heading and a linking entry stay as they are.
+        {"880", "12$6700-01$aHaydn, Joseph,$tQuartets,$mstrings", "$6700-01$aHaydn, Joseph,$tQuartets,$mstrings"},
+        {"760", "0 $aQuartets,$tQuartets,$mstrings", "$aQuartets,$tQuartets,$mstrings"},
+        {"730", "0 $aQuartets,$mstrings", "$aQuartets,$mviolins (2), viola, cello"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
