@@ -309,11 +309,17 @@ void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
 
 void Utf8MarcRecordClass::DeleteAll066Fields() {
     bool any = false;
-    for (int i = 0; i < fields_.FieldCount && !any; ++i) {
-        any = TagIs(fields_[i].Tag, "066") && !fields_[i].Deleted;
+    for (int i = 0; i < fields_.FieldCount; ++i) {
+        FieldRecord& f = fields_[i];
+        if (!TagIs(f.Tag, "066") || f.Deleted) continue;
+        // As FldDelete leaves it (no 066 is the record's 008).
+        f.Deleted = true;
+        any = true;
     }
-    if (!any) return;  // the search through the cursor is the costly part of a load
-    while (FldFindFirst("066")) FldDelete();
+    // The cursor is left as a search for a field 066 that finds none leaves it,
+    // which is where deleting each found in turn ends; a search walks every
+    // field, the costly part of a load, and is made once.
+    if (any) FldFindFirst("066");
 }
 
 std::vector<int> Utf8MarcRecordClass::LiveFieldsInOrder(int limit) const {

@@ -787,11 +787,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
                 FldAdd(keptTag, keptIndicators, stored, false);
                 FldPointer(fields_.FieldCount - 1);
             }
-        } else if (keySetFree && LoadPlacesFields() && g.Indicators == indicators && g.SortKey == newKey &&
-                   g.SortSubKey == newSubKey && KeySettingsStandAsAtLoad()) {
-            // A field the load rewrites (in a translation into the output set) keeps
-            // the key of what it holds, made without the set: the load's keying of
-            // the fields at its end need not make it again.
+        } else if (keySetFree && g.Indicators == indicators && g.SortKey == newKey && g.SortSubKey == newSubKey &&
+                   KeySettingsStandAsAtLoad()) {
+            // A rewritten field (in a translation into another set, during a load or
+            // after it) keeps the key of what it holds, made without the set: the
+            // keying of the fields once the set changed need not make it again.
             g.KeyFromSource = true;
             g.KeySourceTag.assign(g.Tag);
             g.KeySourceIndicators.assign(g.Indicators);

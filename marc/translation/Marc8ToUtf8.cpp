@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
@@ -84,9 +85,32 @@ std::size_t BoundaryLengthAtStart(std::string_view text) {
     return text[0] == '\x1E' ? 1 : 0;
 }
 
-bool IsLatinMarkSet(const std::string& code) {
-    return code == "1" || code == "2" || code == "3" || code == "4" || code == "s" ||
-           code == "g" || code == "b" || code == "p";
+// A set's code as the segmentation names it ("s", "(N", "$1", ")!E"): three octets
+// at most, held without a string, since codes are compared and copied at every
+// escape sequence and every subfield.
+class SetCode {
+public:
+    SetCode() = default;
+    SetCode(std::string_view code) : size_(static_cast<std::uint8_t>(std::min(code.size(), kCapacity))) {
+        std::copy_n(code.data(), size_, octets_.data());
+    }
+    SetCode(const char* code) : SetCode(std::string_view(code)) {}
+    // A lead of one or two octets and the octet at `k` of `text`, when there is one.
+    SetCode(std::string_view lead, std::string_view text, std::size_t k) : SetCode(lead) {
+        if (k < text.size() && size_ < kCapacity) octets_[size_++] = text[k];
+    }
+    [[nodiscard]] std::string_view View() const { return {octets_.data(), size_}; }
+    bool operator==(const SetCode& other) const { return View() == other.View(); }
+
+private:
+    static constexpr std::size_t kCapacity = 4;
+    std::array<char, kCapacity> octets_{};
+    std::uint8_t size_ = 0;
+};
+
+bool IsLatinMarkSet(const SetCode& code) {
+    const std::string_view c = code.View();
+    return c.size() == 1 && std::string_view("1234sgbp").find(c[0]) != std::string_view::npos;
 }
 
 std::size_t FirstCharLength(std::string_view s) {
@@ -99,7 +123,7 @@ std::size_t FirstCharLength(std::string_view s) {
 // when the lookup has one, and whether it is one of the Latin sets, whose
 // combining marks move after their base.
 struct SetInForce {
-    std::string code;
+    SetCode code;
     std::optional<marc8::Marc8SetReader> reader;
     bool latinMarks = false;
 };
@@ -110,13 +134,13 @@ struct SetInForce {
 class SetSlot {
 public:
     // Whether the set in force changed.
-    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const std::string& code) {
+    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const SetCode& code) {
         if (held_ > 0 && sets_[current_].code == code) return false;
         current_ = 1 - current_;
         SetInForce& set = sets_[current_];
         if (held_ < 2 || set.code != code) {
             set.code = code;
-            set.reader = lookup.Marc2Utf8SetReader(convention, code);
+            set.reader = lookup.Marc2Utf8SetReader(convention, code.View());
             set.latinMarks = IsLatinMarkSet(code);
             held_ = std::min(held_ + 1, 2);
         }
@@ -136,9 +160,9 @@ public:
     SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention, std::string_view tag)
         : lookup_(lookup), convention_(convention), is880_(tag == "880") {}
 
-    void Designate(const std::string& g0, const std::string& g1) {
+    void Designate(const SetCode& g0, const SetCode& g1) {
         if (g0_.Designate(lookup_, convention_, g0)) {
-            const std::string_view code = g0;
+            const std::string_view code = g0.View();
             eastAsian_ = code == "$1" || code == "$,1";
             asciiG0_ = !eastAsian_ && (code == "s" || code == "(B");
         }
@@ -234,7 +258,7 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
                 charChanged = eastAsian ? utf8 != ch : !(cp < 0x80 && cp == set.reader->Looked(b));
             }
         } else {
-            sets.Lookup().TranslateMarc2Utf8OneCharacter(sets.Convention(), set.code, ch, asked, charChanged,
+            sets.Lookup().TranslateMarc2Utf8OneCharacter(sets.Convention(), set.code.View(), ch, asked, charChanged,
                                                          charError);
             utf8 = asked;
         }
@@ -299,11 +323,10 @@ void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPo
 namespace {
 
 // NextCharacterSetSegment with the segment a view of the text, not a copy.
-std::string_view CutSegment(std::string_view& remaining, const std::string& currentG0,
-                            const std::string& currentG1, std::string& nextG0, std::string& nextG1) {
+std::string_view CutSegment(std::string_view& remaining, const SetCode& currentG0, const SetCode& currentG1,
+                            SetCode& nextG0, SetCode& nextG1) {
     std::string_view segment;
-    // Set codes are compared as views: their lengths first, then at most three octets.
-    const bool defaultSets = std::string_view(currentG0) == "s" && std::string_view(currentG1) == "s";
+    const bool defaultSets = currentG0 == "s" && currentG1 == "s";
     if (!defaultSets && !remaining.empty() && IsSetBoundary(remaining[0])) {
         // A delimiter or a field terminator is one in every set: the sets in force
         // end right before it, whatever an escape sequence designated.
@@ -328,14 +351,10 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
             // An escape sequence cut short by the end of the text reads as far as it
             // goes: a code takes only the characters there are.
             auto has = [&](std::size_t k, char c) { return k < remaining.size() && remaining[k] == c; };
-            auto code = [&](std::string_view lead, std::size_t k) {
-                std::string c(lead);
-                if (k < remaining.size()) c.push_back(remaining[k]);
-                return c;
-            };
+            auto code = [&](std::string_view lead, std::size_t k) { return SetCode(lead, remaining, k); };
             std::size_t removed = 3;
             if (has(1, 's') || has(1, 'p') || has(1, 'b') || has(1, 'g')) {
-                nextG0.assign(1, remaining[1]);
+                nextG0 = remaining.substr(1, 1);
                 removed = 2;
             } else if ((has(1, '(') || has(1, ')')) && has(2, '!')) {
                 (remaining[1] == '(' ? nextG0 : nextG1) = code(remaining.substr(1, 2), 3);
@@ -356,8 +375,8 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
                 }
             } else if (has(1, '(') || has(1, ')')) {
                 // "(B" and ")B" designate ASCII, the default set.
-                std::string& next = remaining[1] == '(' ? nextG0 : nextG1;
-                next = has(2, 'B') ? std::string("s") : code(remaining.substr(1, 1), 2);
+                SetCode& next = remaining[1] == '(' ? nextG0 : nextG1;
+                next = has(2, 'B') ? SetCode("s") : code(remaining.substr(1, 1), 2);
             } else {
                 nextG0 = code(remaining.substr(1, std::min<std::size_t>(1, remaining.size() - 1)), 2);
             }
@@ -378,8 +397,8 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
         segment = remaining;
         remaining = {};
     }
-    if (nextG0 != currentG0 && nextG1 == currentG1) {
-        const std::string_view g0 = nextG0;
+    if (!(nextG0 == currentG0) && nextG1 == currentG1) {
+        const std::string_view g0 = nextG0.View();
         if (g0 == "(2" || g0 == "(S") {
             nextG1 = ")!E";
         } else if (g0 == "(N") {
@@ -398,7 +417,10 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
 void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
                              std::string& nextG0, std::string& nextG1) {
-    segment.assign(CutSegment(remaining, currentG0, currentG1, nextG0, nextG1));
+    SetCode g0(nextG0), g1(nextG1);
+    segment.assign(CutSegment(remaining, SetCode(currentG0), SetCode(currentG1), g0, g1));
+    nextG0.assign(g0.View());
+    nextG1.assign(g1.View());
 }
 
 void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
@@ -409,7 +431,7 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
         return;
     }
     SetsInForce sets(lookup, convention, tag);
-    sets.Designate(g0, g1);
+    sets.Designate(SetCode(g0), SetCode(g1));
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     TranslateRun(sets, text, out, changed, error);
@@ -582,14 +604,14 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     }
 
     SetsInForce sets(lookup, settings.convention, tag);
-    std::string g0 = "s", g1 = "s", nextG0 = g0, nextG1 = g1;
+    SetCode g0("s"), g1("s"), nextG0 = g0, nextG1 = g1;
     std::string result, carried, trailing;
     result.reserve(text.size() + text.size() / 2);
     std::string_view remaining = text;
     std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
     for (;;) {
         trailing.clear();
-        if (std::string_view(g1) == "s") {
+        if (g1 == "s") {
             // Marks at the end of a segment belong to the first character after the
             // escape sequence.
             std::size_t end = segment.size();
