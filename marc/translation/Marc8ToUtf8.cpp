@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
@@ -100,7 +101,13 @@ public:
         if (k < text.size() && size_ < kCapacity) octets_[size_++] = text[k];
     }
     [[nodiscard]] std::string_view View() const { return {octets_.data(), size_}; }
-    bool operator==(const SetCode& other) const { return View() == other.View(); }
+    // The octets past the size are zero: two codes are compared as one word.
+    bool operator==(const SetCode& other) const {
+        std::uint32_t mine = 0, theirs = 0;
+        std::memcpy(&mine, octets_.data(), kCapacity);
+        std::memcpy(&theirs, other.octets_.data(), kCapacity);
+        return size_ == other.size_ && mine == theirs;
+    }
 
 private:
     static constexpr std::size_t kCapacity = 4;

@@ -15,10 +15,13 @@ namespace {
 constexpr char kEsc = '\x1B';
 
 // Text built from its end towards its start: each piece is copied in front of
-// what is there, into room kept free at the front of one buffer.
+// what is there, into room kept free at the front of one buffer (the caller's,
+// whose storage is reused from one piece to the next).
 class FrontBuilder {
 public:
-    explicit FrontBuilder(std::size_t expected) : buffer_(expected, '\0'), start_(expected) {}
+    FrontBuilder(std::string& buffer, std::size_t expected) : buffer_(buffer), start_(expected) {
+        buffer_.resize(expected);
+    }
     void Prepend(std::string_view piece) {
         if (piece.size() > start_) Grow(piece.size());
         start_ -= piece.size();
@@ -36,6 +39,14 @@ public:
     [[nodiscard]] std::string_view Text() const {
         return std::string_view(buffer_).substr(start_);
     }
+    // The buffer becomes `head` followed by what has been built.
+    void PutHeadInFront(std::string_view head) {
+        if (head.size() > start_) Grow(head.size());
+        start_ -= head.size();
+        head.copy(buffer_.data() + start_, head.size());
+        buffer_.erase(0, start_);
+        start_ = 0;
+    }
 
 private:
     // Room for at least `needed` octets more at the front: the text moves to the
@@ -50,7 +61,7 @@ private:
         start_ = size - used;
     }
 
-    std::string buffer_;
+    std::string& buffer_;
     std::size_t start_;  // where the text begins; the octets before it are free
 };
 
@@ -351,7 +362,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         if (is880) NoteCodeMet('1', recordCodes, fieldCodes);
         return;
     }
-    FrontBuilder out(head.size() + utf8.size() + 16);
+    FrontBuilder out(marc8, head.size() + utf8.size() + 16);
     HeldMarks marks;
     char current = 0;  // the set of the text already written (to the right); 0 before any
     char noted = 0;    // the code last noted for an 880
@@ -460,12 +471,9 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         // A piece that opens in another set than Latin needs its designation too.
         openRun(current);
     }
-    const std::string_view text = out.Text();
-    marc8.clear();
-    marc8.reserve(head.size() + text.size() + 3);
-    marc8 += head;
-    marc8 += text;
+    out.PutHeadInFront(head);
     if (!anyEscape) return;
+    const std::string_view text = std::string_view(marc8).substr(head.size());
     // The piece ends back in the set it started in.
     const std::string_view ret = (is880 || text.find("\x1B$") != std::string_view::npos ||
                                   text.find("\x1B(") != std::string_view::npos)
