@@ -194,6 +194,15 @@ private:
     SetSlot g0_, g1_;
 };
 
+// Whether a character's UTF-8 octets may be a combining mark: every mark is
+// U+0300-U+036F (led by 0xCC or 0xCD) or U+FE20-U+FE2F (0xEF 0xB8), and the letters
+// of a script run are asked no further.
+bool MayBeMark(std::string_view utf8) {
+    if (utf8.empty()) return false;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    return lead == 0xCC || lead == 0xCD || lead == 0xEF;
+}
+
 // One run of text read in the sets in force, appended to `out`.  `changed` and
 // `error` are only ever set.
 void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out, bool& changed,
@@ -276,12 +285,14 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             changed = changed || charChanged;
             if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
                 marks.FlushInto(out);
-                out += utf8;
-            } else if (sets.MarksMove(set) && Utf8Mark(utf8) != nullptr) {
+                out.push_back(kSubfieldDelimiter);
+            } else if (sets.MarksMove(set) && MayBeMark(utf8) && Utf8Mark(utf8) != nullptr) {
                 marks.PushUtf8(utf8);
                 changed = true;
             } else {
-                out += utf8;
+                // A character is one to four octets: put one at a time rather than
+                // through a copy of a few octets.
+                for (const char octet : utf8) out.push_back(octet);
                 marks.FlushInto(out);
             }
         }
