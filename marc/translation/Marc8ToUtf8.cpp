@@ -592,6 +592,13 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error) {
+    Marc8ToUtf8Storage storage;
+    TranslateMarc2Utf8OneField(lookup, settings, format, tag, indicators, field, changed, error, storage);
+}
+
+void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
+                                std::string_view format, std::string_view tag, std::string& indicators,
+                                std::string& field, bool& changed, bool& error, Marc8ToUtf8Storage& storage) {
     std::string recountedText;
     std::string_view text = field;
     const bool recounted = RecountsNonfilingCharacters(format, tag, indicators);
@@ -623,7 +630,11 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
 
     SetsInForce sets(lookup, settings.convention, tag);
     SetCode g0("s"), g1("s"), nextG0 = g0, nextG1 = g1;
-    std::string result, carried, trailing;
+    std::string& result = storage.result;
+    std::string& carried = storage.carried;
+    std::string& trailing = storage.trailing;
+    result.clear();
+    carried.clear();
     result.reserve(text.size() + text.size() / 2);
     std::string_view remaining = text;
     std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
@@ -680,7 +691,8 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     }
     if (recounted || result != field) {
         changed = true;
-        field = std::move(result);
+        // The field's old text leaves its storage for the next field's translation.
+        field.swap(result);
     }
 }
 

@@ -550,10 +550,19 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error) {
     if (FieldIsOwnMarc8Form(tag, text)) return;
-    std::string out;
+    Utf8ToMarc8Storage storage;
+    TranslateUtf82MarcField(lookup, convention, recordCodes, tag, text, changed, error, storage);
+}
+
+void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                             std::string& recordCodes, std::string_view tag, std::string& text, bool& changed,
+                             bool& error, Utf8ToMarc8Storage& storage) {
+    std::string& out = storage.out;
+    out.clear();
     out.reserve(text.size() + 16);
-    std::string fieldCodes;
-    std::string piece;
+    std::string& fieldCodes = storage.fieldCodes;
+    fieldCodes.clear();
+    std::string& piece = storage.piece;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t next;
@@ -593,7 +602,8 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
         }
         out = out.substr(0, keepEnd) + script + out.substr(valueEnd);
     }
-    text = std::move(out);
+    // The field's old text leaves its storage for the next field's translation.
+    text.swap(out);
 }
 
 }  // namespace quillmark::translation

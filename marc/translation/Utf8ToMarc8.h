@@ -83,4 +83,16 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error);
 
+// The strings a field's translation works in, kept from one field to the next so
+// that a record's fields are translated without allocating for each.
+struct Utf8ToMarc8Storage {
+    std::string out, piece, fieldCodes;
+};
+
+// As TranslateUtf82MarcOneField, for a field known not to be its own MARC-8 form
+// (see OwnMarc8Form), working in `storage`.
+void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                             std::string& recordCodes, std::string_view tag, std::string& text, bool& changed,
+                             bool& error, Utf8ToMarc8Storage& storage);
+
 }  // namespace quillmark::translation
