@@ -428,7 +428,13 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
         AddSetsSwitchedInto(text, sets);
         if (changed) {
             FldPointer(index);
-            FldText(text);
+            // As FldText(text) rewrites it, without a copy of the text: a translated
+            // data field's text starts with its delimiter.
+            if (!text.empty() && (text.front() == kSubfieldDelimiter || IsControlTag(tag))) {
+                ReplaceCurrentField(FldTag(), FldInd(), text);
+            } else {
+                FldText(text);
+            }
             marcRecordTranslated_ = true;
         }
     }

@@ -702,11 +702,15 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
 
     std::string tag = sTag;
     std::string indicators = sIndicators;
-    std::string text = sText;
+    // The text is copied only where it is made here: the field's own, or the one
+    // given with numeric subfields carried in front of it.
+    std::string madeText;
+    const std::string* given = &sText;
     if (tag.empty()) {
         tag = fields_[self].Tag;
         indicators = FldInd();
-        text = FldText();
+        madeText = FldText();
+        given = &madeText;
     }
     // Refused before anything changes: a tag no field can have, a second live 008,
     // or a record whose field slots are used up would otherwise lose the field.
@@ -726,10 +730,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
             if (sf.Deleted) continue;
             if (sf.Code > "9") break;
             const std::string pair = std::string(1, kSubfieldDelimiter) + sf.Code;
-            if (sf.Code >= "0" && vb::InStr(text, pair) == 0) carried += pair + sf.Text;
+            if (sf.Code >= "0" && vb::InStr(*given, pair) == 0) carried += pair + sf.Text;
         }
-        text = carried + text;
+        madeText = carried + *given;
+        given = &madeText;
     }
+    const std::string& text = *given;
 
     std::string newKey;
     std::string newSubKey;

@@ -192,6 +192,11 @@ void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, 
 }
 
 void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8) {
+    std::string out;
+    AdjustMarc8ScriptEscapes(lookup, marc8, out);
+}
+
+void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8, std::string& out) {
     if (marc8.find(kEsc) == std::string::npos) return;
     if (marc8.find("\x1B(3") == std::string::npos && marc8.find("\x1B(N") == std::string::npos &&
         marc8.find("\x1B(2") == std::string::npos)
@@ -202,7 +207,7 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
     };
     const std::string_view whole = marc8;
     const std::size_t first = whole.find(kEsc);
-    std::string out(whole.substr(0, first));
+    out.assign(whole.substr(0, first));
     out.reserve(whole.size() + 8);
     // The escape sequence at `at` with its run; `at` moves to the next escape.
     auto runAt = [whole](std::size_t& at) {
@@ -332,7 +337,8 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         out += r;
         previous = d;
     }
-    marc8 = std::move(out);
+    // The text given leaves its storage for the next use of `out`.
+    marc8.swap(out);
 }
 
 namespace {
@@ -581,7 +587,7 @@ void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_vie
         const std::string_view utf8 = std::string_view(text).substr(at, next - at);
         ConvertUtf8TextToMarc8(lookup, convention, tag, utf8, piece, changed, error, recordCodes,
                                fieldCodes);
-        if (tag == "880") AdjustMarc8ScriptEscapes(lookup, piece);
+        if (tag == "880") AdjustMarc8ScriptEscapes(lookup, piece, storage.adjusted);
         out += piece;
         at = next;
     }
@@ -600,7 +606,7 @@ void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_vie
             const std::size_t slash = out.find('/', valueStart + 1);
             if (slash != std::string::npos && slash < valueEnd) keepEnd = slash;
         }
-        out = out.substr(0, keepEnd) + script + out.substr(valueEnd);
+        out.replace(keepEnd, valueEnd - keepEnd, script);
     }
     // The field's old text leaves its storage for the next field's translation.
     text.swap(out);
