@@ -12,6 +12,7 @@
 #include "marc/translation/CharacterSets.h"
 #include "marc/translation/Decomposition.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
+#include "marc/translation/Marc8TablesLookup.h"
 #include "marc/translation/Marc8ToUtf8.h"
 #include "marc/translation/Utf8ToMarc8.h"
 #include "marc/translation/WindowsText.h"
@@ -309,11 +310,17 @@ void Utf8MarcRecordClass::TranslateRecordBetweenSets() {
 
 void Utf8MarcRecordClass::DeleteAll066Fields() {
     bool any = false;
-    for (int i = 0; i < fields_.FieldCount && !any; ++i) {
-        any = TagIs(fields_[i].Tag, "066") && !fields_[i].Deleted;
+    for (int i = 0; i < fields_.FieldCount; ++i) {
+        FieldRecord& f = fields_[i];
+        if (!TagIs(f.Tag, "066") || f.Deleted) continue;
+        // As FldDelete leaves it (no 066 is the record's 008).
+        f.Deleted = true;
+        any = true;
     }
-    if (!any) return;  // the search through the cursor is the costly part of a load
-    while (FldFindFirst("066")) FldDelete();
+    // The cursor is left as a search for a field 066 that finds none leaves it,
+    // which is where deleting each found in turn ends; a search walks every
+    // field, the costly part of a load, and is made once.
+    if (any) FldFindFirst("066");
 }
 
 std::vector<int> Utf8MarcRecordClass::LiveFieldsInOrder(int limit) const {
@@ -335,6 +342,7 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
     // During a load the fields left as they are are known to be plain ASCII by the
     // steps that follow.
     if (LoadPlacesFields()) load_->PlainAscii.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
+    std::string text;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         const FieldRecord& f = fields_[index];
         if (f.Deleted || IsFixedLengthTag(f.Tag)) continue;
@@ -348,7 +356,8 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         }
         std::string tag = f.Tag;
         std::string indicators = f.Indicators;
-        std::string text = FieldText(fields_[index]);
+        text.clear();
+        AppendFieldText(f, text);
         bool changed = false, error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
         if (changed) {
@@ -398,6 +407,7 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     std::string codes;
     std::vector<std::string> sets;
     std::string text;
+    translation::Utf8ToMarc8Storage storage;
     bool anyTranslatable = false;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         const FieldRecord& f = fields_[index];
@@ -409,13 +419,22 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
         // Most fields are printable ASCII, which the translation gives back as it is.
         if (StoredFieldIsOwnMarc8Form(f)) continue;
         const std::string tag = f.Tag;
-        text = FieldText(f);
+        text.clear();
+        AppendFieldText(f, text);
         bool changed = false, error = false;
-        TranslateUtf82MarcOneField(codes, tag, text, changed, error);
+        // The stored field was judged above not to be its own MARC-8 form.
+        translation::TranslateUtf82MarcField(translation::Marc8Tables(), characterSetOut_, codes, tag, text, changed,
+                                             error, storage);
         AddSetsSwitchedInto(text, sets);
         if (changed) {
             FldPointer(index);
-            FldText(text);
+            // As FldText(text) rewrites it, without a copy of the text: a translated
+            // data field's text starts with its delimiter.
+            if (!text.empty() && (text.front() == kSubfieldDelimiter || IsControlTag(tag))) {
+                ReplaceCurrentField(FldTag(), FldInd(), text);
+            } else {
+                FldText(text);
+            }
             marcRecordTranslated_ = true;
         }
     }

@@ -702,11 +702,15 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
 
     std::string tag = sTag;
     std::string indicators = sIndicators;
-    std::string text = sText;
+    // The text is copied only where it is made here: the field's own, or the one
+    // given with numeric subfields carried in front of it.
+    std::string madeText;
+    const std::string* given = &sText;
     if (tag.empty()) {
         tag = fields_[self].Tag;
         indicators = FldInd();
-        text = FldText();
+        madeText = FldText();
+        given = &madeText;
     }
     // Refused before anything changes: a tag no field can have, a second live 008,
     // or a record whose field slots are used up would otherwise lose the field.
@@ -726,10 +730,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
             if (sf.Deleted) continue;
             if (sf.Code > "9") break;
             const std::string pair = std::string(1, kSubfieldDelimiter) + sf.Code;
-            if (sf.Code >= "0" && vb::InStr(text, pair) == 0) carried += pair + sf.Text;
+            if (sf.Code >= "0" && vb::InStr(*given, pair) == 0) carried += pair + sf.Text;
         }
-        text = carried + text;
+        madeText = carried + *given;
+        given = &madeText;
     }
+    const std::string& text = *given;
 
     std::string newKey;
     std::string newSubKey;
@@ -787,11 +793,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
                 FldAdd(keptTag, keptIndicators, stored, false);
                 FldPointer(fields_.FieldCount - 1);
             }
-        } else if (keySetFree && LoadPlacesFields() && g.Indicators == indicators && g.SortKey == newKey &&
-                   g.SortSubKey == newSubKey && KeySettingsStandAsAtLoad()) {
-            // A field the load rewrites (in a translation into the output set) keeps
-            // the key of what it holds, made without the set: the load's keying of
-            // the fields at its end need not make it again.
+        } else if (keySetFree && g.Indicators == indicators && g.SortKey == newKey && g.SortSubKey == newSubKey &&
+                   KeySettingsStandAsAtLoad()) {
+            // A rewritten field (in a translation into another set, during a load or
+            // after it) keeps the key of what it holds, made without the set: the
+            // keying of the fields once the set changed need not make it again.
             g.KeyFromSource = true;
             g.KeySourceTag.assign(g.Tag);
             g.KeySourceIndicators.assign(g.Indicators);

@@ -24,6 +24,7 @@ namespace quillmark {
 struct Utf8MarcRecordClass::TranslationState {
     translation::MarkBuffer marks;
     translation::ByteTranslationTable table;
+    translation::Marc8ToUtf8Storage marc8ToUtf8;
 };
 
 void Utf8MarcRecordClass::TranslationStateDeleter::operator()(TranslationState* state) const {
@@ -60,7 +61,7 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
     settings.utf8Mode = utf8Mode_;
     settings.useDoubleWidthDiacritics = useDoubleWidthDiacritics_;
     translation::TranslateMarc2Utf8OneField(translation::Marc8Tables(), settings, sMarcRecordFormat,
-                                            sTag, sIndicators, sField, bChanged, bError);
+                                            sTag, sIndicators, sField, bChanged, bError, Translation().marc8ToUtf8);
 }
 
 void Utf8MarcRecordClass::TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,

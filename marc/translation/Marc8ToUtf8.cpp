@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
@@ -84,9 +86,38 @@ std::size_t BoundaryLengthAtStart(std::string_view text) {
     return text[0] == '\x1E' ? 1 : 0;
 }
 
-bool IsLatinMarkSet(const std::string& code) {
-    return code == "1" || code == "2" || code == "3" || code == "4" || code == "s" ||
-           code == "g" || code == "b" || code == "p";
+// A set's code as the segmentation names it ("s", "(N", "$1", ")!E"): three octets
+// at most, held without a string, since codes are compared and copied at every
+// escape sequence and every subfield.
+class SetCode {
+public:
+    SetCode() = default;
+    SetCode(std::string_view code) : size_(static_cast<std::uint8_t>(std::min(code.size(), kCapacity))) {
+        std::copy_n(code.data(), size_, octets_.data());
+    }
+    SetCode(const char* code) : SetCode(std::string_view(code)) {}
+    // A lead of one or two octets and the octet at `k` of `text`, when there is one.
+    SetCode(std::string_view lead, std::string_view text, std::size_t k) : SetCode(lead) {
+        if (k < text.size() && size_ < kCapacity) octets_[size_++] = text[k];
+    }
+    [[nodiscard]] std::string_view View() const { return {octets_.data(), size_}; }
+    // The octets past the size are zero: two codes are compared as one word.
+    bool operator==(const SetCode& other) const {
+        std::uint32_t mine = 0, theirs = 0;
+        std::memcpy(&mine, octets_.data(), kCapacity);
+        std::memcpy(&theirs, other.octets_.data(), kCapacity);
+        return size_ == other.size_ && mine == theirs;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 4;
+    std::array<char, kCapacity> octets_{};
+    std::uint8_t size_ = 0;
+};
+
+bool IsLatinMarkSet(const SetCode& code) {
+    const std::string_view c = code.View();
+    return c.size() == 1 && std::string_view("1234sgbp").find(c[0]) != std::string_view::npos;
 }
 
 std::size_t FirstCharLength(std::string_view s) {
@@ -99,7 +130,7 @@ std::size_t FirstCharLength(std::string_view s) {
 // when the lookup has one, and whether it is one of the Latin sets, whose
 // combining marks move after their base.
 struct SetInForce {
-    std::string code;
+    SetCode code;
     std::optional<marc8::Marc8SetReader> reader;
     bool latinMarks = false;
 };
@@ -110,13 +141,13 @@ struct SetInForce {
 class SetSlot {
 public:
     // Whether the set in force changed.
-    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const std::string& code) {
+    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const SetCode& code) {
         if (held_ > 0 && sets_[current_].code == code) return false;
         current_ = 1 - current_;
         SetInForce& set = sets_[current_];
         if (held_ < 2 || set.code != code) {
             set.code = code;
-            set.reader = lookup.Marc2Utf8SetReader(convention, code);
+            set.reader = lookup.Marc2Utf8SetReader(convention, code.View());
             set.latinMarks = IsLatinMarkSet(code);
             held_ = std::min(held_ + 1, 2);
         }
@@ -136,9 +167,9 @@ public:
     SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention, std::string_view tag)
         : lookup_(lookup), convention_(convention), is880_(tag == "880") {}
 
-    void Designate(const std::string& g0, const std::string& g1) {
+    void Designate(const SetCode& g0, const SetCode& g1) {
         if (g0_.Designate(lookup_, convention_, g0)) {
-            const std::string_view code = g0;
+            const std::string_view code = g0.View();
             eastAsian_ = code == "$1" || code == "$,1";
             asciiG0_ = !eastAsian_ && (code == "s" || code == "(B");
         }
@@ -162,6 +193,15 @@ private:
     bool asciiG0_ = false;
     SetSlot g0_, g1_;
 };
+
+// Whether a character's UTF-8 octets may be a combining mark: every mark is
+// U+0300-U+036F (led by 0xCC or 0xCD) or U+FE20-U+FE2F (0xEF 0xB8), and the letters
+// of a script run are asked no further.
+bool MayBeMark(std::string_view utf8) {
+    if (utf8.empty()) return false;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    return lead == 0xCC || lead == 0xCD || lead == 0xEF;
+}
 
 // One run of text read in the sets in force, appended to `out`.  `changed` and
 // `error` are only ever set.
@@ -234,7 +274,7 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
                 charChanged = eastAsian ? utf8 != ch : !(cp < 0x80 && cp == set.reader->Looked(b));
             }
         } else {
-            sets.Lookup().TranslateMarc2Utf8OneCharacter(sets.Convention(), set.code, ch, asked, charChanged,
+            sets.Lookup().TranslateMarc2Utf8OneCharacter(sets.Convention(), set.code.View(), ch, asked, charChanged,
                                                          charError);
             utf8 = asked;
         }
@@ -245,12 +285,14 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             changed = changed || charChanged;
             if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
                 marks.FlushInto(out);
-                out += utf8;
-            } else if (sets.MarksMove(set) && Utf8Mark(utf8) != nullptr) {
+                out.push_back(kSubfieldDelimiter);
+            } else if (sets.MarksMove(set) && MayBeMark(utf8) && Utf8Mark(utf8) != nullptr) {
                 marks.PushUtf8(utf8);
                 changed = true;
             } else {
-                out += utf8;
+                // A character is one to four octets: put one at a time rather than
+                // through a copy of a few octets.
+                for (const char octet : utf8) out.push_back(octet);
                 marks.FlushInto(out);
             }
         }
@@ -299,11 +341,10 @@ void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& code, long escPo
 namespace {
 
 // NextCharacterSetSegment with the segment a view of the text, not a copy.
-std::string_view CutSegment(std::string_view& remaining, const std::string& currentG0,
-                            const std::string& currentG1, std::string& nextG0, std::string& nextG1) {
+std::string_view CutSegment(std::string_view& remaining, const SetCode& currentG0, const SetCode& currentG1,
+                            SetCode& nextG0, SetCode& nextG1) {
     std::string_view segment;
-    // Set codes are compared as views: their lengths first, then at most three octets.
-    const bool defaultSets = std::string_view(currentG0) == "s" && std::string_view(currentG1) == "s";
+    const bool defaultSets = currentG0 == "s" && currentG1 == "s";
     if (!defaultSets && !remaining.empty() && IsSetBoundary(remaining[0])) {
         // A delimiter or a field terminator is one in every set: the sets in force
         // end right before it, whatever an escape sequence designated.
@@ -328,14 +369,10 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
             // An escape sequence cut short by the end of the text reads as far as it
             // goes: a code takes only the characters there are.
             auto has = [&](std::size_t k, char c) { return k < remaining.size() && remaining[k] == c; };
-            auto code = [&](std::string_view lead, std::size_t k) {
-                std::string c(lead);
-                if (k < remaining.size()) c.push_back(remaining[k]);
-                return c;
-            };
+            auto code = [&](std::string_view lead, std::size_t k) { return SetCode(lead, remaining, k); };
             std::size_t removed = 3;
             if (has(1, 's') || has(1, 'p') || has(1, 'b') || has(1, 'g')) {
-                nextG0.assign(1, remaining[1]);
+                nextG0 = remaining.substr(1, 1);
                 removed = 2;
             } else if ((has(1, '(') || has(1, ')')) && has(2, '!')) {
                 (remaining[1] == '(' ? nextG0 : nextG1) = code(remaining.substr(1, 2), 3);
@@ -356,8 +393,8 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
                 }
             } else if (has(1, '(') || has(1, ')')) {
                 // "(B" and ")B" designate ASCII, the default set.
-                std::string& next = remaining[1] == '(' ? nextG0 : nextG1;
-                next = has(2, 'B') ? std::string("s") : code(remaining.substr(1, 1), 2);
+                SetCode& next = remaining[1] == '(' ? nextG0 : nextG1;
+                next = has(2, 'B') ? SetCode("s") : code(remaining.substr(1, 1), 2);
             } else {
                 nextG0 = code(remaining.substr(1, std::min<std::size_t>(1, remaining.size() - 1)), 2);
             }
@@ -378,8 +415,8 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
         segment = remaining;
         remaining = {};
     }
-    if (nextG0 != currentG0 && nextG1 == currentG1) {
-        const std::string_view g0 = nextG0;
+    if (!(nextG0 == currentG0) && nextG1 == currentG1) {
+        const std::string_view g0 = nextG0.View();
         if (g0 == "(2" || g0 == "(S") {
             nextG1 = ")!E";
         } else if (g0 == "(N") {
@@ -398,7 +435,10 @@ std::string_view CutSegment(std::string_view& remaining, const std::string& curr
 void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
                              const std::string& currentG0, const std::string& currentG1,
                              std::string& nextG0, std::string& nextG1) {
-    segment.assign(CutSegment(remaining, currentG0, currentG1, nextG0, nextG1));
+    SetCode g0(nextG0), g1(nextG1);
+    segment.assign(CutSegment(remaining, SetCode(currentG0), SetCode(currentG1), g0, g1));
+    nextG0.assign(g0.View());
+    nextG1.assign(g1.View());
 }
 
 void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
@@ -409,7 +449,7 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
         return;
     }
     SetsInForce sets(lookup, convention, tag);
-    sets.Designate(g0, g1);
+    sets.Designate(SetCode(g0), SetCode(g1));
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     TranslateRun(sets, text, out, changed, error);
@@ -552,6 +592,13 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error) {
+    Marc8ToUtf8Storage storage;
+    TranslateMarc2Utf8OneField(lookup, settings, format, tag, indicators, field, changed, error, storage);
+}
+
+void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
+                                std::string_view format, std::string_view tag, std::string& indicators,
+                                std::string& field, bool& changed, bool& error, Marc8ToUtf8Storage& storage) {
     std::string recountedText;
     std::string_view text = field;
     const bool recounted = RecountsNonfilingCharacters(format, tag, indicators);
@@ -582,14 +629,18 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     }
 
     SetsInForce sets(lookup, settings.convention, tag);
-    std::string g0 = "s", g1 = "s", nextG0 = g0, nextG1 = g1;
-    std::string result, carried, trailing;
+    SetCode g0("s"), g1("s"), nextG0 = g0, nextG1 = g1;
+    std::string& result = storage.result;
+    std::string& carried = storage.carried;
+    std::string& trailing = storage.trailing;
+    result.clear();
+    carried.clear();
     result.reserve(text.size() + text.size() / 2);
     std::string_view remaining = text;
     std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
     for (;;) {
         trailing.clear();
-        if (std::string_view(g1) == "s") {
+        if (g1 == "s") {
             // Marks at the end of a segment belong to the first character after the
             // escape sequence.
             std::size_t end = segment.size();
@@ -640,7 +691,8 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
     }
     if (recounted || result != field) {
         changed = true;
-        field = std::move(result);
+        // The field's old text leaves its storage for the next field's translation.
+        field.swap(result);
     }
 }
 

@@ -93,4 +93,15 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error);
 
+// The strings a field's translation works in, kept from one field to the next so
+// that a record's fields are translated without allocating for each.
+struct Marc8ToUtf8Storage {
+    std::string result, carried, trailing;
+};
+
+// As above, working in `storage`.
+void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
+                                std::string_view format, std::string_view tag, std::string& indicators,
+                                std::string& field, bool& changed, bool& error, Marc8ToUtf8Storage& storage);
+
 }  // namespace quillmark::translation

@@ -15,10 +15,13 @@ namespace {
 constexpr char kEsc = '\x1B';
 
 // Text built from its end towards its start: each piece is copied in front of
-// what is there, into room kept free at the front of one buffer.
+// what is there, into room kept free at the front of one buffer (the caller's,
+// whose storage is reused from one piece to the next).
 class FrontBuilder {
 public:
-    explicit FrontBuilder(std::size_t expected) : buffer_(expected, '\0'), start_(expected) {}
+    FrontBuilder(std::string& buffer, std::size_t expected) : buffer_(buffer), start_(expected) {
+        buffer_.resize(expected);
+    }
     void Prepend(std::string_view piece) {
         if (piece.size() > start_) Grow(piece.size());
         start_ -= piece.size();
@@ -36,6 +39,14 @@ public:
     [[nodiscard]] std::string_view Text() const {
         return std::string_view(buffer_).substr(start_);
     }
+    // The buffer becomes `head` followed by what has been built.
+    void PutHeadInFront(std::string_view head) {
+        if (head.size() > start_) Grow(head.size());
+        start_ -= head.size();
+        head.copy(buffer_.data() + start_, head.size());
+        buffer_.erase(0, start_);
+        start_ = 0;
+    }
 
 private:
     // Room for at least `needed` octets more at the front: the text moves to the
@@ -50,7 +61,7 @@ private:
         start_ = size - used;
     }
 
-    std::string buffer_;
+    std::string& buffer_;
     std::size_t start_;  // where the text begins; the octets before it are free
 };
 
@@ -181,6 +192,11 @@ void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, 
 }
 
 void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8) {
+    std::string out;
+    AdjustMarc8ScriptEscapes(lookup, marc8, out);
+}
+
+void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8, std::string& out) {
     if (marc8.find(kEsc) == std::string::npos) return;
     if (marc8.find("\x1B(3") == std::string::npos && marc8.find("\x1B(N") == std::string::npos &&
         marc8.find("\x1B(2") == std::string::npos)
@@ -191,7 +207,7 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
     };
     const std::string_view whole = marc8;
     const std::size_t first = whole.find(kEsc);
-    std::string out(whole.substr(0, first));
+    out.assign(whole.substr(0, first));
     out.reserve(whole.size() + 8);
     // The escape sequence at `at` with its run; `at` moves to the next escape.
     auto runAt = [whole](std::size_t& at) {
@@ -321,7 +337,8 @@ void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& m
         out += r;
         previous = d;
     }
-    marc8 = std::move(out);
+    // The text given leaves its storage for the next use of `out`.
+    marc8.swap(out);
 }
 
 namespace {
@@ -351,7 +368,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         if (is880) NoteCodeMet('1', recordCodes, fieldCodes);
         return;
     }
-    FrontBuilder out(head.size() + utf8.size() + 16);
+    FrontBuilder out(marc8, head.size() + utf8.size() + 16);
     HeldMarks marks;
     char current = 0;  // the set of the text already written (to the right); 0 before any
     char noted = 0;    // the code last noted for an 880
@@ -460,12 +477,9 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         // A piece that opens in another set than Latin needs its designation too.
         openRun(current);
     }
-    const std::string_view text = out.Text();
-    marc8.clear();
-    marc8.reserve(head.size() + text.size() + 3);
-    marc8 += head;
-    marc8 += text;
+    out.PutHeadInFront(head);
     if (!anyEscape) return;
+    const std::string_view text = std::string_view(marc8).substr(head.size());
     // The piece ends back in the set it started in.
     const std::string_view ret = (is880 || text.find("\x1B$") != std::string_view::npos ||
                                   text.find("\x1B(") != std::string_view::npos)
@@ -542,10 +556,19 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error) {
     if (FieldIsOwnMarc8Form(tag, text)) return;
-    std::string out;
+    Utf8ToMarc8Storage storage;
+    TranslateUtf82MarcField(lookup, convention, recordCodes, tag, text, changed, error, storage);
+}
+
+void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                             std::string& recordCodes, std::string_view tag, std::string& text, bool& changed,
+                             bool& error, Utf8ToMarc8Storage& storage) {
+    std::string& out = storage.out;
+    out.clear();
     out.reserve(text.size() + 16);
-    std::string fieldCodes;
-    std::string piece;
+    std::string& fieldCodes = storage.fieldCodes;
+    fieldCodes.clear();
+    std::string& piece = storage.piece;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t next;
@@ -564,7 +587,7 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
         const std::string_view utf8 = std::string_view(text).substr(at, next - at);
         ConvertUtf8TextToMarc8(lookup, convention, tag, utf8, piece, changed, error, recordCodes,
                                fieldCodes);
-        if (tag == "880") AdjustMarc8ScriptEscapes(lookup, piece);
+        if (tag == "880") AdjustMarc8ScriptEscapes(lookup, piece, storage.adjusted);
         out += piece;
         at = next;
     }
@@ -583,9 +606,10 @@ void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_
             const std::size_t slash = out.find('/', valueStart + 1);
             if (slash != std::string::npos && slash < valueEnd) keepEnd = slash;
         }
-        out = out.substr(0, keepEnd) + script + out.substr(valueEnd);
+        out.replace(keepEnd, valueEnd - keepEnd, script);
     }
-    text = std::move(out);
+    // The field's old text leaves its storage for the next field's translation.
+    text.swap(out);
 }
 
 }  // namespace quillmark::translation

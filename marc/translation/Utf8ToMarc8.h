@@ -29,6 +29,8 @@ void ClassifyEscapeSequenceCharacters(std::string_view text, bool& punctuation, 
 // The 880 pass that keeps blanks, punctuation and digits inside script runs
 // where they read back the same in the script's set.
 void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8);
+// As above, the text made in `out`, whose storage `marc8` takes in exchange for its own.
+void AdjustMarc8ScriptEscapes(const Marc8CharacterLookup& lookup, std::string& marc8, std::string& out);
 
 // One piece of a field (a subfield with its delimiter and code).  For an 880,
 // `fieldCodes` gathers the table codes the field's pieces are written in, each
@@ -82,5 +84,17 @@ private:
 void TranslateUtf82MarcOneField(const Marc8CharacterLookup& lookup, std::string_view convention,
                                 std::string& recordCodes, std::string_view tag, std::string& text,
                                 bool& changed, bool& error);
+
+// The strings a field's translation works in, kept from one field to the next so
+// that a record's fields are translated without allocating for each.
+struct Utf8ToMarc8Storage {
+    std::string out, piece, fieldCodes, adjusted;
+};
+
+// As TranslateUtf82MarcOneField, for a field known not to be its own MARC-8 form
+// (see OwnMarc8Form), working in `storage`.
+void TranslateUtf82MarcField(const Marc8CharacterLookup& lookup, std::string_view convention,
+                             std::string& recordCodes, std::string_view tag, std::string& text, bool& changed,
+                             bool& error, Utf8ToMarc8Storage& storage);
 
 }  // namespace quillmark::translation
