@@ -1,12 +1,9 @@
 // The record's character-set settings and the translation of the whole record
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
-#include <bitset>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "chars/marc8/Substitution.h"
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/CharacterSets.h"
@@ -23,74 +20,74 @@ namespace quillmark {
 
 namespace {
 
-// Whether a character (one, whole) may have a row in the substitution tables: rows
-// stand on a few pages of 256 code points (Latin letters, Cyrillic, punctuation,
-// private use), and a letter of any other page (Hebrew, Arabic, CJK) is not
-// looked up.  The page is read from the octets as the decoding would read them;
-// anything but two or three octets is looked up.
-bool PageMayHoldSubstitution(std::string_view ch) {
-    static const std::bitset<256> pages = [] {
-        std::bitset<256> p;
-        for (const marc8::SubstitutionRow& r : marc8::SubstitutionRows()) {
-            if (r.ucs <= 0xFFFF) p.set(r.ucs >> 8);
-        }
-        for (const marc8::PrivateUseRow& r : marc8::PrivateUseRows()) {
-            if (r.key <= 0xFFFF) p.set(r.key >> 8);
-        }
-        return p;
-    }();
-    const auto lead = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 2 && (lead & 0xE0) == 0xC0) return pages.test((lead & 0x1Fu) >> 2);
-    if (ch.size() == 3 && (lead & 0xF0) == 0xE0) {
-        return pages.test(((lead & 0x0Fu) << 4) | ((static_cast<unsigned char>(ch[1]) & 0x3Fu) >> 2));
+// The character the decomposition leaves the record's character object on, kept
+// while fields are looked at and handed to the object once: the object does work
+// for each character it is given, and only the last one given stays.
+class PendingCharacter {
+public:
+    void Hold(std::string_view ch) { held_.assign(ch); }
+    void HandTo(Utf8CharClass& charObject) {
+        if (!held_.empty()) charObject.Utf8Char(held_);
+        held_.clear();
     }
-    return true;
-}
 
-// Whether the decomposition leaves a text as it is, settled in one pass; the
-// character object is then left on the first character of more than one octet, as
-// the decomposition, which hands each to it from the end, leaves it.
-bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject) {
+private:
+    std::string held_;
+};
+
+// Whether the decomposition leaves a field's text as it is, settled in one pass
+// over FieldText(field) read piece by piece (codes and texts in turn) without
+// building it; a character cut between two pieces sends the field to the
+// decomposition.  The first character of more than one octet, which the
+// decomposition would leave the character object on, is then held in `pending`.
+bool LeftAsItIsByDecomposition(const FieldRecord& field, PendingCharacter& pending) {
     std::string_view first;
-    if (!translation::DecompositionLeavesAsItIs(text, translation::SubstitutionReplaces, first)) return false;
-    if (!first.empty()) charObject.Utf8Char(first);
-    return true;
-}
-
-// As for a text, for FieldText(field), read piece by piece (codes and texts in
-// turn) without building it; a character cut between two pieces sends the field to
-// the decomposition.
-bool LeftAsItIsByDecomposition(const FieldRecord& field, Utf8CharClass& charObject) {
-    if (IsControlTag(field.Tag)) return LeftAsItIsByDecomposition(ControlFieldData(field), charObject);
+    if (IsControlTag(field.Tag)) {
+        if (!translation::DecompositionLeavesAsItIs(ControlFieldData(field), first)) return false;
+        if (!first.empty()) pending.Hold(first);
+        return true;
+    }
     bool leftAsItIs = true;
-    std::string_view first;
     const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
-        for (const std::string_view piece : {std::string_view(sf.Code), std::string_view(sf.Text)}) {
-            std::string_view pieceFirst;
-            if (!leftAsItIs) return;
-            if (!translation::DecompositionLeavesAsItIs(piece, translation::SubstitutionReplaces, pieceFirst)) {
+        if (!leftAsItIs) return;
+        std::string_view pieceFirst;
+        // A code of one ASCII octet, the usual one, is left as it is.
+        if (!(sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80)) {
+            if (!translation::DecompositionLeavesAsItIs(sf.Code, pieceFirst)) {
                 leftAsItIs = false;
-            } else if (first.empty()) {
-                first = pieceFirst;
+                return;
             }
+            if (first.empty()) first = pieceFirst;
         }
+        if (!translation::DecompositionLeavesAsItIs(sf.Text, pieceFirst)) {
+            leftAsItIs = false;
+            return;
+        }
+        if (first.empty()) first = pieceFirst;
     });
     // A damaged list builds no text, which the decomposition leaves as it is.
     if (!listed) return true;
     if (!leftAsItIs) return false;
-    if (!first.empty()) charObject.Utf8Char(first);
+    if (!first.empty()) pending.Hold(first);
     return true;
 }
 
-// Whether a field may hold a double-width mark or a half mark: each begins with the
-// octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
-// begin a character.  Every slot is looked at, a deleted subfield's too.
-bool MayHoldDoubleWidthOrHalfMarks(const FieldRecord& f) {
-    auto holds = [](const std::string& s) {
-        return s.find('\xCD') != std::string::npos || s.find('\xEF') != std::string::npos;
-    };
-    return std::any_of(f.Subfields.begin(), f.Subfields.end(),
-                       [&](const SubfieldRecord& sf) { return holds(sf.Text) || holds(sf.Code); });
+// Whether AdjustDoubleHalfDiacritics may change FieldText(field): whether the text
+// holds a double-width mark or a left half, looked for subfield by subfield (the
+// delimiter ends any mark).  A code other than one ASCII octet, which might begin
+// a mark its text ends, is looked at with its text.
+bool MayHoldMarksToAdjust(const FieldRecord& f) {
+    bool may = false;
+    const bool listed = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {
+        if (may) return;
+        if (sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80) {
+            may = translation::HoldsMarksToAdjust(sf.Text);
+        } else {
+            may = translation::HoldsMarksToAdjust(sf.Code + sf.Text);
+        }
+    });
+    // A damaged list builds no text.
+    return listed && may;
 }
 
 constexpr std::string_view kSource = "MarcClass";
@@ -462,23 +459,17 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
                                                                     bool& bChanged) {
-    if (LeftAsItIsByDecomposition(sField, CharObject())) {
+    // The character object is left on the last character looked up in the
+    // substitution tables, as when each was handed to it.
+    std::string_view first;
+    if (translation::DecompositionLeavesAsItIs(sField, first)) {
+        if (!first.empty()) CharObject().Utf8Char(first);
         bChanged = false;
         return std::string(sField);
     }
-    // Each character is looked up in the substitution table alone; the character
-    // object is left on the last one looked up, as when each was handed to it.
     std::string last;
-    std::string text = translation::DecomposeUnicodeCharactersInString(
-        sField, bChanged, [&last](std::string_view ch, std::string& replacement) {
-            last.assign(ch);
-            if (!PageMayHoldSubstitution(ch)) return false;
-            std::optional<std::string> substitute = marc8::SubstituteCharacter(ch);
-            if (!substitute) return false;
-            replacement = std::move(*substitute);
-            return true;
-        });
-    if (last.size() >= 2) CharObject().Utf8Char(last);
+    std::string text = translation::DecomposeUnicodeCharactersInString(sField, bChanged, &last);
+    if (!last.empty()) CharObject().Utf8Char(last);
     return text;
 }
 
@@ -499,11 +490,13 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         FldPointer(savedCursor);
         return;
     }
+    PendingCharacter pending;
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
         if (KnownPlainAscii(index)) continue;  // nothing to decompose
         // Most fields hold nothing to decompose, which one pass over their text settles.
-        if (LeftAsItIsByDecomposition(fields_[index], CharObject())) continue;
+        if (LeftAsItIsByDecomposition(fields_[index], pending)) continue;
+        pending.HandTo(CharObject());
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
         if (changed) {
@@ -512,6 +505,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
             FldText(text);
         }
     }
+    pending.HandTo(CharObject());
     FldPointer(savedCursor);
 }
 
@@ -525,8 +519,8 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
     }
     for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
         if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
-        if (!MayHoldDoubleWidthOrHalfMarks(fields_[index])) continue;
+        // A field with no mark to adjust is left as it is.
+        if (KnownPlainAscii(index) || !MayHoldMarksToAdjust(fields_[index])) continue;
         const std::string text = FieldText(fields_[index]);
         std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // A double-width mark made whole here is split again when the record written

@@ -78,6 +78,22 @@ bool IsNonspacingMark(std::string_view s) {
            (cp >= 0x20D0 && cp <= 0x20DC) || (cp >= 0xFE20 && cp <= 0xFE2F);
 }
 
+bool HoldsMarksToAdjust(std::string_view text) {
+    // The double-width marks begin with 0xCD, the half marks with 0xEF: the two
+    // octets that differ from 0xEF only in the bits of 0x22 (with 0xCF and 0xED,
+    // which the whole comparison then turns away).
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        if ((static_cast<unsigned char>(text[i]) | 0x22u) != 0xEF) continue;
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with(kUtf8DoubleWidthLigature) || rest.starts_with(kUtf8DoubleWidthTilde) ||
+            rest.starts_with(kUtf8LigatureLeft) || rest.starts_with(kUtf8TildeDoubleLeft)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string AdjustDoubleHalfDiacritics(std::string_view in, bool useDoubleWidth) {
     if (in.size() < 5) return std::string(in);
     return useDoubleWidth ? JoinHalves(std::string(in)) : SplitDoubleWidth(std::string(in));

@@ -18,25 +18,17 @@
 namespace quillmark::translation {
 namespace {
 
-bool Substituted(std::string_view ch) { return marc8::SubstituteCharacter(ch).has_value(); }
-
-// The decomposition with the same substitution, and the last character it asked about.
+// The decomposition, and the last character it looked up.
 std::string Decomposed(std::string_view text, bool& changed, std::string& last) {
     last.clear();
-    return DecomposeUnicodeCharactersInString(text, changed, [&last](std::string_view ch, std::string& out) {
-        last.assign(ch);
-        auto replacement = marc8::SubstituteCharacter(ch);
-        if (!replacement) return false;
-        out = std::move(*replacement);
-        return true;
-    });
+    return DecomposeUnicodeCharactersInString(text, changed, &last);
 }
 
 // Checks one text: when the pass leaves it alone, so does the decomposition.
 // Returns what the pass said.
 bool ExpectPassKeepsItsPromise(std::string_view text) {
     std::string_view first;
-    const bool leftAlone = DecompositionLeavesAsItIs(text, Substituted, first);
+    const bool leftAlone = DecompositionLeavesAsItIs(text, first);
     if (leftAlone) {
         bool changed = true;
         std::string last;
@@ -86,7 +78,7 @@ TEST(DecompositionQuickExit, RefusesEveryTextTheDecompositionMayChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::string_view first;
-        EXPECT_FALSE(DecompositionLeavesAsItIs(c.text, Substituted, first));
+        EXPECT_FALSE(DecompositionLeavesAsItIs(c.text, first));
     }
 }
 
@@ -104,7 +96,7 @@ TEST(DecompositionQuickExit, LeavesTextOfOtherScriptsAloneAndNamesItsFirstCharac
     };
     for (const Case& c : cases) {
         std::string_view first;
-        EXPECT_TRUE(DecompositionLeavesAsItIs(c.text, Substituted, first)) << c.text;
+        EXPECT_TRUE(DecompositionLeavesAsItIs(c.text, first)) << c.text;
         EXPECT_EQ(first, c.first) << c.text;
         ExpectPassKeepsItsPromise(c.text);
     }

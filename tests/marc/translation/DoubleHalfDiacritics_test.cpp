@@ -46,7 +46,7 @@ TEST(AdjustDoubleHalfDiacriticsTest, DecompositionPutsTheRightHalfAfterTheNextLe
     };
     for (const auto& c : cases) {
         bool changed = false;
-        EXPECT_EQ(DecomposeUnicodeCharactersInString(c.in, changed, nullptr), c.out) << c.in;
+        EXPECT_EQ(DecomposeUnicodeCharactersInString(c.in, changed), c.out) << c.in;
         EXPECT_EQ(changed, c.out != c.in) << c.in;
     }
     // With the switch on, a load decomposes and joins again: a mark in front of
@@ -54,8 +54,8 @@ TEST(AdjustDoubleHalfDiacriticsTest, DecompositionPutsTheRightHalfAfterTheNextLe
     for (const std::string& text : {"a" + TL + WT + TL + TL + "b", "a" + TL + WT + TL + TL}) {
         bool changed = false;
         const std::string once =
-            AdjustDoubleHalfDiacritics(DecomposeUnicodeCharactersInString(text, changed, nullptr), true);
-        EXPECT_EQ(AdjustDoubleHalfDiacritics(DecomposeUnicodeCharactersInString(once, changed, nullptr), true), once)
+            AdjustDoubleHalfDiacritics(DecomposeUnicodeCharactersInString(text, changed), true);
+        EXPECT_EQ(AdjustDoubleHalfDiacritics(DecomposeUnicodeCharactersInString(once, changed), true), once)
             << text;
     }
 }
