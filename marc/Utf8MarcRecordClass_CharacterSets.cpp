@@ -2,6 +2,7 @@
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marc/FieldText.h"
@@ -21,73 +22,56 @@ namespace quillmark {
 namespace {
 
 // The character the decomposition leaves the record's character object on, kept
-// while fields are looked at and handed to the object once: the object does work
-// for each character it is given, and only the last one given stays.
+// while fields are looked at and handed to the object only before a field is
+// decomposed and at the end: the object does work for each character it is
+// given, and only the last one given stays.
 class PendingCharacter {
 public:
     void Hold(std::string_view ch) { held_.assign(ch); }
-    void HandTo(Utf8CharClass& charObject) {
-        if (!held_.empty()) charObject.Utf8Char(held_);
-        held_.clear();
-    }
+    // The character held since the last call, or empty.
+    std::string Take() { return std::exchange(held_, std::string()); }
 
 private:
     std::string held_;
 };
 
 // Whether the decomposition leaves a field's text as it is, settled in one pass
-// over FieldText(field) read piece by piece (codes and texts in turn) without
-// building it; a character cut between two pieces sends the field to the
-// decomposition.  The first character of more than one octet, which the
+// over its pieces; the first character of more than one octet, which the
 // decomposition would leave the character object on, is then held in `pending`.
 bool LeftAsItIsByDecomposition(const FieldRecord& field, PendingCharacter& pending) {
     std::string_view first;
-    if (IsControlTag(field.Tag)) {
-        if (!translation::DecompositionLeavesAsItIs(ControlFieldData(field), first)) return false;
-        if (!first.empty()) pending.Hold(first);
-        return true;
-    }
-    bool leftAsItIs = true;
-    const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
-        if (!leftAsItIs) return;
-        std::string_view pieceFirst;
-        // A code of one ASCII octet, the usual one, is left as it is.
-        if (!(sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80)) {
-            if (!translation::DecompositionLeavesAsItIs(sf.Code, pieceFirst)) {
-                leftAsItIs = false;
-                return;
-            }
-            if (first.empty()) first = pieceFirst;
-        }
-        if (!translation::DecompositionLeavesAsItIs(sf.Text, pieceFirst)) {
-            leftAsItIs = false;
-            return;
-        }
-        if (first.empty()) first = pieceFirst;
-    });
-    // A damaged list builds no text, which the decomposition leaves as it is.
-    if (!listed) return true;
-    if (!leftAsItIs) return false;
+    if (!translation::DecompositionLeavesFieldAsItIs(field, first)) return false;
     if (!first.empty()) pending.Hold(first);
     return true;
 }
 
 // Whether AdjustDoubleHalfDiacritics may change FieldText(field): whether the text
-// holds a double-width mark or a left half, looked for subfield by subfield (the
-// delimiter ends any mark).  A code other than one ASCII octet, which might begin
-// a mark its text ends, is looked at with its text.
-bool MayHoldMarksToAdjust(const FieldRecord& f) {
+// holds a mark it adjusts, looked for subfield by subfield (the delimiter ends any
+// mark).  A code other than one ASCII octet, which might begin a mark its text
+// ends, is looked at with its text.
+bool MayHoldMarksToAdjust(const FieldRecord& f, bool useDoubleWidth) {
     bool may = false;
     const bool listed = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {
         if (may) return;
         if (sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80) {
-            may = translation::HoldsMarksToAdjust(sf.Text);
+            may = translation::HoldsMarksToAdjust(sf.Text, useDoubleWidth);
         } else {
-            may = translation::HoldsMarksToAdjust(sf.Code + sf.Text);
+            may = translation::HoldsMarksToAdjust(sf.Code + sf.Text, useDoubleWidth);
         }
     });
     // A damaged list builds no text.
     return listed && may;
+}
+
+// Calls visit(index) for each live field in list order, as LiveFieldsInOrder
+// lists them, without the list.
+template <typename Visit>
+void VisitLiveFields(const FieldList& fields, Visit visit) {
+    int i = fields.FirstFieldIndex;
+    for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
+        if (!fields[i].Deleted) visit(i);
+        i = fields[i].NextField;
+    }
 }
 
 constexpr std::string_view kSource = "MarcClass";
@@ -95,8 +79,12 @@ constexpr std::string_view kSource = "MarcClass";
 using translation::IsFixedLengthTag;
 
 // Tags above "009" or below "000" in character-code order: every field but the
-// control fields 000-009.
-bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+// control fields 000-009.  Read in place: a tag between the two begins "00" and a
+// digit, the last one "9" only when nothing follows it.
+bool IsVariableTag(std::string_view tag) {
+    if (tag.size() < 3 || tag[0] != '0' || tag[1] != '0') return true;
+    return tag[2] < '0' || tag[2] > (tag.size() == 3 ? '9' : '8');
+}
 
 // Whether every live field a pass looks at (`looksAt`) is known to be plain ASCII
 // (`known` by slot, as the load found it): then the pass has nothing to change.
@@ -490,22 +478,33 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         FldPointer(savedCursor);
         return;
     }
+    // The fields the quick pass sends on, found first (the pass changes nothing),
+    // each with the character the object would hold when its turn comes.
+    struct ToDecompose {
+        int index;
+        std::string characterBefore;
+    };
+    std::vector<ToDecompose> toDecompose;
     PendingCharacter pending;
-    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index)) continue;  // nothing to decompose
+    VisitLiveFields(fields_, [&](int index) {
+        if (!IsVariableTag(fields_[index].Tag)) return;
+        if (KnownPlainAscii(index)) return;  // nothing to decompose
         // Most fields hold nothing to decompose, which one pass over their text settles.
-        if (LeftAsItIsByDecomposition(fields_[index], pending)) continue;
-        pending.HandTo(CharObject());
+        if (LeftAsItIsByDecomposition(fields_[index], pending)) return;
+        toDecompose.push_back({index, pending.Take()});
+    });
+    for (const ToDecompose& field : toDecompose) {
+        if (!field.characterBefore.empty()) CharObject().Utf8Char(field.characterBefore);
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
+        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
         if (changed) {
             charactersDecomposed_ = true;
-            FldPointer(index);
+            FldPointer(field.index);
             FldText(text);
         }
     }
-    pending.HandTo(CharObject());
+    const std::string last = pending.Take();
+    if (!last.empty()) CharObject().Utf8Char(last);
     FldPointer(savedCursor);
 }
 
@@ -517,10 +516,13 @@ void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
         FldPointer(savedCursor);
         return;
     }
-    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
-        // A field with no mark to adjust is left as it is.
-        if (KnownPlainAscii(index) || !MayHoldMarksToAdjust(fields_[index])) continue;
+    // The fields that hold a mark to adjust, found first (the search changes nothing).
+    std::vector<int> toAdjust;
+    VisitLiveFields(fields_, [&](int index) {
+        if (IsControlTag(fields_[index].Tag) || KnownPlainAscii(index)) return;
+        if (MayHoldMarksToAdjust(fields_[index], useDoubleWidthDiacritics_)) toAdjust.push_back(index);
+    });
+    for (const int index : toAdjust) {
         const std::string text = FieldText(fields_[index]);
         std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // A double-width mark made whole here is split again when the record written

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "marc/FieldList.h"
+
 namespace quillmark::translation {
 
 // Each whole character of more than one octet but the double-width marks is
@@ -30,5 +32,10 @@ bool SubstitutionReplaces(std::string_view ch);
 // than one octet (the last one the decomposition looks up), or empty.  False
 // settles nothing: the decomposition is to be run.
 bool DecompositionLeavesAsItIs(std::string_view text, std::string_view& first);
+
+// As DecompositionLeavesAsItIs for FieldText(field), read piece by piece (codes
+// and texts in turn) without building it: a character cut between two pieces
+// settles nothing.  A damaged subfield list builds no text, which is left as it is.
+bool DecompositionLeavesFieldAsItIs(const FieldRecord& field, std::string_view& first);
 
 }  // namespace quillmark::translation
