@@ -232,8 +232,15 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
 }
 
 void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
-    if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
+    // The fields the decomposition last decomposed in full, while no other step has
+    // changed the record since: after it only they may hold a double-width mark.
+    std::vector<int> decomposedInFull;
+    bool decomposedLast = false;
+    if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) {
+        decomposedLast = DecomposeRecordAfterInput(decomposedInFull);
+    }
     if (outputSet != characterSetOut_) {
+        decomposedLast = false;
         // A translation may put octets above 0x7F into any field.  What the load
         // found serves only the translation from MARC-8 into UTF-8, and not after
         // the recast of the 502 fields that a change of set runs first.
@@ -246,7 +253,7 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
         // written from it changes nothing.
         if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
-            DecomposeRecordAfterInput();
+            decomposedLast = DecomposeRecordAfterInput(decomposedInFull);
         }
     }
     // Every record held in UTF-8 has its double-width marks adjusted, whichever
@@ -254,7 +261,7 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
     // from MARC-8 adjusts each run of text alone, and misses halves in two runs.
     // The marks are UTF-8: in a record held in MARC-8 the same octets are other
     // characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
-    if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
+    if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields(decomposedLast ? &decomposedInFull : nullptr);
     load_->PlainAscii.clear();
 }
 
@@ -461,22 +468,23 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
     return text;
 }
 
-void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
+bool Utf8MarcRecordClass::DecomposeRecordAfterInput(std::vector<int>& decomposedInFull) {
     charactersDecomposed_ = false;
-    if (decomposeBypassed_) return;
+    decomposedInFull.clear();
+    if (decomposeBypassed_) return false;
     if (!decomposePreferenceRead_) {
         decomposePreferenceRead_ = true;
         if (ReferringToVoyagerIsOK() &&
             vb::UCase(CurrentPreferences().VoyagerCatPreference("BypassAutoDecompose")) == "TRUE") {
             decomposeBypassed_ = true;
-            return;
+            return false;
         }
     }
     const int savedCursor = FldPointer();
     if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return IsVariableTag(f.Tag); })) {
         FldPointer(savedCursor);
-        return;
+        return true;
     }
     // The fields the quick pass sends on, found first (the pass changes nothing),
     // each with the character the object would hold when its turn comes.
@@ -494,6 +502,7 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
         toDecompose.push_back({index, pending.Take()});
     });
     for (const ToDecompose& field : toDecompose) {
+        decomposedInFull.push_back(field.index);
         if (!field.characterBefore.empty()) CharObject().Utf8Char(field.characterBefore);
         bool changed = false;
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
@@ -506,19 +515,32 @@ void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
     const std::string last = pending.Take();
     if (!last.empty()) CharObject().Utf8Char(last);
     FldPointer(savedCursor);
+    return true;
 }
 
-void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
+void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields(const std::vector<int>* splitIn) {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
-    if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
+    // Where a decomposition has just split the marks, only the fields it decomposed
+    // in full may hold one: its quick pass leaves no field with a double-width mark.
+    const bool onlySplitIn = splitIn != nullptr && !useDoubleWidthDiacritics_;
+    if ((onlySplitIn && splitIn->empty()) ||
+        EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return !IsControlTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;
     }
     // The fields that hold a mark to adjust, found first (the search changes nothing).
+    std::vector<char> mayHold;
+    if (onlySplitIn) {
+        mayHold.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
+        for (const int index : *splitIn) {
+            if (fields_.IsField(index)) mayHold[static_cast<std::size_t>(index)] = 1;
+        }
+    }
     std::vector<int> toAdjust;
     VisitLiveFields(fields_, [&](int index) {
+        if (!mayHold.empty() && mayHold[static_cast<std::size_t>(index)] == 0) return;
         if (IsControlTag(fields_[index].Tag) || KnownPlainAscii(index)) return;
         if (MayHoldMarksToAdjust(fields_[index], useDoubleWidthDiacritics_)) toAdjust.push_back(index);
     });

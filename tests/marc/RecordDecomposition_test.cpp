@@ -1,8 +1,11 @@
 // The decomposition of a UTF-8 record after its load settles most fields by one
 // quick pass and decomposes only the fields it sends on: the record must come out
-// as when each field's text is decomposed in turn.  Reads tests/data/bib_utf8.mrc,
+// as when each field's text is decomposed in turn.  The adjustment of double-width
+// marks after it looks only at those fields: the adjustment of every field must
+// then find nothing left to do.  Reads tests/data/bib_utf8.mrc,
 // tests/data/auth_utf8.mrc, tests/data/real/rda_sample_536.mrc,
-// tests/data/real/lc_authorities_546.mrc and tests/data/scripts/scripts-40-utf8.mrc.
+// tests/data/real/lc_authorities_546.mrc, tests/data/scripts/scripts-40-utf8.mrc,
+// and in MARC-8 tests/data/real/jazz_1k.mrc and tests/data/scripts/scripts-40.mrc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +92,51 @@ TEST(RecordDecomposition, OnlyTheFieldsThatHoldSomethingToDecomposeChange) {
                   "546    $at\xEF\xB8\xA0s\xEF\xB8\xA1 text",
               }));
     EXPECT_EQ(LoadedAndWritten(record), EachFieldDecomposedAndWritten(record));
+}
+
+TEST(RecordDecomposition, AfterTheLoadTheAdjustmentOfEveryFieldFindsNothingToDo) {
+    struct File {
+        const char* name;
+        bool marc8;  // loaded into UTF-8
+    };
+    std::size_t records = 0;
+    for (const File file : {File{"tests/data/real/lc_authorities_546.mrc", false},
+                            File{"tests/data/real/rda_sample_536.mrc", false},
+                            File{"tests/data/scripts/scripts-40-utf8.mrc", false},
+                            File{"tests/data/real/jazz_1k.mrc", true}, File{"tests/data/scripts/scripts-40.mrc", true}}) {
+        for (const std::string& record :
+             testing_support::RecordsOf(std::string(QUILLMARK_SOURCE_DIR) + "/" + file.name, 300)) {
+            SCOPED_TRACE(std::string(file.name) + " record " + std::to_string(records));
+            Utf8MarcRecordClass r;
+            if (file.marc8) r.CharacterSetOut("U");
+            r.MarcRecordIn(record);
+            const std::string loaded = r.MarcRecordOut();
+            r.UseDoubleWidthDiacritics(false);  // adjusts every field again
+            EXPECT_EQ(r.MarcRecordOut(), loaded);
+            ++records;
+        }
+    }
+    EXPECT_GT(records, 900u);
+}
+
+TEST(RecordDecomposition, AMarkTheDecompositionLeavesWholeIsLeftWholeByTheAdjustment) {
+    // A double-width mark with only marks after it, at the end of the field, stays
+    // whole through both passes; one before a letter is split into halves around it.
+    const std::string record = MakeRecord({
+        {"001", "q2"},
+        {"245", "10" + kD + "at\xCD\xA1s" + kD + "bx\xCD\xA1\xCC\x81"},
+        {"500", "  " + kD + "aplain"},
+    });
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(record);
+    EXPECT_EQ(testing_support::Fields(r), (std::vector<std::string>{
+                                              "001  q2",
+                                              "245 10 $at\xEF\xB8\xA0s\xEF\xB8\xA1$bx\xCD\xA1\xCC\x81",
+                                              "500    $aplain",
+                                          }));
+    const std::string loaded = r.MarcRecordOut();
+    r.UseDoubleWidthDiacritics(false);
+    EXPECT_EQ(r.MarcRecordOut(), loaded);
 }
 
 }  // namespace
