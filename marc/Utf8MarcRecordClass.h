@@ -1066,8 +1066,12 @@ private:
     void KeepFixedFieldsAscii();
     void TranslateRecordUtf8ToMarc8();
     void ConvertAnsiRecordToUtf8();
-    void DecomposeRecordAfterInput();
-    void AdjustDoubleHalfDiacriticsAllFields();
+    // Decomposes the data fields of a record held in UTF-8 and gives the slots of the
+    // fields it decomposed in full (every other one holds no double-width mark
+    // then); false when the decomposition is bypassed.
+    bool DecomposeRecordAfterInput(std::vector<int>& decomposedInFull);
+    // With `splitIn` (when the marks are split): only those slots may hold a mark.
+    void AdjustDoubleHalfDiacriticsAllFields(const std::vector<int>* splitIn = nullptr);
     // The byte-table record translations: the direction, then every field.
     void TranslateRecordByTable(std::string_view direction);
     void TranslateAllFieldsByTable();

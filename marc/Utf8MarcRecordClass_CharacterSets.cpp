@@ -1,12 +1,10 @@
 // The record's character-set settings and the translation of the whole record
 // when the set it is held in changes, with the character-set steps of its load.
 #include <algorithm>
-#include <bitset>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "chars/marc8/Substitution.h"
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/CharacterSets.h"
@@ -24,74 +22,57 @@ namespace quillmark {
 
 namespace {
 
-// Whether a character (one, whole) may have a row in the substitution tables: rows
-// stand on a few pages of 256 code points (Latin letters, Cyrillic, punctuation,
-// private use), and a letter of any other page (Hebrew, Arabic, CJK) is not
-// looked up.  The page is read from the octets as the decoding would read them;
-// anything but two or three octets is looked up.
-bool PageMayHoldSubstitution(std::string_view ch) {
-    static const std::bitset<256> pages = [] {
-        std::bitset<256> p;
-        for (const marc8::SubstitutionRow& r : marc8::SubstitutionRows()) {
-            if (r.ucs <= 0xFFFF) p.set(r.ucs >> 8);
-        }
-        for (const marc8::PrivateUseRow& r : marc8::PrivateUseRows()) {
-            if (r.key <= 0xFFFF) p.set(r.key >> 8);
-        }
-        return p;
-    }();
-    const auto lead = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 2 && (lead & 0xE0) == 0xC0) return pages.test((lead & 0x1Fu) >> 2);
-    if (ch.size() == 3 && (lead & 0xF0) == 0xE0) {
-        return pages.test(((lead & 0x0Fu) << 4) | ((static_cast<unsigned char>(ch[1]) & 0x3Fu) >> 2));
-    }
+// The character the decomposition leaves the record's character object on, kept
+// while fields are looked at and handed to the object only before a field is
+// decomposed and at the end: the object does work for each character it is
+// given, and only the last one given stays.
+class PendingCharacter {
+public:
+    void Hold(std::string_view ch) { held_.assign(ch); }
+    // The character held since the last call, or empty.
+    std::string Take() { return std::exchange(held_, std::string()); }
+
+private:
+    std::string held_;
+};
+
+// Whether the decomposition leaves a field's text as it is, settled in one pass
+// over its pieces; the first character of more than one octet, which the
+// decomposition would leave the character object on, is then held in `pending`.
+bool LeftAsItIsByDecomposition(const FieldRecord& field, PendingCharacter& pending) {
+    std::string_view first;
+    if (!translation::DecompositionLeavesFieldAsItIs(field, first)) return false;
+    if (!first.empty()) pending.Hold(first);
     return true;
 }
 
-// Whether the decomposition leaves a text as it is, settled in one pass; the
-// character object is then left on the first character of more than one octet, as
-// the decomposition, which hands each to it from the end, leaves it.
-bool LeftAsItIsByDecomposition(std::string_view text, Utf8CharClass& charObject) {
-    std::string_view first;
-    if (!translation::DecompositionLeavesAsItIs(text, translation::SubstitutionReplaces, first)) return false;
-    if (!first.empty()) charObject.Utf8Char(first);
-    return true;
-}
-
-// As for a text, for FieldText(field), read piece by piece (codes and texts in
-// turn) without building it; a character cut between two pieces sends the field to
-// the decomposition.
-bool LeftAsItIsByDecomposition(const FieldRecord& field, Utf8CharClass& charObject) {
-    if (IsControlTag(field.Tag)) return LeftAsItIsByDecomposition(ControlFieldData(field), charObject);
-    bool leftAsItIs = true;
-    std::string_view first;
-    const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
-        for (const std::string_view piece : {std::string_view(sf.Code), std::string_view(sf.Text)}) {
-            std::string_view pieceFirst;
-            if (!leftAsItIs) return;
-            if (!translation::DecompositionLeavesAsItIs(piece, translation::SubstitutionReplaces, pieceFirst)) {
-                leftAsItIs = false;
-            } else if (first.empty()) {
-                first = pieceFirst;
-            }
+// Whether AdjustDoubleHalfDiacritics may change FieldText(field): whether the text
+// holds a mark it adjusts, looked for subfield by subfield (the delimiter ends any
+// mark).  A code other than one ASCII octet, which might begin a mark its text
+// ends, is looked at with its text.
+bool MayHoldMarksToAdjust(const FieldRecord& f, bool useDoubleWidth) {
+    bool may = false;
+    const bool listed = VisitLiveSubfields(f, [&](const SubfieldRecord& sf) {
+        if (may) return;
+        if (sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80) {
+            may = translation::HoldsMarksToAdjust(sf.Text, useDoubleWidth);
+        } else {
+            may = translation::HoldsMarksToAdjust(sf.Code + sf.Text, useDoubleWidth);
         }
     });
-    // A damaged list builds no text, which the decomposition leaves as it is.
-    if (!listed) return true;
-    if (!leftAsItIs) return false;
-    if (!first.empty()) charObject.Utf8Char(first);
-    return true;
+    // A damaged list builds no text.
+    return listed && may;
 }
 
-// Whether a field may hold a double-width mark or a half mark: each begins with the
-// octet 0xCD (U+0360, U+0361) or 0xEF (U+FE20-U+FE23), which in UTF-8 only ever
-// begin a character.  Every slot is looked at, a deleted subfield's too.
-bool MayHoldDoubleWidthOrHalfMarks(const FieldRecord& f) {
-    auto holds = [](const std::string& s) {
-        return s.find('\xCD') != std::string::npos || s.find('\xEF') != std::string::npos;
-    };
-    return std::any_of(f.Subfields.begin(), f.Subfields.end(),
-                       [&](const SubfieldRecord& sf) { return holds(sf.Text) || holds(sf.Code); });
+// Calls visit(index) for each live field in list order, as LiveFieldsInOrder
+// lists them, without the list.
+template <typename Visit>
+void VisitLiveFields(const FieldList& fields, Visit visit) {
+    int i = fields.FirstFieldIndex;
+    for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
+        if (!fields[i].Deleted) visit(i);
+        i = fields[i].NextField;
+    }
 }
 
 constexpr std::string_view kSource = "MarcClass";
@@ -99,8 +80,12 @@ constexpr std::string_view kSource = "MarcClass";
 using translation::IsFixedLengthTag;
 
 // Tags above "009" or below "000" in character-code order: every field but the
-// control fields 000-009.
-bool IsVariableTag(const std::string& tag) { return tag > "009" || tag < "000"; }
+// control fields 000-009.  Read in place: a tag between the two begins "00" and a
+// digit, the last one "9" only when nothing follows it.
+bool IsVariableTag(std::string_view tag) {
+    if (tag.size() < 3 || tag[0] != '0' || tag[1] != '0') return true;
+    return tag[2] < '0' || tag[2] > (tag.size() == 3 ? '9' : '8');
+}
 
 // Whether every live field a pass looks at (`looksAt`) is known to be plain ASCII
 // (`known` by slot, as the load found it): then the pass has nothing to change.
@@ -248,8 +233,15 @@ std::string Utf8MarcRecordClass::StoreCharacterSetOut(std::string_view vNewValue
 }
 
 void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) {
-    if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) DecomposeRecordAfterInput();
+    // The fields the decomposition last decomposed in full, while no other step has
+    // changed the record since: after it only they may hold a double-width mark.
+    std::vector<int> decomposedInFull;
+    bool decomposedLast = false;
+    if (loadedCharacterSet_ == "U" && !DisableUtf8Decomposition()) {
+        decomposedLast = DecomposeRecordAfterInput(decomposedInFull);
+    }
     if (outputSet != characterSetOut_) {
+        decomposedLast = false;
         // A translation may put octets above 0x7F into any field.  What the load
         // found serves only the translation from MARC-8 into UTF-8, and not after
         // the recast of the 502 fields that a change of set runs first.
@@ -262,7 +254,7 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
         // (MARC-8's sharp s, for one, becomes "ss"), so that loading what is
         // written from it changes nothing.
         if (characterSetOut_ == "U" && loadedCharacterSet_ != "U" && !DisableUtf8Decomposition()) {
-            DecomposeRecordAfterInput();
+            decomposedLast = DecomposeRecordAfterInput(decomposedInFull);
         }
     }
     // Every record held in UTF-8 has its double-width marks adjusted, whichever
@@ -270,7 +262,7 @@ void Utf8MarcRecordClass::FinishLoadCharacterSets(const std::string& outputSet) 
     // from MARC-8 adjusts each run of text alone, and misses halves in two runs.
     // The marks are UTF-8: in a record held in MARC-8 the same octets are other
     // characters (0xCD 0xA1 is U+0361 in UTF-8, two letters in "V").
-    if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields();
+    if (characterSetOut_ == "U") AdjustDoubleHalfDiacriticsAllFields(decomposedLast ? &decomposedInFull : nullptr);
     load_->PlainAscii.clear();
 }
 
@@ -481,71 +473,97 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField,
                                                                     bool& bChanged) {
-    if (LeftAsItIsByDecomposition(sField, CharObject())) {
+    // The character object is left on the last character looked up in the
+    // substitution tables, as when each was handed to it.
+    std::string_view first;
+    if (translation::DecompositionLeavesAsItIs(sField, first)) {
+        if (!first.empty()) CharObject().Utf8Char(first);
         bChanged = false;
         return std::string(sField);
     }
-    // Each character is looked up in the substitution table alone; the character
-    // object is left on the last one looked up, as when each was handed to it.
     std::string last;
-    std::string text = translation::DecomposeUnicodeCharactersInString(
-        sField, bChanged, [&last](std::string_view ch, std::string& replacement) {
-            last.assign(ch);
-            if (!PageMayHoldSubstitution(ch)) return false;
-            std::optional<std::string> substitute = marc8::SubstituteCharacter(ch);
-            if (!substitute) return false;
-            replacement = std::move(*substitute);
-            return true;
-        });
-    if (last.size() >= 2) CharObject().Utf8Char(last);
+    std::string text = translation::DecomposeUnicodeCharactersInString(sField, bChanged, &last);
+    if (!last.empty()) CharObject().Utf8Char(last);
     return text;
 }
 
-void Utf8MarcRecordClass::DecomposeRecordAfterInput() {
+bool Utf8MarcRecordClass::DecomposeRecordAfterInput(std::vector<int>& decomposedInFull) {
     charactersDecomposed_ = false;
-    if (decomposeBypassed_) return;
+    decomposedInFull.clear();
+    if (decomposeBypassed_) return false;
     if (!decomposePreferenceRead_) {
         decomposePreferenceRead_ = true;
         if (ReferringToVoyagerIsOK() &&
             vb::UCase(CurrentPreferences().VoyagerCatPreference("BypassAutoDecompose")) == "TRUE") {
             decomposeBypassed_ = true;
-            return;
+            return false;
         }
     }
     const int savedCursor = FldPointer();
     if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return IsVariableTag(f.Tag); })) {
         FldPointer(savedCursor);
-        return;
+        return true;
     }
-    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || !IsVariableTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index)) continue;  // nothing to decompose
+    // The fields the quick pass sends on, found first (the pass changes nothing),
+    // each with the character the object would hold when its turn comes.
+    struct ToDecompose {
+        int index;
+        std::string characterBefore;
+    };
+    std::vector<ToDecompose> toDecompose;
+    PendingCharacter pending;
+    VisitLiveFields(fields_, [&](int index) {
+        if (!IsVariableTag(fields_[index].Tag)) return;
+        if (KnownPlainAscii(index)) return;  // nothing to decompose
         // Most fields hold nothing to decompose, which one pass over their text settles.
-        if (LeftAsItIsByDecomposition(fields_[index], CharObject())) continue;
+        if (LeftAsItIsByDecomposition(fields_[index], pending)) return;
+        toDecompose.push_back({index, pending.Take()});
+    });
+    for (const ToDecompose& field : toDecompose) {
+        decomposedInFull.push_back(field.index);
+        if (!field.characterBefore.empty()) CharObject().Utf8Char(field.characterBefore);
         bool changed = false;
-        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[index]), changed);
+        const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
         if (changed) {
             charactersDecomposed_ = true;
-            FldPointer(index);
+            FldPointer(field.index);
             FldText(text);
         }
     }
+    const std::string last = pending.Take();
+    if (!last.empty()) CharObject().Utf8Char(last);
     FldPointer(savedCursor);
+    return true;
 }
 
-void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields() {
+void Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsAllFields(const std::vector<int>* splitIn) {
     const int savedCursor = FldPointer();
     const bool decompose = !DisableUtf8Decomposition() && !decomposeBypassed_;
-    if (EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
+    // Where a decomposition has just split the marks, only the fields it decomposed
+    // in full may hold one: its quick pass leaves no field with a double-width mark.
+    const bool onlySplitIn = splitIn != nullptr && !useDoubleWidthDiacritics_;
+    if ((onlySplitIn && splitIn->empty()) ||
+        EveryFieldLookedAtKnownPlainAscii(fields_, LoadPlainAscii(),
                                           [](const FieldRecord& f) { return !IsControlTag(f.Tag); })) {
         FldPointer(savedCursor);
         return;
     }
-    for (const int index : LiveFieldsInOrder(fields_.FieldCount)) {
-        if (fields_[index].Deleted || IsControlTag(fields_[index].Tag)) continue;
-        if (KnownPlainAscii(index) || FieldTextIsPlainAscii(fields_[index])) continue;  // no marks to adjust
-        if (!MayHoldDoubleWidthOrHalfMarks(fields_[index])) continue;
+    // The fields that hold a mark to adjust, found first (the search changes nothing).
+    std::vector<char> mayHold;
+    if (onlySplitIn) {
+        mayHold.assign(static_cast<std::size_t>(fields_.FieldCount), 0);
+        for (const int index : *splitIn) {
+            if (fields_.IsField(index)) mayHold[static_cast<std::size_t>(index)] = 1;
+        }
+    }
+    std::vector<int> toAdjust;
+    VisitLiveFields(fields_, [&](int index) {
+        if (!mayHold.empty() && mayHold[static_cast<std::size_t>(index)] == 0) return;
+        if (IsControlTag(fields_[index].Tag) || KnownPlainAscii(index)) return;
+        if (MayHoldMarksToAdjust(fields_[index], useDoubleWidthDiacritics_)) toAdjust.push_back(index);
+    });
+    for (const int index : toAdjust) {
         const std::string text = FieldText(fields_[index]);
         std::string adjusted = AdjustDoubleHalfDiacritics(text);
         // A double-width mark made whole here is split again when the record written

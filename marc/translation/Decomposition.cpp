@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "chars/marc8/Substitution.h"
+#include "marc/FieldText.h"
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
 #include "marc/translation/WindowsText.h"
@@ -15,6 +19,7 @@ namespace {
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 std::string CollapseBlanks(const std::string& s) {
+    if (s.find("  ") == std::string::npos) return s;
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
@@ -24,13 +29,103 @@ std::string CollapseBlanks(const std::string& s) {
     return out;
 }
 
+// One bit for each character of the Basic Multilingual Plane the substitution
+// tables replace.  Every row of the tables is such a character but a few beyond
+// it, which the tables are asked about.
+const std::bitset<0x10000>& ReplacedCharacters() {
+    static const std::bitset<0x10000> replaced = [] {
+        std::bitset<0x10000> bits;
+        for (const marc8::SubstitutionRow& row : marc8::SubstitutionRows()) {
+            if (row.ucs <= 0xFFFF) bits.set(row.ucs);
+        }
+        for (const marc8::PrivateUseRow& row : marc8::PrivateUseRows()) {
+            if (row.key <= 0xFFFF) bits.set(row.key);
+        }
+        return bits;
+    }();
+    return replaced;
+}
+
+// Whether the tables replace the character `ch` of `n` (its lead octet's count,
+// two to four) octets, each continuation octet checked: a well-formed character
+// of two or three octets, decoded as the tables' strict decoding reads it, is
+// answered by its bit; anything else is asked of the tables.
+inline bool Replaced(const std::bitset<0x10000>& replaced, std::string_view ch) {
+    const auto octet = [ch](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
+    if (ch.size() == 2 && octet(0) >= 0xC2 && octet(0) <= 0xDF && IsContinuation(octet(1))) {
+        return replaced.test(((octet(0) & 0x1F) << 6) | (octet(1) & 0x3F));
+    }
+    if (ch.size() == 3 && (octet(0) & 0xF0) == 0xE0 && IsContinuation(octet(1)) && IsContinuation(octet(2))) {
+        const char32_t cp = ((octet(0) & 0x0F) << 12) | ((octet(1) & 0x3F) << 6) | (octet(2) & 0x3F);
+        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, or a surrogate
+        return replaced.test(cp);
+    }
+    return marc8::SubstituteCharacter(ch).has_value();
+}
+
+// Whether the eight octets at `at` are all ASCII.
+inline bool EightAscii(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+// The quick pass over one text with the table at hand; `first` is set to the
+// first character of more than one octet unless it already holds one.
+bool LeavesAsItIs(const std::bitset<0x10000>& replaced, std::string_view text, std::string_view& first) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    while (at != end) {
+        const unsigned lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80) {
+            // Runs of ASCII, the bulk of most texts, eight octets at a time.
+            ++at;
+            while (end - at >= 8 && EightAscii(at)) at += 8;
+            continue;
+        }
+        // Text read from the end finds the same characters as read from the front
+        // only when each is whole.  Characters of two and three octets, all but a
+        // few, are decoded here and answered by their bit.
+        const unsigned second = end - at >= 2 ? static_cast<unsigned char>(at[1]) ^ 0x80u : 0x100u;
+        if (second > 0x3F) return false;  // no continuation octet after the lead
+        std::size_t n = 2;
+        if (lead - 0xC2u <= 0xDFu - 0xC2u) {
+            const unsigned cp = ((lead & 0x1Fu) << 6) | second;
+            // The double-width marks U+0360 and U+0361 are split into halves.
+            if ((cp | 1u) == 0x361 || replaced[cp]) return false;
+        } else if ((lead & 0xF0u) == 0xE0) {
+            const unsigned third = end - at >= 3 ? static_cast<unsigned char>(at[2]) ^ 0x80u : 0x100u;
+            if (third > 0x3F) return false;
+            const unsigned cp = ((lead & 0x0Fu) << 12) | (second << 6) | third;
+            // An overlong form or a surrogate is no character the tables hold.
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && replaced[cp]) return false;
+            n = 3;
+        } else {
+            if (lead < 0xC0 || lead > 0xF7) return false;
+            n = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(lead)));
+            if (static_cast<std::size_t>(end - at) < n) return false;
+            for (std::size_t k = 2; k < n; ++k) {
+                if (!IsContinuation(static_cast<unsigned char>(at[k]))) return false;
+            }
+            if (Replaced(replaced, std::string_view(at, n))) return false;
+        }
+        if (first.empty()) first = std::string_view(at, n);
+        at += n;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& changed,
-                                               const CharacterSubstitution& substitute) {
+std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& changed, std::string* lastLookedUp) {
     changed = false;
     std::string text(field);
     if (text.empty()) return text;
+    const std::bitset<0x10000>& replaced = ReplacedCharacters();
+    // The last character looked up, kept in place of a string: at most four octets.
+    char last[4];
+    std::size_t lastSize = 0;
     // Walking from the end keeps the positions still to be visited valid.
     std::size_t end = text.size();  // one past the last octet of the current character
     while (end > 0) {
@@ -75,69 +170,43 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
                 text.replace(p, n, tilde ? kUtf8TildeDoubleLeft : kUtf8LigatureLeft);
                 changed = true;
             } else if (complete) {
-                std::string replacement;
-                if (substitute && substitute(ch, replacement)) {
-                    text.replace(p, n, replacement);
-                    changed = true;
+                lastSize = std::min(ch.size(), sizeof last);
+                std::memcpy(last, ch.data(), lastSize);
+                if (Replaced(replaced, ch)) {
+                    if (std::optional<std::string> replacement = marc8::SubstituteCharacter(ch)) {
+                        text.replace(p, n, *replacement);
+                        changed = true;
+                    }
                 }
             }
         }
         end = p;
     }
+    if (lastLookedUp != nullptr && lastSize != 0) lastLookedUp->assign(last, lastSize);
     return changed ? CollapseBlanks(text) : text;
 }
 
-bool SubstitutionReplaces(std::string_view ch) {
-    // Every row of the tables is a character of the Basic Multilingual Plane but a
-    // few beyond it, which the tables are asked about.
-    static const std::bitset<0x10000> replaced = [] {
-        std::bitset<0x10000> bits;
-        for (const marc8::SubstitutionRow& row : marc8::SubstitutionRows()) {
-            if (row.ucs <= 0xFFFF) bits.set(row.ucs);
-        }
-        for (const marc8::PrivateUseRow& row : marc8::PrivateUseRows()) {
-            if (row.key <= 0xFFFF) bits.set(row.key);
-        }
-        return bits;
-    }();
-    // A well-formed character of two or three octets, decoded as the tables' strict
-    // decoding reads it; anything else is asked of the tables.
-    const auto octet = [ch](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
-    char32_t cp = 0;
-    if (ch.size() == 2 && octet(0) >= 0xC2 && octet(0) <= 0xDF && IsContinuation(octet(1))) {
-        cp = ((octet(0) & 0x1F) << 6) | (octet(1) & 0x3F);
-    } else if (ch.size() == 3 && (octet(0) & 0xF0) == 0xE0 && IsContinuation(octet(1)) && IsContinuation(octet(2))) {
-        cp = ((octet(0) & 0x0F) << 12) | ((octet(1) & 0x3F) << 6) | (octet(2) & 0x3F);
-        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, or a surrogate
-    } else {
-        return marc8::SubstituteCharacter(ch).has_value();
-    }
-    return replaced.test(cp);
+bool SubstitutionReplaces(std::string_view ch) { return Replaced(ReplacedCharacters(), ch); }
+
+bool DecompositionLeavesAsItIs(std::string_view text, std::string_view& first) {
+    first = {};
+    return LeavesAsItIs(ReplacedCharacters(), text, first);
 }
 
-bool DecompositionLeavesAsItIs(std::string_view text, bool (*substituted)(std::string_view),
-                               std::string_view& first) {
+bool DecompositionLeavesFieldAsItIs(const FieldRecord& field, std::string_view& first) {
     first = {};
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // Text read from the end finds the same characters as read from the front
-        // only when each is whole.
-        if (lead < 0xC0 || lead > 0xF7) return false;
-        const std::size_t n = static_cast<std::size_t>(Utf8LeadLength(lead));
-        if (i + n > text.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return false;
-        }
-        const std::string_view ch = text.substr(i, n);
-        if (ch == kUtf8DoubleWidthTilde || ch == kUtf8DoubleWidthLigature || substituted(ch)) return false;
-        if (first.empty()) first = ch;
-        i += n;
-    }
+    const std::bitset<0x10000>& replaced = ReplacedCharacters();
+    if (IsControlTag(field.Tag)) return LeavesAsItIs(replaced, ControlFieldData(field), first);
+    bool leftAsItIs = true;
+    const bool listed = VisitLiveSubfields(field, [&](const SubfieldRecord& sf) {
+        if (!leftAsItIs) return;
+        // A code of one ASCII octet, the usual one, is left as it is.
+        const bool asciiCode = sf.Code.size() == 1 && static_cast<unsigned char>(sf.Code[0]) < 0x80;
+        leftAsItIs = (asciiCode || LeavesAsItIs(replaced, sf.Code, first)) && LeavesAsItIs(replaced, sf.Text, first);
+    });
+    if (listed) return leftAsItIs;
+    // A damaged list builds no text, which the decomposition leaves as it is.
+    first = {};
     return true;
 }
 

@@ -78,6 +78,20 @@ bool IsNonspacingMark(std::string_view s) {
            (cp >= 0x20D0 && cp <= 0x20DC) || (cp >= 0xFE20 && cp <= 0xFE2F);
 }
 
+bool HoldsMarksToAdjust(std::string_view text, bool useDoubleWidth) {
+    // The double-width marks begin with the octet 0xCD, the half marks with 0xEF;
+    // the split looks for the double-width marks alone.
+    const auto holds = [text](char lead, std::string_view one, std::string_view other) {
+        for (std::size_t at = text.find(lead); at != std::string_view::npos; at = text.find(lead, at + 1)) {
+            const std::string_view rest = text.substr(at);
+            if (rest.starts_with(one) || rest.starts_with(other)) return true;
+        }
+        return false;
+    };
+    return holds('\xCD', kUtf8DoubleWidthLigature, kUtf8DoubleWidthTilde) ||
+           (useDoubleWidth && holds('\xEF', kUtf8LigatureLeft, kUtf8TildeDoubleLeft));
+}
+
 std::string AdjustDoubleHalfDiacritics(std::string_view in, bool useDoubleWidth) {
     if (in.size() < 5) return std::string(in);
     return useDoubleWidth ? JoinHalves(std::string(in)) : SplitDoubleWidth(std::string(in));

@@ -23,4 +23,10 @@ bool IsNonspacingMark(std::string_view s);
 // marks).  Texts shorter than five octets come back unchanged.
 std::string AdjustDoubleHalfDiacritics(std::string_view in, bool useDoubleWidth);
 
+// Whether AdjustDoubleHalfDiacritics(text, useDoubleWidth) may change `text`:
+// whether it holds, octet by octet as the adjustment looks for them, a
+// double-width mark, or with `useDoubleWidth` a left half as well.  Without one
+// the text comes back as it is.
+bool HoldsMarksToAdjust(std::string_view text, bool useDoubleWidth);
+
 }  // namespace quillmark::translation

@@ -1,9 +1,12 @@
 // The one forward pass that settles that the decomposition leaves a text as it is
 // must never say so of a text the decomposition changes, and must name the
-// character the decomposition hands its substitution last.  Reads
-// tests/data/bib_utf8.mrc and tests/data/real/rda_sample_536.mrc.
+// character the decomposition hands its substitution last; read over a stored
+// field piece by piece, it must answer as over the field's text.  Reads
+// tests/data/bib_utf8.mrc, tests/data/real/rda_sample_536.mrc and
+// tests/data/scripts/scripts-40-utf8.mrc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -13,30 +16,24 @@
 
 #include "chars/marc8/Substitution.h"
 #include "chars/marc8/Utf8Octets.h"
+#include "marc/FieldText.h"
+#include "marc/SubfieldDelimiter.h"
 #include "marc/translation/Decomposition.h"
 
 namespace quillmark::translation {
 namespace {
 
-bool Substituted(std::string_view ch) { return marc8::SubstituteCharacter(ch).has_value(); }
-
-// The decomposition with the same substitution, and the last character it asked about.
+// The decomposition, and the last character it looked up.
 std::string Decomposed(std::string_view text, bool& changed, std::string& last) {
     last.clear();
-    return DecomposeUnicodeCharactersInString(text, changed, [&last](std::string_view ch, std::string& out) {
-        last.assign(ch);
-        auto replacement = marc8::SubstituteCharacter(ch);
-        if (!replacement) return false;
-        out = std::move(*replacement);
-        return true;
-    });
+    return DecomposeUnicodeCharactersInString(text, changed, &last);
 }
 
 // Checks one text: when the pass leaves it alone, so does the decomposition.
 // Returns what the pass said.
 bool ExpectPassKeepsItsPromise(std::string_view text) {
     std::string_view first;
-    const bool leftAlone = DecompositionLeavesAsItIs(text, Substituted, first);
+    const bool leftAlone = DecompositionLeavesAsItIs(text, first);
     if (leftAlone) {
         bool changed = true;
         std::string last;
@@ -86,7 +83,7 @@ TEST(DecompositionQuickExit, RefusesEveryTextTheDecompositionMayChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::string_view first;
-        EXPECT_FALSE(DecompositionLeavesAsItIs(c.text, Substituted, first));
+        EXPECT_FALSE(DecompositionLeavesAsItIs(c.text, first));
     }
 }
 
@@ -104,7 +101,7 @@ TEST(DecompositionQuickExit, LeavesTextOfOtherScriptsAloneAndNamesItsFirstCharac
     };
     for (const Case& c : cases) {
         std::string_view first;
-        EXPECT_TRUE(DecompositionLeavesAsItIs(c.text, Substituted, first)) << c.text;
+        EXPECT_TRUE(DecompositionLeavesAsItIs(c.text, first)) << c.text;
         EXPECT_EQ(first, c.first) << c.text;
         ExpectPassKeepsItsPromise(c.text);
     }
@@ -140,6 +137,112 @@ TEST(DecompositionQuickExit, KeepsItsPromiseOnGeneratedText) {
         if (ExpectPassKeepsItsPromise(text)) ++leftAlone;
     }
     EXPECT_GT(leftAlone, 100u);
+}
+
+// A data field stored as the load stores it: each subfield's code and text,
+// from the field's text after its indicators.
+FieldRecord StoredField(std::string_view tag, std::string_view text) {
+    FieldRecord field;
+    field.Tag = tag;
+    field.FirstSubfield = field.LastSubfield = kNoIndex;
+    field.SubfieldCount = -1;
+    if (IsControlTag(tag)) {
+        const int slot = NewSubfieldSlot(field);
+        field.Subfields[static_cast<std::size_t>(slot)].Text = text;
+        LinkSubfieldAtEnd(field, slot);
+        return field;
+    }
+    for (std::size_t at = text.find(kSubfieldDelimiter); at != std::string_view::npos;) {
+        const std::size_t next = text.find(kSubfieldDelimiter, at + 1);
+        const std::string_view subfield = text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        const int slot = NewSubfieldSlot(field);
+        SubfieldRecord& sf = field.Subfields[static_cast<std::size_t>(slot)];
+        sf.Code = subfield.substr(0, 1);
+        sf.Text = subfield.substr(std::min<std::size_t>(1, subfield.size()));
+        LinkSubfieldAtEnd(field, slot);
+        at = next;
+    }
+    return field;
+}
+
+// The field pass answers as the pass over the field's text, names the same first
+// character, and keeps the promise of that pass.
+void ExpectFieldPassAnswersAsTheTextPass(const FieldRecord& field) {
+    const std::string text = FieldText(field);
+    std::string_view fieldFirst, textFirst;
+    const bool leftAlone = DecompositionLeavesFieldAsItIs(field, fieldFirst);
+    EXPECT_EQ(leftAlone, DecompositionLeavesAsItIs(text, textFirst)) << text;
+    if (leftAlone) {
+        EXPECT_EQ(fieldFirst, textFirst) << text;
+    }
+    ExpectPassKeepsItsPromise(text);
+}
+
+TEST(DecompositionQuickExit, TheFieldPassAnswersAsThePassOverTheFieldTextOnRecordsInManyScripts) {
+    std::size_t fields = 0;
+    for (const char* name : {"/tests/data/bib_utf8.mrc", "/tests/data/real/rda_sample_536.mrc",
+                             "/tests/data/scripts/scripts-40-utf8.mrc"}) {
+        std::ifstream in(std::string(QUILLMARK_SOURCE_DIR) + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::string record;
+        while (std::getline(in, record, '\x1D')) {
+            if (record.size() < 24) continue;
+            const std::size_t base = std::stoul(record.substr(12, 5));
+            for (std::size_t entry = 24; entry + 12 <= base - 1 && record[entry] != '\x1E'; entry += 12) {
+                const std::string tag = record.substr(entry, 3);
+                const std::size_t length = std::stoul(record.substr(entry + 3, 4));
+                const std::size_t start = std::stoul(record.substr(entry + 7, 5));
+                if (base + start + length > record.size() || length == 0) continue;
+                // The field without its terminator.
+                const std::string data = record.substr(base + start, length - 1);
+                SCOPED_TRACE(tag + " " + data);
+                ExpectFieldPassAnswersAsTheTextPass(StoredField(tag, data));
+                ++fields;
+            }
+        }
+    }
+    EXPECT_GT(fields, 2000u);
+}
+
+TEST(DecompositionQuickExit, TheFieldPassReadsOnlyWhatTheFieldTextHolds) {
+    struct Case {
+        FieldRecord field;
+        bool leftAlone;
+        std::string_view first;
+        const char* why;
+    };
+    std::vector<Case> cases;
+    cases.push_back({StoredField("245", "10\x1F" "a\xD7\xA9\xD7\x9C \x1F" "b\xD0\x96"), true, "\xD7\xA9",
+                     "the first character of more than one octet in the first subfield that has one"});
+    cases.push_back({StoredField("245", "10\x1F" "aplain\x1F" "b\xD0\x99"), false, "", "a letter the tables replace"});
+    cases.push_back({StoredField("008", "\xC3\xA9t\xC3\xA9"), false, "", "a control field is its data"});
+    cases.push_back({StoredField("001", "\xE4\xB8\xAD"), true, "\xE4\xB8\xAD", "a control field left as it is"});
+    {
+        // A deleted subfield is no part of the text.
+        FieldRecord field = StoredField("245", "10\x1F" "aplain\x1F" "b\xC3\xA9");
+        field.Subfields[1].Deleted = true;
+        cases.push_back({field, true, "", "a deleted subfield is passed by"});
+    }
+    {
+        // A code of two octets that opens a character its text closes.
+        FieldRecord field = StoredField("245", "10\x1F" "aplain");
+        field.Subfields[0].Code = "\xD7";
+        field.Subfields[0].Text = "\xA9rest";
+        cases.push_back({field, false, "", "a character cut between the code and the text"});
+    }
+    {
+        FieldRecord field = StoredField("245", "10\x1F" "a\xC3\xA9");
+        field.Subfields[0].NextSubfield = 7;  // no such slot
+        cases.push_back({field, true, "", "a damaged list builds no text"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string_view first = "left over";
+        EXPECT_EQ(DecompositionLeavesFieldAsItIs(c.field, first), c.leftAlone);
+        if (c.leftAlone) {
+            EXPECT_EQ(first, c.first);
+        }
+    }
 }
 
 }  // namespace
