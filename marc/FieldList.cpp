@@ -63,11 +63,6 @@ struct Chain {
 template <typename Node, typename Next, typename Prev>
 Chain(std::vector<Node>&, int&, int&, Next, Prev) -> Chain<Node, Next, Prev>;
 
-// Empties a string that is not empty already.
-void Empty(std::string& s) {
-    if (!s.empty()) s.clear();
-}
-
 auto fieldChain(FieldList& list) {
     return Chain{list.Fields, list.FirstFieldIndex, list.LastFieldIndex,
                  [](FieldRecord& f) -> int& { return f.NextField; },
@@ -88,43 +83,14 @@ void ResetSubfields(FieldRecord& field) {
     field.SubfieldCount = kNoIndex;
 }
 
-int NewSubfieldSlot(FieldRecord& field) {
-    const int i = field.SubfieldCount + 1;
-    if (i >= kMaxSubfieldSlots) return kNoIndex;
-    if (i > field.SubfieldCapacity || field.SubfieldCapacity == 0) {
-        field.SubfieldCapacity += kSubfieldSlotGrowth;
-        // A slot taken from the spares may hold more subfield slots already.
-        if (field.Subfields.size() < static_cast<std::size_t>(field.SubfieldCapacity) + 1) {
-            field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
-        }
+void GrowSubfieldSlots(FieldRecord& field) {
+    field.SubfieldCapacity += kSubfieldSlotGrowth;
+    // A slot taken from the spares may hold more subfield slots already.
+    if (field.Subfields.size() < static_cast<std::size_t>(field.SubfieldCapacity) + 1) {
+        field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity) + 1);
     }
-    // The slot's strings keep their storage for what comes next; one already empty
-    // is left alone, so that storage no one reads is not written either.
-    auto& slot = field.Subfields[static_cast<std::size_t>(i)];
-    Empty(slot.Code);
-    Empty(slot.Text);
-    Empty(slot.NormText);
-    Empty(slot.NacoText);
-    slot.OrderPosition = 0;
-    slot.OrderKind = 0;
-    Empty(slot.OrderPartCodes);
-    slot.Deleted = false;
-    slot.Boolean1 = false;
-    slot.Boolean2 = false;
-    slot.FormsRoad = kFormsMade;
-    slot.FormsUtf8 = true;
-    slot.FormsSetOut = 'U';
-    slot.FormsSetIn = 'U';
-    slot.FormsLeader06 = ' ';
-    slot.FormsFormat = 'B';
-    Empty(slot.FormsSource);
-    slot.NextSubfield = kNoIndex;
-    slot.PrevSubfield = kNoIndex;
-    field.SubfieldCount = i;
-    return i;
 }
 
-void LinkSubfieldAtEnd(FieldRecord& field, int i) { subfieldChain(field).linkAfter(i, kNoIndex); }
 void LinkSubfieldBefore(FieldRecord& field, int i, int anchor) { subfieldChain(field).linkBefore(i, anchor); }
 void LinkSubfieldAfter(FieldRecord& field, int i, int anchor) { subfieldChain(field).linkAfter(i, anchor); }
 void UnlinkSubfield(FieldRecord& field, int i) { subfieldChain(field).unlink(i); }

@@ -109,11 +109,11 @@ void ResetSubfields(FieldRecord& field);
 // Takes the next subfield slot (SubfieldCount + 1), growing the array by five
 // slots when needed, and gives it fresh contents with unlinked neighbours.
 // Returns its index, or kNoIndex when the field already holds kMaxSubfieldSlots.
-int NewSubfieldSlot(FieldRecord& field);
+inline int NewSubfieldSlot(FieldRecord& field);
 
 // Chain subfield slot i into the field's list: at the end, before or after the
 // anchor (an anchor of kNoIndex puts it at the front / at the end).
-void LinkSubfieldAtEnd(FieldRecord& field, int i);
+inline void LinkSubfieldAtEnd(FieldRecord& field, int i);
 void LinkSubfieldBefore(FieldRecord& field, int i, int anchor);
 void LinkSubfieldAfter(FieldRecord& field, int i, int anchor);
 // Takes slot i out of the list (the slot keeps its contents).
@@ -153,5 +153,62 @@ public:
     // Takes slot i out of the list (the slot keeps its contents).
     void Unlink(int i);
 };
+
+// Every subfield a load stores takes a slot and is linked at the end: both are
+// written out here, where the compiler sees them whole.
+
+// Makes room for slot SubfieldCount + 1 (five more slots).
+void GrowSubfieldSlots(FieldRecord& field);
+
+inline int NewSubfieldSlot(FieldRecord& field) {
+    const int i = field.SubfieldCount + 1;
+    if (i >= kMaxSubfieldSlots) return kNoIndex;
+    if (i > field.SubfieldCapacity || field.SubfieldCapacity == 0) GrowSubfieldSlots(field);
+    // The slot's strings keep their storage for what comes next; one already empty
+    // is left alone, so that storage no one reads is not written either.
+    auto empty = [](std::string& s) {
+        if (!s.empty()) s.clear();
+    };
+    auto& slot = field.Subfields[static_cast<std::size_t>(i)];
+    empty(slot.Code);
+    empty(slot.Text);
+    empty(slot.NormText);
+    empty(slot.NacoText);
+    slot.OrderPosition = 0;
+    slot.OrderKind = 0;
+    empty(slot.OrderPartCodes);
+    slot.Deleted = false;
+    slot.Boolean1 = false;
+    slot.Boolean2 = false;
+    slot.FormsRoad = kFormsMade;
+    slot.FormsUtf8 = true;
+    slot.FormsSetOut = 'U';
+    slot.FormsSetIn = 'U';
+    slot.FormsLeader06 = ' ';
+    slot.FormsFormat = 'B';
+    empty(slot.FormsSource);
+    slot.NextSubfield = kNoIndex;
+    slot.PrevSubfield = kNoIndex;
+    field.SubfieldCount = i;
+    return i;
+}
+
+inline void LinkSubfieldAtEnd(FieldRecord& field, int i) {
+    auto& slot = field.Subfields[static_cast<std::size_t>(i)];
+    const int last = field.LastSubfield;
+    if (last == kNoIndex) {
+        slot.NextSubfield = kNoIndex;
+        slot.PrevSubfield = kNoIndex;
+        field.FirstSubfield = field.LastSubfield = i;
+        return;
+    }
+    auto& anchor = field.Subfields[static_cast<std::size_t>(last)];
+    const int after = anchor.NextSubfield;
+    slot.PrevSubfield = last;
+    slot.NextSubfield = after;
+    anchor.NextSubfield = i;
+    if (after == kNoIndex) field.LastSubfield = i;
+    else field.Subfields[static_cast<std::size_t>(after)].PrevSubfield = i;
+}
 
 }  // namespace quillmark

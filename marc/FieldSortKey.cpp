@@ -194,20 +194,24 @@ std::string BuildFieldOrderKey(const SortKeyContext& context, std::string_view t
     // The tag and indicators as given, or an 880's as its $6 pairs it.
     std::string_view tag = tagIn;
     std::string_view indicators = indicatorsIn;
-    std::string pairedTag, pairedIndicators;
+    std::string pairedIndicators;
     std::string suffix;
     const auto& pairing = context.tables.Pairing(context.group);
     constexpr std::string_view six = chartables::kSubfield6Marker;
     static_assert(six.front() == kSubfieldDelimiter);
     const std::size_t sixAt = !text.empty() && pairing.PairLinkedFields ? text.find(six) : std::string_view::npos;
     if (sixAt != std::string_view::npos) {
-        const std::string linkage = vb::Trim(vb::Mid(text, static_cast<long>(sixAt) + 3));
-        std::string occurrence = vb::Mid(linkage, 4);
-        if (const auto end = occurrence.find(kSubfieldDelimiter); end != std::string::npos) occurrence.resize(end);
+        // The linkage is read in place: the text after the $6 without its edge blanks.
+        std::string_view linkage = vb::MidView(text, static_cast<long>(sixAt) + 3);
+        while (!linkage.empty() && linkage.front() == ' ') linkage.remove_prefix(1);
+        while (!linkage.empty() && linkage.back() == ' ') linkage.remove_suffix(1);
+        std::string_view occurrence = vb::MidView(linkage, 4);
+        if (const auto end = occurrence.find(kSubfieldDelimiter); end != std::string_view::npos) {
+            occurrence = occurrence.substr(0, end);
+        }
         const bool is880 = tag == "880";
         if (is880) {
-            pairedTag = vb::Left(linkage, 3);
-            tag = pairedTag;
+            tag = linkage.substr(0, 3);
             const auto& bib = context.tables.Pairing(FormatGroup::Bibliographic);
             if (context.group == FormatGroup::Bibliographic && bib.PairLinkedFieldsLc && vb::Left(tag, 1) == "6" &&
                 vb::Mid(indicators, 2, 1) == "4") {

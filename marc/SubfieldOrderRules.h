@@ -100,6 +100,26 @@ public:
     // each one-octet code under the rule kept as above.
     int Compare(const SubfieldOrderRule& rule, const FieldRecord& field, int index);
 
+    // What Compare gives a subfield of code `code` that ends its field's list, after
+    // a live one of code `before`, as a yes or no: whether it stands in order there.
+    // tBefore: a live $t stands before it.  Only for a rule that FitsOrders.
+    [[nodiscard]] bool InOrderAfter(const SubfieldOrderRule& rule, char before, char code, bool tBefore) {
+        const Order* mine = &Known(rule, code, false);
+        if (!mine->Named) return true;
+        const bool tFlag = mine->Repeated && tBefore;
+        if (tFlag) mine = &Known(rule, code, true);
+        const Order& theirs = Known(rule, before, tFlag);
+        if (!theirs.Named || mine->Part > theirs.Part) return true;
+        if (mine->Part < theirs.Part) return false;
+        if (mine->Part == 0) return true;
+        const int kind = rule.Parts[static_cast<std::size_t>(mine->Part)].Kind;
+        if (kind == partkind::kPlain) return mine->PlaceInPart >= theirs.PlaceInPart;
+        return kind != partkind::kLeadFirst || code == before || !mine->LeadsPart;
+    }
+    // Whether the rule is small enough for the places kept (Compare compares it as
+    // text otherwise).
+    [[nodiscard]] bool FitsOrders(const SubfieldOrderRule& rule) { return RuleFitsOrders(rule); }
+
 private:
     struct Place {
         int Part = -1;  // the part the code belongs to, -1 for none
@@ -121,6 +141,10 @@ private:
         bool Known = false;
     };
     const Order& OrderOf(const SubfieldOrderRule& rule, char code, bool tFlag);
+    const Order& Known(const SubfieldOrderRule& rule, char code, bool tFlag) {
+        const Order& order = orders_[static_cast<unsigned char>(code) + (tFlag ? 256U : 0U)];
+        return order.Known ? order : OrderOf(rule, code, tFlag);
+    }
     static constexpr std::size_t kMaxOrderIndex = 32000;
     bool RuleFitsOrders(const SubfieldOrderRule& rule);
     std::array<Order, 512> orders_{};  // by code octet, then again with a $t before

@@ -852,9 +852,16 @@ private:
     void ReadSubfieldOrderSection(std::string_view sMarcFormat, std::string_view file);
     void CompleteSubfieldOrderRules(FormatGroup group);
     void LoadSubfieldOrderRuleForField(std::string_view tag);
+    // LoadSubfieldOrderRuleForField's search, for a tag the index does not serve yet.
+    void FindSubfieldOrderRuleForField(std::string_view tag, FormatGroup g);
     void FindSubfieldOrderRule(std::string_view code, int& position, int& kind, std::string& partCodes,
                                int& matchCount, bool tPrecedes) const;
     int CompareSubfieldOrder(const FieldRecord& field, int index) const;
+    // The current rule's places when they answer CompareSubfieldOrder for a subfield
+    // of one-octet code linked at the end of its field after a live one of the same
+    // kind (SubfieldOrderPlaces::InOrderAfter); nullptr when the comparison itself
+    // must answer.
+    SubfieldOrderPlaces* PlacesForAppendedSubfields() const;
 
     FieldOrderTables fieldOrder_;
     std::array<SubfieldOrderTable, kFormatGroupCount> subfieldOrder_;

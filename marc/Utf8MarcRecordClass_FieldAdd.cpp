@@ -107,7 +107,10 @@ int HighestLiveKeyField(const FieldList& list, int except) {
 // A field other than an 880 whose $6 names its own tag is the 880 of that link,
 // and is added as one.
 bool LinkedToItsOwnTag(std::string_view tag, std::string_view text) {
-    const auto link = text.find(kSubfield6Marker);
+    if (tag == "880") return false;
+    // A linked field most often begins with its $6.
+    const bool leads = text.size() >= 2 && text[0] == kSubfieldDelimiter && text[1] == '6';
+    const auto link = leads ? 0 : text.find(kSubfield6Marker);
     return tag != "880" && link != std::string_view::npos && text.substr(link + 2).substr(0, 3) == tag &&
            tag.size() == 3;
 }
@@ -309,6 +312,8 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     if (control && given.find(kSubfieldDelimiter) != std::string_view::npos) return false;
 
     LoadSubfieldOrderRuleForField(tag);
+    const SubfieldOrderRule& rule = CurrentSubfieldOrderRule();
+    SubfieldOrderPlaces* const places = PlacesForAppendedSubfields();
     std::string_view text = given;
     if (!control && !text.empty() && text.front() != kSubfieldDelimiter) {
         load_->Scratch.assign(1, kSubfieldDelimiter).append(1, 'a').append(text);
@@ -335,6 +340,8 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
     // Whether the text may hold a linkage part, a delimiter followed by "6": a $6,
     // or a code that is itself a delimiter with data beginning with "6".
     bool mayHoldLinkage = false;
+    bool tBefore = false;  // a $t stands before the subfield stored next
+    char previousCode = 0;  // the code of the subfield stored last
     auto store = [&](std::string_view code, std::string_view piece) {
         storedLength += 1 + code.size() + piece.size();
         mayHoldLinkage = mayHoldLinkage || code.front() == '6' || code.front() == kSubfieldDelimiter;
@@ -358,7 +365,14 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
             sf.FormsFormat = lead.FormsFormat;
         }
         LinkSubfieldAtEnd(f, i);
-        return first || CompareSubfieldOrder(f, i) == 0;
+        // Stored at the end, the subfield has no successor to compare with.
+        const char c = code.front();
+        const bool inOrder = first || ignoreSfdOrder_ ||
+                             (places != nullptr ? places->InOrderAfter(rule, previousCode, c, tBefore)
+                                                : CompareSubfieldOrder(f, i) == 0);
+        tBefore = tBefore || code == "t";
+        previousCode = c;
+        return inOrder;
     };
     bool inOrder = true;
     if (control) {

@@ -101,6 +101,29 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
     if (currentSubfieldOrderFound_ && g == currentSubfieldOrderGroup_ && SameTag(tag, currentSubfieldOrderTag_)) {
         return;
     }
+    // Every field a load adds or a walk makes current asks: a three-digit tag whose
+    // rule and places the index holds already is served from it at once.
+    if (tag.size() == 3) {
+        const unsigned n = static_cast<unsigned>(tag[0] - '0') * 100U + static_cast<unsigned>(tag[1] - '0') * 10U +
+                           static_cast<unsigned>(tag[2] - '0');
+        const bool digits = static_cast<unsigned>(tag[0] - '0') < 10 && static_cast<unsigned>(tag[1] - '0') < 10 &&
+                            static_cast<unsigned>(tag[2] - '0') < 10;
+        const auto& index = subfieldOrderIndex_[GroupIndex(g)];
+        if (digits && !index.empty() && index[n].Places != nullptr &&
+            subfieldOrderPlaces_[GroupIndex(g)].size() == subfieldOrder_[GroupIndex(g)].size() &&
+            !subfieldOrder_[GroupIndex(g)].empty()) {
+            currentSubfieldOrderRule_ = index[n].Rule;
+            currentSubfieldOrderPlaces_ = index[n].Places;
+            KeepTag(tag, currentSubfieldOrderTag_);
+            currentSubfieldOrderGroup_ = g;
+            currentSubfieldOrderFound_ = true;
+            return;
+        }
+    }
+    FindSubfieldOrderRuleForField(tag, g);
+}
+
+void Utf8MarcRecordClass::FindSubfieldOrderRuleForField(std::string_view tag, FormatGroup g) {
     auto& table = subfieldOrder_[GroupIndex(g)];
     if (table.empty() && g != FormatGroup::Other) {
         SubfieldOrderTablesChanging();
@@ -180,6 +203,14 @@ int Utf8MarcRecordClass::CompareSubfieldOrder(const FieldRecord& field, int inde
         return currentSubfieldOrderPlaces_->Compare(CurrentSubfieldOrderRule(), field, index);
     }
     return quillmark::CompareSubfieldOrder(CurrentSubfieldOrderRule(), field, index);
+}
+
+SubfieldOrderPlaces* Utf8MarcRecordClass::PlacesForAppendedSubfields() const {
+    const SubfieldOrderRule& rule = CurrentSubfieldOrderRule();
+    if (currentSubfieldOrderPlaces_ == nullptr || rule.Parts.empty() || !currentSubfieldOrderPlaces_->FitsOrders(rule)) {
+        return nullptr;
+    }
+    return currentSubfieldOrderPlaces_;
 }
 
 }  // namespace quillmark
