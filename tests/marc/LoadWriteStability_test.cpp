@@ -30,18 +30,6 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The records of a file, at most `limit` of them.
-std::vector<std::string> Records(const fs::path& path, std::size_t limit) {
-    const std::string bytes = ReadFile(path);
-    std::vector<std::string> out;
-    std::string_view rest = bytes;
-    for (std::string_view r = iso2709::NextRecord(rest); !r.empty() && out.size() < limit;
-         r = iso2709::NextRecord(rest)) {
-        out.emplace_back(r);
-    }
-    return out;
-}
-
 constexpr unsigned kDefaultOrders = 1u << 10;
 
 // Sets in and out (indexes into kSetsIn, kSetsOut) and options.
@@ -85,7 +73,7 @@ void ExpectStable(const std::vector<std::string>& records, const std::string& wh
 TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
     const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
     for (const char* name : {"bib_utf8.mrc", "auth_utf8.mrc", "bib_marc8.mrc"}) {
-        ExpectStable(Records(data / name, 100), name);
+        ExpectStable(testing_support::RecordsOfFile(data / name, 100), name);
     }
     for (const auto& entry : fs::directory_iterator(data / "fuzz")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
@@ -454,7 +442,7 @@ TEST(LoadWriteStability, RealRecords) {
     const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
     for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
         ASSERT_TRUE(fs::exists(dir / name)) << "the real records " << dir / name << " are missing";
-        ExpectStable(Records(dir / name, 60), name);
+        ExpectStable(testing_support::RecordsOfFile(dir / name, 60), name);
     }
 }
 

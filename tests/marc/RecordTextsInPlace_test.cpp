@@ -123,18 +123,6 @@ struct Pair {
     }
 };
 
-std::vector<std::string> RecordsOf(const fs::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> records;
-    std::string_view rest = bytes;
-    for (std::string_view rec = iso2709::NextRecord(rest); !rec.empty() && records.size() < limit;
-         rec = iso2709::NextRecord(rest)) {
-        records.emplace_back(rec);
-    }
-    return records;
-}
-
 std::string Record(const std::vector<std::pair<std::string, std::string>>& fields,
                    const std::string& leader = "00000nam a2200000 a 4500") {
     iso2709::Writer w;
@@ -157,7 +145,7 @@ TEST(TextsInPlace, TranslatedLoadsLeaveWhatASplitLeaves) {
         {data / "bib_utf8.mrc", 10},                     {data / "auth_utf8.mrc", 10},
     };
     for (const File& file : files) {
-        const std::vector<std::string> records = RecordsOf(file.path, file.limit);
+        const std::vector<std::string> records = testing_support::RecordsOfFile(file.path, file.limit);
         ASSERT_FALSE(records.empty()) << file.path;
         for (const Setting& setting : Settings()) {
             Pair pair(setting);
@@ -311,7 +299,7 @@ TEST(TextsInPlace, KeysKeptByALoadAreTheKeysOfWhatTheFieldsHold) {
         r.SetDefaultFldOrderBib();
         r.CharacterSetIn("M");
         r.CharacterSetOut("U");
-        for (const std::string& record : RecordsOf(file, 40)) {
+        for (const std::string& record : testing_support::RecordsOfFile(file, 40)) {
             r.MarcRecordIn(record);
             FieldList& list = Hooks::Fields(r);
             for (int i = 0; i < list.FieldCount; ++i) {

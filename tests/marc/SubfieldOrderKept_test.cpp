@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "RecordTestSupport.h"
 #include "support/ConfigDir.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
@@ -216,20 +217,10 @@ std::map<std::string, std::vector<std::string>> KeptForms(std::string_view recor
     return out;
 }
 
-std::vector<std::string> RecordsOf(const fs::path& file) {
-    const std::string bytes = ReadFile(file);
-    std::vector<std::string> out;
-    std::string_view rest = bytes;
-    for (std::string_view r = iso2709::NextRecord(rest); !r.empty(); r = iso2709::NextRecord(rest)) {
-        out.emplace_back(r);
-    }
-    return out;
-}
-
 TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
     std::vector<std::pair<std::string, std::string>> records;  // where, record
     auto addFile = [&](const fs::path& file) {
-        const auto all = RecordsOf(file);
+        const auto all = testing_support::RecordsOfFile(file);
         for (std::size_t i = 0; i < all.size(); ++i) {
             records.emplace_back(file.filename().string() + " record " + std::to_string(i + 1), all[i]);
         }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,24 +13,13 @@
 #include "marc/Iso2709.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 using Hooks = RecordCursorHooks;
-
-std::vector<std::string> RecordsOf(const fs::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> records;
-    std::string_view rest = bytes;
-    for (std::string_view rec = iso2709::NextRecord(rest); !rec.empty() && records.size() < limit;
-         rec = iso2709::NextRecord(rest)) {
-        records.emplace_back(rec);
-    }
-    return records;
-}
 
 // Each live field's keys against those its tag, indicators and text give now; the
 // fields whose keys were kept from the translation are counted in `kept`.
@@ -73,7 +60,7 @@ TEST(KeysAfterSetChange, EveryFieldHasTheKeyOfItsTextInTheNewSet) {
                 r.SetDefaultFldOrderBib();
             }
             int n = 0;
-            for (const std::string& record : RecordsOf(c.file, 40)) {
+            for (const std::string& record : testing_support::RecordsOfFile(c.file, 40)) {
                 r.CharacterSetIn(c.from);
                 r.CharacterSetOut(c.from);
                 r.MarcRecordIn(record);
