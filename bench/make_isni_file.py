@@ -8,9 +8,8 @@ Each record block carries one ISNI (with its ISO 27729 check character), its sta
 year, and the LCCN that LC contributed.  LCCNs and ISNIs come in no order, as in a real
 file, and a few in a hundred blocks repeat an earlier pair, give an earlier LCCN a
 second ISNI or an earlier ISNI a second LCCN, so that every counter of the digest moves.
-The numbers are drawn from a fixed random sequence: two builds timed on files of the
-same size read the same records, and --seed picks another sequence when a different
-file of that size is wanted."""
+The numbers are drawn from a fixed random sequence, so that two builds timed on files
+of the same size read the same records."""
 import argparse
 import random
 
@@ -27,10 +26,8 @@ def main():
     parser = argparse.ArgumentParser(description="Writes an XML file of ISNI records for timing the ISNI digest.")
     parser.add_argument("count", type=int, help="how many record blocks to write")
     parser.add_argument("out", help="the XML file to write")
-    parser.add_argument("--seed", type=int, default=1,
-                        help="the random sequence the numbers are drawn from (the same one gives the same file)")
     args = parser.parse_args()
-    rng = random.Random(args.seed)
+    rng = random.Random(1)
     used_lccns, used_isnis = set(), set()
     pairs = []
 

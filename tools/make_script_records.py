@@ -10,9 +10,8 @@ UTF-8 (leader/09 "a", no 066), character for character.
   tools/make_script_records.py --count 1000 --marc8 scripts.mrc --utf8 scripts-utf8.mrc
 
 The characters are drawn from a fixed random sequence, so that two builds timed on the
-same count read the same records (--seed picks another sequence). They are drawn from
-the Library of Congress MARC-8 code tables (codetables.xml, read as
-gen_marc8_tables.py reads it): the letters of each script's basic set, now and then
+same count read the same records. They are drawn from the Library of Congress MARC-8
+code tables (codetables.xml, read as gen_marc8_tables.py reads it): the letters of each script's basic set, now and then
 a letter of the extended Cyrillic and Arabic sets (through G1), Hebrew points and
 Arabic vowel signs, and romanizations with ANSEL diacritics, the alif and ayn, and
 the double-width ligature marks of ALA-LC Cyrillic romanization. In MARC-8 a
@@ -111,8 +110,8 @@ def read_combining(path):
 
 
 class Maker:
-    def __init__(self, seed, tables, eacc, combining, points):
-        self.rng = random.Random(seed)
+    def __init__(self, tables, eacc, combining, points):
+        self.rng = random.Random(1)
         self.points = points
         self.tables = tables
         letters = {}
@@ -361,8 +360,6 @@ def main():
     parser.add_argument("--count", type=int, required=True)
     parser.add_argument("--marc8", required=True)
     parser.add_argument("--utf8", required=True)
-    parser.add_argument("--seed", type=int, default=1,
-                        help="the random sequence the characters are drawn from (the same one gives the same records)")
     parser.add_argument("--input", default=DEFAULT_INPUT)
     parser.add_argument("--with-points", action="store_true",
                         help="put Hebrew points and Arabic vowel signs in now and then")
@@ -375,7 +372,7 @@ def main():
         print(f"{args.input}: not found; no records made", file=sys.stderr)
         return 1
     xml = read_xml(args.input)
-    maker = Maker(args.seed, build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.with_points)
+    maker = Maker(build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.with_points)
     for path in (args.marc8, args.utf8):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(args.marc8, "wb") as m8, open(args.utf8, "wb") as u8:

@@ -65,15 +65,15 @@ TEST(HexDisplayInPlace, MixedTextsAndWhatWasThereBefore) {
     // delimiter, with characters of two to four octets and pieces of them.
     static constexpr unsigned char kPool[] = {'a', 'B', ' ', '.', 0x1F, 0x1B, 0x01, 0x7F, 0xC3, 0xA9,
                                               0xD7, 0x90, 0xE4, 0xB8, 0xAD, 0xF0, 0x9F, 0x98, 0x80, 0xFF};
-    std::uint32_t seed = 12345;
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state >> 16;
+    };
     for (int round = 0; round < 2000; ++round) {
         std::string text;
-        seed = seed * 1664525U + 1013904223U;
-        const std::size_t length = (seed >> 16) % 70;
-        for (std::size_t i = 0; i < length; ++i) {
-            seed = seed * 1664525U + 1013904223U;
-            text += static_cast<char>(kPool[(seed >> 16) % std::size(kPool)]);
-        }
+        const std::size_t length = next() % 70;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(kPool[next() % std::size(kPool)]);
         for (const bool utf8 : {true, false}) {
             SCOPED_TRACE(testing::Message() << "round " << round << " utf8 " << utf8);
             ASSERT_EQ(display::HexDisplay(text, utf8), OctetByOctet(text, utf8));
