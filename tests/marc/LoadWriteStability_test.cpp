@@ -14,6 +14,7 @@
 #include "fuzz/LoadWriteStability.h"
 #include "marc/Iso2709.h"
 #include "support/MarcBytes.h"
+#include "RecordTestSupport.h"
 
 namespace quillmark {
 namespace {
@@ -73,7 +74,7 @@ void ExpectStable(const std::vector<std::string>& records, const std::string& wh
 TEST(LoadWriteStability, FixturesAndKeptFuzzInputs) {
     const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
     for (const char* name : {"bib_utf8.mrc", "auth_utf8.mrc", "bib_marc8.mrc"}) {
-        ExpectStable(testing_support::RecordsOfFile(data / name, 100), name);
+        ExpectStable(testing_support::RecordsOf(data / name, 100), name);
     }
     for (const auto& entry : fs::directory_iterator(data / "fuzz")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
@@ -442,7 +443,7 @@ TEST(LoadWriteStability, RealRecords) {
     const fs::path dir = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data" / "real";
     for (const char* name : {"jazz_1k.mrc", "rda_sample_536.mrc", "lc_authorities_546.mrc", "rda_examples_10.mrc"}) {
         ASSERT_TRUE(fs::exists(dir / name)) << "the real records " << dir / name << " are missing";
-        ExpectStable(testing_support::RecordsOfFile(dir / name, 60), name);
+        ExpectStable(testing_support::RecordsOf(dir / name, 60), name);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "marc/Utf8MarcRecordClass.h"
 #include "platform/Error.h"
 #include "support/MarcBytes.h"
+#include "RecordTestSupport.h"
 
 namespace quillmark {
 namespace {
@@ -145,7 +146,7 @@ TEST(TextsInPlace, TranslatedLoadsLeaveWhatASplitLeaves) {
         {data / "bib_utf8.mrc", 10},                     {data / "auth_utf8.mrc", 10},
     };
     for (const File& file : files) {
-        const std::vector<std::string> records = testing_support::RecordsOfFile(file.path, file.limit);
+        const std::vector<std::string> records = testing_support::RecordsOf(file.path, file.limit);
         ASSERT_FALSE(records.empty()) << file.path;
         for (const Setting& setting : Settings()) {
             Pair pair(setting);
@@ -299,19 +300,10 @@ TEST(TextsInPlace, KeysKeptByALoadAreTheKeysOfWhatTheFieldsHold) {
         r.SetDefaultFldOrderBib();
         r.CharacterSetIn("M");
         r.CharacterSetOut("U");
-        for (const std::string& record : testing_support::RecordsOfFile(file, 40)) {
+        for (const std::string& record : testing_support::RecordsOf(file, 40)) {
             r.MarcRecordIn(record);
-            FieldList& list = Hooks::Fields(r);
-            for (int i = 0; i < list.FieldCount; ++i) {
-                const FieldRecord& f = list[i];
-                if (f.Deleted) continue;
-                kept += f.KeyFromSource;
-                std::string key = Hooks::BuildFieldOrderKey(r, f.Tag, f.Indicators, FieldText(f));
-                std::string subKey;
-                SplitAtLinkage(key, subKey);
-                ASSERT_EQ(f.SortKey, key) << file.filename() << " field " << f.Tag << ": " << FieldText(f);
-                ASSERT_EQ(f.SortSubKey, subKey) << file.filename() << " field " << f.Tag << ": " << FieldText(f);
-            }
+            testing_support::ExpectKeysOfWhatFieldsHold(r, file.filename().string(), kept);
+            ASSERT_FALSE(::testing::Test::HasFailure());
         }
     }
     EXPECT_GT(kept, 0);

@@ -19,7 +19,6 @@
 #include "platform/Error.h"
 #include "RecordTestSupport.h"
 #include "support/ConfigDir.h"
-#include "support/MarcBytes.h"
 
 namespace quillmark {
 namespace {
@@ -220,7 +219,7 @@ std::map<std::string, std::vector<std::string>> KeptForms(std::string_view recor
 TEST_F(SubfieldOrderKeptTest, RealRecordsKeepTheOrderOfWhatNoRuleNames) {
     std::vector<std::pair<std::string, std::string>> records;  // where, record
     auto addFile = [&](const fs::path& file) {
-        const auto all = testing_support::RecordsOfFile(file);
+        const auto all = testing_support::RecordsOf(file);
         for (std::size_t i = 0; i < all.size(); ++i) {
             records.emplace_back(file.filename().string() + " record " + std::to_string(i + 1), all[i]);
         }

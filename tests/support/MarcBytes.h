@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,20 +80,6 @@ inline ::testing::AssertionResult SameBytes(const char* actualExpr, const char* 
            << actual.size() << " and " << expected.size() << ")\n"
            << "  " << actualExpr << ": " << OctetsFrom(actual, at) << "\n"
            << "  " << expectedExpr << ": " << OctetsFrom(expected, at);
-}
-
-// The records of an ISO 2709 file in their order, at most `limit` of them.
-inline std::vector<std::string> RecordsOfFile(const std::filesystem::path& file,
-                                              std::size_t limit = std::numeric_limits<std::size_t>::max()) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> records;
-    std::string_view rest = bytes;
-    for (std::string_view rec = iso2709::NextRecord(rest); !rec.empty() && records.size() < limit;
-         rec = iso2709::NextRecord(rest)) {
-        records.emplace_back(rec);
-    }
-    return records;
 }
 
 }  // namespace quillmark::testing_support

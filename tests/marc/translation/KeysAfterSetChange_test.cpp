@@ -13,29 +13,13 @@
 #include "marc/Iso2709.h"
 #include "marc/RecordCursorHooks.h"
 #include "marc/Utf8MarcRecordClass.h"
-#include "support/MarcBytes.h"
+#include "marc/RecordTestSupport.h"
 
 namespace quillmark {
 namespace {
 
 namespace fs = std::filesystem;
 using Hooks = RecordCursorHooks;
-
-// Each live field's keys against those its tag, indicators and text give now; the
-// fields whose keys were kept from the translation are counted in `kept`.
-void ExpectKeysOfWhatFieldsHold(Utf8MarcRecordClass& r, const std::string& where, int& kept) {
-    FieldList& list = Hooks::Fields(r);
-    for (int i = 0; i < list.FieldCount; ++i) {
-        const FieldRecord& f = list[i];
-        if (f.Deleted) continue;
-        kept += f.KeyFromSource;
-        std::string key = Hooks::BuildFieldOrderKey(r, f.Tag, f.Indicators, FieldText(f));
-        std::string subKey;
-        SplitAtLinkage(key, subKey);
-        EXPECT_EQ(f.SortKey, key) << where << " field " << f.Tag << ": " << FieldText(f);
-        EXPECT_EQ(f.SortSubKey, subKey) << where << " field " << f.Tag << ": " << FieldText(f);
-    }
-}
 
 TEST(KeysAfterSetChange, EveryFieldHasTheKeyOfItsTextInTheNewSet) {
     const fs::path data = fs::path(QUILLMARK_SOURCE_DIR) / "tests" / "data";
@@ -60,14 +44,14 @@ TEST(KeysAfterSetChange, EveryFieldHasTheKeyOfItsTextInTheNewSet) {
                 r.SetDefaultFldOrderBib();
             }
             int n = 0;
-            for (const std::string& record : testing_support::RecordsOfFile(c.file, 40)) {
+            for (const std::string& record : testing_support::RecordsOf(c.file, 40)) {
                 r.CharacterSetIn(c.from);
                 r.CharacterSetOut(c.from);
                 r.MarcRecordIn(record);
                 r.CharacterSetOut(c.to);
                 const std::string where = c.file.filename().string() + " record " + std::to_string(++n) +
                                           (orders ? " (orders)" : "");
-                ExpectKeysOfWhatFieldsHold(r, where, kept);
+                testing_support::ExpectKeysOfWhatFieldsHold(r, where, kept);
             }
         }
     }
