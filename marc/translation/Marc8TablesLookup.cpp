@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -60,37 +61,24 @@ void AddRows(SingleByteTable& table, std::span<const marc8::Utf8ToMarc8Row> rows
     }
 }
 
-// Under "V" its own rows come first; sharp s and the euro sign have no form
-// there, since the bytes C7 and C8 read as superscripts seven and eight.
-const SingleByteTable& TableV() {
-    static const SingleByteTable table = [] {
-        SingleByteTable t;
-        t.Set(kSharpS).table = kRefused;
-        t.Set(kEuroSign).table = kRefused;
-        AddRows(t, marc8::Utf8ToMarc8RowsV());
-        AddRows(t, marc8::Utf8ToMarc8Rows());
-        return t;
-    }();
-    return table;
+// A convention's own rows first, then those of every letter; the characters
+// refused have no form at all.
+SingleByteTable MakeTable(std::span<const marc8::Utf8ToMarc8Row> own,
+                          std::initializer_list<char32_t> refused = {}) {
+    SingleByteTable t;
+    for (const char32_t cp : refused) t.Set(cp).table = kRefused;
+    AddRows(t, own);
+    AddRows(t, marc8::Utf8ToMarc8Rows());
+    return t;
 }
 
-const SingleByteTable& TableO() {
-    static const SingleByteTable table = [] {
-        SingleByteTable t;
-        AddRows(t, marc8::Utf8ToMarc8RowsO());
-        AddRows(t, marc8::Utf8ToMarc8Rows());
-        return t;
-    }();
-    return table;
-}
-
-const SingleByteTable& TableOthers() {
-    static const SingleByteTable table = [] {
-        SingleByteTable t;
-        AddRows(t, marc8::Utf8ToMarc8Rows());
-        return t;
-    }();
-    return table;
+// Under "V" sharp s and the euro sign have no form, since the bytes C7 and C8
+// read as superscripts seven and eight there.
+const SingleByteTable& TableFor(std::string_view convention) {
+    static const SingleByteTable v = MakeTable(marc8::Utf8ToMarc8RowsV(), {kSharpS, kEuroSign});
+    static const SingleByteTable o = MakeTable(marc8::Utf8ToMarc8RowsO());
+    static const SingleByteTable others = MakeTable({});
+    return convention == marc8::kLetterV ? v : convention == marc8::kLetterO ? o : others;
 }
 
 // The lowest EACC code of each character of the plane that EACC holds (0: none).
@@ -173,10 +161,7 @@ Marc8Form Marc8TablesLookup::Utf8CharacterToMarc8(std::string_view convention,
         form.changed = true;  // the mark is dropped
         return form;
     }
-    const SingleByteTable& table = convention == marc8::kLetterV   ? TableV()
-                                   : convention == marc8::kLetterO ? TableO()
-                                                                   : TableOthers();
-    const SingleByteForm single = table.At(*cp);
+    const SingleByteForm single = TableFor(convention).At(*cp);
     if (single.table == kRefused) {
         form.error = true;
     } else if (single.table != 0) {

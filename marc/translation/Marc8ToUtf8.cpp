@@ -302,13 +302,6 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
     if (!leftover.empty()) AppendMarker(out, leftover);
 }
 
-// Whether a translated run may hold a double-width mark (U+0360, U+0361) or the
-// left half of one (U+FE20, U+FE22): the only runs the adjustment of those marks
-// can change.
-bool MayHoldDoubleWidthOrHalfMarks(std::string_view run) {
-    return run.find('\xCD') != std::string_view::npos || run.find('\xEF') != std::string_view::npos;
-}
-
 }  // namespace
 
 std::size_t Marc8ReferenceLength(std::string_view text, std::size_t i) {
@@ -672,7 +665,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8T
             carried.clear();
         }
         if (const std::string_view run = std::string_view(result).substr(runStart);
-            run.size() >= 5 && MayHoldDoubleWidthOrHalfMarks(run)) {
+            HoldsMarksToAdjust(run, settings.useDoubleWidthDiacritics)) {
             std::string adjusted = AdjustDoubleHalfDiacritics(run, settings.useDoubleWidthDiacritics);
             result.replace(runStart, std::string::npos, adjusted);
         }

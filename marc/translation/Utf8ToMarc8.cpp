@@ -41,9 +41,7 @@ public:
     }
     // The buffer becomes `head` followed by what has been built.
     void PutHeadInFront(std::string_view head) {
-        if (head.size() > start_) Grow(head.size());
-        start_ -= head.size();
-        head.copy(buffer_.data() + start_, head.size());
+        Prepend(head);
         buffer_.erase(0, start_);
         start_ = 0;
     }
