@@ -107,10 +107,7 @@ int HighestLiveKeyField(const FieldList& list, int except) {
 // A field other than an 880 whose $6 names its own tag is the 880 of that link,
 // and is added as one.
 bool LinkedToItsOwnTag(std::string_view tag, std::string_view text) {
-    if (tag == "880") return false;
-    // A linked field most often begins with its $6.
-    const bool leads = text.size() >= 2 && text[0] == kSubfieldDelimiter && text[1] == '6';
-    const auto link = leads ? 0 : text.find(kSubfield6Marker);
+    const auto link = text.find(kSubfield6Marker);
     return tag != "880" && link != std::string_view::npos && text.substr(link + 2).substr(0, 3) == tag &&
            tag.size() == 3;
 }

@@ -202,11 +202,6 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
 // The text of a field's first $6 ("" when it has none).  Each delimiter is found
 // by a search for the one octet, and the code after it looked at.
 std::string_view LinkageOf(std::string_view field) {
-    // Most linked fields give their $6 first, after the indicators.
-    if (field.size() > 3 && field[2] == kSubfieldDelimiter && field[3] == '6' &&
-        !(field[0] == kSubfieldDelimiter && field[1] == '6')) {
-        return field.substr(4, field.find(kSubfieldDelimiter, 4) - 4);
-    }
     for (std::size_t at = field.find(kSubfieldDelimiter); at != std::string_view::npos;
          at = field.find(kSubfieldDelimiter, at + 1)) {
         if (at + 1 < field.size() && field[at + 1] == '6') {

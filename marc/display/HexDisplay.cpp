@@ -30,34 +30,16 @@ constexpr auto kHexNotations = [] {
 
 void AppendShown(std::string& out, char c) { out += c == kSubfieldDelimiter ? '|' : c; }
 
-void AppendHexNotation(std::string& out, unsigned char octet) { out.append(kHexNotations[octet].Text, 5); }
-
-// The MARC-8 branch of the character display: control octets and octets from 0x80
-// on are shown, the delimiter and printable ASCII are copied.
-void AppendMarc8Display(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 31 || b >= 128)
-            AppendHexNotation(out, b);
-        else
-            AppendShown(out, c);
-    }
-}
-
 // Whether eight octets from `at` are all below 0x80 and none is the delimiter.
 bool PlainWithoutDelimiter(const char* at) {
     const std::uint64_t w = octets::EightAt(at);
     return !octets::AnyHigh(w) && !octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter));
 }
 
-// The walk of the character display: ASCII is copied, and each character outside
-// it (the octets its lead octet announces) goes to `showCharacter`.
+// The walk of the character display of UTF-8: ASCII is copied, and each character
+// outside it (the octets its lead octet announces) goes to `showCharacter`.
 template <typename ShowCharacter>
-void AppendDisplayOf(std::string& out, std::string_view text, bool utf8, ShowCharacter showCharacter) {
-    if (!utf8) {
-        AppendMarc8Display(out, text);
-        return;
-    }
+void AppendDisplayOf(std::string& out, std::string_view text, ShowCharacter showCharacter) {
     std::size_t i = 0;
     while (i < text.size()) {
         // A run of ASCII other than the delimiter is copied as it stands.
@@ -158,8 +140,10 @@ std::string HexDisplay(std::string_view text, bool utf8) {
 }
 
 std::string Utf16Display(std::string_view text, bool utf8) {
+    // In MARC-8 both displays show the octets alike.
+    if (!utf8) return HexDisplay(text, false);
     std::string out;
-    AppendDisplayOf(out, text, utf8, [](std::string& shown, std::string_view character) {
+    AppendDisplayOf(out, text, [](std::string& shown, std::string_view character) {
         shown += "[U+";
         shown += utf8::HexOfOctets(utf8::Utf8ToUcs(character));
         shown += ']';
