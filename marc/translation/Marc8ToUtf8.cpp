@@ -358,18 +358,17 @@ std::string_view CutSegment(std::string_view& remaining, const SetCode& currentG
                 }
                 removed = 4;
             } else if (has(1, '$')) {
+                // A multibyte set designated as G0 leaves G1 as it is, and the other
+                // way round.
                 if (has(2, ',')) {
                     // ESC $ , F designates the multibyte set F as G0, as ESC $ F does.
                     nextG0 = code("$", 3);
-                    nextG1 = nextG0;
                     removed = 4;
                 } else if (has(2, ')') || has(2, '-')) {
-                    // A multibyte G1 set: G0 stays as it is.
                     nextG1 = code("$)", 3);
                     removed = 4;
                 } else {
                     nextG0 = code("$", 2);
-                    nextG1 = nextG0;
                 }
             } else if (has(1, '(') || has(1, ')')) {
                 // "(B" and ")B" designate ASCII, the default set; ")E", the
