@@ -72,9 +72,17 @@ private:
 class HeldMarks {
 public:
     void Push(char table, unsigned char byte, int markClass) {
-        marks_.push_back({table, byte, static_cast<std::int16_t>(markClass)});
+        const Held mark{table, byte, static_cast<std::int16_t>(markClass)};
+        // A letter carries a few marks: they are held without an allocation.
+        if (count_ < inline_.size() && spilled_.empty()) {
+            inline_[count_++] = mark;
+            return;
+        }
+        if (spilled_.empty()) spilled_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+        spilled_.push_back(mark);
+        count_ = 0;
     }
-    [[nodiscard]] bool Empty() const { return marks_.empty(); }
+    [[nodiscard]] bool Empty() const { return count_ == 0 && spilled_.empty(); }
     // Writes the marks in front of the text, in order of class and, within a
     // class, in their order in the text, and lets them go.  `current` is the set
     // of the text to the right; `openRun` writes the escape that opens it.  Marks
@@ -82,10 +90,16 @@ public:
     // acute, the diaeresis and the smooth breathing as ANSEL does.
     template <class OpenRun>
     void PrependTo(FrontBuilder& out, char& current, char baseTable, OpenRun openRun) {
-        std::reverse(marks_.begin(), marks_.end());
-        std::stable_sort(marks_.begin(), marks_.end(),
-                         [](const Held& a, const Held& b) { return a.markClass < b.markClass; });
-        for (auto it = marks_.rbegin(); it != marks_.rend(); ++it) {
+        Held* first = spilled_.empty() ? inline_.data() : spilled_.data();
+        Held* last = first + (spilled_.empty() ? count_ : spilled_.size());
+        std::reverse(first, last);
+        // An insertion sort: stable, as the order within a class must be, and
+        // without the buffer a general stable sort takes.
+        for (Held* i = first; i != last; ++i) {
+            for (Held* j = i; j != first && j->markClass < (j - 1)->markClass; --j) std::swap(*j, *(j - 1));
+        }
+        for (Held* it = last; it != first;) {
+            --it;
             Held mark = *it;
             if (baseTable == '8' && mark.table == '1') GreekSetMark(mark);
             // ANSEL's marks are written in the Latin set, the others in their own.
@@ -95,7 +109,8 @@ public:
             }
             out.Prepend(static_cast<char>(mark.byte));
         }
-        marks_.clear();
+        count_ = 0;
+        spilled_.clear();
     }
 
 private:
@@ -114,7 +129,9 @@ private:
             }
         }
     }
-    std::vector<Held> marks_;
+    std::array<Held, 8> inline_{};
+    std::size_t count_ = 0;
+    std::vector<Held> spilled_;  // when a text holds more marks in a row
 };
 
 // U+031B COMBINING HORN: MARC-8 holds it only in ANSEL's o and u with horn.
