@@ -30,7 +30,7 @@ TEST(ScriptMarks, AreTheCombiningCharactersOfTheHebrewArabicAndGreekSets) {
     EXPECT_TRUE(std::is_sorted(ScriptMarkRows().begin(), ScriptMarkRows().end(),
                                [](const ScriptMarkRow& a, const ScriptMarkRow& b) { return a.ucs < b.ucs; }));
     for (const ScriptMarkRow& row : ScriptMarkRows()) {
-        EXPECT_NE(FindUtf8ToMarc8Row(Utf8ToMarc8Rows(), row.ucs), nullptr) << std::hex << row.ucs;
+        EXPECT_NE(FindUtf8ToMarc8Row(Utf8ToMarc8Rows(), row.ucs), nullptr) << std::hex << static_cast<unsigned>(row.ucs);
     }
     ASSERT_NE(FindScriptMark(0x05B0), nullptr);
     EXPECT_EQ(FindScriptMark(0x05B0)->combiningClass, 10);  // sheva
