@@ -219,11 +219,11 @@ TEST_P(UpdaterTest, AnotherWritersChangeIsNeverOverwritten) {
         reader_.RetrieveAuthRecord("906");
         const double date = reader_.AuthDateLastModifiedVB();
         VoyagerUpdaterConnection editor;
-        std::thread committer;
+        std::jthread committer;
         faults_->BeforeLockOnCall = {{faults_->UpdateCalls + 1, [&] {
                                           db_->BeginEdit(editor, 906, edited);
                                           if (!c.CommitWhileTheUpdateWaits) return editor.Commit();
-                                          committer = std::thread([&] {
+                                          committer = std::jthread([&] {
                                               db_->UntilWaitingOnLock("AUTH_MASTER");
                                               editor.Commit();
                                           });
@@ -248,11 +248,11 @@ TEST_P(UpdaterTest, TheLockIsHeldUntilTheCommit) {
     ASSERT_EQ(Connect(), 0);
     // A writer that comes once the update has compared waits for its commit,
     // and then finds the run's record and date.
-    std::thread writer;
+    std::jthread writer;
     bool wroteBeforeTheCommit = false;
     std::atomic<bool> writerDone = false;
     faults_->BeforeCommitOnCall = {{1, [&] {
-                                        writer = std::thread([&] {
+                                        writer = std::jthread([&] {
                                             VoyagerUpdaterConnection other;
                                             db_->BeginEdit(other, 907, LongAuthority(907, "Later edit"));
                                             other.Commit();

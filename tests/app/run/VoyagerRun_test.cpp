@@ -1126,10 +1126,10 @@ TEST_P(ProductionFaultTest, AnEditCommittedWhileTheRunReachesTheRecordIsNeverOve
     const long edited = kFirst + 19;
     const std::string edit = MakeRecord("z ", std::to_string(edited), {{"100", "1 ", "\x1F" "aEdited, by a cataloguer"}});
     VoyagerUpdaterConnection editor;
-    std::thread committer;
+    std::jthread committer;
     faults_->BeforeLockOnCall = {{20, [&] {
                                       db_->BeginEdit(editor, edited, edit);
-                                      committer = std::thread([&] {
+                                      committer = std::jthread([&] {
                                           db_->UntilWaitingOnLock("AUTH_MASTER");
                                           editor.Commit();
                                       });
