@@ -171,6 +171,7 @@ bool ConversionRun::Perform() {
     });
     if (progressShown_) CurrentProgressWindow()->Close();
     if (!failure_.empty()) CurrentPrompts().Message(FailureMessage(), kProgramTitle);
+    else if (!voyager_.DatabaseFailure.empty()) CurrentPrompts().Message(DatabaseFailureMessage(), kProgramTitle);
     return true;
 }
 
@@ -276,8 +277,9 @@ std::string ConversionRun::Summary() const {
     const run::RunCounters& c = counters_;
     std::string out;
     if (!Finished())
-        out = "The run stopped before its end: " +
-              (failure_.empty() ? std::string("see the messages above") : failure_) + ".\n";
+        out = !failure_.empty()                     ? "The run stopped before its end: " + failure_ + ".\n"
+              : !voyager_.DatabaseFailure.empty() ? DatabaseFailureMessage() + "\n"
+                                                  : std::string("The run stopped before its end: see the messages above.\n");
     else if (flags_.StopSignal != 0)
         out = "The run was stopped by " + std::string(StopSignalName(flags_.StopSignal)) + " after record " +
               std::to_string(c.RecordsRead) + " of the input; its files are closed whole and its report written.\n";

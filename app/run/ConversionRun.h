@@ -68,9 +68,10 @@ public:
     // false when a check stopped it (the user was told why).
     bool Perform();
     // A run that started and went through to its report; else it stopped (a file of
-    // record IDs that would not open, a run file that could not be written).  A run
-    // stopped by a signal, as by Cancel, went through to its report.
-    bool Finished() const { return !runAbandoned_ && failure_.empty(); }
+    // record IDs that would not open, a run file that could not be written) or failed
+    // on the Voyager database's side.  A run stopped by a signal, as by Cancel, went
+    // through to its report.
+    bool Finished() const { return !runAbandoned_ && failure_.empty() && voyager_.DatabaseFailure.empty(); }
     // What the run did, for a reader at a terminal: its counts and the files it wrote.
     std::string Summary() const;
 
@@ -98,7 +99,8 @@ public:
     // Production updates to Voyager.
     void SendAuthorityUpdate(const std::string& asRead);
     void SendBibliographicUpdate(const std::string& recordId, const std::string& record, const std::string& asRead);
-    void FailAllBibliographicUpdate(const std::string& record, const std::string& recordId);
+    void FailAllBibliographicUpdate(const std::string& record, const std::string& recordId,
+                                    const std::string& why = {});
     const run::VoyagerRunState& Voyager() const { return voyager_; }
 
     const run::RunValues& Values() const { return values_; }
@@ -156,6 +158,8 @@ private:
     void CloseRunFiles();
     // The message of a run stopped by a file that could not be written.
     std::string FailureMessage() const;
+    // The message of a run that failed on the Voyager database's side.
+    std::string DatabaseFailureMessage() const;
 
     // The passes over a record whose load was looked at already: `input` holds its
     // text and what the work record holds of it, and goes on to hold the record as
@@ -287,7 +291,7 @@ private:
     // Connects the update component once; on a refused connection the result
     // goes to *failure when given.
     bool ConnectUpdater(std::int32_t* failure = nullptr);
-    void FailAllAuthorityUpdate(const std::string& record);
+    void FailAllAuthorityUpdate(const std::string& record, const std::string& why = {});
     bool RestartAfterError(bool authority, const std::string& message);
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
     void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
@@ -303,8 +307,23 @@ private:
                            const std::string& record);
     // What reading a committed update back says: empty when it reads back as sent.
     std::string CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
-    // One update call under the restart policy; nothing when the run gave up updating.
-    std::optional<std::int32_t> CallUpdater(bool authority, const std::function<std::int32_t()>& call);
+    // The update in flight sent under the restart policy (the call gives the
+    // component's result and its reason), and its line in the files made final:
+    // updated, or withdrawn and listed as not updated (`failAll` when the run gave
+    // up updating).
+    void UpdateThroughComponent(const run::UpdateInFlight& flight, const std::string& record, const std::string& held,
+                                const std::function<std::int32_t(std::string&)>& call,
+                                const std::function<void(const std::string&)>& failAll);
+    // Whether Voyager holds the record sent (true) or still the record it
+    // replaced (false), read back after its commit got no answer; nothing, with
+    // the reason in `why`, when neither can be told.
+    std::optional<bool> StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
+                                       const std::string& held, std::string& why);
+    // Removes the updated list and the before archive when the run left them empty.
+    void DropEmptyUpdateFiles();
+    // A record read through the reader; a Voyager that went away is waited for
+    // once, as the update component's restart waits, before the run gives up.
+    void ReadFromVoyager(const std::function<void()>& read);
     void AuthorityDebugging(const std::vector<std::string>& lines);
 
     RunInputs in_;

@@ -90,6 +90,10 @@ void ConversionRun::WriteRunReport() {
              "not all of which reached its files");
         line("*");
     }
+    if (!voyager_.DatabaseFailure.empty()) {
+        line("* THE RUN FAILED on the side of the Voyager database, not of its files: " + voyager_.DatabaseFailure);
+        line("*");
+    }
     line(stars38);
     line();
 

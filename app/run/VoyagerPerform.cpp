@@ -99,6 +99,17 @@ void ConversionRun::VoyagerSourceCaptions() {
 
 void ConversionRun::RunSource() {
     const auto dates = [](const CalendarDate& date) { return FormatStoredDate(date); };
+    // The record in hand when the run stops is reported as what became of it:
+    // not read, or read (and updated or not).
+    const auto noteRecordInHand = [this] {
+        if (voyager_.IdInHand.empty()) return;
+        if (!voyager_.InHandRead) {
+            NoteIdNotRead(voyager_.IdInHand);
+            return;
+        }
+        voyager_.StoppedAtId = voyager_.IdInHand;
+        voyager_.StoppedAtUpdated = voyager_.InHandUpdated;
+    };
     try {
         try {
             switch (values_.Source) {
@@ -159,37 +170,45 @@ void ConversionRun::RunSource() {
             }
         } catch (const std::exception& e) {
             // Voyager that cannot be read (not reached, or a statement refused)
-            // ends the run as failed; the record in hand counts as not read.
+            // ends the run as failed on the database's side; the record in hand
+            // counts as not read.
             if (values_.Source == 0 || run::IsRunFileFailure(e)) throw;
             voyager_.StoppedBecause = std::string("Voyager could not be read: ") + e.what();
-            failure_ = voyager_.StoppedBecause;
-            if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
+            voyager_.DatabaseFailure = voyager_.StoppedBecause;
+            noteRecordInHand();
         }
     } catch (const std::exception& e) {
         // A database that fails ends the loop; the report says why.  A run file
-        // that cannot be written fails the run.  Either way the record in hand
-        // counts as not read, and the next run of a next-ID source starts there.
-        if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
+        // that cannot be written fails the run.  Either way the record in hand is
+        // reported as what became of it (not read, or read and updated or not),
+        // and the next run of a next-ID source starts there.
+        noteRecordInHand();
         if (run::IsRunFileFailure(e)) {
             WriteNextId();
             throw;
         }
         inputFileProblem_ = std::string("The run stopped: ") + e.what();
     }
+    DropEmptyUpdateFiles();
     WriteNextId();
-    // Changes that did not reach Voyager make the run a failed one: the records
-    // are in the update-failure files and the next run takes them again.
+    // Changes that did not reach Voyager make the run a failed one, on the
+    // database's side: the records are in the update-failure files and the next
+    // run takes them again.
     const std::int64_t notUpdated = counters_.AuthorityUpdateFailures + counters_.BibliographicUpdateFailures;
-    if (failure_.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
-        failure_ = std::to_string(notUpdated) + " changed records were not updated in Voyager" +
-                   (flags_.UpdatesDiscontinued ? " (updating was discontinued: " +
-                                                     voyager_.UpdateErrorText +
-                                                     ")"
-                                               : std::string()) +
-                   "; they are listed in the update-failure files" +
-                   (voyager_.NextIdStored.empty() ? std::string() : "; the next run starts at record ID " +
-                                                                        voyager_.NextIdStored);
+    if (voyager_.DatabaseFailure.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
+        voyager_.DatabaseFailure =
+            std::to_string(notUpdated) + " changed records were not updated in Voyager" +
+            (flags_.UpdatesDiscontinued ? " (updating was discontinued: " + voyager_.UpdateErrorText + ")"
+                                        : std::string()) +
+            "; they are listed in the update-failure files" +
+            (voyager_.NextIdStored.empty() ? std::string()
+                                           : "; the next run starts at record ID " + voyager_.NextIdStored);
     }
+}
+
+std::string ConversionRun::DatabaseFailureMessage() const {
+    return "The run failed on the side of the Voyager database, not of its files: " + voyager_.DatabaseFailure +
+           ". The files of the run are whole, in " + profile_.FolderForReports + ".";
 }
 
 }  // namespace quillmark
