@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "marc/FieldText.h"
+#include "marc/StrayOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/CharacterSets.h"
 #include "marc/translation/Decomposition.h"
@@ -534,6 +535,11 @@ bool Utf8MarcRecordClass::DecomposeRecordAfterInput(std::vector<int>& decomposed
         decomposedInFull.push_back(field.index);
         if (!field.characterBefore.empty()) CharObject().Utf8Char(field.characterBefore);
         bool changed = false;
+        // Text that says it is UTF-8 and is not is read as Windows-1252, never in silence.
+        if (const std::string stray = StrayUtf8Octets(FieldText(fields_[field.index])); !stray.empty())
+            loadWarnings_.push_back({LoadWarningKind::Windows1252Read,
+                                     "field " + fields_[field.index].Tag + ": octets that are not UTF-8 (" +
+                                         OctetsInHex(stray) + ") were read as Windows-1252"});
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
         if (changed) {
             charactersDecomposed_ = true;

@@ -88,6 +88,9 @@ public:
     void ProcessAuthorityRecord(std::string record);
     void ProcessBibliographicRecord(std::string record, const std::string& owningLibrary, std::string& lastChanged);
     void WriteRunReport();
+    // After a failed write: the records its cut-back left out of the MARC output
+    // files are counted as not written.
+    void CountWhatTheFilesHold();
 
     // The Voyager record sources: files of IDs, ID ranges, files of 010s, date spans.
     void ReadAuthorityIdFile();
@@ -236,9 +239,10 @@ private:
     // A warning about the file rather than one record, in the conversion-error file
     // (named for an authority record when it is opened now and `authority`).
     void WriteFileWarning(bool authority, const std::string& note);
-    // Octets that begin no record, passed over at `offset` before the record `next`
-    // (empty at the end of the file).
-    void WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next);
+    // `count` octets that begin no record (`octets` the first of them), passed over
+    // at `offset` before the record `next` (empty at the end of the file).
+    void WritePassedOverWarning(std::string_view octets, std::uint64_t count, std::uint64_t offset,
+                                const std::string& next);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
     // The record `record` holds written to the set's files; an empty one is noted as
     // an empty output with the label instead (false).
@@ -269,6 +273,8 @@ private:
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
     void HandleFileRecord(const std::string& record);
+    // The record in the work record, read with octets as Windows-1252, for the report.
+    void NoteWindows1252Record();
     // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.
     bool DebugOn();
     // Lines appended to the bibliographic debugging file, which is opened for them

@@ -2,8 +2,10 @@
 // sources, the progress window's captions for each source, the loop of the
 // chosen source and the next ID stored after a run from record #1.
 #include <array>
+#include <filesystem>
 
 #include "app/run/ConversionRun.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "voyager/SqlText.h"
 
@@ -27,13 +29,23 @@ bool ConversionRun::CheckVoyagerSourceEntries() {
     const auto orDefault = [](std::string& value, const char* fallback) {
         if (value.empty()) value = fallback;
     };
+    // A folder opens as a file that holds nothing: refused, as a folder of MARC records is.
+    const auto isFolder = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_directory(NativePath(path), error);
+    };
+    const auto folderMessage = [](const std::string& path) {
+        return "\"" + path + "\" is a folder, not a file of record IDs. No record was read or written.";
+    };
     switch (values_.Source) {
         case 1:
             if (values_.AuthorityIdFilePath.empty()) return stop("Provide the name of a file of Voyager authority record IDs");
+            if (isFolder(values_.AuthorityIdFilePath)) return stop(folderMessage(values_.AuthorityIdFilePath));
             break;
         case 2:
             if (values_.BibliographicIdFilePath.empty())
                 return stop("Provide the name of a file of Voyager bibliographic record IDs");
+            if (isFolder(values_.BibliographicIdFilePath)) return stop(folderMessage(values_.BibliographicIdFilePath));
             break;
         case 3:
             orDefault(values_.AuthorityRangeFrom, "1");
