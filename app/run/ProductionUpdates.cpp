@@ -12,7 +12,10 @@
 // What was committed is on record first: the before-image and the record's line
 // in the updated list are in the file system before the update is sent, so that
 // the program killed at any instant leaves every record it updated listed with
-// its before-image (the one in flight listed as "updated, not verified").
+// its before-image (the one in flight listed as "updated, not verified").  An
+// update whose commit got no answer stays so listed until the record, read
+// back, shows whether Voyager stored it.  A record not updated is listed with
+// the component's result and its reason.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -10,6 +10,16 @@
 #include "voyager/SqlText.h"
 
 namespace quillmark {
+namespace {
+
+// A driver's message on one line of the report: it may hold line breaks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return text;
+}
+
+}  // namespace
 
 bool ConversionRun::CheckVoyagerPrefix() {
     if (IsValidTableNamePrefix(in_.Settings.TNP)) return true;
@@ -185,7 +195,7 @@ void ConversionRun::RunSource() {
             // ends the run as failed on the database's side; the record in hand
             // counts as not read.
             if (values_.Source == 0 || run::IsRunFileFailure(e)) throw;
-            voyager_.StoppedBecause = std::string("Voyager could not be read: ") + e.what();
+            voyager_.StoppedBecause = OneLine(std::string("Voyager could not be read: ") + e.what());
             voyager_.DatabaseFailure = voyager_.StoppedBecause;
             noteRecordInHand();
         }
@@ -210,7 +220,7 @@ void ConversionRun::RunSource() {
     if (voyager_.DatabaseFailure.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
         voyager_.DatabaseFailure =
             std::to_string(notUpdated) + " changed records were not updated in Voyager" +
-            (flags_.UpdatesDiscontinued ? " (updating was discontinued: " + voyager_.UpdateErrorText + ")"
+            (flags_.UpdatesDiscontinued ? " (updating was discontinued: " + OneLine(voyager_.UpdateErrorText) + ")"
                                         : std::string()) +
             "; they are listed in the update-failure files" +
             (voyager_.NextIdStored.empty() ? std::string()

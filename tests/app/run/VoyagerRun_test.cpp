@@ -1078,17 +1078,35 @@ TEST_P(ProductionFaultOnPostgresTest, AnAccountThatMayOnlyReadUpdatesNothingAndT
 TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFilesItWrote) {
     AddChangingRecords();
     inputs_.Profile.VoyagerAuthorityIDs = IdFile("ids.txt", "5001\n5002\n");
+    // A data source of the PostgreSQL test server's with a port nothing listens on.
+    const std::string ini = std::getenv("ODBCINI");
+    const std::string shared = ReadFile(testing_support::VoyagerDatabaseFolder() / "odbc.ini");
+    const std::size_t server = shared.find("Servername=", shared.find("[voytest_pg]"));
+    ASSERT_NE(server, std::string::npos);
+    WriteFile(dir_ / "odbc.ini", ReadFile(ini) + "\n[voytest_wrong_port]\nDriver=QuillmarkPostgreSQL\n" +
+                                     shared.substr(server, shared.find('\n', server) - server + 1) +
+                                     "Port=1\nDatabase=voyager\nUsername=voyager\n\n");
+    ::setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
     struct Case {
         const char* Name;
         int Source;
         std::function<void()> Break;
         std::vector<std::string> Named;     // the update files the report names
         std::vector<std::string> NotNamed;
+        const char* Reason;  // in the report's line and the message, on one line
     } cases[] = {
         {"the reader", 1, [&] { inputs_.Settings.DSN = "voytest_no_such_source"; }, {},
-         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"}},
+         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"},
+         "Voyager could not be read: Voyager is not available: Could not connect to the data source "
+         "\"voytest_no_such_source\""},
+        {"a wrong port", 1, [&] { inputs_.Settings.DSN = "voytest_wrong_port"; }, {},
+         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"},
+         "Voyager could not be read: Voyager is not available: Could not connect to the data source "
+         "\"voytest_wrong_port\""},
         {"the update component", 5, [&] { faults_->ConnectResultOnCall = {{1, kUpdaterNoDatabase}}; },
-         {".UpdateFailure.Authority.txt"}, {".UpdatedInVoyager.txt", ".UpdateFailure.Bibliographic.txt"}},
+         {".UpdateFailure.Authority.txt"}, {".UpdatedInVoyager.txt", ".UpdateFailure.Bibliographic.txt"},
+         "30 changed records were not updated in Voyager (updating was discontinued: the update component could "
+         "not connect (result 2))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1107,14 +1125,22 @@ TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFiles
             EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + suffix)) << suffix;
         }
         // The database failed, not a file.
-        EXPECT_NE(report.find("* THE RUN FAILED on the side of the Voyager database, not of its files: "),
-                  std::string::npos)
-            << report;
+        const std::string said = "* THE RUN FAILED on the side of the Voyager database, not of its files: " +
+                                 std::string(c.Reason);
+        const std::size_t at = report.find(said);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find('\n', at), report.find("\r\n", at) + 1) << "one line";
         EXPECT_EQ(report.find("could not be written"), std::string::npos) << report;
         EXPECT_EQ(report.find("INCOMPLETE"), std::string::npos) << report;
+        ASSERT_FALSE(prompts_.messages.empty());
+        EXPECT_EQ(prompts_.messages.back().rfind(
+                      "The run failed on the side of the Voyager database, not of its files: " + std::string(c.Reason), 0),
+                  0u)
+            << prompts_.messages.back();
         inputs_.Settings.DSN = db_->Dsn();
         *faults_ = {};
     }
+    ::setenv("ODBCINI", ini.c_str(), 1);
     EXPECT_EQ(StoredNextId(), std::to_string(kFirst));
 }
 
