@@ -236,9 +236,6 @@ private:
     // A note on a record that was handled all the same (what its load dropped or
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);
-    // A warning about the file rather than one record, in the conversion-error file
-    // (named for an authority record when it is opened now and `authority`).
-    void WriteFileWarning(bool authority, const std::string& note);
     // `count` octets that begin no record (`octets` the first of them), passed over
     // at `offset` before the record `next` (empty at the end of the file).
     void WritePassedOverWarning(std::string_view octets, std::uint64_t count, std::uint64_t offset,
