@@ -24,8 +24,9 @@ constexpr Marc8BytePage kNoCharacters = [] {
     return page;
 }();
 
+// NUL is the same octet in MARC-8 and in UTF-8: a record read with one keeps it.
 bool PassesThrough(unsigned char c) {
-    return c == 0x1B || c == 0x1D || c == 0x1E || c == 0x1F || (c >= 0x20 && c <= 0x7E);
+    return c == 0x00 || c == 0x1B || c == 0x1D || c == 0x1E || c == 0x1F || (c >= 0x20 && c <= 0x7E);
 }
 
 }  // namespace

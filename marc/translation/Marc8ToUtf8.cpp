@@ -218,6 +218,14 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             leftover = in.substr(i);
             break;
         }
+        if (b == 0 && !eastAsian) {
+            // NUL is the same octet in every set of one octet a character and in
+            // UTF-8: it stays one character, a base for the marks before it.
+            out.push_back('\0');
+            marks.FlushInto(out);
+            ++i;
+            continue;
+        }
         if (asciiG0 && Marc8OctetStandsForItself(b)) {
             // Printable ASCII and the structural characters stand for themselves in
             // the default G0 set: no lookup, and nothing to report.  With no marks

@@ -111,7 +111,9 @@ constexpr std::array<WindowsRow, 128> kRows{{
     {"U\xCC\x88", "\xE8U", nullptr},  // 0xDC
     {"Y\xCC\x81", "\xE2Y", nullptr},  // 0xDD
     {"\xC3\x9E", "\xA4", nullptr},  // 0xDE
-    {"ss", "ss", nullptr},  // 0xDF
+    // ß is a letter of MARC-8 (0xC7); "V" holds a superscript there and writes
+    // it as a character reference, as it writes every ß.
+    {"\xC3\x9F", "\xC7", "&#x00df;"},  // 0xDF
     {"a\xCC\x80", "\xE1" "a", nullptr},  // 0xE0
     {"a\xCC\x81", "\xE2" "a", nullptr},  // 0xE1
     {"a\xCC\x82", "\xE3" "a", nullptr},  // 0xE2

@@ -64,6 +64,11 @@ const std::vector<Case>& Cases() {
         {"horn after the tone mark", "\xE1\xBC", "o\xCC\x80\xCC\x9B", Way::Write},
         // ß is 0xC7 in MARC-8.
         {"sharp s", "Stra\xC7" "e", "Stra\xC3\x9F" "e"},
+        // NUL is the same octet in MARC-8 and UTF-8, in any set, and a base for marks.
+        {"NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"NUL in a Cyrillic run", kCyrillic + std::string("A\0B", 3) + kAscii, std::string("\xD0\xB0\0\xD0\xB1", 5),
+         Way::Read},
+        {"acute on NUL", std::string("\xE2\0", 2), std::string("\0\xCC\x81", 3)},
     };
     return cases;
 }
@@ -156,6 +161,16 @@ TEST(ScriptMarksTest, Field066NamesTheSubscriptSuperscriptAndScriptSets) {
     record.CharacterSetOut("M");
     ASSERT_TRUE(record.FldFindFirst("066"));
     EXPECT_PRED_FORMAT2(SameBytes, record.FldText(), kD + "cb" + kD + "cp" + kD + "c(2");
+}
+
+// The run's road for a MARC-8 record: loaded into UTF-8, written in MARC-8.
+TEST(ScriptMarksTest, ANulStaysOneOctetFromMarc8ThroughUtf8ToMarc8) {
+    const std::string field = "  " + kD + "a" + std::string("x\0y", 3);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(MakeRecord({{"001", "1"}, {"500", field}}, testing_support::kMarc8Leader));
+    record.CharacterSetOut("M");
+    EXPECT_PRED_FORMAT2(SameBytes, record.MarcRecordOut(),
+                        MakeRecord({{"001", "1"}, {"500", field}}, testing_support::kMarc8Leader));
 }
 
 TEST(ScriptMarksTest, PointedHebrewRoundTripsThroughMarc8) {

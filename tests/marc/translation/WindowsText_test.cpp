@@ -14,8 +14,16 @@ TEST(MsoftAscii2MarcTest, ByMode) {
     EXPECT_EQ(MsoftAscii2Marc("\xB2", false, "M"), "\x1Bp2\x1Bs");
     EXPECT_EQ(MsoftAscii2Marc("\xB2", false, "V"), "\xC2");
     EXPECT_EQ(MsoftAscii2Marc("a\xA0" "b\x95", false, "M"), "ab");
-    EXPECT_EQ(MsoftAscii2Marc("\x80 \xDF", true, "U"), "euro ss");
+    EXPECT_EQ(MsoftAscii2Marc("\x80", true, "U"), "euro");
     EXPECT_EQ(MsoftAscii2Marc("\x8A", true, "U"), "S\xCC\x8C");
+}
+
+TEST(MsoftAscii2MarcTest, SharpSStaysALetter) {
+    EXPECT_EQ(MsoftAscii2Marc("Stra\xDF" "e", true, "U"), "Stra\xC3\x9F" "e");
+    EXPECT_EQ(MsoftAscii2Marc("Stra\xDF" "e", false, "M"), "Stra\xC7" "e");
+    EXPECT_EQ(MsoftAscii2Marc("Stra\xDF" "e", false, "O"), "Stra\xC7" "e");
+    // 0xC7 is a superscript in "V".
+    EXPECT_EQ(MsoftAscii2Marc("Stra\xDF" "e", false, "V"), "Stra&#x00df;e");
 }
 
 TEST(MsoftAscii2MarcTest, TypedQuotationMarksStayPunctuation) {
