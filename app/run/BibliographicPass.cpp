@@ -413,13 +413,10 @@ void ConversionRun::AddForced33xFields(BibliographicWork& work) {
 
 void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
     using Hold = run::HeldRecord::Hold;
-    // The RDA changes start from WorkRecord as it stands when they would load the
-    // same text into it, set up as it is.
-    const std::string rdaFolder = rda_.ConfigurationFileFolder();
-    const bool rdaLoadsSame =
-        rdaFolder.empty() || EnsureTrailingSeparator(rdaFolder) == workRecord_.FldOrderFolder();
+    // The RDA changes start from WorkRecord as it stands when it holds the text as a
+    // load of it leaves it, with the run's settings.
     std::string text = work.Current.Text();
-    const bool held = work.Current.HoldsAsLoaded() && rdaLoadsSame;
+    const bool held = work.Current.HoldsAsLoaded();
     rda_.BibliographicAddFields(text, workRecord_, held, held ? work.Current.Written() : nullptr);
     if (rda_.MarcRecordChanged()) {
         // WorkRecord holds the changed record, whose writing gave the text: it needs no

@@ -326,6 +326,8 @@ private:
     std::int64_t lastYield_ = 0;
 
     rda::RdaAssistantBibClass rda_;
+    // What the run's record objects read from the profile's configuration, shared by them.
+    std::shared_ptr<const RecordSettings> settings_;
     Utf8MarcRecordClass workRecord_;
     Utf8MarcRecordClass compareRecord_;
 
