@@ -1,7 +1,7 @@
 // Loads and writes every record of an ISO 2709 file, as a conversion run does, and
 // prints how many records a second that takes and how much memory it held.
 //   quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition]
-//                   [--marc8-to-utf8 | --utf8-to-marc8]
+//                   [--marc8-to-utf8 | --utf8-to-marc8 | --marcxml]
 // With --out the records written are kept in OUT (the last pass only); --repeat
 // reads the file N times in one record object, to show that memory does not grow
 // with the number of records; --set gives the record object that character set
@@ -9,7 +9,8 @@
 // --no-decomposition keeps UTF-8 input composed (DisableUtf8Decomposition).
 // --marc8-to-utf8 loads MARC-8 records and writes them in UTF-8 (the object's own
 // way: the census finds MARC-8); --utf8-to-marc8 loads UTF-8 records and writes
-// them in MARC-8.
+// them in MARC-8; --marcxml reads a MARCXML file (each record element as the
+// XML parser frames it, read into the record) and writes ISO 2709.
 // The file is read in pieces, so memory stays flat whatever its size.  Each load
 // warning is printed on standard output; records refused on load or on write go to
 // standard error.  The last line accounts for every record:
@@ -24,18 +25,20 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/MarcXmlReader.h"
 #include "platform/Error.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quillmark_bench FILE [--out OUT] [--repeat N] [--set LETTER] [--no-decomposition] "
-    "[--marc8-to-utf8 | --utf8-to-marc8]\n";
+    "[--marc8-to-utf8 | --utf8-to-marc8 | --marcxml]\n";
 
 long MaxRssKb() {
     rusage usage{};
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
     long repeat = 1;
     std::string set;
     bool noDecomposition = false;
-    bool marc8ToUtf8 = false, utf8ToMarc8 = false;
+    bool marc8ToUtf8 = false, utf8ToMarc8 = false, marcXml = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-decomposition" || a == "--keep-composition") noDecomposition = true;
         else if (a == "--marc8-to-utf8") marc8ToUtf8 = true;
         else if (a == "--utf8-to-marc8") utf8ToMarc8 = true;
+        else if (a == "--marcxml") marcXml = true;
         else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1L, std::atol(argv[++i]));
         else if (in.empty()) in = std::string(a);
         else {
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (in.empty() || (marc8ToUtf8 && utf8ToMarc8) || (!set.empty() && (marc8ToUtf8 || utf8ToMarc8))) {
+    if (in.empty() || (marc8ToUtf8 && utf8ToMarc8) || (!set.empty() && (marc8ToUtf8 || utf8ToMarc8)) ||
+        (marcXml && (marc8ToUtf8 || utf8ToMarc8))) {
         std::cerr << kUsage;
         return 2;
     }
@@ -160,12 +165,26 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << in << "\n";
             return 1;
         }
-        for (std::string_view text = stream.Next(); !text.empty(); text = stream.Next()) {
-            ++records;
+        quillmark::xml::MarcXmlFileReader xmlReader(in);
+        std::string element;
+        // The next record loaded: from ISO 2709, or from a MARCXML record element.
+        const auto next = [&]() -> std::optional<bool> {
+            if (marcXml) {
+                if (!xmlReader.Next(element)) return std::nullopt;
+                record.XmlRecordIn(element);
+                return !record.Leader().empty();
+            }
+            const std::string_view text = stream.Next();
+            if (text.empty()) return std::nullopt;
             record.MarcRecordIn(text);
-            if (record.MarcRecordIn().empty()) {
+            return !record.MarcRecordIn().empty();
+        };
+        for (std::optional<bool> loaded = next(); loaded; loaded = next()) {
+            ++records;
+            if (!*loaded) {
                 ++rejected;
-                std::cerr << "record " << records << " rejected: " << record.IsMarcErrorText() << "\n";
+                std::cerr << "record " << records << " rejected: "
+                          << (marcXml ? std::string("no leader") : record.IsMarcErrorText()) << "\n";
                 continue;
             }
             for (const quillmark::LoadWarning& w : record.LoadWarnings()) {
@@ -192,6 +211,7 @@ int main(int argc, char** argv) {
                 std::cerr << "record " << records << " not written: " << e.what() << "\n";
             }
         }
+        if (!xmlReader.Fault().empty()) std::cerr << "the XML is not well-formed at " << xmlReader.Fault() << "\n";
         if (pass == 0) rssAfterFirstPass = MaxRssKb();
     }
     if (sink.is_open()) {

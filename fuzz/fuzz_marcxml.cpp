@@ -4,7 +4,8 @@
 // record the bytes give, read as MARCXML or loaded as ISO 2709, passes the checks
 // of fuzz/MarcXmlRoundTrip.h (whatever of it can be written as ISO 2709 loads
 // to the record read from the MARCXML written of it; its MODS, MADS and Dublin
-// Core documents are written without fault).
+// Core documents are written without fault); the XML parser's reader of record
+// elements hands on only whole record elements, each of which the record reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "fuzz/MarcXmlRoundTrip.h"
 #include "marc/xml/EntityDecoding.h"
+#include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/MarcXmlReader.h"
 
 using namespace quillmark;
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (Holds(decoded, c) && !Holds(text, c)) __builtin_trap();
     }
     (void)xml::SplitMarcXmlRecords(text);
+
+    xml::MarcXmlFileReader reader(text, xml::MarcXmlFileReader::InMemory{});
+    std::string element;
+    Utf8MarcRecordClass record;
+    while (reader.Next(element)) {
+        if (!element.starts_with("<record>") || !element.ends_with("</record>")) __builtin_trap();
+        record.XmlRecordIn(element);
+    }
 
     const std::string fault = xml_round_trip::Check(text);
     if (!fault.empty()) {

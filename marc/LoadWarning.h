@@ -20,6 +20,8 @@ enum class LoadWarningKind : unsigned char {
     FieldWithoutData,           // a field that holds no data once read: not written
     Duplicate035Dropped,        // a 035 repeating the 001, dropped as a load drops it
     FixedFieldOctetsFilled,     // octets outside ASCII in 005-008 became the fill character
+    AnselShorthandDesignation,  // ESC ) E read as ESC ) ! E, ANSEL into G1
+    Windows1252Read,            // octets of a UTF-8 record that are not UTF-8, read as Windows-1252
 };
 
 // Whether a record whose load gave a warning of this kind lacks data the record as
@@ -39,6 +41,8 @@ enum class LoadWarningKind : unsigned char {
         case LoadWarningKind::FieldEmpty:
         case LoadWarningKind::Duplicate035Dropped:
         case LoadWarningKind::FixedFieldOctetsFilled:
+        case LoadWarningKind::AnselShorthandDesignation:
+        case LoadWarningKind::Windows1252Read:
             return false;
     }
     return true;

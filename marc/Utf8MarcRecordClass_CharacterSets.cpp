@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "marc/FieldText.h"
+#include "marc/StrayOctets.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/translation/CharacterSets.h"
 #include "marc/translation/Decomposition.h"
@@ -123,9 +124,9 @@ bool StoredFieldIsOwnMarc8Form(const FieldRecord& f) {
 // in the order first met, by the name field 066 $c gives it: the final character of
 // the designation after "(" for a set of one octet a character, whether it is
 // designated as G0 or as G1 (")Q" names the extended Cyrillic set "(Q"), and "$1"
-// for the East Asian set.  ASCII and ANSEL, the sets a record starts in, are not
-// named, nor are the Greek symbols, subscripts and superscripts reached by a single
-// escape character.
+// for the East Asian set; "b", "p" and "g" for the subscripts, superscripts and
+// Greek symbols reached by a single escape character.  ASCII and ANSEL, the sets a
+// record starts in, are not named.
 void AddSetsSwitchedInto(std::string_view text, std::vector<std::string>& sets) {
     for (std::size_t at = text.find('\x1B'); at != std::string_view::npos; at = text.find('\x1B', at + 1)) {
         const std::string_view rest = text.substr(at + 1);
@@ -136,6 +137,10 @@ void AddSetsSwitchedInto(std::string_view text, std::vector<std::string>& sets) 
             const bool intermediate = std::string_view("(,)-").find(rest[1]) != std::string_view::npos;
             if (!intermediate) name = std::string("$") + rest[1];
             else if (rest.size() >= 3) name = std::string("$") + rest[2];
+        } else if (!rest.empty() && std::string_view("bpg").find(rest[0]) != std::string_view::npos) {
+            // The subscript, superscript and Greek-symbol sets are named by their
+            // one-character escapes.
+            name = std::string(1, rest[0]);
         }
         if (!name.empty() && std::find(sets.begin(), sets.end(), name) == sets.end()) sets.push_back(std::move(name));
     }
@@ -350,6 +355,12 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         std::string indicators = f.Indicators;
         text.clear();
         AppendFieldText(f, text);
+        if (text.find("\x1B)E") != std::string::npos) {
+            // The shorthand other readers take for ESC ) ! E, ANSEL into G1: read
+            // as that, and said.
+            loadWarnings_.push_back({LoadWarningKind::AnselShorthandDesignation,
+                                     "field " + tag + ": the escape sequence ESC ) E was read as ESC ) ! E (ANSEL)"});
+        }
         bool changed = false, error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
         if (changed) {
@@ -524,6 +535,11 @@ bool Utf8MarcRecordClass::DecomposeRecordAfterInput(std::vector<int>& decomposed
         decomposedInFull.push_back(field.index);
         if (!field.characterBefore.empty()) CharObject().Utf8Char(field.characterBefore);
         bool changed = false;
+        // Text that says it is UTF-8 and is not is read as Windows-1252, never in silence.
+        if (const std::string stray = StrayUtf8Octets(FieldText(fields_[field.index])); !stray.empty())
+            loadWarnings_.push_back({LoadWarningKind::Windows1252Read,
+                                     "field " + fields_[field.index].Tag + ": octets that are not UTF-8 (" +
+                                         OctetsInHex(stray) + ") were read as Windows-1252"});
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
         if (changed) {
             charactersDecomposed_ = true;

@@ -1,7 +1,11 @@
 // Stop requests (see StopRequests.h).
 #include "platform/StopRequests.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -16,13 +20,20 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t g_listening = 0;
 volatile std::sig_atomic_t g_requested = 0;
 struct sigaction g_before[std::size(kStopSignals)];
+char g_endedAtOnce[1024];
+volatile std::sig_atomic_t g_endedAtOnceLength = 0;
 
 void OnStopSignal(int signal) {
     if (g_listening != 0 && g_requested == 0) {
         g_requested = signal;
         return;
     }
-    // Asked twice, or with nothing to stop cleanly: the signal's own action.
+    // Asked twice, or with nothing to stop cleanly: the signal's own action,
+    // after the one line that says what it leaves.
+    if (g_endedAtOnceLength > 0) {
+        const ssize_t written = ::write(2, g_endedAtOnce, static_cast<std::size_t>(g_endedAtOnceLength));
+        (void)written;
+    }
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
@@ -63,6 +74,14 @@ SignalStopRequests::~SignalStopRequests() {
 int SignalStopRequests::Requested() const { return g_requested; }
 
 void SignalStopRequests::Listen(bool listening) { g_listening = listening ? 1 : 0; }
+
+void SetEndedAtOnceLine(std::string_view line) {
+    g_endedAtOnceLength = 0;
+    const std::size_t n = std::min(line.size(), std::size(g_endedAtOnce) - 1);
+    std::memcpy(g_endedAtOnce, line.data(), n);
+    g_endedAtOnce[n] = '\n';
+    g_endedAtOnceLength = line.empty() ? 0 : static_cast<std::sig_atomic_t>(n + 1);
+}
 
 const char* StopSignalName(int signal) {
     switch (signal) {

@@ -5,6 +5,8 @@
 // is ever requested.
 #pragma once
 
+#include <string_view>
+
 namespace quillmark {
 
 class StopRequests {
@@ -48,5 +50,10 @@ public:
 
 // A name for a stop signal as a reader at a terminal knows it ("SIGINT (Ctrl-C)").
 [[nodiscard]] const char* StopSignalName(int signal);
+
+// The line written to the standard error when a second stop signal ends the
+// program at once, without closing its files: which files may be incomplete.
+// Empty: none.  Kept up to 1,000 octets.
+void SetEndedAtOnceLine(std::string_view line);
 
 }  // namespace quillmark

@@ -8,6 +8,11 @@ tools/data/codetables.xml (see tools/data/README.md). Outputs (relative to --out
                                             and the UCS -> MARC-8 rows used for writing
   chars/marc8/generated/EaccTable.inc       the 15,739 EACC codes with their UCS values,
                                             and their order by value for reverse lookup
+  chars/marc8/generated/Marc8ScriptMarks.inc the characters the tables mark combining in
+                                            the sets other than ANSEL, with their
+                                            Unicode combining class, and the canonical
+                                            decompositions of the precomposed Greek
+                                            letters that the Greek set spells out
 
 The LC rows are taken as published, with the conventions this system has always
 used on top of them (listed in SYSTEM_DIFFERENCES below and in the banner): the
@@ -23,6 +28,7 @@ import argparse
 import hashlib
 import os
 import sys
+import unicodedata
 import xml.etree.ElementTree as ET
 
 from tablegen import DataError, rng, write_file
@@ -53,7 +59,7 @@ EXPECTED_BYTES = {
                         + rng(0xE0, 0xF3),
     "Arabic": rng(0x20, 0x3F) + rng(0x41, 0x5B) + [0x5D] + rng(0x60, 0x74) + rng(0x78, 0x7A)
               + [0x8E],
-    "ExtendedArabic": [0x8E, 0xA0] + rng(0xA1, 0xF8) + [0xFD, 0xFE],
+    "ExtendedArabic": [0x8D, 0x8E, 0xA0] + rng(0xA1, 0xF8) + [0xFD, 0xFE],
     "Greek": rng(0x20, 0x27) + rng(0x30, 0x35) + [0x3B, 0x3F, 0x41, 0x42] + rng(0x44, 0x56)
              + rng(0x58, 0x5E) + rng(0x61, 0x7E),
 }
@@ -85,7 +91,6 @@ SYSTEM_DIFFERENCES = {
     ("Arabic", 0x8E): ZWNJ,
     ("ExtendedArabic", 0xA0): BLANK,
     ("ExtendedArabic", 0x8E): ZWNJ,
-    ("ExtendedArabic", 0x8D): None,
     ("Greek", 0x20): BLANK,
 }
 for i in range(10):
@@ -203,7 +208,8 @@ def read_xml(path):
             ucs = (code.findtext("ucs") or "").strip()
             alt = (code.findtext("alt") or "").strip()
             rows.append((int(marc, 16), int(ucs, 16) if ucs else None,
-                         int(alt, 16) if alt else None, clean_name(code.findtext("name"))))
+                         int(alt, 16) if alt else None, clean_name(code.findtext("name")),
+                         (code.findtext("isCombining") or "").strip() == "true"))
         sets[iso] = rows
     return {name: sets[iso] for iso, name in SETS}
 
@@ -211,12 +217,12 @@ def read_xml(path):
 def build_byte_tables(xml):
     tables = {}
     latin = {}
-    for byte, ucs, _alt, name in xml["BasicLatin"] + xml["ExtendedLatin"]:
+    for byte, ucs, _alt, name, _comb in xml["BasicLatin"] + xml["ExtendedLatin"]:
         if ucs is not None:
             latin[byte] = (ucs, name)
     tables["Latin"] = latin
     for name in TABLE_ORDER[1:]:
-        tables[name] = {b: (u, n) for b, u, _a, n in xml[name] if u is not None}
+        tables[name] = {b: (u, n) for b, u, _a, n, _c in xml[name] if u is not None}
     for (table, byte), value in SYSTEM_DIFFERENCES.items():
         if value is None:
             tables[table].pop(byte, None)
@@ -263,7 +269,7 @@ def build_write_rows(tables):
 
 def read_eacc(xml):
     rows = []
-    for code, ucs, _alt, name in xml["Eacc"]:
+    for code, ucs, _alt, name, _comb in xml["Eacc"]:
         if ucs is None:
             raise DataError(f"EACC {code:06X} has no UCS value")
         rows.append((code, ucs, name))
@@ -343,6 +349,60 @@ def write_eacc(rows, digest):
     return "".join(out)
 
 
+# The sets whose combining characters are not ANSEL's own marks (those the
+# translation knows by their bytes): Basic Hebrew, Basic and Extended Arabic and
+# Basic Greek.  Each precedes the letter it modifies in MARC-8, as ANSEL's do.
+SCRIPT_MARK_SETS = ["Hebrew", "Arabic", "ExtendedArabic", "Greek"]
+ANSEL_MARKS = {0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, 0x0308, 0x030C,
+               0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310, 0x0327, 0x0328, 0x0323, 0x0324,
+               0x0325, 0x0333, 0x0332, 0x0326, 0x031C, 0x032E, 0xFE22, 0xFE23, 0x0313,
+               0x0342, 0x0343, 0x0344, 0x0345}
+# The Greek blocks whose precomposed letters the Greek set holds as a letter and
+# its marks.
+GREEK_BLOCKS = [(0x0370, 0x03FF), (0x1F00, 0x1FFF)]
+
+
+def script_marks(xml):
+    marks = {}
+    for name in SCRIPT_MARK_SETS:
+        for _byte, ucs, _alt, cname, combining in xml[name]:
+            if combining and ucs is not None and ucs not in ANSEL_MARKS:
+                marks[ucs] = (unicodedata.combining(chr(ucs)), cname)
+    if len(marks) != 24:
+        raise DataError(f"{len(marks)} combining characters outside ANSEL, expected 24")
+    return marks
+
+
+def greek_decompositions(write_rows):
+    rows = []
+    for first, last in GREEK_BLOCKS:
+        for cp in range(first, last + 1):
+            nfd = unicodedata.normalize("NFD", chr(cp))
+            if nfd == chr(cp) or cp in write_rows:
+                continue
+            if all(ord(c) in write_rows for c in nfd):
+                rows.append((cp, nfd, unicodedata.name(chr(cp), "")))
+    return rows
+
+
+def write_script_marks(marks, decompositions, digest):
+    out = [banner("Marc8ScriptMarks.inc",
+                  "the combining characters of the Hebrew, Arabic and Greek sets, and\n"
+                  "// the precomposed Greek letters the Greek set holds as a letter and its marks.",
+                  digest)]
+    out.append(f"// Combining classes from the Unicode Character Database {unicodedata.unidata_version}.\n")
+    out.append("inline constexpr ScriptMarkRow kScriptMarkRows[] = {\n")
+    for ucs, (ccc, cname) in sorted(marks.items()):
+        out.append(f"    {{0x{ucs:04X}, {ccc}}},  // {char_comment(ucs)}{cname}\n")
+    out.append("};\n\n")
+    out.append("inline constexpr GreekDecompositionRow kGreekDecompositionRows[] = {\n")
+    for cp, nfd, cname in decompositions:
+        octets = "".join(f"\\x{b:02X}" for b in nfd.encode("utf-8"))
+        out.append(f"    {{0x{cp:04X}, \"{octets}\"}},  // {cname}\n")
+    out.append("};\n")
+    return "".join(out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--output-dir", required=True)
@@ -359,12 +419,16 @@ def main():
         tables = build_byte_tables(xml)
         write_rows, variants = build_write_rows(tables)
         eacc = read_eacc(xml)
+        marks = script_marks(xml)
+        decompositions = greek_decompositions(write_rows)
     except DataError as e:
         print(f"codetables.xml: {e}", file=sys.stderr)
         return 1
     write_file(args.output_dir, "chars/marc8/generated/Marc8SetTables.inc",
                write_set_tables(tables, write_rows, variants, digest))
     write_file(args.output_dir, "chars/marc8/generated/EaccTable.inc", write_eacc(eacc, digest))
+    write_file(args.output_dir, "chars/marc8/generated/Marc8ScriptMarks.inc",
+               write_script_marks(marks, decompositions, digest))
     return 0
 
 

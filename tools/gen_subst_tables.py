@@ -44,7 +44,7 @@ HORN_WITH_MARK = list(range(0x1EDA, 0x1EE4)) + list(range(0x1EE8, 0x1EF2))
 # the delimiter in its place would split the subfield.
 FIXED = [
     (0x0096, "-"), (0x0097, "--"), (0x0099, "[TM]"), (0x00A0, " "), (0x00AD, ""),
-    (0x00BC, " 1/4 "), (0x00BD, " 1/2 "), (0x00BE, " 3/4 "), (0x00DF, "ss"),
+    (0x00BC, " 1/4 "), (0x00BD, " 1/2 "), (0x00BE, " 3/4 "),
     (0x0132, "IJ"), (0x0133, "ij"), (0x013F, "L\u00B7"), (0x0140, "l\u00B7"),
     (0x0149, "'n"), (0x1E9A, "a\u02BC"),
     (0x2010, "-"), (0x2011, "-"), (0x2012, "-"), (0x2013, "-"), (0x2014, "--"), (0x2015, "--"),

@@ -13,7 +13,7 @@ The characters are drawn from a fixed random sequence, so that two builds timed 
 same count read the same records. They are drawn from the Library of Congress MARC-8
 code tables (codetables.xml, read as gen_marc8_tables.py reads it): the letters of each script's basic set, now and then
 a letter of the extended Cyrillic and Arabic sets (through G1), Hebrew points and
-Arabic vowel signs, and romanizations with ANSEL diacritics, the alif and ayn, and
+Arabic vowel signs (unless --no-points), and romanizations with ANSEL diacritics, the alif and ayn, and
 the double-width ligature marks of ALA-LC Cyrillic romanization. In MARC-8 a
 combining mark comes before the letter it sits on, in UTF-8 after it; EACC text
 returns to ASCII for its spaces and punctuation. Exits 1 when the code tables are
@@ -68,7 +68,7 @@ class Text:
         self.marc8 = bytearray()
         self.utf8 = []
         self.g0 = b"(B"  # the G0 set the MARC-8 text is in
-        self.g1 = b")E"
+        self.g1 = b")!E"  # ANSEL, the default G1 set
 
     def ascii(self, s):
         self.to_g0(b"(B")
@@ -95,7 +95,7 @@ class Text:
     def end(self):
         """Back to ASCII and ANSEL before a subfield delimiter or the field terminator."""
         self.to_g0(b"(B")
-        self.to_g1(b")E")
+        self.to_g1(b")!E")
 
 
 def read_combining(path):
@@ -361,8 +361,9 @@ def main():
     parser.add_argument("--marc8", required=True)
     parser.add_argument("--utf8", required=True)
     parser.add_argument("--input", default=DEFAULT_INPUT)
-    parser.add_argument("--with-points", action="store_true",
-                        help="put Hebrew points and Arabic vowel signs in now and then")
+    parser.add_argument("--no-points", dest="points", action="store_false",
+                        help="leave out the Hebrew points and Arabic vowel signs, which are put in "
+                             "now and then by default")
     parser.add_argument("--check-with-yaz", action="store_true",
                         help="compare the UTF-8 form with yaz-marcdump's reading of the MARC-8 form")
     parser.add_argument("--check-with", metavar="QUILLMARK_BENCH",
@@ -372,7 +373,7 @@ def main():
         print(f"{args.input}: not found; no records made", file=sys.stderr)
         return 1
     xml = read_xml(args.input)
-    maker = Maker(build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.with_points)
+    maker = Maker(build_byte_tables(xml), read_eacc(xml), read_combining(args.input), args.points)
     for path in (args.marc8, args.utf8):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(args.marc8, "wb") as m8, open(args.utf8, "wb") as u8:

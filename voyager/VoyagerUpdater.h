@@ -2,7 +2,9 @@
 // into Voyager, with exactly the calls a production run makes: connect once,
 // then one replacement per record.  A result of 0 means done; any other result
 // means the record was not replaced; a raised quillmark::Error whose message
-// holds "Voyager is not available" means the connection to Voyager was lost.
+// holds "Voyager is not available" means the connection to Voyager was lost;
+// one numbered VoyagerCommitUnknown means it was lost while the record was
+// committed, so that only reading the record back tells whether it was stored.
 #pragma once
 
 #include <cstdint>

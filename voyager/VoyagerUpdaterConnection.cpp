@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "platform/Error.h"
 #include "voyager/SqlText.h"
@@ -96,11 +97,16 @@ void VoyagerUpdaterConnection::Open(const std::string& dsn, const std::string& u
     }
     connection_ = dbc;
     manualCommit_ = false;
+    explicitTransaction_ = false;
+    SQLCHAR dbms[64] = {};
+    SQLSMALLINT length = 0;
+    locksWholeDatabase_ = Succeeded(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length)) &&
+                          std::string_view(reinterpret_cast<char*>(dbms)).find("SQLite") != std::string_view::npos;
 }
 
 void VoyagerUpdaterConnection::Close() {
     if (connection_ != nullptr) {
-        if (manualCommit_) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+        Rollback();
         SQLDisconnect(connection_);
         SQLFreeHandle(SQL_HANDLE_DBC, connection_);
         connection_ = nullptr;
@@ -110,6 +116,7 @@ void VoyagerUpdaterConnection::Close() {
         environment_ = nullptr;
     }
     manualCommit_ = false;
+    explicitTransaction_ = false;
 }
 
 void VoyagerUpdaterConnection::ManualCommit(bool on) {
@@ -120,13 +127,44 @@ void VoyagerUpdaterConnection::ManualCommit(bool on) {
     manualCommit_ = on;
 }
 
+void VoyagerUpdaterConnection::BeginWrite() {
+    Rollback();
+    if (!locksWholeDatabase_) {
+        if (!manualCommit_) ManualCommit(true);
+        return;
+    }
+    // The driver would begin a deferred transaction of its own, which takes the
+    // write lock only at the first write, after the reads it must cover.
+    if (manualCommit_) ManualCommit(false);
+    Execute("BEGIN IMMEDIATE");
+    explicitTransaction_ = true;
+}
+
+std::string VoyagerUpdaterConnection::RowLockClause() const { return locksWholeDatabase_ ? "" : " FOR UPDATE"; }
+
 void VoyagerUpdaterConnection::Commit() {
+    if (explicitTransaction_) {
+        Execute("COMMIT");
+        explicitTransaction_ = false;
+        return;
+    }
     if (!Succeeded(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT)))
         Fail("The transaction could not be committed", SQL_HANDLE_DBC, connection_);
 }
 
 void VoyagerUpdaterConnection::Rollback() {
-    if (connection_ != nullptr) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+    if (connection_ == nullptr) return;
+    if (explicitTransaction_) {
+        explicitTransaction_ = false;
+        try {
+            Execute("ROLLBACK");
+        } catch (const Error&) {
+            // A transaction the database has ended already, or a lost connection:
+            // nothing of it stays.
+        }
+        return;
+    }
+    if (manualCommit_) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
 }
 
 void* VoyagerUpdaterConnection::Run(const std::string& sql, const std::vector<OdbcValue>& values) {

@@ -40,6 +40,15 @@ public:
 
     // Off: every statement is its own transaction; on: Commit or Rollback ends one.
     void ManualCommit(bool on);
+    // Starts a transaction that writes.  A database that locks the whole file
+    // (SQLite) takes its write lock now (BEGIN IMMEDIATE), so that no other
+    // writer comes between what the transaction reads and what it writes; a
+    // database that locks rows leaves the caller to lock the rows it reads
+    // (RowLockClause).
+    void BeginWrite();
+    // " FOR UPDATE" where a query locks the rows it reads until the transaction
+    // ends; empty where BeginWrite has locked the database already.
+    std::string RowLockClause() const;
     void Commit();
     void Rollback();
 
@@ -56,6 +65,11 @@ private:
     void* environment_ = nullptr;
     void* connection_ = nullptr;
     bool manualCommit_ = false;
+    // The database locks whole files: transactions are begun and ended by
+    // statements of its own, not by the driver.
+    bool locksWholeDatabase_ = false;
+    // Such a transaction is open.
+    bool explicitTransaction_ = false;
 };
 
 }  // namespace quillmark

@@ -134,48 +134,45 @@ void VoyagerUpdaterStandIn::Update(const Kind& kind, std::int32_t recordId, cons
     const int call = ++faults_->UpdateCalls;
     std::optional<VoyagerUpdaterFault> fault;
     if (auto it = faults_->OnUpdateCall.find(call); it != faults_->OnUpdateCall.end()) fault = it->second;
+    const auto hook = [call](const std::map<int, std::function<void()>>& hooks) {
+        if (auto it = hooks.find(call); it != hooks.end()) it->second();
+    };
     const std::string id = std::to_string(recordId);
+    const auto refuse = [&](std::int32_t code, std::string why) {
+        db_.Rollback();
+        text1 = std::move(why);
+        result = code;
+    };
     if (!db_.IsOpen())
         throw Error(ErrorCode::VoyagerNotAvailable, kSource,
                     std::string(kVoyagerNotAvailable) + ": not connected; " + kind.Name + " record " + id +
                         " was not replaced");
-    if (fault == VoyagerUpdaterFault::Refuse) {
-        text1 = "Refused";
-        result = kUpdaterRefused;
-        return;
-    }
+    if (fault == VoyagerUpdaterFault::Refuse) return refuse(kUpdaterRefused, "refused");
     if (fault == VoyagerUpdaterFault::TimeOut)
         throw Error(ErrorCode::VoyagerUpdaterNoAnswer, kSource,
                     "Voyager did not answer within the time allowed; " + std::string(kind.Name) + " record " + id +
                         " was not replaced");
-    if (!IsWholeRecord(record)) {
-        text1 = "The record is not a whole ISO 2709 record";
-        result = kUpdaterNotWhole;
-        return;
-    }
-    if (const auto own = Field001(record); own && Trimmed(*own) != id) {
-        text1 = "The record's 001 names record " + Trimmed(*own);
-        result = kUpdaterOtherRecord;
-        return;
-    }
+    if (!IsWholeRecord(record)) return refuse(kUpdaterNotWhole, "not a whole ISO 2709 record");
+    if (const auto own = Field001(record); own && Trimmed(*own) != id)
+        return refuse(kUpdaterOtherRecord, "its 001 names record " + Trimmed(*own));
     const std::string key = kind.Key;
     const OdbcValue idValue(std::int64_t{recordId});
+    bool committing = false;
     try {
-        if (db_.Query("SELECT " + key + " FROM " + Table(kind.Master) + " WHERE " + key + " = ?", {idValue}).empty()) {
-            db_.Rollback();
-            text1 = "No such record";
-            result = kUpdaterNoSuchRecord;
-            return;
-        }
+        hook(faults_->BeforeLockOnCall);
+        // The lock first, then the compare: a writer that changes the record
+        // after this waits for the commit, and one that changed it before has
+        // left its date.
+        db_.BeginWrite();
+        if (db_.Query("SELECT " + key + " FROM " + Table(kind.Master) + " WHERE " + key + " = ?" + db_.RowLockClause(),
+                      {idValue})
+                .empty())
+            return refuse(kUpdaterNoSuchRecord, "no such record in Voyager");
         const double stored = LastModified(kind, recordId);
         // Dates agree to the second: another change since the caller read the
         // record must not be overwritten.
-        if (std::fabs(stored - dateLastModified) * 86400.0 >= 1.0) {
-            db_.Rollback();
-            text1 = "The record was changed in Voyager after it was read";
-            result = kUpdaterChangedMeanwhile;
-            return;
-        }
+        if (std::fabs(stored - dateLastModified) * 86400.0 >= 1.0)
+            return refuse(kUpdaterChangedMeanwhile, "changed in Voyager since it was read");
         db_.Execute("DELETE FROM " + Table(kind.Data) + " WHERE " + key + " = ?", {idValue});
         const std::size_t segments = (record.size() + kSegmentLength - 1) / kSegmentLength;
         for (std::size_t i = 0; i < segments; ++i) {
@@ -200,21 +197,32 @@ void VoyagerUpdaterStandIn::Update(const Kind& kind, std::int32_t recordId, cons
                                                 key + " = ? ORDER BY SEQNUM",
                                             {idValue}))
             stored_record += HexToText(row[0].value_or(""));
-        if (stored_record != record) {
-            db_.Rollback();
-            text1 = "The record did not read back as it was written";
-            result = kUpdaterReadBackDiffers;
-            return;
-        }
+        if (stored_record != record) return refuse(kUpdaterReadBackDiffers, "the record read back differs");
+        hook(faults_->BeforeCommitOnCall);
+        committing = true;
         db_.Commit();
-        if (auto it = faults_->AfterCommitOnCall.find(call); it != faults_->AfterCommitOnCall.end()) it->second();
+        if (fault == VoyagerUpdaterFault::LoseCommitAnswer) {
+            db_.Close();
+            throw Error(ErrorCode::VoyagerNotAvailable, kSource, "the connection was lost");
+        }
+        committing = false;
+        hook(faults_->AfterCommitOnCall);
     } catch (const Error& e) {
         if (db_.IsOpen()) db_.Rollback();
-        if (e.Number() == static_cast<int>(ErrorCode::VoyagerNotAvailable)) throw;
+        const bool lost = e.Number() == static_cast<int>(ErrorCode::VoyagerNotAvailable);
+        // The commit was sent and no answer came: the database may hold the
+        // record or not.
+        if (lost && committing) {
+            db_.Close();
+            throw Error(ErrorCode::VoyagerCommitUnknown, kSource,
+                        std::string(kVoyagerNotAvailable) + ": the connection was lost while " + kind.Name +
+                            " record " + id + " was committed; whether it was stored is not known: " + e.what());
+        }
+        if (lost) throw;
         throw Error(ErrorCode::VoyagerUpdaterSqlFailed, kSource,
                     std::string(kind.Name) + " record " + id + " was not replaced: " + e.what());
     }
-    text1 = "Replaced";
+    text1 = "replaced";
     result = 0;
 }
 

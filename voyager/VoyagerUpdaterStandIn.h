@@ -3,12 +3,17 @@
 // 990 octets in the data table, the master row's update date and, for a
 // bibliographic record, its library and suppression, and a history row with the
 // operator and the happening location), all in one transaction that is checked by
-// reading the record back before it is committed.  It refuses a record that is
-// not whole, that names another record in its 001, that has no master row, or
-// that was changed in the database since the caller read it.  What it leaves to
-// the real component: Voyager's own checks and indexes (headings, keywords,
-// standard numbers), its locks and its server protocol.  For tests it can be told
-// to refuse, to time out or to lose the connection at a given update.
+// reading the record back before it is committed.  The transaction locks the
+// record's master row (SQLite: the database) before it compares the stored
+// update date with the caller's and keeps the lock to its commit, so that no
+// other writer's change is overwritten.  It refuses a record that is not whole,
+// that names another record in its 001, that has no master row, or that was
+// changed in the database since the caller read it; its first out text says why
+// in a few words.  What it leaves to the real component: Voyager's own checks
+// and indexes (headings, keywords, standard numbers) and its server protocol.
+// For tests it can be told to refuse, to time out or to lose the connection at
+// a given update, and to let a test act at the points where other writers and
+// lost connections matter.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +47,8 @@ enum class VoyagerUpdaterFault {
     TimeOut,         // nothing written; raises an error that is not a lost connection
     LoseConnection,  // half the segments written, then the connection is lost:
                      // nothing is committed and "Voyager is not available" is raised
+    LoseCommitAnswer,  // committed, then the connection is lost before the
+                       // answer: VoyagerCommitUnknown is raised
 };
 
 // Faults shared by every instance a run makes (a restart makes a new one).
@@ -54,6 +61,11 @@ struct VoyagerUpdaterFaults {
     // By the number of the update call: what happens to the database just after
     // that update was committed (a read-back that then fails, or differs).
     std::map<int, std::function<void()>> AfterCommitOnCall;
+    // By the number of the update call: what another writer does just before
+    // the record's master row is locked, and just before the commit (the
+    // record written and read back).
+    std::map<int, std::function<void()>> BeforeLockOnCall;
+    std::map<int, std::function<void()>> BeforeCommitOnCall;
     int UpdateCalls = 0;
     int ConnectCalls = 0;
 };

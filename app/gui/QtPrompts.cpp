@@ -62,8 +62,11 @@ bool ConsolePrompts::AskYesNo(std::string_view question, std::string_view) {
     return false;
 }
 
+// Without a window a message tells why a run was refused or stopped: it goes
+// to the standard error, the run's summary to the standard output.
 void ConsolePrompts::Message(std::string_view message, std::string_view title) {
-    std::cout << title << ": " << message << "\n";
+    std::cout << std::flush;
+    std::cerr << title << ": " << message << std::endl;
 }
 
 std::optional<std::string> ConsolePrompts::OpenFile(std::string_view, std::string_view, std::string_view) {

@@ -366,14 +366,6 @@ void ConversionRun::WriteRecordWarning(const std::string& recordText, const std:
     conversionErrors_.WriteLine();
 }
 
-void ConversionRun::WriteFileWarning(bool authority, const std::string& note) {
-    if (!conversionErrors_.IsOpen())
-        conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
-    conversionErrors_.WriteLine(kStars42);
-    conversionErrors_.WriteLine(note);
-    conversionErrors_.WriteLine();
-}
-
 bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::string& asRead,
                                                 const Utf8MarcRecordClass& loaded) {
     if (!loaded.LoadLeftDataOut()) return false;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/run/BuiltInAuthorityEngine.h"
+#include "app/run/ForeignFiles.h"
 #include "app/run/Utf8MarcFileClass.h"
 #include "marc/Iso2709.h"
 #include "platform/AsciiDigit.h"
@@ -171,6 +172,7 @@ bool ConversionRun::Perform() {
     });
     if (progressShown_) CurrentProgressWindow()->Close();
     if (!failure_.empty()) CurrentPrompts().Message(FailureMessage(), kProgramTitle);
+    else if (!voyager_.DatabaseFailure.empty()) CurrentPrompts().Message(DatabaseFailureMessage(), kProgramTitle);
     return true;
 }
 
@@ -240,35 +242,32 @@ bool ConversionRun::CheckMarcFile() {
         return refuse("\"" + path + "\" is a folder, not a file of MARC records.");
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return refuse("The file \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
-    char first = 0;
+    char first[run::kForeignFileSignatureLength] = {};
     ssize_t n = 0;
     do {
-        n = ::read(fd, &first, 1);
+        n = ::read(fd, first, sizeof first);
     } while (n < 0 && errno == EINTR);
     const int readError = errno;
     ::close(fd);
     if (n < 0) return refuse("The file \"" + path + "\" cannot be read: " + std::strerror(readError) + ".");
     if (n == 0) return refuse("The file \"" + path + "\" is empty.");
-    // The first text of the file that is a record, by the shape ISO 2709 gives it
-    // or as a MARCXML record element, is enough; so is a text framed as a record,
-    // its length in five digits and a record terminator at its end, however damaged
-    // within (the run sends that one to the error file as read).
+    if (const std::string kind = run::ForeignFileKind(std::string_view(first, static_cast<std::size_t>(n)));
+        !kind.empty())
+        return refuse("The file \"" + path + "\" is " + kind + ".");
+    // The first record the reader can frame is enough, however damaged within
+    // (the run sends that one to the error file as read): a record element of
+    // MARCXML, or a text with its length in five digits and a record terminator
+    // at its end.
     Utf8MarcFileClass reader;
     reader.OpenFile(path);
-    Utf8MarcRecordClass probe;
     std::string text;
     while (reader.ReadNextRecord(text)) {
         YieldToWindows();
-        if (!text.empty() && text.front() == '<') {
-            probe.XmlRecordIn(text);
-            if (!probe.Leader().empty()) return true;
-        } else if (probe.IsMarc(text) || FramedAsARecord(text)) {
-            return true;
-        } else {
-            probe.MarcRecordIn(text);
-            if (!probe.MarcRecordIn().empty()) return true;
-        }
+        if (reader.FileIsMarcXml() || FramedAsARecord(text)) return true;
     }
+    if (!reader.XmlFault().empty())
+        return refuse("The file \"" + path + "\" holds no MARC records before it stops being well-formed XML (" +
+                      reader.XmlFault() + ").");
     return refuse("The file \"" + path + "\" holds no MARC records.");
 }
 
@@ -276,13 +275,15 @@ std::string ConversionRun::Summary() const {
     const run::RunCounters& c = counters_;
     std::string out;
     if (!Finished())
-        out = "The run stopped before its end: " +
-              (failure_.empty() ? std::string("see the messages above") : failure_) + ".\n";
+        out = !failure_.empty()                     ? "The run stopped before its end: " + failure_ + ".\n"
+              : !voyager_.DatabaseFailure.empty() ? DatabaseFailureMessage() + "\n"
+                                                  : std::string("The run stopped before its end: see the messages above.\n");
     else if (flags_.StopSignal != 0)
         out = "The run was stopped by " + std::string(StopSignalName(flags_.StopSignal)) + " after record " +
               std::to_string(c.RecordsRead) + " of the input; its files are closed whole and its report written.\n";
     else
         out = "The run finished.\n";
+    if (!inputFileProblem_.empty()) out += inputFileProblem_ + "\n";
     const auto line = [&](std::int64_t n, std::string_view what) {
         out += "  " + std::to_string(n) + " " + std::string(what) + "\n";
     };
@@ -295,7 +296,8 @@ std::string ConversionRun::Summary() const {
     const std::string prefix = run::RunFilePrefix(values_.RunStamp);
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(profile_.FolderForReports), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) files.push_back(entry.path().string());
+        // A file left empty (cut back to nothing by a failed write) holds nothing written.
+        if (name.rfind(prefix, 0) == 0 && entry.file_size(error) > 0) files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     out += files.empty() ? "No files were written.\n" : "Files written:\n";

@@ -68,9 +68,10 @@ public:
     // false when a check stopped it (the user was told why).
     bool Perform();
     // A run that started and went through to its report; else it stopped (a file of
-    // record IDs that would not open, a run file that could not be written).  A run
-    // stopped by a signal, as by Cancel, went through to its report.
-    bool Finished() const { return !runAbandoned_ && failure_.empty(); }
+    // record IDs that would not open, a run file that could not be written) or failed
+    // on the Voyager database's side.  A run stopped by a signal, as by Cancel, went
+    // through to its report.
+    bool Finished() const { return !runAbandoned_ && failure_.empty() && voyager_.DatabaseFailure.empty(); }
     // What the run did, for a reader at a terminal: its counts and the files it wrote.
     std::string Summary() const;
 
@@ -87,6 +88,9 @@ public:
     void ProcessAuthorityRecord(std::string record);
     void ProcessBibliographicRecord(std::string record, const std::string& owningLibrary, std::string& lastChanged);
     void WriteRunReport();
+    // After a failed write: the records its cut-back left out of the MARC output
+    // files are counted as not written.
+    void CountWhatTheFilesHold();
 
     // The Voyager record sources: files of IDs, ID ranges, files of 010s, date spans.
     void ReadAuthorityIdFile();
@@ -98,7 +102,8 @@ public:
     // Production updates to Voyager.
     void SendAuthorityUpdate(const std::string& asRead);
     void SendBibliographicUpdate(const std::string& recordId, const std::string& record, const std::string& asRead);
-    void FailAllBibliographicUpdate(const std::string& record, const std::string& recordId);
+    void FailAllBibliographicUpdate(const std::string& record, const std::string& recordId,
+                                    const std::string& why = {});
     const run::VoyagerRunState& Voyager() const { return voyager_; }
 
     const run::RunValues& Values() const { return values_; }
@@ -156,6 +161,8 @@ private:
     void CloseRunFiles();
     // The message of a run stopped by a file that could not be written.
     std::string FailureMessage() const;
+    // The message of a run that failed on the Voyager database's side.
+    std::string DatabaseFailureMessage() const;
 
     // The passes over a record whose load was looked at already: `input` holds its
     // text and what the work record holds of it, and goes on to hold the record as
@@ -231,12 +238,10 @@ private:
     // A note on a record that was handled all the same (what its load dropped or
     // repaired), with the record's number in the file and its 001.
     void WriteRecordWarning(const std::string& recordText, const std::string& note);
-    // A warning about the file rather than one record, in the conversion-error file
-    // (named for an authority record when it is opened now and `authority`).
-    void WriteFileWarning(bool authority, const std::string& note);
-    // Octets that begin no record, passed over at `offset` before the record `next`
-    // (empty at the end of the file).
-    void WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next);
+    // `count` octets that begin no record (`octets` the first of them), passed over
+    // at `offset` before the record `next` (empty at the end of the file).
+    void WritePassedOverWarning(std::string_view octets, std::uint64_t count, std::uint64_t offset,
+                                const std::string& next);
     void WriteAuthorityOutput(run::OutputFileSet& set, std::string_view kind);
     // The record `record` holds written to the set's files; an empty one is noted as
     // an empty output with the label instead (false).
@@ -267,6 +272,8 @@ private:
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
     void HandleFileRecord(const std::string& record);
+    // The record in the work record, read with octets as Windows-1252, for the report.
+    void NoteWindows1252Record();
     // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.
     bool DebugOn();
     // Lines appended to the bibliographic debugging file, which is opened for them
@@ -289,7 +296,7 @@ private:
     // Connects the update component once; on a refused connection the result
     // goes to *failure when given.
     bool ConnectUpdater(std::int32_t* failure = nullptr);
-    void FailAllAuthorityUpdate(const std::string& record);
+    void FailAllAuthorityUpdate(const std::string& record, const std::string& why = {});
     bool RestartAfterError(bool authority, const std::string& message);
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
     void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
@@ -305,8 +312,23 @@ private:
                            const std::string& record);
     // What reading a committed update back says: empty when it reads back as sent.
     std::string CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
-    // One update call under the restart policy; nothing when the run gave up updating.
-    std::optional<std::int32_t> CallUpdater(bool authority, const std::function<std::int32_t()>& call);
+    // The update in flight sent under the restart policy (the call gives the
+    // component's result and its reason), and its line in the files made final:
+    // updated, or withdrawn and listed as not updated (`failAll` when the run gave
+    // up updating).
+    void UpdateThroughComponent(const run::UpdateInFlight& flight, const std::string& record, const std::string& held,
+                                const std::function<std::int32_t(std::string&)>& call,
+                                const std::function<void(const std::string&)>& failAll);
+    // Whether Voyager holds the record sent (true) or still the record it
+    // replaced (false), read back after its commit got no answer; nothing, with
+    // the reason in `why`, when neither can be told.
+    std::optional<bool> StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
+                                       const std::string& held, std::string& why);
+    // Removes the updated list and the before archive when the run left them empty.
+    void DropEmptyUpdateFiles();
+    // A record read through the reader; a Voyager that went away is waited for
+    // once, as the update component's restart waits, before the run gives up.
+    void ReadFromVoyager(const std::function<void()>& read);
     void AuthorityDebugging(const std::vector<std::string>& lines);
 
     RunInputs in_;

@@ -12,7 +12,10 @@
 // What was committed is on record first: the before-image and the record's line
 // in the updated list are in the file system before the update is sent, so that
 // the program killed at any instant leaves every record it updated listed with
-// its before-image (the one in flight listed as "updated, not verified").
+// its before-image (the one in flight listed as "updated, not verified").  An
+// update whose commit got no answer stays so listed until the record, read
+// back, shows whether Voyager stored it.  A record not updated is listed with
+// the component's result and its reason.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -208,6 +211,16 @@ void ConversionRun::WithdrawUpdate(const run::UpdateInFlight& flight) {
 }
 
 void ConversionRun::RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack) {
+    // Counted first: the counts are the database's, whatever the files below.
+    if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
+    ++voyager_.RecordsSinceRestart;
+    std::int64_t& updates = flight.Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
+    ++updates;
+    if (voyager_.IdInHand == flight.Id) voyager_.InHandUpdated = true;
+    if (updates >= values_.MaxUpdates) {
+        flags_.RunCancelled = true;
+        flags_.UpdateLimitReached = true;
+    }
     // A committed update is listed whatever its read-back says; what it says
     // follows on the line, in place of the line written before the update.  The
     // line is cut back only as far as the two agree (the record's number and kind
@@ -220,13 +233,17 @@ void ConversionRun::RecordUpdateSuccess(const run::UpdateInFlight& flight, const
         static_cast<std::size_t>(std::mismatch(line.begin(), line.end(), before.begin(), before.end()).first - line.begin());
     CutBack(path, flight.ListLength + agreed);
     AppendThrough(updatedInVoyager_, path, std::string_view(line).substr(agreed));
-    if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
-    ++voyager_.RecordsSinceRestart;
-    std::int64_t& updates = flight.Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
-    ++updates;
-    if (updates >= values_.MaxUpdates) {
-        flags_.RunCancelled = true;
-        flags_.UpdateLimitReached = true;
+}
+
+void ConversionRun::DropEmptyUpdateFiles() {
+    // A run whose every update was withdrawn has listed and archived nothing:
+    // no empty file is left to look like a list.
+    for (run::RunFile* file : {&updatedInVoyager_, &beforeArchive_}) {
+        if (file->Path().empty() || file->IsOpen()) continue;
+        std::error_code error;
+        if (std::filesystem::file_size(NativePath(file->Path()), error) != 0 || error) continue;
+        std::filesystem::remove(NativePath(file->Path()), error);
+        if (!error) file->Name("");
     }
 }
 
@@ -326,23 +343,94 @@ bool ConversionRun::RestartAfterError(bool authority, const std::string& message
     return restarted;
 }
 
-std::optional<std::int32_t> ConversionRun::CallUpdater(bool authority, const std::function<std::int32_t()>& call) {
-    for (;;) {
-        try {
-            return call();
-        } catch (const std::exception& e) {
-            if (!RestartAfterError(authority, e.what())) return std::nullopt;
+std::optional<bool> ConversionRun::StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
+                                                  const std::string& held, std::string& why) {
+    ReriRevazoDuvov7& reader = Reader();
+    std::string stored;
+    try {
+        if (authority) {
+            reader.RetrieveAuthRecord(id);
+            stored = reader.AuthRecord();
+        } else {
+            reader.RetrieveBibRecord(id);
+            stored = reader.BibRecord();
         }
+    } catch (const std::exception& e) {
+        why = std::string("the record could not be read back: ") + e.what();
+        return std::nullopt;
+    }
+    if (stored == sent) return true;
+    if (stored == held) return false;
+    why = "the record read back is neither the one sent nor the one replaced";
+    return std::nullopt;
+}
+
+void ConversionRun::UpdateThroughComponent(const run::UpdateInFlight& flight, const std::string& record,
+                                           const std::string& held,
+                                           const std::function<std::int32_t(std::string&)>& call,
+                                           const std::function<void(const std::string&)>& failAll) {
+    const bool authority = flight.Authority;
+    for (;;) {
+        std::string why;
+        std::int32_t result = -1;
+        try {
+            result = call(why);
+        } catch (const Error& e) {
+            if (e.Number() != static_cast<int>(ErrorCode::VoyagerCommitUnknown)) {
+                if (RestartAfterError(authority, e.what())) continue;
+                WithdrawUpdate(flight);
+                failAll("");
+                return;
+            }
+            // The commit got no answer: the record stays listed, "not verified",
+            // until reading it back (after the restart policy's new connection)
+            // says what became of it.
+            const bool restarted = RestartAfterError(authority, e.what());
+            std::string unknown;
+            const std::optional<bool> stored = StoredAfterAll(authority, flight.Id, record, held, unknown);
+            if (stored == true) {
+                RecordUpdateSuccess(flight, "");
+                return;
+            }
+            if (stored == false) {
+                if (restarted) continue;
+                WithdrawUpdate(flight);
+                failAll("the connection was lost during the commit; the record was not stored");
+                return;
+            }
+            // Neither: listed as updated and not verified, and taken again by the
+            // next run.
+            if (voyager_.FirstIdNotUpdated.empty()) voyager_.FirstIdNotUpdated = flight.Id;
+            RecordUpdateSuccess(flight, "updated, not verified: the connection was lost during the commit and " +
+                                            unknown);
+            return;
+        } catch (const std::exception& e) {
+            if (RestartAfterError(authority, e.what())) continue;
+            WithdrawUpdate(flight);
+            failAll("");
+            return;
+        }
+        if (result != 0) {
+            WithdrawUpdate(flight);
+            RecordUpdateFailure(authority, record, flight.Id,
+                                std::to_string(result) + (why.empty() ? std::string() : " " + why));
+            return;
+        }
+        RecordUpdateSuccess(flight, CheckAfterUpdate(authority, flight.Id, record));
+        return;
     }
 }
 
-void ConversionRun::FailAllAuthorityUpdate(const std::string& record) {
+void ConversionRun::FailAllAuthorityUpdate(const std::string& record, const std::string& why) {
     const std::string id = Engine().GetRecordId();
-    RecordUpdateFailure(true, record, id.empty() ? Reader().AuthRecordNumber() : id, "failing all");
+    RecordUpdateFailure(true, record, id.empty() ? Reader().AuthRecordNumber() : id,
+                        "failing all" + (why.empty() ? std::string() : ": " + why));
 }
 
-void ConversionRun::FailAllBibliographicUpdate(const std::string& record, const std::string& recordId) {
-    RecordUpdateFailure(false, record, recordId.empty() ? Reader().BibRecordNumber() : recordId, "0");
+void ConversionRun::FailAllBibliographicUpdate(const std::string& record, const std::string& recordId,
+                                               const std::string& why) {
+    RecordUpdateFailure(false, record, recordId.empty() ? Reader().BibRecordNumber() : recordId,
+                        "0 " + (why.empty() ? std::string("no update was made: updating was discontinued") : why));
 }
 
 void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
@@ -377,23 +465,17 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
     }
     if (!CheckBeforeUpdate(true, idText, asRead, output)) return;
     // The undo copy: the octets Voyager holds now, which are the record read.
-    const run::UpdateInFlight flight = ListUpdateInFlight(true, idText, reader.AuthRecord());
-    const auto result = CallUpdater(true, [&] {
-        std::string text1, text2;
-        std::int32_t r = -1;
-        updater_->UpdateAuthorityRecord(*id, output, date, in_.Settings.Happening, text1, text2, r);
-        return r;
-    });
-    if (!result || *result != 0) WithdrawUpdate(flight);
-    if (!result) {
-        FailAllAuthorityUpdate(output);
-        return;
-    }
-    if (*result != 0) {
-        RecordUpdateFailure(true, output, reader.AuthRecordNumber(), std::to_string(*result));
-        return;
-    }
-    RecordUpdateSuccess(flight, CheckAfterUpdate(true, idText, output));
+    const std::string held = reader.AuthRecord();
+    const run::UpdateInFlight flight = ListUpdateInFlight(true, idText, held);
+    UpdateThroughComponent(
+        flight, output, held,
+        [&](std::string& why) {
+            std::string text2;
+            std::int32_t r = -1;
+            updater_->UpdateAuthorityRecord(*id, output, date, in_.Settings.Happening, why, text2, r);
+            return r;
+        },
+        [&](const std::string& why) { FailAllAuthorityUpdate(output, why); });
 }
 
 void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const std::string& record,
@@ -429,30 +511,24 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         return;
     }
     if (!CheckBeforeUpdate(false, idText, asRead, record)) return;
-    const run::UpdateInFlight flight = ListUpdateInFlight(false, idText, reader.BibRecord());
-    const auto result = CallUpdater(false, [&] {
-        std::string text1, text2;
-        std::int32_t r = -1;
-        updater_->UpdateBibliographicRecord(*id, record, date, library, in_.Settings.Happening, suppressed, text1,
-                                            text2, r);
-        return r;
-    });
-    if (result && debuggingStarted_) {
-        WriteDebugLines({"Update values " + Signed(*id) + " " + Signed(library) + " " +
-                         (suppressed ? "True" : "False") + " " + DateValueText(date) + " produces result " +
-                         Signed(*result)},
-                        false);
-    }
-    if (!result || *result != 0) WithdrawUpdate(flight);
-    if (!result) {
-        FailAllBibliographicUpdate(record, idText);
-        return;
-    }
-    if (*result != 0) {
-        RecordUpdateFailure(false, record, reader.BibRecordNumber(), std::to_string(*result));
-        return;
-    }
-    RecordUpdateSuccess(flight, CheckAfterUpdate(false, idText, record));
+    const std::string held = reader.BibRecord();
+    const run::UpdateInFlight flight = ListUpdateInFlight(false, idText, held);
+    UpdateThroughComponent(
+        flight, record, held,
+        [&](std::string& why) {
+            std::string text2;
+            std::int32_t r = -1;
+            updater_->UpdateBibliographicRecord(*id, record, date, library, in_.Settings.Happening, suppressed, why,
+                                                text2, r);
+            if (debuggingStarted_) {
+                WriteDebugLines({"Update values " + Signed(*id) + " " + Signed(library) + " " +
+                                 (suppressed ? "True" : "False") + " " + DateValueText(date) + " produces result " +
+                                 Signed(r)},
+                                false);
+            }
+            return r;
+        },
+        [&](const std::string& why) { FailAllBibliographicUpdate(record, idText, why); });
 }
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 // The loop over a file of MARC records: the window of records of interest, the
 // dispatch by record type, and the accounting of every record read.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,7 +9,9 @@
 #include "app/run/HeldRecord.h"
 #include "app/run/RawRecordCleanUp.h"
 #include "app/run/Utf8MarcFileClass.h"
+#include "marc/StrayOctets.h"
 #include "platform/Paths.h"
+#include "platform/StopRequests.h"
 
 namespace quillmark {
 namespace {
@@ -26,15 +29,23 @@ void ConversionRun::ReadMarcFileSource() {
             return;
         }
     }
+    // A second stop signal ends the program without closing the files: it says so.
+    SetEndedAtOnceLine("Quillmark: the run was ended at once by a second signal; its files " +
+                       RunFile(".*") + " may be incomplete.");
     Utf8MarcFileClass reader;
     reader.OpenFile(values_.MarcFilePath);
     std::string record;
     for (;;) {
         const bool read = reader.ReadNextRecord(record);
-        if (!reader.PassedOver().empty()) WritePassedOverWarning(reader.PassedOver(), reader.PassedOverAt(), record);
+        if (reader.PassedOverCount() > 0)
+            WritePassedOverWarning(reader.PassedOver(), reader.PassedOverCount(), reader.PassedOverAt(), record);
         if (!read) {
-            // A record cut short by the end of the file is counted and shown in
-            // the error file, not dropped unseen.
+            const std::string& fault = reader.XmlFault();
+            if (!fault.empty())
+                inputFileProblem_ = "The file is not well-formed XML at " + fault +
+                                    "; what follows that point was not read.";
+            // A record cut short by the end of the file, or by a fault of its XML,
+            // is counted and shown in the error file, not dropped unseen.
             const std::string& cut = reader.DroppedAtEnd();
             if (cut.find_first_not_of(" \t\r\n") == std::string::npos) break;
             if (++counters_.RecordsRead < values_.FirstFileRecord) {
@@ -43,9 +54,13 @@ void ConversionRun::ReadMarcFileSource() {
                 --counters_.RecordsRead;
             } else {
                 recordInErrorFile_ = false;
-                WriteConversionError(cut.size() > 6 && cut[6] == 'z', cut,
-                                     "The file ends inside this record (" + std::to_string(cut.size()) +
-                                         " octets were read); the record was not handled.");
+                WriteConversionError(
+                    cut.size() > 6 && cut[6] == 'z', cut,
+                    fault.empty() ? "The file ends inside this record (" + std::to_string(cut.size()) +
+                                        " octets were read); the record was not handled."
+                                  : "The XML of the file is not well-formed inside this record element (" + fault +
+                                        "); the record was not handled.",
+                    true);
                 ++counters_.RecordsInErrorFiles;
             }
             break;
@@ -66,26 +81,45 @@ void ConversionRun::ReadMarcFileSource() {
     }
 }
 
-void ConversionRun::WritePassedOverWarning(std::string_view octets, std::uint64_t offset, const std::string& next) {
+void ConversionRun::WritePassedOverWarning(std::string_view octets, std::uint64_t count, std::uint64_t offset,
+                                           const std::string& next) {
+    // A file with a line break after every record would make a report as long as the file.
+    constexpr std::size_t kListed = 100;
+    if (values_.InputWarnings.size() >= kListed) {
+        ++values_.InputWarningsNotListed;
+        return;
+    }
     std::string shown;
-    constexpr std::size_t kShown = 16;
-    for (std::size_t i = 0; i < octets.size() && i < kShown; ++i) {
+    for (std::size_t i = 0; i < octets.size(); ++i) {
         constexpr std::string_view kHex = "0123456789ABCDEF";
         const auto o = static_cast<unsigned char>(octets[i]);
         shown += i == 0 ? "0x" : " 0x";
         shown += kHex[o >> 4];
         shown += kHex[o & 0xF];
     }
-    if (octets.size() > kShown) shown += " ...";
-    const bool one = octets.size() == 1;
+    if (count > octets.size()) shown += " ...";
+    const bool one = count == 1;
     const std::string where = next.empty() ? std::string("at the end of the file")
                                            : "before record " + std::to_string(counters_.RecordsRead + 1) +
                                                  " of the file";
-    WriteFileWarning(next.size() > 6 && next[6] == 'z',
-                     "Warning " + where + ": " + std::to_string(octets.size()) + (one ? " octet" : " octets") +
-                         " at offset " + std::to_string(offset) +
-                         (one ? " that is no record was" : " that are no record were") + " passed over (" + shown +
-                         ")");
+    // A warning about the file, not about a record: the report holds it, the
+    // error files hold records.
+    values_.InputWarnings.push_back("Warning " + where + ": " + std::to_string(count) +
+                                    (one ? " octet" : " octets") + " at offset " + std::to_string(offset) +
+                                    (one ? " that is no record was" : " that are no record were") +
+                                    " passed over (" + shown + ")");
+}
+
+void ConversionRun::NoteWindows1252Record() {
+    constexpr std::size_t kListed = 100;
+    if (values_.Windows1252Records.size() >= kListed) {
+        ++values_.Windows1252RecordsNotListed;
+        return;
+    }
+    std::string id;
+    if (workRecord_.FldFindFirst("001")) id = workRecord_.FldText();
+    values_.Windows1252Records.push_back("record " + std::to_string(counters_.RecordsRead) + " of the file (001 " +
+                                         id + ")");
 }
 
 void ConversionRun::HandleFileRecord(const std::string& read) {
@@ -113,6 +147,15 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             if (RefusedAsLoadedIncompletely(authority, read, compareRecord_)) return;
             warnings = compareRecord_.LoadWarnings();
             record = compareRecord_.MarcRecordOut();
+        }
+        // MARC-8 text under a leader/09 that says UTF-8 would be read as
+        // Windows-1252 into other letters: the record goes to the error file as read.
+        if (record.size() > 9 && record[9] == 'a' && NonUtf8OctetsAreMarc8Marks(record)) {
+            WriteConversionError(record.size() > 6 && record[6] == 'z', read,
+                                 "leader/09 says UTF-8 but the text is MARC-8: the record was not converted or "
+                                 "written.",
+                                 true);
+            return;
         }
         // The load checks the record and repairs a leader that lost characters;
         // what it drops or repairs is noted with the record's number and 001.
@@ -145,6 +188,9 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
             }
             WriteRecordWarning(record, notes);
             ++counters_.RecordsWithLoadWarnings;
+            if (std::any_of(warnings.begin(), warnings.end(),
+                            [](const LoadWarning& w) { return w.Kind == LoadWarningKind::Windows1252Read; }))
+                NoteWindows1252Record();
         }
         // The work record holds the record as its load left it: the passes start from it.
         run::HeldRecord input(workRecord_);

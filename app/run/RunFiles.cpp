@@ -185,6 +185,9 @@ void RunFile::Flush() {
 void RunFile::Close() {
     if (fd_ < 0) return;
     Flush();
+    // On the disk before the run says it finished: a crash of the system after
+    // that loses nothing the report counts.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail("write", errno, 0);
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) Fail("write", errno, 0);
 }
@@ -195,6 +198,7 @@ void RunFile::Fail(std::string_view action, int error, std::size_t octetsWritten
     // end, so that the file ends on the last whole text written.
     const auto whole = std::upper_bound(textEnds_.begin(), textEnds_.end(), octetsWritten);
     const std::size_t kept = whole == textEnds_.begin() ? 0 : *(whole - 1);
+    textsLost_ += static_cast<std::int64_t>(textEnds_.end() - whole);
     if (fd_ >= 0) {
         if (kept < octetsWritten &&
             ::ftruncate(fd_, static_cast<off_t>(length_ + static_cast<std::int64_t>(kept))) != 0)

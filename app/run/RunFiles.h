@@ -87,7 +87,11 @@ public:
     void WriteLine(std::string_view text = {});
     // Hands what is buffered to the system.
     void Flush();
+    // Hands what is written to the disk (fsync) and closes the file.
     void Close();
+    // The whole texts given to Write that a failure left out of the file (it was
+    // cut back to the last whole text that reached the system).
+    std::int64_t TextsLost() const { return textsLost_; }
 
 private:
     [[noreturn]] void Fail(std::string_view action, int error, std::size_t octetsWritten);
@@ -102,6 +106,7 @@ private:
     std::string buffer_;
     // Where each whole text written ends in the buffer.
     std::vector<std::size_t> textEnds_;
+    std::int64_t textsLost_ = 0;
 };
 
 // A record as the output text files show it: its plain-text display and an empty line.

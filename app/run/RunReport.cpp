@@ -1,6 +1,9 @@
 // The run report: what was processed, when and how, the output settings and the
 // counts, with the accounting of every record read.
 #include "app/run/ConversionRun.h"
+
+#include <algorithm>
+
 #include "platform/StopRequests.h"
 #include "platform/VbString.h"
 
@@ -15,7 +18,24 @@ std::string CountLine(std::int64_t count, std::string_view text) {
 
 }  // namespace
 
+void ConversionRun::CountWhatTheFilesHold() {
+    // The records a failed write left out of a MARC output file were handled, not
+    // written: the counts printed and reported are what the files hold.
+    const auto lost = [](run::OutputFileSet& set) {
+        const std::int64_t n = std::min(set.MarcOutputFile.TextsLost(), set.RecordsInSegment);
+        set.RecordsInSegment -= n;
+        return n;
+    };
+    std::int64_t notWritten = std::max(lost(primaryAuthority_), lost(secondaryAuthority_)) + lost(bibliographic_);
+    for (const auto& library : librarySets_)
+        if (library) notWritten += lost(library->Files);
+    notWritten = std::min(notWritten, counters_.RecordsWritten);
+    counters_.RecordsWritten -= notWritten;
+    counters_.RecordsLeftOut += notWritten;
+}
+
 void ConversionRun::WriteRunReport() {
+    if (!failure_.empty()) CountWhatTheFilesHold();
     run::RunFile report;
     const std::string path = RunFile(".Report.txt");
     report.Name(path);
@@ -88,6 +108,10 @@ void ConversionRun::WriteRunReport() {
             if (failure_.find(path) == std::string::npos) line("* Nor could this file be written whole: " + path);
         line("* THE OUTPUT FILES OF THIS RUN ARE INCOMPLETE: the counts below are of the records the run handled, "
              "not all of which reached its files");
+        line("*");
+    }
+    if (!voyager_.DatabaseFailure.empty()) {
+        line("* THE RUN FAILED on the side of the Voyager database, not of its files: " + voyager_.DatabaseFailure);
         line("*");
     }
     line(stars38);
@@ -207,6 +231,22 @@ void ConversionRun::WriteRunReport() {
     if (counters_.RecordsWithLoadWarnings > 0)
         line(CountLine(counters_.RecordsWithLoadWarnings,
                        "records read with warnings (fields left out or repaired; see the conversion-error file)"));
+    // Records whose text said UTF-8 and was not, read as Windows-1252.
+    if (!values_.Windows1252Records.empty()) {
+        line();
+        line("Records with octets that are not UTF-8, read as Windows-1252 (see the conversion-error file):");
+        for (const std::string& record : values_.Windows1252Records) line(record);
+        if (values_.Windows1252RecordsNotListed > 0)
+            line("... and " + std::to_string(values_.Windows1252RecordsNotListed) + " more such records");
+    }
+    // What the file held besides its records.
+    if (!values_.InputWarnings.empty()) {
+        line();
+        line("Warnings on the input file:");
+        for (const std::string& warning : values_.InputWarnings) line(warning);
+        if (values_.InputWarningsNotListed > 0)
+            line("... and " + std::to_string(values_.InputWarningsNotListed) + " more such warnings");
+    }
     report.Close();
 
     if (profile_.MakeChangesToAccessFields) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/run/RunFiles.h"
 
@@ -37,6 +38,15 @@ struct RunValues {
     std::string DetailsSectionName;
     std::string LastIdRead;
     std::string BnaOmittedTags;
+    // Warnings about the input file rather than a record (octets passed over
+    // between records), for the report: the first of them, and how many more.
+    std::vector<std::string> InputWarnings;
+    std::int64_t InputWarningsNotListed = 0;
+    // Records of the file whose octets that are not UTF-8 were read as
+    // Windows-1252 ("record N (001 X)"), for the report: the first of them, and
+    // how many more.
+    std::vector<std::string> Windows1252Records;
+    std::int64_t Windows1252RecordsNotListed = 0;
 };
 
 struct RunFlags {

@@ -5,6 +5,7 @@
 
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/xml/MarcXmlReader.h"
 #include "marc/text/StringHelpers.h"
 #include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
@@ -16,7 +17,11 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kProbeLength = 29;
-constexpr std::size_t kDataPiece = 1000;
+// A segment's code, its four-digit length and blanks before it.
+constexpr std::size_t kSegmentProbeLength = 10'100;
+constexpr std::size_t kDataPiece = 64 * 1024;
+// No record holds more octets (its length has five digits).
+constexpr std::size_t kLargestRecord = 99'999;
 
 
 // The number the five length characters give, read from their start: blanks,
@@ -29,6 +34,18 @@ long LengthValue(std::string_view s) {
         v = v * 10 + (c - '0');
     }
     return v;
+}
+
+// Whether the first octets of a file begin an XML document: "<" after a
+// byte-order mark and blanks, or a UTF-16 text (its byte-order mark, or "<"
+// with a NUL beside it).
+bool LooksLikeXml(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") || text.starts_with(std::string_view("<\0", 2)) ||
+        text.starts_with(std::string_view("\0<", 2)))
+        return true;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
 }
 
 }  // namespace
@@ -50,9 +67,11 @@ void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName, bool /*bDebug*/
     marcFileName_ = name;
     recordIndex_ = 0;
     CloseFile();
+    xmlFault_.clear();
     layoutDecided_ = false;
     marcXml_ = false;
-    carried_.clear();
+    ahead_.clear();
+    aheadAt_ = 0;
     droppedAtEnd_.clear();
     if (name.empty()) return;
     file_.open(NativePath(name), std::ios::binary);
@@ -60,6 +79,11 @@ void Utf8MarcFileClass::OpenFile(std::string_view sMarcFileName, bool /*bDebug*/
     if (!ProbeFileFormat()) {
         CloseFile();
         return;
+    }
+    if (marcXml_) {
+        // The XML parser reads the file itself.
+        file_.close();
+        xml_ = std::make_unique<xml::MarcXmlFileReader>(NativePath(name));
     }
     endOfFile_ = false;
 }
@@ -69,13 +93,15 @@ bool Utf8MarcFileClass::ProbeFileFormat() {
     fileIsSegmented_ = false;
     marcXml_ = false;
     std::string head;
-    if (!ReadOctets(kProbeLength, head)) return false;
+    // Enough to see where the first segment of the segmented layout would end.
+    const bool whole = !ReadOctets(kSegmentProbeLength, head);
+    if (head.size() < kProbeLength) return false;
     std::string_view text = head;
-    if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
-    if (text.substr(0, 5) == "<?xml") {
+    if (LooksLikeXml(text)) {
         marcXml_ = true;
     } else {
-        fileIsSegmented_ = BeginsWithASegment(text);
+        if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+        fileIsSegmented_ = BeginsWithASegment(text) && NextSegmentFollows(text, whole);
     }
     file_.clear();
     file_.seekg(0);
@@ -98,6 +124,20 @@ bool Utf8MarcFileClass::BeginsWithASegment(std::string_view text) {
         if (!IsAsciiDigit(rest[i])) return false;
     }
     return LengthValue(rest.substr(0, 4)) > 5 && !IsAsciiDigit(rest[9]);
+}
+
+bool Utf8MarcFileClass::NextSegmentFollows(std::string_view text, bool whole) {
+    // Digits before an ISO 2709 record (five stray ones) can look like a segment's
+    // header: a segment is one only where its length ends it, at the end of the
+    // file or before the next segment's code and length.
+    const std::size_t code = text.find_first_not_of(' ');
+    const std::size_t end = code + static_cast<std::size_t>(LengthValue(text.substr(code + 1, 4)));
+    if (end >= text.size()) return whole && end == text.size();
+    const std::size_t next = text.find_first_not_of(' ', end);
+    if (next == std::string_view::npos) return whole;
+    if (text[next] < '0' || text[next] > '3') return false;
+    const std::string_view length = text.substr(next + 1, 4);
+    return std::all_of(length.begin(), length.end(), [](char c) { return IsAsciiDigit(c); });
 }
 
 bool Utf8MarcFileClass::ReadOctet(char& c) {
@@ -124,96 +164,133 @@ bool Utf8MarcFileClass::ReadOctets(std::size_t n, std::string& out) {
 void Utf8MarcFileClass::CloseFile() {
     if (file_.is_open()) file_.close();
     file_.clear();
+    // A MARCXML reader closed keeps its fault for the caller.
+    if (xml_) xmlFault_ = xml_->Fault();
+    xml_.reset();
     endOfFile_ = true;
 }
+
+const std::string& Utf8MarcFileClass::XmlFault() const { return xmlFault_; }
 
 bool Utf8MarcFileClass::ReadNextRecord(std::string& sRecord, bool /*bDebug*/) {
     sRecord.clear();
     endOfFile_ = true;
     droppedAtEnd_.clear();
     passedOver_.clear();
-    if (!file_.is_open()) {
-        // What followed the terminator of a last record read to the end of the
-        // file is a record cut short, unless it holds no digit (line ends, blanks).
-        PassOverCarriedOctetsBeforeADigit();
-        droppedAtEnd_ = std::move(carried_);
-        carried_.clear();
-        CloseFile();
-        return false;
-    }
+    passedOverCount_ = 0;
+    if (!file_.is_open() && !xml_) return false;
     if (fileIsSegmented_) return ReadNextSegmentedRecord(sRecord);
     if (marcXml_) return ReadNextXmlRecord(sRecord);
+    return ReadNextIsoRecord(sRecord);
+}
 
-    std::string lengthCharacters;
-    std::string carriedData;
-    // Octets that are no record before a record's length (a NUL, blanks, line
-    // breaks, a byte-order mark) are passed over, and said so.
-    PassOverCarriedOctetsBeforeADigit();
-    if (carried_.size() >= 5) {
-        lengthCharacters = carried_.substr(0, 5);
-        carriedData = carried_.substr(5);
-    } else {
-        char c = 0;
+bool Utf8MarcFileClass::Ahead(std::size_t n) {
+    if (ahead_.size() - aheadAt_ >= n) return true;
+    // What was taken goes, so that the read-ahead holds about one record.
+    ahead_.erase(0, aheadAt_);
+    aheadAt_ = 0;
+    if (file_.is_open()) ReadOctets(std::max(n - ahead_.size(), kDataPiece), ahead_);
+    return ahead_.size() >= n;
+}
+
+void Utf8MarcFileClass::Take(std::size_t n) { aheadAt_ += n; }
+
+bool Utf8MarcFileClass::ReadNextIsoRecord(std::string& sRecord) {
+    // Until a record is framed, or the file ends.
+    for (;;) {
+        // Octets that are no record before a record's length (a NUL, blanks, line
+        // breaks, a byte-order mark) are passed over, and said so.
         for (;;) {
-            if (!ReadOctet(c)) {
+            if (!Ahead(1)) {
                 CloseFile();
                 return false;
             }
-            if (IsAsciiDigit(c)) break;
-            if (carried_.empty()) PassOver(consumed_ - 1, std::string_view(&c, 1));
+            const std::string_view pending = Pending();
+            const std::size_t digit = pending.find_first_of("0123456789");
+            const std::size_t skipped = std::min(digit, pending.size());
+            if (skipped > 0) {
+                std::string_view octets = pending.substr(0, skipped);
+                std::uint64_t at = PendingOffset();
+                // A byte-order mark that begins the file marks the file, not a record.
+                if (at == 0 && octets.starts_with(kByteOrderMark)) {
+                    octets.remove_prefix(kByteOrderMark.size());
+                    at = kByteOrderMark.size();
+                }
+                if (!octets.empty()) PassOver(at, octets);
+                Take(skipped);
+            }
+            if (digit != std::string_view::npos) break;
         }
-        // A byte-order mark that begins the file marks the file, not a record.
-        if (passedOverAt_ == 0 && std::string_view(passedOver_).starts_with(kByteOrderMark)) {
-            passedOver_.erase(0, kByteOrderMark.size());
-            passedOverAt_ = kByteOrderMark.size();
-        }
-        lengthCharacters = carried_ + c;
-        if (!ReadOctets(5 - lengthCharacters.size(), lengthCharacters)) {
-            droppedAtEnd_ = lengthCharacters;
+        if (!Ahead(5)) {
+            droppedAtEnd_ = std::string(Pending());
+            Take(droppedAtEnd_.size());
             CloseFile();
             return false;
         }
-    }
-    carried_.clear();
-    const long declared = LengthValue(lengthCharacters);
-    std::string record = lengthCharacters + carriedData;
-    const long lacking = declared - vb::Len(record);
-    if (declared >= 6 && lacking > 0 && !ReadOctets(static_cast<std::size_t>(lacking), record)) {
-        CloseFile();
-        // A last record whose length says more than the file holds is still whole
-        // up to its terminator; anything else is a record cut short.
-        if (record.find('\x1D') == std::string::npos) {
-            droppedAtEnd_ = std::move(record);
-            return false;
+        const long declared = LengthValue(Pending().substr(0, 5));
+        if (declared >= 6) Ahead(static_cast<std::size_t>(declared));
+        const std::string_view pending = Pending();
+        // The record at its stated length, or as much of it as the file holds.
+        const std::size_t stated = std::min(pending.size(), static_cast<std::size_t>(std::max(declared, 5L)));
+        const std::size_t terminator = pending.substr(0, stated).find(iso2709::kRecordTerminator);
+        std::size_t length = 0;
+        bool renumber = false;
+        if (terminator != std::string_view::npos) {
+            // A terminator before the stated length ends the record there; what
+            // follows it begins the next record.
+            length = terminator + 1;
+            renumber = static_cast<long>(length) < declared;
+        } else {
+            // A stated length that does not end on a terminator is wrong: the record
+            // runs to the next terminator that a record's length follows, where the
+            // next record is found.
+            length = EndOfDamagedRecord(stated);
+            if (length == 0) {
+                // No record can be framed: a record cut short by the end of the file,
+                // or octets that are no record at all.
+                if (Ahead(kLargestRecord + 1)) {
+                    PassOver(PendingOffset(), Pending().substr(0, kLargestRecord + 1));
+                    Take(kLargestRecord + 1);
+                    continue;
+                }
+                droppedAtEnd_ = std::string(Pending());
+                Take(droppedAtEnd_.size());
+                CloseFile();
+                return false;
+            }
         }
+        sRecord.assign(Pending().substr(0, length));
+        Take(length);
+        if (renumber) sRecord.replace(0, 5, text::LeftPadNumber(static_cast<long>(length), 5, "0"));
+        endOfFile_ = false;
+        ++recordIndex_;
+        return true;
     }
-    // A terminator before the stated length ends the record there; what follows it
-    // begins the next record.
-    const long stated = LengthValue(vb::Left(record, 5));
-    const std::size_t terminator = record.find(iso2709::kRecordTerminator);
-    if (terminator != std::string::npos && static_cast<long>(terminator) + 1 < stated) {
-        const long p = static_cast<long>(terminator) + 1;
-        carried_ = record.substr(static_cast<std::size_t>(p));
-        record.resize(static_cast<std::size_t>(p));
-        record.replace(0, 5, text::LeftPadNumber(p, 5, "0"));
-    }
-    sRecord = std::move(record);
-    endOfFile_ = false;
-    ++recordIndex_;
-    return true;
 }
 
-void Utf8MarcFileClass::PassOverCarriedOctetsBeforeADigit() {
-    // The carried text is the last of what was read from the file.
-    const std::size_t skipped = std::min(carried_.find_first_of("0123456789"), carried_.size());
-    if (skipped == 0) return;
-    PassOver(consumed_ - carried_.size(), std::string_view(carried_).substr(0, skipped));
-    carried_.erase(0, skipped);
+std::size_t Utf8MarcFileClass::EndOfDamagedRecord(std::size_t from) {
+    for (std::size_t at = from;;) {
+        if (at > kLargestRecord) return 0;
+        if (!Ahead(at + 1)) return 0;
+        const std::size_t terminator = Pending().find(iso2709::kRecordTerminator, at);
+        if (terminator == std::string_view::npos) {
+            at = Pending().size();
+            continue;
+        }
+        if (terminator + 1 > kLargestRecord) return 0;
+        // Five digits follow, or fewer than five octets are left in the file.
+        if (!Ahead(terminator + 1 + 5)) return terminator + 1;
+        const std::string_view next = Pending().substr(terminator + 1, 5);
+        if (std::all_of(next.begin(), next.end(), [](char c) { return IsAsciiDigit(c); })) return terminator + 1;
+        at = terminator + 1;
+    }
 }
 
 void Utf8MarcFileClass::PassOver(std::uint64_t offset, std::string_view octets) {
-    if (passedOver_.empty()) passedOverAt_ = offset;
-    passedOver_.append(octets);
+    if (passedOverCount_ == 0) passedOverAt_ = offset;
+    passedOverCount_ += octets.size();
+    if (passedOver_.size() < kPassedOverKept)
+        passedOver_.append(octets.substr(0, kPassedOverKept - passedOver_.size()));
 }
 
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
@@ -255,68 +332,21 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
 }
 
 bool Utf8MarcFileClass::ReadNextXmlRecord(std::string& sRecord) {
-    char c = 0;
-    for (;;) {
-        DoEvents();
-        if (!ReadOctet(c)) break;
-        if (c != '<') continue;
-        std::string seven;
-        if (!ReadOctets(7, seven)) break;
-        std::string opening;
-        std::string closing;
-        if (seven == "record>") {
-            opening = "<record>";
-            closing = "/record>";
-        } else if (seven.starts_with("record") && (seven[6] == ' ' || seven[6] == '\t' || seven[6] == '\r' ||
-                                                    seven[6] == '\n')) {
-            // An element with attributes (a namespace, a type) is a record all
-            // the same; its attributes and ">" begin the content, as they do
-            // after "<marc:record".
-            opening = "<record>";
-            closing = "/record>";
-        } else if (seven == "marc:re") {
-            std::string rest;
-            if (!ReadOctets(5, rest)) break;
-            opening = "<marc:record>";
-            closing = "/marc:record>";
-        } else {
-            continue;
-        }
-        std::string text = opening;
-        for (;;) {
-            DoEvents();
-            if (!ReadOctet(c)) {
-                droppedAtEnd_ = std::move(text);
-                CloseFile();
-                return false;
-            }
-            if (c != '<') {
-                text += c;
-                continue;
-            }
-            std::string candidate;
-            const bool whole = ReadOctets(closing.size(), candidate);
-            if (whole && candidate == closing) {
-                sRecord = text + "<" + closing;
-                endOfFile_ = false;
-                ++recordIndex_;
-                return true;
-            }
-            if (!whole) {
-                droppedAtEnd_ = text + "<" + candidate;
-                CloseFile();
-                return false;
-            }
-            text += '<';
-            text += candidate;
-        }
+    DoEvents();
+    if (xml_->Next(sRecord)) {
+        endOfFile_ = false;
+        ++recordIndex_;
+        return true;
     }
+    // A record element that a fault of the document cut short is accounted for
+    // by the caller, as a record the end of an ISO 2709 file cuts short is.
+    droppedAtEnd_ = xml_->CutRecord();
     CloseFile();
     return false;
 }
 
 std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
-    if (!file_.is_open()) return "M";
+    if (!file_.is_open() && !xml_) return "M";
     const std::int32_t remembered = recordIndex_;
     if (layoutDecided_ || recordIndex_ > 0) OpenFile(marcFileName_, false);
     std::string gathered;

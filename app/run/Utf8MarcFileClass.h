@@ -1,6 +1,6 @@
 // A file of MARC records read one record at a time: ISO 2709 records one after
-// another, the segmented layout, or MARCXML from which each record element is
-// framed; and the character set of the records of the whole file.
+// another, the segmented layout, or MARCXML whose record elements an XML parser
+// reads; and the character set of the records of the whole file.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@
 namespace quillmark {
 
 class Utf8MarcRecordClass;
+namespace xml {
+class MarcXmlFileReader;
+}
 
 class Utf8MarcFileClass {
 public:
@@ -35,10 +38,16 @@ public:
     // record out, so its caller can account for it.
     const std::string& DroppedAtEnd() const { return droppedAtEnd_; }
     // The octets that are no record which the last ReadNextRecord passed over
-    // before the record it handed out (or before the end of the file), and the
-    // offset in the file of the first of them; empty when there were none.
+    // before the record it handed out (or before the end of the file): how many,
+    // the first of them (at most kPassedOverKept) and the offset in the file of
+    // the first; a count of 0 when there were none.
+    static constexpr std::size_t kPassedOverKept = 16;
+    std::uint64_t PassedOverCount() const { return passedOverCount_; }
     const std::string& PassedOver() const { return passedOver_; }
     std::uint64_t PassedOverAt() const { return passedOverAt_; }
+    // Why a MARCXML file stopped being read before its end (the parser's fault
+    // with its line and column); empty when it was read to its end.
+    const std::string& XmlFault() const;
     // One letter for the records of the open file ("M" with no file open); the
     // reading position is the same afterwards.
     std::string CharacterizeCharacterSet();
@@ -55,9 +64,23 @@ private:
     // Whether the first octets of a file (after a byte-order mark) begin a segment
     // of the segmented layout.
     static bool BeginsWithASegment(std::string_view text);
+    // Whether the first segment, by its length, ends at the end of the file or
+    // where another segment begins; `whole` says the text is the whole file.
+    static bool NextSegmentFollows(std::string_view text, bool whole);
     void PassOver(std::uint64_t offset, std::string_view octets);
-    // The octets before the first digit of the carried text are no record.
-    void PassOverCarriedOctetsBeforeADigit();
+    bool ReadNextIsoRecord(std::string& sRecord);
+    // At least n octets from the reading position in the read-ahead, unless the
+    // file ends first; whether there are.
+    bool Ahead(std::size_t n);
+    // The octets read ahead from the reading position on, and their offset in the file.
+    std::string_view Pending() const { return std::string_view(ahead_).substr(aheadAt_); }
+    std::uint64_t PendingOffset() const { return consumed_ - (ahead_.size() - aheadAt_); }
+    // Takes n octets of the read-ahead as read.
+    void Take(std::size_t n);
+    // Where a record whose stated length does not end on its terminator ends:
+    // after the first terminator from `from` on that five digits follow (or the
+    // end of the file); 0 when none does within the largest record.
+    std::size_t EndOfDamagedRecord(std::size_t from);
     bool ReadNextSegmentedRecord(std::string& sRecord);
     bool ReadNextXmlRecord(std::string& sRecord);
     // One octet of the file; false at its end.
@@ -73,12 +96,18 @@ private:
     bool fileIsSegmented_ = false;
     bool marcXml_ = false;
     bool layoutDecided_ = false;
-    std::string carried_;
+    // Octets read from the file ahead of the reading position (aheadAt_).
+    std::string ahead_;
+    std::size_t aheadAt_ = 0;
     std::string droppedAtEnd_;
     std::string passedOver_;
+    std::uint64_t passedOverCount_ = 0;
     std::uint64_t passedOverAt_ = 0;
     std::uint64_t consumed_ = 0;  // octets read from the file since it was opened
     std::unique_ptr<Utf8MarcRecordClass> record_;
+    // The MARCXML layout's reader, while such a file is open.
+    std::unique_ptr<xml::MarcXmlFileReader> xml_;
+    std::string xmlFault_;
 };
 
 }  // namespace quillmark

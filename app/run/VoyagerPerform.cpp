@@ -2,12 +2,24 @@
 // sources, the progress window's captions for each source, the loop of the
 // chosen source and the next ID stored after a run from record #1.
 #include <array>
+#include <filesystem>
 
 #include "app/run/ConversionRun.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "voyager/SqlText.h"
 
 namespace quillmark {
+namespace {
+
+// A driver's message on one line of the report: it may hold line breaks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return text;
+}
+
+}  // namespace
 
 bool ConversionRun::CheckVoyagerPrefix() {
     if (IsValidTableNamePrefix(in_.Settings.TNP)) return true;
@@ -27,13 +39,23 @@ bool ConversionRun::CheckVoyagerSourceEntries() {
     const auto orDefault = [](std::string& value, const char* fallback) {
         if (value.empty()) value = fallback;
     };
+    // A folder opens as a file that holds nothing: refused, as a folder of MARC records is.
+    const auto isFolder = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_directory(NativePath(path), error);
+    };
+    const auto folderMessage = [](const std::string& path) {
+        return "\"" + path + "\" is a folder, not a file of record IDs. No record was read or written.";
+    };
     switch (values_.Source) {
         case 1:
             if (values_.AuthorityIdFilePath.empty()) return stop("Provide the name of a file of Voyager authority record IDs");
+            if (isFolder(values_.AuthorityIdFilePath)) return stop(folderMessage(values_.AuthorityIdFilePath));
             break;
         case 2:
             if (values_.BibliographicIdFilePath.empty())
                 return stop("Provide the name of a file of Voyager bibliographic record IDs");
+            if (isFolder(values_.BibliographicIdFilePath)) return stop(folderMessage(values_.BibliographicIdFilePath));
             break;
         case 3:
             orDefault(values_.AuthorityRangeFrom, "1");
@@ -99,6 +121,17 @@ void ConversionRun::VoyagerSourceCaptions() {
 
 void ConversionRun::RunSource() {
     const auto dates = [](const CalendarDate& date) { return FormatStoredDate(date); };
+    // The record in hand when the run stops is reported as what became of it:
+    // not read, or read (and updated or not).
+    const auto noteRecordInHand = [this] {
+        if (voyager_.IdInHand.empty()) return;
+        if (!voyager_.InHandRead) {
+            NoteIdNotRead(voyager_.IdInHand);
+            return;
+        }
+        voyager_.StoppedAtId = voyager_.IdInHand;
+        voyager_.StoppedAtUpdated = voyager_.InHandUpdated;
+    };
     try {
         try {
             switch (values_.Source) {
@@ -159,37 +192,45 @@ void ConversionRun::RunSource() {
             }
         } catch (const std::exception& e) {
             // Voyager that cannot be read (not reached, or a statement refused)
-            // ends the run as failed; the record in hand counts as not read.
+            // ends the run as failed on the database's side; the record in hand
+            // counts as not read.
             if (values_.Source == 0 || run::IsRunFileFailure(e)) throw;
-            voyager_.StoppedBecause = std::string("Voyager could not be read: ") + e.what();
-            failure_ = voyager_.StoppedBecause;
-            if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
+            voyager_.StoppedBecause = OneLine(std::string("Voyager could not be read: ") + e.what());
+            voyager_.DatabaseFailure = voyager_.StoppedBecause;
+            noteRecordInHand();
         }
     } catch (const std::exception& e) {
         // A database that fails ends the loop; the report says why.  A run file
-        // that cannot be written fails the run.  Either way the record in hand
-        // counts as not read, and the next run of a next-ID source starts there.
-        if (!voyager_.IdInHand.empty()) NoteIdNotRead(voyager_.IdInHand);
+        // that cannot be written fails the run.  Either way the record in hand is
+        // reported as what became of it (not read, or read and updated or not),
+        // and the next run of a next-ID source starts there.
+        noteRecordInHand();
         if (run::IsRunFileFailure(e)) {
             WriteNextId();
             throw;
         }
         inputFileProblem_ = std::string("The run stopped: ") + e.what();
     }
+    DropEmptyUpdateFiles();
     WriteNextId();
-    // Changes that did not reach Voyager make the run a failed one: the records
-    // are in the update-failure files and the next run takes them again.
+    // Changes that did not reach Voyager make the run a failed one, on the
+    // database's side: the records are in the update-failure files and the next
+    // run takes them again.
     const std::int64_t notUpdated = counters_.AuthorityUpdateFailures + counters_.BibliographicUpdateFailures;
-    if (failure_.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
-        failure_ = std::to_string(notUpdated) + " changed records were not updated in Voyager" +
-                   (flags_.UpdatesDiscontinued ? " (updating was discontinued: " +
-                                                     voyager_.UpdateErrorText +
-                                                     ")"
-                                               : std::string()) +
-                   "; they are listed in the update-failure files" +
-                   (voyager_.NextIdStored.empty() ? std::string() : "; the next run starts at record ID " +
-                                                                        voyager_.NextIdStored);
+    if (voyager_.DatabaseFailure.empty() && values_.ProductionRun && (notUpdated > 0 || flags_.UpdatesDiscontinued)) {
+        voyager_.DatabaseFailure =
+            std::to_string(notUpdated) + " changed records were not updated in Voyager" +
+            (flags_.UpdatesDiscontinued ? " (updating was discontinued: " + OneLine(voyager_.UpdateErrorText) + ")"
+                                        : std::string()) +
+            "; they are listed in the update-failure files" +
+            (voyager_.NextIdStored.empty() ? std::string()
+                                           : "; the next run starts at record ID " + voyager_.NextIdStored);
     }
+}
+
+std::string ConversionRun::DatabaseFailureMessage() const {
+    return "The run failed on the side of the Voyager database, not of its files: " + voyager_.DatabaseFailure +
+           ". The files of the run are whole, in " + profile_.FolderForReports + ".";
 }
 
 }  // namespace quillmark

@@ -89,6 +89,24 @@ std::string ConversionRun::CollectorFile(bool authority) {
     return path;
 }
 
+void ConversionRun::ReadFromVoyager(const std::function<void()>& read) {
+    try {
+        read();
+        voyager_.ReaderHasRead = true;
+        return;
+    } catch (const std::exception& e) {
+        // A setting that reaches no database is no outage: only a connection that
+        // once served the run is waited for.
+        if (!IsVoyagerUnavailable(e) || !voyager_.ReaderHasRead || flags_.RunCancelled) throw;
+    }
+    // As the update component's restart: a wait of three minutes (a cancel ends
+    // it), then one more try, for which the reader connects afresh.
+    YieldToWindows();
+    WaitMinutes(3);
+    YieldToWindows();
+    read();
+}
+
 void ConversionRun::NoteIdNotRead(const std::string& id) {
     ++voyager_.IdsNotRead;
     if (voyager_.FirstIdNotRead.empty()) voyager_.FirstIdNotRead = id;
@@ -160,9 +178,11 @@ void ConversionRun::ReadAuthorityIdFile() {
         ShowProgress();
         std::string record;
         voyager_.IdInHand = id;
+        voyager_.InHandRead = voyager_.InHandUpdated = false;
         try {
-            reader.RetrieveAuthRecord(id);
+            ReadFromVoyager([&] { reader.RetrieveAuthRecord(id); });
             record = reader.AuthRecord();
+            voyager_.InHandRead = true;
         } catch (const std::exception& e) {
             // Voyager out of reach ends the run; the record is not read.
             if (IsVoyagerUnavailable(e)) throw;
@@ -223,10 +243,14 @@ void ConversionRun::ReadBibliographicIdFile() {
         std::string owningLibrary;
         bool readFailed = false;
         voyager_.IdInHand = id;
+        voyager_.InHandRead = voyager_.InHandUpdated = false;
         try {
-            reader.RetrieveBibRecord(id);
+            ReadFromVoyager([&] {
+                reader.RetrieveBibRecord(id);
+                owningLibrary = reader.BibOwningLibraryNumber();
+            });
             record = reader.BibRecord();
-            owningLibrary = reader.BibOwningLibraryNumber();
+            voyager_.InHandRead = true;
         } catch (const std::exception& e) {
             if (IsVoyagerUnavailable(e)) throw;
             WriteConversionError(false, "Bibliographic record ID " + id, e.what());
@@ -409,12 +433,12 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
 
 void ConversionRun::WriteNextId() {
     if (values_.Source != 5 && values_.Source != 6) return;
-    // A record that failed to read, or whose update failed or was not tried, is
-    // taken again by the next run.
-    std::string next = voyager_.FirstIdNotRead;
-    const auto notRead = WholeNumber(next);
-    const auto notUpdated = WholeNumber(voyager_.FirstIdNotUpdated);
-    if (notUpdated && (!notRead || *notUpdated < *notRead)) next = std::to_string(*notUpdated);
+    // A record that failed to read, whose update failed or was not tried, or
+    // that the run stopped at, is taken again by the next run.
+    std::optional<std::int64_t> first;
+    for (const std::string* id : {&voyager_.FirstIdNotRead, &voyager_.FirstIdNotUpdated, &voyager_.StoppedAtId})
+        if (const auto n = WholeNumber(*id); n && (!first || *n < *first)) first = n;
+    std::string next = first ? std::to_string(*first) : std::string();
     if (next.empty()) {
         const auto last = WholeNumber(values_.LastIdRead);
         if (!last || *last <= 0) return;
@@ -441,6 +465,9 @@ std::vector<std::string> ConversionRun::VoyagerReportLines() const {
         lines.push_back("* " + std::to_string(voyager_.UpdatesNotVerified) +
                         " records were updated in Voyager but did not read back as sent, or could not be read back (see " +
                         RunFile(".UpdatedInVoyager.txt") + ")");
+    if (!voyager_.StoppedAtId.empty())
+        lines.push_back("* The run stopped at record ID " + voyager_.StoppedAtId + ", which was read from Voyager and " +
+                        (voyager_.StoppedAtUpdated ? "updated there" : "not updated"));
     if (!voyager_.StoppedBecause.empty()) lines.push_back("* THE RUN STOPPED: " + voyager_.StoppedBecause);
     if (const std::int64_t notUpdated = counters_.AuthorityUpdateFailures + counters_.BibliographicUpdateFailures;
         values_.ProductionRun && notUpdated > 0)

@@ -37,6 +37,13 @@ struct VoyagerRunState {
     std::string FirstIdNotRead;
     // The ID whose record is being read or handled; empty between records.
     std::string IdInHand;
+    // The record in hand was read from Voyager, and its update was committed.
+    bool InHandRead = false;
+    bool InHandUpdated = false;
+    // The record the run stopped at after it was read (a run file that could
+    // not be written): the stored next ID does not pass it.
+    std::string StoppedAtId;
+    bool StoppedAtUpdated = false;
     // Lines of the file of 010s whose search failed (each in the error file).
     std::int64_t LccnLinesNotSearched = 0;
     // A range that stopped collecting at the review limit, and the first ID it
@@ -45,6 +52,12 @@ struct VoyagerRunState {
     std::string FirstIdNotCollected;
     // Why the run stopped when Voyager could not be read; empty otherwise.
     std::string StoppedBecause;
+    // Why the run failed on the database's side (Voyager could not be read, or
+    // changed records were not updated); empty otherwise.  Its files are whole.
+    std::string DatabaseFailure;
+    // Whether the reader has read a record in this run: a connection once made
+    // and then lost is waited for, as the update component's restart waits.
+    bool ReaderHasRead = false;
     // The next ID stored for the next run; empty when none was stored.
     std::string NextIdStored;
     // The record as read, octet for octet, when the record handed to the

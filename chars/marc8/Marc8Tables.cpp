@@ -9,6 +9,7 @@
 namespace quillmark::marc8 {
 
 #include "chars/marc8/generated/EaccTable.inc"
+#include "chars/marc8/generated/Marc8ScriptMarks.inc"
 #include "chars/marc8/generated/Marc8SetTables.inc"
 
 static_assert(std::size(kEaccRows) == 15739);
@@ -46,6 +47,22 @@ std::span<const Marc8ByteRow> Marc8SetRows(Marc8Set set) {
 }
 
 std::span<const Marc8ByteRow> Marc8LatinVRows() { return kLatinVBytes; }
+
+std::span<const ScriptMarkRow> ScriptMarkRows() { return kScriptMarkRows; }
+
+const ScriptMarkRow* FindScriptMark(char32_t ucs) {
+    const auto* end = std::end(kScriptMarkRows);
+    const auto* it = std::lower_bound(std::begin(kScriptMarkRows), end, ucs,
+                                      [](const ScriptMarkRow& row, char32_t u) { return row.ucs < u; });
+    return it != end && it->ucs == ucs ? it : nullptr;
+}
+
+std::string_view GreekDecomposition(char32_t ucs) {
+    const auto* end = std::end(kGreekDecompositionRows);
+    const auto* it = std::lower_bound(std::begin(kGreekDecompositionRows), end, ucs,
+                                      [](const GreekDecompositionRow& row, char32_t u) { return row.ucs < u; });
+    return it != end && it->ucs == ucs ? it->letterAndMarks : std::string_view();
+}
 
 namespace {
 

@@ -25,6 +25,16 @@ struct Utf8ToMarc8Row {
     char table;  // table code of the set the byte belongs to
 };
 
+struct ScriptMarkRow {
+    char32_t ucs;
+    std::uint8_t combiningClass;  // Unicode's canonical combining class
+};
+
+struct GreekDecompositionRow {
+    char32_t ucs;
+    std::string_view letterAndMarks;  // UTF-8: the base letter, then its marks
+};
+
 struct EaccRow {
     std::uint32_t code;  // three bytes, first byte highest
     char32_t ucs;
@@ -54,6 +64,16 @@ std::span<const Utf8ToMarc8Row> Utf8ToMarc8Rows();
 std::span<const Utf8ToMarc8Row> Utf8ToMarc8RowsV();
 std::span<const Utf8ToMarc8Row> Utf8ToMarc8RowsO();
 const Utf8ToMarc8Row* FindUtf8ToMarc8Row(std::span<const Utf8ToMarc8Row> rows, char32_t ucs);
+
+// The characters LC's tables mark combining in the Hebrew, Arabic and Greek sets,
+// beyond ANSEL's own marks: in MARC-8 each precedes the letter it modifies.
+std::span<const ScriptMarkRow> ScriptMarkRows();
+// The row of such a character, or nullptr.
+const ScriptMarkRow* FindScriptMark(char32_t ucs);
+
+// The canonical decomposition of a precomposed Greek letter that the Greek set
+// holds as its letter and marks; empty for any other character.
+std::string_view GreekDecomposition(char32_t ucs);
 
 // EACC rows in code order.
 std::span<const EaccRow> EaccRows();

@@ -9,7 +9,7 @@ namespace quillmark::marc8 {
 
 #include "chars/marc8/generated/SubstitutionTables.inc"
 
-static_assert(std::size(kSubstitutionRows) == 493 + 2 + 31);
+static_assert(std::size(kSubstitutionRows) == 493 + 2 + 30);
 static_assert(std::size(kPrivateUseRows) == 230);
 
 std::span<const SubstitutionRow> SubstitutionRows() { return kSubstitutionRows; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "chars/marc8/Marc8Tables.h"
 #include "chars/marc8/Utf8Octets.h"
 
 namespace quillmark::translation {
@@ -74,6 +75,23 @@ const CombiningMarkInfo* Utf8Mark(std::string_view utf8) {
     return nullptr;
 }
 
+int MarkClassOfCodePoint(char32_t cp) {
+    for (const auto& m : kMarks) {
+        if (m.codePoint == cp) return m.combiningClass;
+    }
+    const marc8::ScriptMarkRow* row = marc8::FindScriptMark(cp);
+    return row != nullptr ? row->combiningClass : -1;
+}
+
+int MarkClassOfUtf8(std::string_view utf8) {
+    // Every such mark is U+03xx, a Hebrew point (0xD6, 0xD7), an Arabic vowel (0xD9)
+    // or U+FB1E and U+FE20-FE23 (0xEF): the letters of a text are asked no further.
+    if (utf8.size() < 2 || utf8.size() > 3) return -1;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead != 0xCC && lead != 0xCD && lead != 0xD6 && lead != 0xD7 && lead != 0xD9 && lead != 0xEF) return -1;
+    return MarkClassOfCodePoint(DecodeUtf8(utf8));
+}
+
 std::string CodePointToUtf8(char32_t cp) { return marc8::EncodeUtf8(cp); }
 
 char32_t DecodeUtf8(std::string_view s) {
@@ -92,9 +110,9 @@ char32_t DecodeUtf8(std::string_view s) {
 }
 
 void MarkBuffer::PushUtf8(std::string_view utf8) {
-    const auto* m = Utf8Mark(utf8);
-    if (m == nullptr) return;
-    entries_.push_back({std::string(utf8), m->combiningClass,
+    const int markClass = MarkClassOfUtf8(utf8);
+    if (markClass < 0) return;
+    entries_.push_back({std::string(utf8), static_cast<std::int16_t>(markClass),
                         static_cast<std::int16_t>(entries_.size() + 1)});
 }
 

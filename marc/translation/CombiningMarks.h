@@ -25,6 +25,13 @@ const CombiningMarkInfo* Marc8Mark(unsigned char byte);
 // The mark whose UTF-8 form is exactly `utf8`, or nullptr.
 const CombiningMarkInfo* Utf8Mark(std::string_view utf8);
 
+// The combining class of a character that MARC-8 writes before the letter it
+// modifies: one of ANSEL's marks above, or a character LC's tables mark combining
+// in the Hebrew, Arabic or Greek set (a Hebrew point, an Arabic vowel, the Greek
+// rough breathing); -1 for any other character.
+int MarkClassOfUtf8(std::string_view utf8);
+int MarkClassOfCodePoint(char32_t cp);
+
 inline bool IsMarc8MarkByte(unsigned char b) { return (b >= 0xE0 && b <= 0xFB) || b == 0xFE; }
 
 // The UTF-8 octets of a code point; empty for surrogates and values past U+10FFFF.
@@ -52,8 +59,8 @@ struct CombiningMarkEntry {
 // translation keep the cataloguer's order of two marks on one letter.
 class MarkBuffer {
 public:
-    // Buffers a mark given as UTF-8 octets or as one MARC-8 byte; a text that is
-    // no combining mark is ignored.
+    // Buffers a mark given as UTF-8 octets (any mark MarkClassOfUtf8 knows) or as
+    // one ANSEL byte; a text that is no combining mark is ignored.
     void PushUtf8(std::string_view utf8);
     void PushMarc8(unsigned char byte);
     // The ordered marks joined, and the buffer emptied.

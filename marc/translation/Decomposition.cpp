@@ -126,6 +126,9 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
     // The last character looked up, kept in place of a string: at most four octets.
     char last[4];
     std::size_t lastSize = 0;
+    // Whether a character was replaced: only that collapses the field's runs of
+    // blanks, which a double-width mark split into halves leaves as they stand.
+    bool replacedAny = false;
     // Walking from the end keeps the positions still to be visited valid.
     std::size_t end = text.size();  // one past the last octet of the current character
     while (end > 0) {
@@ -138,7 +141,7 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
         if (stray) {
             // A Windows-1252 byte that slipped into UTF-8 text.
             text.replace(p, 1, MsoftAscii2Marc(std::string_view(text).substr(p, 1), true, "U"));
-            changed = true;
+            changed = replacedAny = true;
         } else if (n >= 2 && p + n <= text.size()) {
             bool complete = true;
             for (std::size_t k = 1; k < n; ++k) {
@@ -161,7 +164,11 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
                     continue;
                 }
                 std::size_t afterNext = text.size();
-                if (next < text.size()) {
+                if (next < text.size() && (text[next] == kSubfieldDelimiter || text[next] == '\x1E')) {
+                    // No letter after it in its subfield: the right half ends the
+                    // subfield, never crossing the delimiter.
+                    afterNext = next;
+                } else if (next < text.size()) {
                     afterNext = std::min(text.size(),
                                          next + static_cast<std::size_t>(Utf8LeadLength(
                                                     static_cast<unsigned char>(text[next]))));
@@ -175,7 +182,7 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
                 if (Replaced(replaced, ch)) {
                     if (std::optional<std::string> replacement = marc8::SubstituteCharacter(ch)) {
                         text.replace(p, n, *replacement);
-                        changed = true;
+                        changed = replacedAny = true;
                     }
                 }
             }
@@ -183,7 +190,7 @@ std::string DecomposeUnicodeCharactersInString(std::string_view field, bool& cha
         end = p;
     }
     if (lastLookedUp != nullptr && lastSize != 0) lastLookedUp->assign(last, lastSize);
-    return changed ? CollapseBlanks(text) : text;
+    return replacedAny ? CollapseBlanks(text) : text;
 }
 
 bool SubstitutionReplaces(std::string_view ch) { return Replaced(ReplacedCharacters(), ch); }

@@ -60,7 +60,10 @@ std::string SplitDoubleWidth(std::string text) {
             j += CharLength(text, j);
         }
         if (j >= text.size()) continue;  // no letter after the mark: it stays
-        const std::size_t after = j + CharLength(text, j);
+        // With no letter after it in its subfield, the right half ends the subfield:
+        // a delimiter is never the letter a mark spans.
+        const bool subfieldEnds = text[j] == kSubfieldDelimiter || text[j] == '\x1E';
+        const std::size_t after = subfieldEnds ? j : j + CharLength(text, j);
         text.insert(after, right);
         text.replace(i, 2, left);
     }

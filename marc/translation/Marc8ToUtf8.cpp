@@ -115,11 +115,6 @@ private:
     std::uint8_t size_ = 0;
 };
 
-bool IsLatinMarkSet(const SetCode& code) {
-    const std::string_view c = code.View();
-    return c.size() == 1 && std::string_view("1234sgbp").find(c[0]) != std::string_view::npos;
-}
-
 std::size_t FirstCharLength(std::string_view s) {
     if (s.empty()) return 0;
     const auto n = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(s[0])));
@@ -127,12 +122,10 @@ std::size_t FirstCharLength(std::string_view s) {
 }
 
 // One set in force, resolved once for every run of text read in it: its reader,
-// when the lookup has one, and whether it is one of the Latin sets, whose
-// combining marks move after their base.
+// when the lookup has one.
 struct SetInForce {
     SetCode code;
     std::optional<marc8::Marc8SetReader> reader;
-    bool latinMarks = false;
 };
 
 // The set designated as G0 or as G1, with the one designated before it: text
@@ -148,7 +141,6 @@ public:
         if (held_ < 2 || set.code != code) {
             set.code = code;
             set.reader = lookup.Marc2Utf8SetReader(convention, code.View());
-            set.latinMarks = IsLatinMarkSet(code);
             held_ = std::min(held_ + 1, 2);
         }
         return true;
@@ -164,8 +156,8 @@ private:
 // The G0 and G1 sets in force for the runs of one field.
 class SetsInForce {
 public:
-    SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention, std::string_view tag)
-        : lookup_(lookup), convention_(convention), is880_(tag == "880") {}
+    SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention)
+        : lookup_(lookup), convention_(convention) {}
 
     void Designate(const SetCode& g0, const SetCode& g1) {
         if (g0_.Designate(lookup_, convention_, g0)) {
@@ -180,28 +172,16 @@ public:
     std::string_view Convention() const { return convention_; }
     bool EastAsian() const { return eastAsian_; }
     bool AsciiG0() const { return asciiG0_; }
-    // Every mark moves after its base in an East Asian run and in an 880 field.
-    bool MarksMove(const SetInForce& set) const { return eastAsian_ || is880_ || set.latinMarks; }
     const SetInForce& G0() const { return g0_.Current(); }
     const SetInForce& G1() const { return g1_.Current(); }
 
 private:
     const Marc8CharacterLookup& lookup_;
     std::string_view convention_;
-    bool is880_;
     bool eastAsian_ = false;
     bool asciiG0_ = false;
     SetSlot g0_, g1_;
 };
-
-// Whether a character's UTF-8 octets may be a combining mark: every mark is
-// U+0300-U+036F (led by 0xCC or 0xCD) or U+FE20-U+FE2F (0xEF 0xB8), and the letters
-// of a script run are asked no further.
-bool MayBeMark(std::string_view utf8) {
-    if (utf8.empty()) return false;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    return lead == 0xCC || lead == 0xCD || lead == 0xEF;
-}
 
 // One run of text read in the sets in force, appended to `out`.  `changed` and
 // `error` are only ever set.
@@ -286,7 +266,9 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             if (utf8.size() == 1 && utf8[0] == kSubfieldDelimiter) {
                 marks.FlushInto(out);
                 out.push_back(kSubfieldDelimiter);
-            } else if (sets.MarksMove(set) && MayBeMark(utf8) && Utf8Mark(utf8) != nullptr) {
+            } else if (MarkClassOfUtf8(utf8) >= 0) {
+                // A mark precedes the letter it modifies in MARC-8, in every set
+                // and every field: it follows that letter in UTF-8.
                 marks.PushUtf8(utf8);
                 changed = true;
             } else {
@@ -368,26 +350,31 @@ std::string_view CutSegment(std::string_view& remaining, const SetCode& currentG
                 nextG0 = remaining.substr(1, 1);
                 removed = 2;
             } else if ((has(1, '(') || has(1, ')')) && has(2, '!')) {
-                (remaining[1] == '(' ? nextG0 : nextG1) = code(remaining.substr(1, 2), 3);
+                if (has(1, ')') && has(3, 'E')) {
+                    // ANSEL into G1: the default G1 set.
+                    nextG1 = "s";
+                } else {
+                    (remaining[1] == '(' ? nextG0 : nextG1) = code(remaining.substr(1, 2), 3);
+                }
                 removed = 4;
             } else if (has(1, '$')) {
+                // A multibyte set designated as G0 leaves G1 as it is, and the other
+                // way round.
                 if (has(2, ',')) {
                     // ESC $ , F designates the multibyte set F as G0, as ESC $ F does.
                     nextG0 = code("$", 3);
-                    nextG1 = nextG0;
                     removed = 4;
                 } else if (has(2, ')') || has(2, '-')) {
-                    // A multibyte G1 set: G0 stays as it is.
                     nextG1 = code("$)", 3);
                     removed = 4;
                 } else {
                     nextG0 = code("$", 2);
-                    nextG1 = nextG0;
                 }
             } else if (has(1, '(') || has(1, ')')) {
-                // "(B" and ")B" designate ASCII, the default set.
+                // "(B" and ")B" designate ASCII, the default set; ")E", the
+                // shorthand of ")!E" that other readers take, designates ANSEL.
                 SetCode& next = remaining[1] == '(' ? nextG0 : nextG1;
-                next = has(2, 'B') ? SetCode("s") : code(remaining.substr(1, 1), 2);
+                next = has(2, 'B') || (has(1, ')') && has(2, 'E')) ? SetCode("s") : code(remaining.substr(1, 1), 2);
             } else {
                 nextG0 = code(remaining.substr(1, std::min<std::size_t>(1, remaining.size() - 1)), 2);
             }
@@ -408,18 +395,7 @@ std::string_view CutSegment(std::string_view& remaining, const SetCode& currentG
         segment = remaining;
         remaining = {};
     }
-    if (!(nextG0 == currentG0) && nextG1 == currentG1) {
-        const std::string_view g0 = nextG0.View();
-        if (g0 == "(2" || g0 == "(S") {
-            nextG1 = ")!E";
-        } else if (g0 == "(N") {
-            nextG1 = ")Q";
-        } else if (g0 == "(3") {
-            nextG1 = ")4";
-        } else {
-            nextG1 = "s";
-        }
-    }
+    // A G0 escape changes only G0: G1 stays what was last designated to it.
     return segment;
 }
 
@@ -435,13 +411,13 @@ void NextCharacterSetSegment(std::string_view& remaining, std::string& segment,
 }
 
 void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view convention,
-                            const std::string& g0, const std::string& g1, std::string_view tag,
+                            const std::string& g0, const std::string& g1, std::string_view /*tag*/,
                             std::string& text, bool& changed, bool& error) {
     if (text.empty()) {
         changed = false;
         return;
     }
-    SetsInForce sets(lookup, convention, tag);
+    SetsInForce sets(lookup, convention);
     sets.Designate(SetCode(g0), SetCode(g1));
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -621,7 +597,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8T
         return;
     }
 
-    SetsInForce sets(lookup, settings.convention, tag);
+    SetsInForce sets(lookup, settings.convention);
     SetCode g0("s"), g1("s"), nextG0 = g0, nextG1 = g1;
     std::string& result = storage.result;
     std::string& carried = storage.carried;

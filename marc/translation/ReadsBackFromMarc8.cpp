@@ -120,11 +120,12 @@ bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
                 cp = (cp << 6) | (next & 0x3F);
             }
             if (cp == 0xFFFD || !readsBack(cp)) return false;
-            const CombiningMarkInfo* mark =
-                (cp >= 0x300 && cp <= 0x36F) || (cp >= 0xFE20 && cp <= 0xFE2F) ? Utf8Mark(ch) : nullptr;
-            if (mark != nullptr) {
-                if (!afterLetter || mark->combiningClass < lastClass) return false;
-                lastClass = mark->combiningClass;
+            // Any mark MARC-8 writes before its letter: ANSEL's, the Hebrew points,
+            // the Arabic vowels and the Greek marks.
+            const int markClass = MarkClassOfUtf8(ch);
+            if (markClass >= 0) {
+                if (!afterLetter || markClass < lastClass) return false;
+                lastClass = markClass;
             } else {
                 afterLetter = true;
                 lastClass = 0;

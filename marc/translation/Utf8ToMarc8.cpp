@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "chars/OctetWords.h"
+#include "chars/marc8/Marc8Tables.h"
 #include "marc/SubfieldDelimiter.h"
 #include "marc/translation/CombiningMarks.h"
 #include "platform/AsciiDigit.h"
@@ -64,29 +67,147 @@ private:
 };
 
 // Combining marks met while the text is read backwards, held until their base
-// is written in front of them.  One mark, the common case, is kept as its byte;
-// two or more are put in order by the mark buffer.
+// is written in front of them: ANSEL's marks and those of the Hebrew, Arabic and
+// Greek sets, each with the set its byte belongs to.
 class HeldMarks {
 public:
-    void Push(unsigned char byte) {
-        if (count_ == 1) ordered_.PushMarc8(single_);
-        if (count_ == 0) single_ = byte;
-        else ordered_.PushMarc8(byte);
-        ++count_;
-    }
-    [[nodiscard]] bool Empty() const { return count_ == 0; }
-    // Writes the marks in front of the text and lets them go.
-    void PrependTo(FrontBuilder& out) {
-        if (count_ == 1) out.Prepend(static_cast<char>(single_));
-        else out.Prepend(ordered_.FlushReversed());
+    void Push(char table, unsigned char byte, int markClass) {
+        const Held mark{table, byte, static_cast<std::int16_t>(markClass)};
+        // A letter carries a few marks: they are held without an allocation.
+        if (count_ < inline_.size() && spilled_.empty()) {
+            inline_[count_++] = mark;
+            return;
+        }
+        if (spilled_.empty()) spilled_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+        spilled_.push_back(mark);
         count_ = 0;
+    }
+    [[nodiscard]] bool Empty() const { return count_ == 0 && spilled_.empty(); }
+    // Writes the marks in front of the text, in order of class and, within a
+    // class, in their order in the text, and lets them go.  `current` is the set
+    // of the text to the right; `openRun` writes the escape that opens it.  Marks
+    // on a Greek letter are written in the Greek set, which holds the grave, the
+    // acute, the diaeresis and the smooth breathing as ANSEL does.
+    template <class OpenRun>
+    void PrependTo(FrontBuilder& out, char& current, char baseTable, OpenRun openRun) {
+        Held* first = spilled_.empty() ? inline_.data() : spilled_.data();
+        Held* last = first + (spilled_.empty() ? count_ : spilled_.size());
+        std::reverse(first, last);
+        // An insertion sort: stable, as the order within a class must be, and
+        // without the buffer a general stable sort takes.
+        for (Held* i = first; i != last; ++i) {
+            for (Held* j = i; j != first && j->markClass < (j - 1)->markClass; --j) std::swap(*j, *(j - 1));
+        }
+        for (Held* it = last; it != first;) {
+            --it;
+            Held mark = *it;
+            if (baseTable == '8' && mark.table == '1') GreekSetMark(mark);
+            // ANSEL's marks are written in the Latin set, the others in their own.
+            if (mark.table != current) {
+                if (current != 0) openRun(current);
+                current = mark.table;
+            }
+            out.Prepend(static_cast<char>(mark.byte));
+        }
+        count_ = 0;
+        spilled_.clear();
     }
 
 private:
-    int count_ = 0;
-    unsigned char single_ = 0;
-    MarkBuffer ordered_;
+    struct Held {
+        char table;
+        unsigned char byte;
+        std::int16_t markClass;
+    };
+    static void GreekSetMark(Held& mark) {
+        static constexpr std::array<std::pair<unsigned char, unsigned char>, 4> kGreek{
+            {{0xE1, 0x21}, {0xE2, 0x22}, {0xE8, 0x23}, {0xFE, 0x25}}};
+        for (const auto& [ansel, greek] : kGreek) {
+            if (mark.byte == ansel) {
+                mark.table = '8';
+                mark.byte = greek;
+            }
+        }
+    }
+    std::array<Held, 8> inline_{};
+    std::size_t count_ = 0;
+    std::vector<Held> spilled_;  // when a text holds more marks in a row
 };
+
+// U+031B COMBINING HORN: MARC-8 holds it only in ANSEL's o and u with horn.
+constexpr std::string_view kHorn = "\xCC\x9B";
+
+// Whether a text holds what ComposeForMarc8 changes: a horn, or a letter of the
+// Greek blocks (lead octets 0xCE, 0xCF; U+1F00-U+1FFF begins 0xE1 0xBC-0xBF).
+bool MayNeedComposing(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b == 0xCE || b == 0xCF) return true;
+        if (b == 0xCC && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x9B) return true;
+        if (b == 0xE1 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xFC) == 0xBC)
+            return true;
+    }
+    return false;
+}
+
+// The text in the forms MARC-8 holds: a precomposed Greek letter becomes its
+// letter and marks, which the Greek set holds; a u or o followed by marks among
+// which stands a horn becomes ANSEL's u or o with horn followed by the other
+// marks, as the precomposed Vietnamese letters are written.
+std::string_view ComposeForMarc8(std::string_view utf8, std::string& scratch) {
+    if (!MayNeedComposing(utf8)) return utf8;
+    scratch.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(Utf8LeadLength(lead)), utf8.size() - i);
+        const std::string_view ch = utf8.substr(i, n);
+        i += n;
+        if (n > 1) {
+            if (const std::string_view parts = marc8::GreekDecomposition(DecodeUtf8(ch)); !parts.empty()) {
+                scratch += parts;
+                continue;
+            }
+        }
+        const char letter = n == 1 ? ch[0] : '\0';
+        if (letter != 'u' && letter != 'o' && letter != 'U' && letter != 'O') {
+            scratch += ch;
+            continue;
+        }
+        // The marks that follow the letter; a horn among them joins it.
+        std::size_t end = i;
+        bool horn = false;
+        while (end < utf8.size()) {
+            const std::size_t m =
+                std::min<std::size_t>(static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[end]))),
+                                      utf8.size() - end);
+            const std::string_view mark = utf8.substr(end, m);
+            if (mark == kHorn) horn = true;
+            else if (MarkClassOfUtf8(mark) < 0) break;
+            end += m;
+        }
+        if (!horn) {
+            scratch += ch;
+            continue;
+        }
+        switch (letter) {
+            case 'u': scratch += "\xC6\xB0"; break;  // U+01B0
+            case 'o': scratch += "\xC6\xA1"; break;  // U+01A1
+            case 'U': scratch += "\xC6\xAF"; break;  // U+01AF
+            default: scratch += "\xC6\xA0"; break;   // U+01A0
+        }
+        bool dropped = false;
+        for (std::size_t k = i; k < end;) {
+            const std::size_t m = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(utf8[k])));
+            const std::string_view mark = utf8.substr(k, m);
+            if (mark == kHorn && !dropped) dropped = true;
+            else scratch += mark;
+            k += m;
+        }
+        i = end;
+    }
+    return scratch;
+}
 
 }  // namespace
 
@@ -366,6 +487,8 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
         if (is880) NoteCodeMet('1', recordCodes, fieldCodes);
         return;
     }
+    std::string composed;
+    utf8 = ComposeForMarc8(utf8, composed);
     FrontBuilder out(marc8, head.size() + utf8.size() + 16);
     HeldMarks marks;
     char current = 0;  // the set of the text already written (to the right); 0 before any
@@ -396,7 +519,7 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             while (start > 0 && IsPlainAscii(utf8[start - 1])) --start;
             enterLatin();
             out.Prepend(utf8[end - 1]);
-            if (!marks.Empty()) marks.PrependTo(out);
+            if (!marks.Empty()) marks.PrependTo(out, current, '1', openRun);
             out.Prepend(utf8.substr(start, end - 1 - start));
             end = start;
             continue;
@@ -438,11 +561,16 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             changed = true;
             reference = NumericCharacterReference(wellFormed ? DecodeUtf8(ch) : 0xFFFD);
             form.table = '1';
-        } else if (form.table == '1' && form.length == 1 &&
-                   IsMarc8MarkByte(static_cast<unsigned char>(form.bytes[0]))) {
-            marks.Push(static_cast<unsigned char>(form.bytes[0]));
-            changed = changed || form.changed;
-            continue;
+        } else if (form.length == 1) {
+            // A mark of any set is written before the letter it modifies.
+            const auto byte = static_cast<unsigned char>(form.bytes[0]);
+            const int markClass = form.table == '1' ? (IsMarc8MarkByte(byte) ? Marc8Mark(byte)->combiningClass : -1)
+                                                    : MarkClassOfUtf8(ch);
+            if (markClass >= 0) {
+                marks.Push(form.table, byte, markClass);
+                changed = changed || form.changed;
+                continue;
+            }
         }
         const char code = form.table;
         if (current == 0) current = code;
@@ -455,21 +583,12 @@ void ConvertTextToMarc8(const Marc8CharacterLookup& lookup, std::string_view con
             current = code;
         }
         out.Prepend(form.error ? std::string_view(reference) : form.Bytes());
-        if (!marks.Empty()) {
-            if (current != '1') {
-                openRun(current);
-                current = '1';
-            }
-            marks.PrependTo(out);
-        }
+        if (!marks.Empty()) marks.PrependTo(out, current, code, openRun);
         changed = changed || form.changed;
     }
     if (!marks.Empty()) {
-        if (current != 0 && current != '1') {
-            openRun(current);
-            current = '1';
-        }
-        marks.PrependTo(out);
+        // Marks at the start of the text, with no letter before them.
+        marks.PrependTo(out, current, current == 0 ? '1' : current, openRun);
     }
     if (current != 0 && current != '1') {
         // A piece that opens in another set than Latin needs its designation too.

@@ -1,7 +1,14 @@
-// The lenient MARCXML reader: a small tokenizer and the record structure.
+// The MARCXML readers: the record elements of a document through libxml2, and
+// the lenient reader of one record's text (a small tokenizer and the record structure).
 #include "marc/xml/MarcXmlReader.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 
 #include "marc/xml/EntityDecoding.h"
@@ -165,6 +172,8 @@ struct Namespaces {
 
 Namespaces CollectNamespaces(std::string_view text) {
     Namespaces ns;
+    // A text that declares none (as the file reader hands records on) needs no pass.
+    if (text.find("xmlns") == std::string_view::npos) return ns;
     Tokenizer t(text);
     std::string body;
     Tag tag;
@@ -311,6 +320,351 @@ std::vector<std::string> SplitMarcXmlRecords(std::string_view text) {
     for (const MarcXmlRecord& r : ReadMarcXml(text))
         out.push_back(open + std::string(text.substr(r.begin, r.end - r.begin)) + "</collection>");
     return out;
+}
+
+}  // namespace quillmark::xml
+
+// ----- The record elements of a document, read by libxml2's streaming reader -----
+
+namespace quillmark::xml {
+namespace {
+
+// The program reads the file it is given and nothing else: an external entity
+// or DTD is never fetched, from the network or from a file.
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+
+void RefuseExternalEntities() {
+    static const bool refused = [] {
+        xmlSetExternalEntityLoader(RefuseExternalEntity);
+        return true;
+    }();
+    (void)refused;
+}
+
+// Entities expanded, nothing fetched from the network; CDATA sections read as text.
+constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_COMPACT;
+
+bool Is(const xmlChar* name, const char* wanted) {
+    return name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
+}
+
+// Text as element content: it reads back as the parser read it.
+void AppendEscaped(std::string& out, const xmlChar* text, bool attribute) {
+    if (text == nullptr) return;
+    std::string_view rest(reinterpret_cast<const char*>(text));
+    const std::string_view special = attribute ? std::string_view("&<>\"") : std::string_view("&<>");
+    for (;;) {
+        const std::size_t at = rest.find_first_of(special);
+        out.append(rest.substr(0, at));
+        if (at == std::string_view::npos) return;
+        switch (rest[at]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += "&quot;"; break;
+        }
+        rest.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+// One node of the document as the streaming reader gives it, or as the tree the
+// parser built before a fault gives it.
+struct Node {
+    int Type = 0;  // XML_READER_TYPE_*
+    int Depth = 0;
+    const xmlChar* Name = nullptr;
+    const xmlChar* Namespace = nullptr;
+    const xmlChar* Value = nullptr;
+    bool Empty = false;
+    // The element's attribute; the caller frees it (xmlFree).
+    std::function<xmlChar*(const char*)> Attribute;
+};
+
+struct MarcXmlFileReader::State {
+    std::string Path;
+    std::string_view Memory;
+    bool InMemory = false;
+    xmlTextReaderPtr Reader = nullptr;
+    bool Done = false;
+    // The parser's first error, with its place, and the element open there.
+    std::string Error;
+    xmlNodePtr OpenAtFault = nullptr;
+    // The record element being read: its namespace and depth, its text so far.
+    bool InRecord = false;
+    std::string RecordNamespace;
+    bool RecordHasNamespace = false;
+    int RecordDepth = 0;
+    std::string Text;
+    // The element whose text is taken (leader, control field, subfield), by depth,
+    // with its end tag; and whether a data field is open.
+    int CaptureDepth = -1;
+    const char* CaptureEnd = "";
+    int DataFieldDepth = -1;
+    // Records framed from the parser's tree after a fault, still to be handed on.
+    std::deque<std::string> Framed;
+
+    bool SameNamespace(const xmlChar* ns) const {
+        if (ns == nullptr) return !RecordHasNamespace;
+        return RecordHasNamespace && RecordNamespace == reinterpret_cast<const char*>(ns);
+    }
+
+    // Takes one node; true when it ended a record element, whose text is then in `record`.
+    bool Take(const Node& n, std::string& record);
+};
+
+namespace {
+
+void NoteError(void* state, xmlErrorPtr error) {
+    auto* s = static_cast<MarcXmlFileReader::State*>(state);
+    if (error == nullptr || error->level < XML_ERR_ERROR || !s->Error.empty()) return;
+    std::string message = error->message != nullptr ? error->message : "the document is not well-formed";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    s->Error = "line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ": " + message;
+    // The element the parser had open: it and its ancestors never ended.
+    if (error->domain == XML_FROM_PARSER && error->ctxt != nullptr)
+        s->OpenAtFault = static_cast<xmlParserCtxtPtr>(error->ctxt)->node;
+}
+
+// The element's attribute, written as XmlRecordIn reads it, when it has it.
+void AppendAttribute(std::string& out, const Node& n, const char* name) {
+    xmlChar* value = n.Attribute(name);
+    if (value == nullptr) return;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(out, value, true);
+    out += '"';
+    xmlFree(value);
+}
+
+bool IsOpenAtFault(xmlNodePtr node, xmlNodePtr open) {
+    for (xmlNodePtr n = open; n != nullptr; n = n->parent)
+        if (n == node) return true;
+    return false;
+}
+
+// The nodes of the parser's tree in document order from a node on, as the
+// streaming reader would have given them: a node's children after it (unless
+// `entered`, its children not yet given), its end, its next siblings, then its
+// parent's end and the parent's next siblings.  Elements still open at the
+// fault have no end.
+class TreeWalk {
+public:
+    TreeWalk(xmlNodePtr open, const std::function<void(const Node&)>& take) : open_(open), take_(take) {}
+
+    void From(xmlNodePtr node, int depth, bool childrenToCome) {
+        if (childrenToCome) {
+            Children(node, depth);
+            End(node, depth);
+        }
+        for (;;) {
+            for (xmlNodePtr next = node->next; next != nullptr; next = next->next) Whole(next, depth);
+            node = node->parent;
+            --depth;
+            if (node == nullptr || node->type != XML_ELEMENT_NODE) return;
+            End(node, depth);
+        }
+    }
+
+    void Whole(xmlNodePtr node, int depth) {
+        Node n;
+        n.Depth = depth;
+        if (node->type == XML_ELEMENT_NODE) {
+            n.Type = XML_READER_TYPE_ELEMENT;
+            n.Name = node->name;
+            n.Namespace = node->ns != nullptr ? node->ns->href : nullptr;
+            n.Empty = node->children == nullptr && !IsOpenAtFault(node, open_);
+            n.Attribute = [node](const char* name) { return xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name)); };
+            take_(n);
+            if (n.Empty) return;
+            Children(node, depth);
+            End(node, depth);
+        } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            n.Type = XML_READER_TYPE_TEXT;
+            n.Value = node->content;
+            take_(n);
+        }
+    }
+
+private:
+    void Children(xmlNodePtr node, int depth) {
+        for (xmlNodePtr child = node->children; child != nullptr; child = child->next) Whole(child, depth + 1);
+    }
+
+    void End(xmlNodePtr node, int depth) {
+        if (IsOpenAtFault(node, open_)) return;
+        Node n;
+        n.Type = XML_READER_TYPE_END_ELEMENT;
+        n.Depth = depth;
+        n.Name = node->name;
+        take_(n);
+    }
+
+    xmlNodePtr open_;
+    const std::function<void(const Node&)>& take_;
+};
+
+}  // namespace
+
+bool MarcXmlFileReader::State::Take(const Node& n, std::string& record) {
+    if (n.Type == XML_READER_TYPE_ELEMENT) {
+        if (!InRecord) {
+            if (!Is(n.Name, "record") || !(n.Namespace == nullptr || Is(n.Namespace, kSlim.data()))) return false;
+            Text = "<record>";
+            if (n.Empty) {
+                record = Text + "</record>";
+                return true;
+            }
+            InRecord = true;
+            RecordHasNamespace = n.Namespace != nullptr;
+            RecordNamespace = n.Namespace != nullptr ? reinterpret_cast<const char*>(n.Namespace) : "";
+            RecordDepth = n.Depth;
+            CaptureDepth = DataFieldDepth = -1;
+            return false;
+        }
+        if (!SameNamespace(n.Namespace) || CaptureDepth >= 0) return false;
+        const char* end = nullptr;
+        if (n.Depth == RecordDepth + 1 && Is(n.Name, "leader")) {
+            Text += "<leader>";
+            end = "</leader>";
+        } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "controlfield")) {
+            Text += "<controlfield";
+            AppendAttribute(Text, n, "tag");
+            Text += '>';
+            end = "</controlfield>";
+        } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "datafield")) {
+            Text += "<datafield";
+            AppendAttribute(Text, n, "tag");
+            AppendAttribute(Text, n, "ind1");
+            AppendAttribute(Text, n, "ind2");
+            Text += '>';
+            if (n.Empty) {
+                Text += "</datafield>";
+            } else {
+                DataFieldDepth = n.Depth;
+            }
+            return false;
+        } else if (DataFieldDepth >= 0 && n.Depth == DataFieldDepth + 1 && Is(n.Name, "subfield")) {
+            Text += "<subfield";
+            AppendAttribute(Text, n, "code");
+            Text += '>';
+            end = "</subfield>";
+        } else {
+            return false;
+        }
+        if (n.Empty) {
+            Text += end;
+        } else {
+            CaptureDepth = n.Depth;
+            CaptureEnd = end;
+        }
+        return false;
+    }
+    if (!InRecord) return false;
+    if (n.Type == XML_READER_TYPE_TEXT || n.Type == XML_READER_TYPE_CDATA ||
+        n.Type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || n.Type == XML_READER_TYPE_WHITESPACE) {
+        if (CaptureDepth >= 0 && n.Depth == CaptureDepth + 1) AppendEscaped(Text, n.Value, false);
+    } else if (n.Type == XML_READER_TYPE_END_ELEMENT) {
+        if (n.Depth == CaptureDepth) {
+            Text += CaptureEnd;
+            CaptureDepth = -1;
+        } else if (n.Depth == DataFieldDepth && CaptureDepth < 0) {
+            Text += "</datafield>";
+            DataFieldDepth = -1;
+        } else if (n.Depth == RecordDepth) {
+            InRecord = false;
+            record = std::move(Text);
+            record += "</record>";
+            Text.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+MarcXmlFileReader::MarcXmlFileReader(const std::string& path) : state_(std::make_unique<State>()) {
+    state_->Path = path;
+}
+
+MarcXmlFileReader::MarcXmlFileReader(std::string_view document, InMemory) : state_(std::make_unique<State>()) {
+    state_->Memory = document;
+    state_->InMemory = true;
+}
+
+MarcXmlFileReader::~MarcXmlFileReader() {
+    if (state_->Reader != nullptr) xmlFreeTextReader(state_->Reader);
+}
+
+bool MarcXmlFileReader::Next(std::string& record) {
+    record.clear();
+    State& s = *state_;
+    if (!s.Framed.empty()) {
+        record = std::move(s.Framed.front());
+        s.Framed.pop_front();
+        return true;
+    }
+    if (s.Done) return false;
+    if (s.Reader == nullptr) {
+        RefuseExternalEntities();
+        s.Reader = s.InMemory ? xmlReaderForMemory(s.Memory.data(), static_cast<int>(s.Memory.size()), nullptr,
+                                                   nullptr, kParseOptions)
+                              : xmlReaderForFile(s.Path.c_str(), nullptr, kParseOptions);
+        if (s.Reader == nullptr) {
+            s.Done = true;
+            fault_ = "the document cannot be read";
+            return false;
+        }
+        xmlTextReaderSetStructuredErrorHandler(s.Reader, NoteError, &s);
+    }
+    // Where the reader stood: its node, the node's depth, and whether the node's
+    // children are still to come.
+    xmlNodePtr at = nullptr;
+    int atDepth = 0;
+    bool childrenToCome = false;
+    Node n;
+    n.Attribute = [&s](const char* name) {
+        return xmlTextReaderGetAttribute(s.Reader, reinterpret_cast<const xmlChar*>(name));
+    };
+    for (;;) {
+        const int step = xmlTextReaderRead(s.Reader);
+        if (step <= 0) break;
+        n.Type = xmlTextReaderNodeType(s.Reader);
+        n.Depth = xmlTextReaderDepth(s.Reader);
+        n.Name = xmlTextReaderConstLocalName(s.Reader);
+        n.Namespace = xmlTextReaderConstNamespaceUri(s.Reader);
+        n.Value = xmlTextReaderConstValue(s.Reader);
+        n.Empty = n.Type == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(s.Reader) == 1;
+        at = xmlTextReaderCurrentNode(s.Reader);
+        atDepth = n.Depth;
+        childrenToCome = n.Type == XML_READER_TYPE_ELEMENT && !n.Empty;
+        if (s.Take(n, record)) return true;
+    }
+    s.Done = true;
+    if (!s.Error.empty()) {
+        fault_ = s.Error;
+        // The parser reads ahead of the reader: the records it completed before
+        // the fault are in its tree, and are framed from there.
+        xmlNodePtr open = s.OpenAtFault;
+        const std::function<void(const Node&)> take = [&s](const Node& node) {
+            std::string framed;
+            if (s.Take(node, framed)) s.Framed.push_back(std::move(framed));
+        };
+        TreeWalk walk(open, take);
+        if (at != nullptr) {
+            walk.From(at, atDepth, childrenToCome);
+        } else if (open != nullptr && open->doc != nullptr) {
+            for (xmlNodePtr top = open->doc->children; top != nullptr; top = top->next) walk.Whole(top, 0);
+        }
+        if (s.InRecord) cut_ = s.Text;
+    }
+    xmlFreeTextReader(s.Reader);
+    s.Reader = nullptr;
+    if (s.Framed.empty()) return false;
+    record = std::move(s.Framed.front());
+    s.Framed.pop_front();
+    return true;
 }
 
 }  // namespace quillmark::xml

@@ -36,16 +36,15 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     // that keys a tag outside every range after the data fields).
     const std::shared_ptr<const RecordSettings> settingsBefore = settings_;
     NewRecord(leader.substr(6, 1), leader.substr(7, 1));
-    const std::string format = MarcRecordFormat();
-    std::vector<int> positions;
-    if (format == "A") {
-        positions = {17};
-    } else if (format.size() == 1 && std::string_view("BDFMPSU").find(format) != std::string_view::npos) {
-        positions = {17, 18, 19};
-    } else if (format == "H") {
-        positions = {17, 18};
+    // The leader is taken as written, as the ISO 2709 load takes it: only what
+    // writing works out afresh (the record's length and base address) and the
+    // character set the record is read into (leader/09) are not copied.  A leader
+    // written shorter than 24 characters keeps the new record's default in the
+    // positions it lacks.
+    for (std::size_t p = 5; p < in.leader.size() && p < 24; ++p) {
+        if (p == 9 || (p >= 12 && p <= 16)) continue;
+        ChangeLeaderValue(static_cast<int>(p), in.leader.substr(p, 1));
     }
-    for (int p : positions) ChangeLeaderValue(p, leader.substr(static_cast<std::size_t>(p), 1));
 
     // The fields of the text are loaded as the fields of an ISO 2709 record are,
     // one whole field at a time and in the order they come, so that the record

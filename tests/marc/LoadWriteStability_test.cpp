@@ -323,11 +323,9 @@ TEST(LoadWriteStability, ATerminatorThatEndsASubfieldOnlyInTheOutputSetIsLeftOut
     }
 }
 
-// A record with double-width marks made whole on load (the halves as they came, the
-// switch for whole marks on) kept its runs of blanks; the load of what was written
-// split the marks again, which collapses the runs, and the record changed.  The
-// load now leaves the field as that next load does.
-TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
+// A mark made whole on load, split again by the next load, leaves the blanks of
+// its field as they are, on both loads.
+TEST(LoadWriteStability, MarksMadeWholeOnLoadKeepTheBlanksOfTheirField) {
     constexpr unsigned kWholeMarks = 1u << 8;
     struct Case {
         int in;
@@ -355,8 +353,7 @@ TEST(LoadWriteStability, MarksMadeWholeOnLoadLeaveTheBlanksTheNextLoadLeaves) {
         r.MarcRecordIn(record);
         ASSERT_TRUE(r.FldFindFirst("245"));
         const std::string text = r.FldText();
-        EXPECT_EQ(text.find("  "), std::string::npos) << text;
-        EXPECT_NE(text.find("Tan ka"), std::string::npos) << text;
+        EXPECT_NE(text.find("Tan  ka"), std::string::npos) << text;
     }
 }
 

@@ -189,7 +189,7 @@ TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
     const std::vector<Special> specials = {
         {"UTF-8 e with acute", 'a', "\xC3\xA9", "e\xCC\x81", true},
         {"UTF-8 double-width ligature", 'a', "t\xCD\xA1s", "t\xEF\xB8\xA0s\xEF\xB8\xA1", true},
-        {"MARC-8 sharp s", ' ', "\xC7", "ss", true},
+        {"MARC-8 reference to the trade mark sign", ' ', "&#x2122;", "[TM]", true},
     };
     for (const Special& special : specials) {
         std::vector<std::string> records;

@@ -5,12 +5,16 @@
 // the object.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "voyager/TestDatabases.h"
@@ -94,6 +98,51 @@ public:
                  "_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID) VALUES (?, ?, 'maker', 1)",
              {key, OdbcValue(Stamp(created))});
     }
+    // Another writer's change to an authority record, as Voyager's cataloging
+    // client makes it: the master row's date first (which locks the row), then
+    // the segments and a history row, on the editor's own connection, not
+    // committed yet.
+    void BeginEdit(VoyagerUpdaterConnection& editor, long id, const std::string& record) {
+        editor.Open(target_.DSN, "", "");
+        editor.BeginWrite();
+        const OdbcValue key(std::int64_t{id});
+        editor.Execute("UPDATE " + Prefix() + "AUTH_MASTER SET UPDATE_DATE = ? WHERE AUTH_ID = ?",
+                       {OdbcValue(Stamp("2024-05-05 10:00:00")), key});
+        editor.Execute("DELETE FROM " + Prefix() + "AUTH_DATA WHERE AUTH_ID = ?", {key});
+        for (std::size_t i = 0, n = 1; i < record.size(); i += 990, ++n)
+            editor.Execute("INSERT INTO " + Prefix() + "AUTH_DATA (AUTH_ID, SEQNUM, RECORD_SEGMENT) VALUES (?, ?, ?)",
+                           {key, OdbcValue(static_cast<std::int64_t>(n)), OdbcValue(OdbcOctets{record.substr(i, 990)})});
+        editor.Execute("INSERT INTO " + Prefix() +
+                           "AUTH_HISTORY (AUTH_ID, ACTION_DATE, OPERATOR_ID, ACTION_TYPE_ID) VALUES (?, ?, 'cataloguer', 2)",
+                       {key, OdbcValue(Stamp("2024-05-05 10:00:00"))});
+    }
+    // Waits until a statement on the table waits for a lock (PostgreSQL), so
+    // that what follows happens while that writer waits; on SQLite, whose
+    // waiting writer cannot be seen, a while.
+    void UntilWaitingOnLock(const std::string& table) {
+        if (schema_.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return;
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const auto rows = Query("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query "
+                                    "LIKE ?",
+                                    {OdbcValue("%" + Prefix() + table + "%")});
+            if (rows[0][0].value_or("0") != "0") return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "no statement waits on a lock of " << table;
+    }
+    // Ends the connection (PostgreSQL's backend) that holds a lock on the
+    // table's rows, as an administrator does; true when one was ended.
+    bool TerminateLockHolder(const std::string& table) {
+        const auto rows = Query("SELECT pg_terminate_backend(l.pid) FROM pg_locks l JOIN pg_class c ON c.oid = "
+                                "l.relation JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ? AND "
+                                "c.relname = ? AND l.mode = 'RowShareLock' AND l.pid <> pg_backend_pid()",
+                                {OdbcValue(schema_), OdbcValue(Lower(table))});
+        return !rows.empty() && (rows[0][0].value_or("") == "1" || rows[0][0].value_or("") == "t");
+    }
+
     // "yyyy-mm-dd hh:mm:ss" as a bound timestamp.
     static OdbcTimestamp Stamp(const std::string& text) {
         OdbcTimestamp t;
@@ -107,6 +156,10 @@ public:
     }
 
 private:
+    static std::string Lower(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
     // One folder and one data source per process, the file copied afresh for
     // each copy: the driver manager keeps the data sources it read once.
     void MakeSqliteCopy(const std::string&) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -199,6 +200,93 @@ TEST_P(UpdaterTest, OrderedFaultsLeaveTheRecordUntouched) {
     ASSERT_EQ(Connect(), 0);
     EXPECT_EQ(UpdateAuthority(905, changed, date), 0);
     EXPECT_EQ(db_->StoredRecord("AUTH", 905), changed);
+}
+
+TEST_P(UpdaterTest, AnotherWritersChangeIsNeverOverwritten) {
+    const std::string stored = LongAuthority(906, "Stored");
+    const std::string edited = LongAuthority(906, "Edited by a cataloguer");
+    const std::string ours = LongAuthority(906, "Changed by the run");
+    struct Case {
+        const char* Name;
+        bool CommitWhileTheUpdateWaits;  // else committed before the update locks
+    } cases[] = {{"committed before the lock", false}, {"committed while the update waits for the lock", true}};
+    ASSERT_EQ(Connect(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* table : {"AUTH_DATA", "AUTH_HISTORY", "AUTH_MASTER"})
+            db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE AUTH_ID = 906");
+        db_->AddRecord("AUTH", 906, stored, "2020-01-02 03:04:05");
+        reader_.RetrieveAuthRecord("906");
+        const double date = reader_.AuthDateLastModifiedVB();
+        VoyagerUpdaterConnection editor;
+        std::jthread committer;
+        faults_->BeforeLockOnCall = {{faults_->UpdateCalls + 1, [&] {
+                                          db_->BeginEdit(editor, 906, edited);
+                                          if (!c.CommitWhileTheUpdateWaits) return editor.Commit();
+                                          committer = std::jthread([&] {
+                                              db_->UntilWaitingOnLock("AUTH_MASTER");
+                                              editor.Commit();
+                                          });
+                                      }}};
+        std::string t1, t2;
+        std::int32_t result = -1;
+        updater_->UpdateAuthorityRecord(906, ours, date, 12, t1, t2, result);
+        if (committer.joinable()) committer.join();
+        EXPECT_EQ(result, kUpdaterChangedMeanwhile);
+        EXPECT_EQ(t1, "changed in Voyager since it was read");
+        EXPECT_EQ(db_->StoredRecord("AUTH", 906), edited);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM " + db_->Prefix() + "AUTH_HISTORY WHERE AUTH_ID = 906 AND ACTION_TYPE_ID = 2"),
+                  1);
+    }
+}
+
+TEST_P(UpdaterTest, TheLockIsHeldUntilTheCommit) {
+    const std::string stored = LongAuthority(907, "Stored");
+    const std::string ours = LongAuthority(907, "Changed by the run");
+    db_->AddRecord("AUTH", 907, stored, "2020-01-02 03:04:05");
+    reader_.RetrieveAuthRecord("907");
+    ASSERT_EQ(Connect(), 0);
+    // A writer that comes once the update has compared waits for its commit,
+    // and then finds the run's record and date.
+    std::jthread writer;
+    bool wroteBeforeTheCommit = false;
+    std::atomic<bool> writerDone = false;
+    faults_->BeforeCommitOnCall = {{1, [&] {
+                                        writer = std::jthread([&] {
+                                            VoyagerUpdaterConnection other;
+                                            db_->BeginEdit(other, 907, LongAuthority(907, "Later edit"));
+                                            other.Commit();
+                                            writerDone = true;
+                                        });
+                                        db_->UntilWaitingOnLock("AUTH_MASTER");
+                                        wroteBeforeTheCommit = writerDone;
+                                    }}};
+    EXPECT_EQ(UpdateAuthority(907, ours, reader_.AuthDateLastModifiedVB()), 0);
+    writer.join();
+    EXPECT_FALSE(wroteBeforeTheCommit);
+    EXPECT_EQ(db_->StoredRecord("AUTH", 907), LongAuthority(907, "Later edit"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + db_->Prefix() + "AUTH_HISTORY WHERE AUTH_ID = 907 AND ACTION_TYPE_ID = 2"),
+              2);
+}
+
+// A connection lost once the commit was sent: the caller is told that only a
+// read-back can say whether the record was stored.
+TEST_P(UpdaterTest, AConnectionLostDuringTheCommitLeavesTheOutcomeToTheReadBack) {
+    const std::string stored = LongAuthority(908, "Stored");
+    const std::string ours = LongAuthority(908, "Changed by the run");
+    db_->AddRecord("AUTH", 908, stored, "2020-01-02 03:04:05");
+    reader_.RetrieveAuthRecord("908");
+    const double date = reader_.AuthDateLastModifiedVB();
+    ASSERT_EQ(Connect(), 0);
+    faults_->OnUpdateCall = {{1, VoyagerUpdaterFault::LoseCommitAnswer}};
+    try {
+        UpdateAuthority(908, ours, date);
+        ADD_FAILURE() << "a lost answer to the commit raises an error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Number(), static_cast<int>(ErrorCode::VoyagerCommitUnknown));
+        EXPECT_NE(std::string(e.what()).find(kVoyagerNotAvailable), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db_->StoredRecord("AUTH", 908), ours);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, UpdaterTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),

@@ -177,8 +177,9 @@ private slots:
             ".Output.Authority.mrc",
             ".Output.Authority.txt",
             // The run's one conversion-error file is named by the record that opens
-            // it: the authority record whose line break before it was passed over.
-            ".AuthConversionError.txt",
+            // it: the broken bibliographic record (the line breaks passed over are
+            // warnings in the report).
+            ".BibConversionError.txt",
             ".BeforeAndAfter.Bibliographic.0001.bna",
         };
         for (const std::string& s : suffixes) QVERIFY2(expected.count(s) || s.find(".BeforeAndAfter.") == 0, s.c_str());
@@ -214,11 +215,13 @@ private slots:
         QCOMPARE(auths[0], authUtf8);
         QCOMPARE(auths[1], authMarc8);
 
-        // The error file: the line breaks between records passed over, the broken
-        // record refused, the one with a bad field shown as read with the load's warning.
-        const std::string& errors = files[".AuthConversionError.txt"];
-        QVERIFY(errors.find("2 octets at offset 263 that are no record were passed over (0x0D 0x0A)") !=
+        // The report: the line breaks between records passed over.  The error file:
+        // the broken record refused, the one with a bad field shown as read with the
+        // load's warning.
+        QVERIFY(files[".Report.txt"].find("2 octets at offset 263 that are no record were passed over (0x0D 0x0A)") !=
                 std::string::npos);
+        const std::string& errors = files[".BibConversionError.txt"];
+        QVERIFY(errors.find("passed over") == std::string::npos);
         QVERIFY(errors.find("Error on conversion of bibliographic record") != std::string::npos);
         QVERIFY(errors.find("field 5X0 (directory entry 3): the tag is not three digits") != std::string::npos);
         QVERIFY(errors.find(badTag) != std::string::npos);

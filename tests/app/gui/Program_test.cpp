@@ -185,8 +185,10 @@ private slots:
     }
 
     // The folder for reports on a file system that fills: a 64 KB one of its own
-    // where the test may mount one, else files that may not grow past 64 KB.  The
-    // run stops as failed, says which file and why, and leaves whole records.
+    // where the test may mount one, else files that may not grow past 64 KB
+    // (the limit's signal left as it comes: the program ignores it).  The run
+    // stops as failed, says which file and why, leaves whole records and counts
+    // what its files hold.
     void aFullDiskStopsTheRunAsFailed() {
         RepeatExampleRecords(work_, 200);
         const fs::path saved = work_ / "saved";
@@ -201,7 +203,7 @@ private slots:
         const std::string inner = mountable
                                       ? "unshare -m --propagation private sh -c \"mount -t tmpfs -o size=64k tmpfs "
                                         "reports && { " + program + "; rc=\\$?; cp -a reports/. saved/; exit \\$rc; }\""
-                                      : "sh -c \"trap '' XFSZ; ulimit -f 128; " + program + "; rc=\\$?; cp -a reports/. "
+                                      : "sh -c \"ulimit -f 128; " + program + "; rc=\\$?; cp -a reports/. "
                                         "saved/; exit \\$rc\"";
         Outcome out;
         {
@@ -224,8 +226,18 @@ private slots:
         QVERIFY(out.output.find("  1000 records read\n") == std::string::npos);
         const auto outputs = FilesEndingIn(saved, ".mrc");
         QVERIFY(!outputs.empty());
-        for (const fs::path& file : outputs)
-            QVERIFY2(WholeRecords(quillmark::testing_support::ReadFile(file)) >= 0, file.string().c_str());
+        long written = 0;
+        for (const fs::path& file : outputs) {
+            const int whole = WholeRecords(quillmark::testing_support::ReadFile(file));
+            QVERIFY2(whole >= 0, file.string().c_str());
+            if (file.string().find(".Output.") != std::string::npos) written += whole;
+        }
+        // What the run prints is what its files hold after their cut-back.
+        QCOMPARE(SummaryCount(out.output, "records written to output files"), written);
+        // A file the failure left empty is not listed as written.
+        for (const fs::path& file : FilesEndingIn(saved, ""))
+            if (fs::file_size(file) == 0)
+                QVERIFY2(out.output.find(file.filename().string() + "\n") == std::string::npos, out.output.c_str());
     }
 
     // Ctrl-C, SIGTERM and SIGHUP stop the run as Cancel does: at the end of the

@@ -180,7 +180,7 @@ TEST_F(BibliographicOutputTest, Marc8OutputsAreShownAsTheirLoadShowsThem) {
     } cases[] = {
         {"as the records came", "", false},
         {"a precomposed letter, which MARC-8 writes as letter and mark", "texte illustr\xC3\xA9", false},
-        {"a sharp s, which a load makes \"ss\"", "Gro\xC3\x9F", false},
+        {"a sharp s, which MARC-8 holds", "Gro\xC3\x9F", false},
         {"a character reference, which a MARC-8 load reads as the character", "caf&#x00E9;", false},
         {"a mark with no letter before it, which MARC-8 puts on the next", "\xCC\x81text", false},
         {"two marks out of the order of their classes", "te\xCC\x81\xCC\xA3xt", false},

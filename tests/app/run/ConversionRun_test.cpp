@@ -461,7 +461,7 @@ std::vector<std::string> RecordsOf(const std::string& file) {
 }
 
 // Octets that are no record before or between the records of a file are passed
-// over with a warning, and the file is not taken for the segmented layout for
+// over with a warning in the report, and the file is not taken for the segmented layout for
 // them: every record comes out as from the clean file.
 TEST_F(ConversionRunTest, OctetsThatAreNoRecordArePassedOverWithAWarning) {
     const std::string clean = ReadFile(fs::path(QUILLMARK_SOURCE_DIR) / "tests/data/real/rda_examples_10.mrc");
@@ -504,7 +504,10 @@ TEST_F(ConversionRunTest, OctetsThatAreNoRecordArePassedOverWithAWarning) {
         runOver(c.name, c.content);
         EXPECT_EQ(Out(".Output.Bibliographic.mrc"), output);
         EXPECT_EQ(Out(".Output.Bibliographic.txt"), text);
-        EXPECT_NE(Out(".BibConversionError.txt").find(c.warning), std::string::npos) << Out(".BibConversionError.txt");
+        // A warning about the file is in the report; the error files hold records.
+        EXPECT_NE(Out(".Report.txt").find("Warnings on the input file:\r\n" + c.warning), std::string::npos)
+            << Out(".Report.txt");
+        EXPECT_FALSE(Exists(".BibConversionError.txt"));
     }
 }
 
@@ -590,7 +593,12 @@ TEST_F(ConversionRunTest, MarcXmlRecordsAreRefusedAsTheirIso2709FormIs) {
     const std::string errors = Out(".BibConversionError.txt");
     EXPECT_NE(errors.find("its load left out or cut a field.\r\nfield 2 4 (MARCXML field 2)"), std::string::npos)
         << errors;
-    EXPECT_NE(errors.find(refused), std::string::npos) << "not shown as read";
+    // As the XML parser read it: the record element with its fields, unprefixed.
+    EXPECT_NE(errors.find("<record><leader>00000nam a2200000 a 4500</leader><controlfield tag=\"001\">x1"
+                          "</controlfield><datafield tag=\"2 4\" ind1=\"1\" ind2=\"0\"><subfield code=\"a\">Lost"
+                          "</subfield></datafield></record>"),
+              std::string::npos)
+        << "not shown as read";
     EXPECT_NE(errors.find("field 003 (MARCXML field 2): the field is empty; it is left out"), std::string::npos)
         << errors;
     const std::string out = Out(".Output.Bibliographic.mrc");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -125,10 +127,11 @@ TEST_F(RunFilesTest, AFailedWriteLeavesNoTextCutShortAtTheEnd) {
         RunFile file;
         file.Name(path);
         std::string error;
+        std::int64_t given = 0;
         {
             testing_support::FileSizeLimit full(limit);
             try {
-                for (std::size_t at = 0, i = 0; i < ends.size(); at = ends[i], ++i)
+                for (std::size_t at = 0, i = 0; i < ends.size(); at = ends[i], ++i, ++given)
                     file.Write(std::string_view(records).substr(at, ends[i] - at));
                 file.Close();
             } catch (const Error& e) {
@@ -143,6 +146,9 @@ TEST_F(RunFilesTest, AFailedWriteLeavesNoTextCutShortAtTheEnd) {
         EXPECT_LE(written.size(), limit);
         EXPECT_EQ(written, records.substr(0, written.size()));
         EXPECT_TRUE(written.empty() || written.back() == '\x1D') << written.size();
+        // What the failure left out is counted, so that the run counts what the file holds.
+        if (given < static_cast<std::int64_t>(ends.size())) ++given;  // the write that failed
+        EXPECT_EQ(file.TextsLost(), given - std::count(written.begin(), written.end(), '\x1D'));
         // The file failed: nothing more goes into it.
         EXPECT_THROW(file.Write("more"), Error);
         EXPECT_EQ(ReadFile(path), written);

@@ -105,17 +105,86 @@ TEST_F(MarcFileTest, SegmentedRecordsJoinTheirSegments) {
     EXPECT_EQ(ReadAll(f), (std::vector<std::string>{a, b}));
 }
 
-TEST_F(MarcFileTest, MarcXmlElementsAreFramed) {
+TEST_F(MarcFileTest, MarcXmlRecordElementsAreReadByTheXmlParser) {
+    // No declaration, a prefix bound to the slim namespace, the default namespace,
+    // a comment that holds a record element, and a record in another namespace.
     const std::string xml =
-        "<?xml version=\"1.0\"?>\n<collection><marc:record xmlns:marc=\"x\"><leader>a</leader></marc:record>\n"
-        "<record><leader>b</leader></record>\n<record xmlns=\"y\"><leader>c</leader></record>";
+        "<collection xmlns:m=\"http://www.loc.gov/MARC21/slim\">\n"
+        "<m:record type=\"Bibliographic\"><m:leader>a</m:leader></m:record>\n"
+        "<!-- <m:record><m:leader>hidden</m:leader></m:record> -->\n"
+        "<record xmlns=\"http://www.loc.gov/MARC21/slim\"><leader>b</leader></record>\n"
+        "<o:record xmlns:o=\"urn:other\"><o:leader>c</o:leader></o:record></collection>";
     Utf8MarcFileClass f;
     f.OpenFile(Path("x.xml", xml));
     EXPECT_TRUE(f.FileIsMarcXml());
-    // A record element with attributes is framed too, not passed over.
-    EXPECT_EQ(ReadAll(f), (std::vector<std::string>{"<marc:record>xmlns:marc=\"x\"><leader>a</leader></marc:record>",
-                                                    "<record><leader>b</leader></record>",
-                                                    "<record>xmlns=\"y\"><leader>c</leader></record>"}));
+    EXPECT_EQ(ReadAll(f), (std::vector<std::string>{"<record><leader>a</leader></record>",
+                                                    "<record><leader>b</leader></record>"}));
+    EXPECT_EQ(f.XmlFault(), "");
+}
+
+TEST_F(MarcFileTest, MarcXmlThatStopsBeingWellFormedKeepsTheRecordsBeforeTheFault) {
+    const std::string record = "<record><leader>00000nam a2200000 a 4500</leader></record>";
+    Utf8MarcFileClass f;
+    f.OpenFile(Path("x.xml", "<collection>\n" + record + "\n" + record + "\n<record><leader>x</lead></record>"));
+    EXPECT_EQ(ReadAll(f), (std::vector<std::string>{record, record}));
+    EXPECT_NE(f.XmlFault().find("line 4, column"), std::string::npos) << f.XmlFault();
+    // The record element the fault cut short is there for the caller to account for.
+    EXPECT_EQ(f.DroppedAtEnd(), "<record><leader>x");
+}
+
+// A stated length that does not end on the record's terminator: the reader
+// finds the next record at the next terminator that five digits follow, as
+// yaz-marcdump does, and every record is read once.
+TEST_F(MarcFileTest, ReaderKeepsStepAfterAWrongLength) {
+    const std::string a = Record(40, 'a'), b = Record(30, 'b'), c = Record(35, 'c');
+    std::string shortBy5 = Record(50, 'd');
+    shortBy5.replace(0, 5, "00045");
+    std::string longBy5 = Record(50, 'e');
+    longBy5.replace(0, 5, "00055");
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"length five short, in the middle", a + shortBy5 + b + c, {a, shortBy5, b, c}},
+        {"length five short, first", shortBy5 + a + b, {shortBy5, a, b}},
+        {"length five short, last", a + shortBy5, {a, shortBy5}},
+        // Renumbered to where its terminator is, as any early terminator is.
+        {"length five long", a + longBy5 + b, {a, Record(50, 'e'), b}},
+        // Five stray digits make a record of 12345 octets: cut at the first
+        // terminator, the records after it keep their step.  Before the first
+        // record they look like a segment's header, but no segment follows.
+        {"five stray digits first", "12345" + a + b + c, {"00045" + a, b, c}},
+        {"five stray digits between", a + "12345" + b + c, {a, "00035" + b, c}},
+        // Past the stated length, a terminator that no length follows is inside
+        // the damaged record.
+        {"terminator inside", a + shortBy5.substr(0, 47) + "\x1Dzz" + shortBy5.substr(47) + b,
+         {a, shortBy5.substr(0, 47) + "\x1Dzz" + shortBy5.substr(47), b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcFileClass f;
+        f.OpenFile(Path("x.mrc", c.file));
+        EXPECT_EQ(ReadAll(f), c.records);
+        EXPECT_EQ(f.DroppedAtEnd(), "");
+    }
+}
+
+TEST_F(MarcFileTest, OctetsThatFrameNoRecordArePassedOverInBoundedMemory) {
+    // A long run of digits and letters with no terminator: no record, a count
+    // of the octets passed over, only the first of them kept.
+    std::string junk;
+    for (int i = 0; i < 30'000; ++i) junk += "12345abc";
+    const std::string a = Record(40, 'a');
+    Utf8MarcFileClass f;
+    f.OpenFile(Path("x.mrc", junk + "\x1D" + a));
+    std::string r;
+    ASSERT_TRUE(f.ReadNextRecord(r));
+    EXPECT_EQ(r, junk.substr(200'000) + "\x1D");
+    EXPECT_EQ(f.PassedOverCount(), 200'000u);
+    EXPECT_EQ(f.PassedOver(), junk.substr(0, Utf8MarcFileClass::kPassedOverKept));
+    ASSERT_TRUE(f.ReadNextRecord(r));
+    EXPECT_EQ(r, a);
 }
 
 TEST_F(MarcFileTest, CharacterSetVerdictKeepsThePosition) {

@@ -3,10 +3,12 @@
 // production updates with their safety rules, failures, restart and cancel.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <thread>
 #include <filesystem>
@@ -412,7 +414,7 @@ TEST_P(VoyagerRunTest, ARefusedRecordIsListedAndTheRunGoesOn) {
     inputs_.Profile.VoyagerAuthorityIDs = ChangingIdFile();
     ASSERT_TRUE(Perform(1));
     ExpectUpdatedExactly({700, 703, 704, 705, 706, 707, 708, 709});
-    EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "702\tA\t9\r\n");
+    EXPECT_EQ(Out(".UpdateFailure.Authority.txt"), "702\tA\t9 refused\r\n");
     EXPECT_FALSE(run_->Finished());
     EXPECT_EQ(Out(".UpdateFailure.Authority.mrc"), Changed(702));
 }
@@ -480,6 +482,11 @@ TEST_P(VoyagerRunTest, ARunFileThatCannotBeWrittenFailsAProductionRun) {
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("The run stopped:"), std::string::npos);
+    // Record 706 was read; its update was not made.
+    EXPECT_EQ(report.find("could not be read from Voyager"), std::string::npos) << report;
+    EXPECT_NE(report.find("* The run stopped at record ID 706, which was read from Voyager and not updated"),
+              std::string::npos)
+        << report;
 }
 
 TEST_P(VoyagerRunTest, AFileRecordThatIsNotTheRecordInVoyagerIsNotWrittenBack) {
@@ -828,12 +835,13 @@ protected:
             db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
         inputs_.Profile.AuthorityNext = std::to_string(kFirst);
     }
-    // The records of the range updated in Voyager, by their history rows: one
-    // row per update, so an ID updated twice is there twice.
+    // The records of the range updated in Voyager by runs, by their history
+    // rows: one row per update, so an ID updated twice is there twice.
     std::multiset<long> Committed() {
         std::multiset<long> ids;
         for (const OdbcRow& row : db_->Query("SELECT AUTH_ID FROM " + db_->Prefix() +
-                                             "AUTH_HISTORY WHERE ACTION_TYPE_ID = 2 AND AUTH_ID BETWEEN ? AND ?",
+                                             "AUTH_HISTORY WHERE ACTION_TYPE_ID = 2 AND OPERATOR_ID = 'cat1' AND "
+                                             "AUTH_ID BETWEEN ? AND ?",
                                              {OdbcValue(std::int64_t{kFirst}), OdbcValue(std::int64_t{kFirst + kCount})}))
             ids.insert(std::stol(row[0].value_or("0")));
         return ids;
@@ -957,23 +965,33 @@ TEST_P(ProductionFaultOnPostgresTest, TheServerStoppedAndStartedAgainIsVoyagerNo
     struct Case {
         const char* Name;
         long StopAt;          // the server stops once the run considers this record
-        bool Finished;
+        int DownMilliseconds;
+        long Read;            // records counted read by the end of the run
         long UpdatedBefore;   // records of the range updated when the run ends
+        long NotUpdated;
         int Restarts;
     } cases[] = {
-        // Before six updates: updating is discontinued; the reader's one new
-        // connection finds the server still down and the run stops failed.
-        {"after two updates", kFirst + 2, false, 2, 0},
+        // Before six updates: updating is discontinued; the reader waits as the
+        // restart policy does (three seconds here) and reads on.
+        {"after two updates, down for a moment", kFirst + 2, 1500, kCount, 2, kCount - 2, 0},
+        // Down for longer than the wait: the run stops, failed on the
+        // database's side.
+        {"after two updates, down for long", kFirst + 2, 5000, 4, 2, 1, 0},
         // After six: the wait, a new connection, the same update again; the
         // reader connects afresh once and reads on.
-        {"after eight updates", kFirst + 8, true, kCount, 1},
+        {"after eight updates", kFirst + 8, 1500, kCount, kCount, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        for (long id = kFirst; id < kFirst + kCount; ++id) {
+            for (const char* table : {"AUTH_DATA", "AUTH_HISTORY", "AUTH_MASTER"})
+                db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE AUTH_ID = ?", {OdbcValue(std::int64_t{id})});
+            db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
+        }
         NewReportsFolder(std::string("reports ") + c.Name);
-        if (const std::string next = StoredNextId(); !next.empty()) inputs_.Profile.AuthorityNext = next;
+        inputs_.Profile.AuthorityNext = std::to_string(kFirst);
         const std::multiset<long> before = Committed();
-        ActingWindow window = stopAt(std::to_string(c.StopAt), 1500);
+        ActingWindow window = stopAt(std::to_string(c.StopAt), c.DownMilliseconds);
         ProgressWindow* previous = InstallProgressWindow(&window);
         inputs_.Source = 5;
         inputs_.Profile.SelectionMethod = 5;
@@ -983,30 +1001,37 @@ TEST_P(ProductionFaultOnPostgresTest, TheServerStoppedAndStartedAgainIsVoyagerNo
         InstallProgressWindow(previous);
         if (restart.joinable()) restart.join();
         ASSERT_TRUE(ran);
-        EXPECT_EQ(run_->Finished(), c.Finished);
+        EXPECT_EQ(run_->Finished(), c.Restarts == 1);
         EXPECT_EQ(run_->Voyager().UpdaterRestarts, c.Restarts);
+        EXPECT_EQ(run_->Counters().RecordsRead, c.Read);
         const std::multiset<long> after = Committed();
         EXPECT_EQ(static_cast<long>(after.size()), c.UpdatedBefore);
         ExpectOnRecord(before, after);
         const std::string debugging = OutIfAny(".Authority.Error.Debugging.txt");
         EXPECT_NE(debugging.find("Abort message: Voyager is not available"), std::string::npos) << debugging;
         const std::string report = Out(".Report.txt");
-        if (c.Finished) {
+        EXPECT_EQ(report.find("INCOMPLETE"), std::string::npos) << report;
+        if (c.Restarts == 1) {
             EXPECT_NE(debugging.find("Resuming with  1 abort reconstructions"), std::string::npos) << debugging;
             EXPECT_EQ(StoredNextId(), std::to_string(kFirst + kCount));
-        } else {
-            EXPECT_TRUE(run_->Flags().UpdatesDiscontinued);
-            EXPECT_NE(debugging.find("ALL UPDATES FAIL"), std::string::npos);
-            // The record whose update failed is the next run's first.
-            EXPECT_EQ(StoredNextId(), std::to_string(c.StopAt));
-            EXPECT_NE(report.find("* THE RUN STOPPED: Voyager could not be read: Voyager is not available"),
-                      std::string::npos)
-                << report;
-            EXPECT_NE(report.find("* 1 changed records were NOT updated in Voyager (see the update-failure files); "
-                                  "updating was discontinued"),
-                      std::string::npos)
-                << report;
+            continue;
         }
+        EXPECT_TRUE(run_->Flags().UpdatesDiscontinued);
+        EXPECT_NE(debugging.find("ALL UPDATES FAIL"), std::string::npos);
+        // The record whose update failed is the next run's first.
+        EXPECT_EQ(StoredNextId(), std::to_string(c.StopAt));
+        EXPECT_NE(report.find("* THE RUN FAILED on the side of the Voyager database, not of its files: "),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(report.find("* THE RUN STOPPED: Voyager could not be read: Voyager is not available") ==
+                      std::string::npos,
+                  c.Read == kCount)
+            << report;
+        EXPECT_NE(report.find("* " + std::to_string(c.NotUpdated) +
+                              " changed records were NOT updated in Voyager (see the update-failure files); "
+                              "updating was discontinued"),
+                  std::string::npos)
+            << report;
     }
 }
 
@@ -1031,29 +1056,57 @@ TEST_P(ProductionFaultOnPostgresTest, AnAccountThatMayOnlyReadUpdatesNothingAndT
     EXPECT_TRUE(Committed().empty());
     EXPECT_EQ(run_->Counters().AuthorityUpdateFailures, kCount);
     EXPECT_EQ(StoredNextId(), std::to_string(kFirst));
-    EXPECT_EQ(OutIfAny(".UpdatedInVoyager.txt"), "");
-    EXPECT_EQ(OutIfAny(".BeforeArchive.mrc"), "");
-    EXPECT_NE(run_->Summary().find(std::to_string(kCount) + " changed records were not updated in Voyager (updating "
-                                                             "was discontinued: authority record " +
-                                   std::to_string(kFirst) + " was not replaced"),
-              std::string::npos)
-        << run_->Summary();
+    // No empty list or archive is left, or named.
+    EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + ".UpdatedInVoyager.txt"));
+    EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + ".BeforeArchive.mrc"));
+    const std::string failed = "The run failed on the side of the Voyager database, not of its files: " +
+                               std::to_string(kCount) +
+                               " changed records were not updated in Voyager (updating was discontinued: authority "
+                               "record " +
+                               std::to_string(kFirst) + " was not replaced";
+    EXPECT_NE(run_->Summary().find(failed), std::string::npos) << run_->Summary();
+    ASSERT_FALSE(prompts_.messages.empty());
+    EXPECT_NE(prompts_.messages.back().find(failed), std::string::npos) << prompts_.messages.back();
+    // The output holds every record: no file failed.
+    const std::string report = Out(".Report.txt");
+    EXPECT_EQ(report.find("could not be written"), std::string::npos) << report;
+    EXPECT_EQ(report.find("INCOMPLETE"), std::string::npos) << report;
+    EXPECT_EQ(report.find("UpdatedInVoyager"), std::string::npos) << report;
+    EXPECT_NE(report.find("      30\trecords written to output files"), std::string::npos) << report;
 }
 
 TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFilesItWrote) {
     AddChangingRecords();
     inputs_.Profile.VoyagerAuthorityIDs = IdFile("ids.txt", "5001\n5002\n");
+    // A data source of the PostgreSQL test server's with a port nothing listens on.
+    const std::string ini = std::getenv("ODBCINI");
+    const std::string shared = ReadFile(testing_support::VoyagerDatabaseFolder() / "odbc.ini");
+    const std::size_t server = shared.find("Servername=", shared.find("[voytest_pg]"));
+    ASSERT_NE(server, std::string::npos);
+    WriteFile(dir_ / "odbc.ini", ReadFile(ini) + "\n[voytest_wrong_port]\nDriver=QuillmarkPostgreSQL\n" +
+                                     shared.substr(server, shared.find('\n', server) - server + 1) +
+                                     "Port=1\nDatabase=voyager\nUsername=voyager\n\n");
+    ::setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
     struct Case {
         const char* Name;
         int Source;
         std::function<void()> Break;
         std::vector<std::string> Named;     // the update files the report names
         std::vector<std::string> NotNamed;
+        const char* Reason;  // in the report's line and the message, on one line
     } cases[] = {
         {"the reader", 1, [&] { inputs_.Settings.DSN = "voytest_no_such_source"; }, {},
-         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"}},
+         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"},
+         "Voyager could not be read: Voyager is not available: Could not connect to the data source "
+         "\"voytest_no_such_source\""},
+        {"a wrong port", 1, [&] { inputs_.Settings.DSN = "voytest_wrong_port"; }, {},
+         {".UpdatedInVoyager.txt", ".UpdateFailure.Authority.txt", ".UpdateFailure.Bibliographic.txt"},
+         "Voyager could not be read: Voyager is not available: Could not connect to the data source "
+         "\"voytest_wrong_port\""},
         {"the update component", 5, [&] { faults_->ConnectResultOnCall = {{1, kUpdaterNoDatabase}}; },
-         {".UpdateFailure.Authority.txt"}, {".UpdatedInVoyager.txt", ".UpdateFailure.Bibliographic.txt"}},
+         {".UpdateFailure.Authority.txt"}, {".UpdatedInVoyager.txt", ".UpdateFailure.Bibliographic.txt"},
+         "30 changed records were not updated in Voyager (updating was discontinued: the update component could "
+         "not connect (result 2))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1071,10 +1124,254 @@ TEST_P(ProductionFaultTest, ARunThatCannotConnectFailsAndItsReportNamesOnlyFiles
             EXPECT_EQ(report.find(suffix), std::string::npos) << suffix << "\n" << report;
             EXPECT_FALSE(fs::exists(reports_ + "QUILLMARK." + kStamp + suffix)) << suffix;
         }
+        // The database failed, not a file.
+        const std::string said = "* THE RUN FAILED on the side of the Voyager database, not of its files: " +
+                                 std::string(c.Reason);
+        const std::size_t at = report.find(said);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find('\n', at), report.find("\r\n", at) + 1) << "one line";
+        EXPECT_EQ(report.find("could not be written"), std::string::npos) << report;
+        EXPECT_EQ(report.find("INCOMPLETE"), std::string::npos) << report;
+        ASSERT_FALSE(prompts_.messages.empty());
+        EXPECT_EQ(prompts_.messages.back().rfind(
+                      "The run failed on the side of the Voyager database, not of its files: " + std::string(c.Reason), 0),
+                  0u)
+            << prompts_.messages.back();
         inputs_.Settings.DSN = db_->Dsn();
         *faults_ = {};
     }
+    ::setenv("ODBCINI", ini.c_str(), 1);
     EXPECT_EQ(StoredNextId(), std::to_string(kFirst));
+}
+
+// A cataloguer edits a record and commits while the run reaches it: the run's
+// update waits for the edit's commit, finds the record changed since it was
+// read, and lists it as not updated with the reason; the edit stays.
+TEST_P(ProductionFaultTest, AnEditCommittedWhileTheRunReachesTheRecordIsNeverOverwritten) {
+    AddChangingRecords();
+    const long edited = kFirst + 19;
+    const std::string edit = MakeRecord("z ", std::to_string(edited), {{"100", "1 ", "\x1F" "aEdited, by a cataloguer"}});
+    VoyagerUpdaterConnection editor;
+    std::jthread committer;
+    faults_->BeforeLockOnCall = {{20, [&] {
+                                      db_->BeginEdit(editor, edited, edit);
+                                      committer = std::jthread([&] {
+                                          db_->UntilWaitingOnLock("AUTH_MASTER");
+                                          editor.Commit();
+                                      });
+                                  }}};
+    const bool ran = Perform(5);
+    if (committer.joinable()) committer.join();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(db_->StoredRecord("AUTH", edited), edit);
+    EXPECT_EQ(HistoryRows("AUTH", edited), 2);  // its creation and the edit
+    std::multiset<long> expected;
+    for (long id = kFirst; id < kFirst + kCount; ++id)
+        if (id != edited) expected.insert(id);
+    EXPECT_EQ(Committed(), expected);
+    ExpectOnRecord({}, expected);
+    EXPECT_EQ(Out(".UpdateFailure.Authority.txt"),
+              std::to_string(edited) + "\tA\t7 changed in Voyager since it was read\r\n");
+    EXPECT_EQ(StoredNextId(), std::to_string(edited));
+    EXPECT_FALSE(run_->Finished());
+    const std::string report = Out(".Report.txt");
+    EXPECT_NE(report.find("      29\tauthority records successfully updated in Voyager"), std::string::npos) << report;
+    EXPECT_NE(report.find("       1\tauthority records NOT updated in Voyager"), std::string::npos) << report;
+}
+
+// Two runs at once over one range, each reading every record before either
+// updates it: each record is updated once, by one of them, and listed by the
+// run that updated it; the other lists it as changed since it was read.
+TEST_P(ProductionFaultTest, TwoRunsOverOneRangeNeverUpdateARecordTwice) {
+    AddChangingRecords();
+    // Both runs meet at each record once they have read it.
+    auto* arrived = static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>) * kCount,
+                                                          PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(arrived, MAP_FAILED);
+    for (long i = 0; i < kCount; ++i) new (&arrived[i]) std::atomic<int>(0);
+    class MeetingWindow final : public ProgressWindow {
+    public:
+        explicit MeetingWindow(std::atomic<int>* arrived) : arrived_(arrived) {}
+        void Show(const ProgressWindowState&, std::function<void()>) override {}
+        void Update(const ProgressWindowState& state) override {
+            const std::string& line = state.VoyagerLines[3];
+            if (line.rfind("Considering: ", 0) != 0 || line == last_) return;
+            last_ = line;
+            const long index = std::stol(line.substr(13)) - kFirst;
+            if (index < 0 || index >= kCount) return;
+            ++arrived_[index];
+            for (int i = 0; i < 10000 && arrived_[index] < 2; ++i) ::usleep(1000);
+        }
+        void Close() override {}
+
+    private:
+        std::atomic<int>* arrived_;
+        std::string last_;
+    };
+    std::vector<pid_t> children;
+    for (int run = 0; run < 2; ++run) {
+        NewReportsFolder("reports" + std::to_string(run));
+        details_ = (dir_ / ("Details" + std::to_string(run) + ".INI")).string();
+        inputs_.DetailsFile = details_;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            MeetingWindow window(arrived);
+            InstallProgressWindow(&window);
+            Perform(5);
+            std::_Exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+    }
+    ::munmap(arrived, sizeof(std::atomic<int>) * kCount);
+    const std::multiset<long> after = Committed();
+    EXPECT_EQ(after.size(), static_cast<std::size_t>(kCount));
+    std::multiset<long> listedByBoth;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        reports_ = (dir_ / ("reports" + std::to_string(run))).string() + "/";
+        details_ = (dir_ / ("Details" + std::to_string(run) + ".INI")).string();
+        std::istringstream list(OutIfAny(".UpdatedInVoyager.txt"));
+        std::string line;
+        std::set<long> listed;
+        while (std::getline(list, line)) {
+            EXPECT_EQ(line, std::to_string(std::stol(line)) + "\tA\r");
+            listed.insert(std::stol(line));
+            listedByBoth.insert(std::stol(line));
+        }
+        ExpectOnRecord({}, std::multiset<long>(listed.begin(), listed.end()));
+        std::istringstream failures(OutIfAny(".UpdateFailure.Authority.txt"));
+        while (std::getline(failures, line)) {
+            const long id = std::stol(line);
+            EXPECT_EQ(line, std::to_string(id) + "\tA\t7 changed in Voyager since it was read\r");
+            EXPECT_FALSE(listed.count(id)) << id;
+        }
+    }
+    EXPECT_EQ(listedByBoth, after);
+}
+
+// The update component's connection is lost while it commits: the record
+// stays listed, not verified, until reading it back says what became of it.
+TEST_P(ProductionFaultTest, ACommitThatGotNoAnswerIsSettledByReadingTheRecordBack) {
+    AddChangingRecords();
+    // Committed, and the answer lost: listed as updated.  Before six updates no
+    // restart is allowed: updating stops after it.
+    faults_->OnUpdateCall = {{3, VoyagerUpdaterFault::LoseCommitAnswer}};
+    ASSERT_TRUE(Perform(5));
+    EXPECT_EQ(Committed(), (std::multiset<long>{kFirst, kFirst + 1, kFirst + 2}));
+    ExpectOnRecord({}, Committed());
+    EXPECT_EQ(OutIfAny(".UpdatedInVoyager.txt"), "5001\tA\r\n5002\tA\r\n5003\tA\r\n");
+    EXPECT_EQ(run_->Counters().AuthorityUpdates, 3);
+    EXPECT_TRUE(run_->Flags().UpdatesDiscontinued);
+    EXPECT_EQ(StoredNextId(), std::to_string(kFirst + 3));
+    EXPECT_NE(Out(".Authority.Error.Debugging.txt").find("was committed; whether it was stored is not known"),
+              std::string::npos);
+}
+
+TEST_P(ProductionFaultOnPostgresTest, AConnectionKilledInsideTheCommitIsSettledByReadingTheRecordBack) {
+    AddChangingRecords();
+    struct Case {
+        const char* Name;
+        int KilledAt;                 // the update call whose connection is ended before its commit
+        std::multiset<long> Updated;  // by the end of the run
+        const char* Failures;
+    } cases[] = {
+        // Before six updates: no restart; the record read back is the one
+        // replaced, so it is listed as not updated.
+        {"third update", 3, {5001, 5002}, "5003\tA\tfailing all: the connection was lost during the commit; the "
+                                          "record was not stored\r\n"},
+        // After six: a new connection, the record read back unchanged, the
+        // update made again.
+        {"eighth update", 8, {}, ""},
+    };
+    for (long id = kFirst; id < kFirst + kCount; ++id) cases[1].Updated.insert(id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (long id = kFirst; id < kFirst + kCount; ++id) {
+            for (const char* table : {"AUTH_DATA", "AUTH_HISTORY", "AUTH_MASTER"})
+                db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE AUTH_ID = ?", {OdbcValue(std::int64_t{id})});
+            db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
+        }
+        *faults_ = {};
+        bool killed = false;
+        faults_->BeforeCommitOnCall = {{c.KilledAt, [&] { killed = db_->TerminateLockHolder("AUTH_MASTER"); }}};
+        NewReportsFolder(std::string("reports ") + c.Name);
+        inputs_.Profile.AuthorityNext = std::to_string(kFirst);
+        ASSERT_TRUE(Perform(5));
+        EXPECT_TRUE(killed);
+        EXPECT_EQ(Committed(), c.Updated);
+        ExpectOnRecord({}, c.Updated);
+        EXPECT_EQ(OutIfAny(".UpdateFailure.Authority.txt").substr(0, std::string(c.Failures).size()), c.Failures);
+        EXPECT_EQ(OutIfAny(".UpdatedInVoyager.txt").find("not verified"), std::string::npos);
+        EXPECT_NE(Out(".Authority.Error.Debugging.txt").find("Abort message: Voyager is not available: the connection "
+                                                             "was lost while authority record " +
+                                                             std::to_string(kFirst + c.KilledAt - 1) + " was committed"),
+                  std::string::npos)
+            << Out(".Authority.Error.Debugging.txt");
+    }
+}
+
+// A run file made unwritable mid-run: the record in hand was read, and the
+// report says what became of it; the counts are the database's.
+TEST_P(ProductionFaultTest, TheRecordInHandAfterARunFileFailureIsReportedAsWhatBecameOfIt) {
+    AddChangingRecords();
+    const long inHand = kFirst + 20;
+    // Replaces the run's file by a folder: the file is kept aside.
+    const auto takeAway = [this](const std::string& suffix) {
+        const std::string path = reports_ + "QUILLMARK." + kStamp + suffix;
+        fs::rename(path, path + ".aside");
+        fs::create_directories(path);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Break;
+        long Updated;
+        const char* Said;
+    } cases[] = {
+        {"the before archive, before the update", [&] { faults_->BeforeLockOnCall.clear(); }, 20,
+         "which was read from Voyager and not updated"},
+        {"the updated list, after the commit",
+         [&] { faults_->AfterCommitOnCall = {{21, [&] { takeAway(".UpdatedInVoyager.txt"); }}}; }, 21,
+         "which was read from Voyager and updated there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (long id = kFirst; id < kFirst + kCount; ++id) {
+            for (const char* table : {"AUTH_DATA", "AUTH_HISTORY", "AUTH_MASTER"})
+                db_->Exec("DELETE FROM " + db_->Prefix() + table + " WHERE AUTH_ID = ?", {OdbcValue(std::int64_t{id})});
+            db_->AddRecord("AUTH", id, ChangingAuthority(id), "2022-06-10 08:00:00");
+        }
+        *faults_ = {};
+        c.Break();
+        NewReportsFolder(std::string("reports ") + c.Name);
+        inputs_.Profile.AuthorityNext = std::to_string(kFirst);
+        ActingWindow window(std::to_string(inHand), [&](const auto&) {
+            if (c.Updated == 20) takeAway(".BeforeArchive.mrc");
+        });
+        ProgressWindow* before = InstallProgressWindow(&window);
+        const bool ran = Perform(5);
+        InstallProgressWindow(before);
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(run_->Finished());
+        EXPECT_EQ(static_cast<long>(Committed().size()), c.Updated);
+        EXPECT_EQ(run_->Counters().AuthorityUpdates, c.Updated);
+        EXPECT_EQ(StoredNextId(), std::to_string(inHand));
+        const std::string report = Out(".Report.txt");
+        EXPECT_EQ(report.find("could not be read from Voyager"), std::string::npos) << report;
+        EXPECT_NE(report.find("* The run stopped at record ID " + std::to_string(inHand) + ", " + c.Said),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("* WORK STOPPED because a file of the run could not be written"), std::string::npos);
+        EXPECT_NE(report.find(std::string(8 - std::to_string(c.Updated).size(), ' ') + std::to_string(c.Updated) +
+                              "\tauthority records successfully updated in Voyager"),
+                  std::string::npos)
+            << report;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ProductionFaultTest, ::testing::ValuesIn(testing_support::VoyagerTestDatabases()),

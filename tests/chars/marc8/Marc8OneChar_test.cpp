@@ -118,7 +118,7 @@ TEST(ReadOneCharacter, OtherSets) {
         ReadCase{"M", ")3", B(0x8E), kNone, false},
         ReadCase{"M", ";", B(0xF3), U(0x06CB), true},
         ReadCase{"M", ";", B(0xFD), U(0x0306), true},
-        ReadCase{"M", ";", B(0x8D), kNone, false},
+        ReadCase{"M", ";", B(0x8D), U(0x200D), true},  // the zero width joiner, as in ANSEL
         ReadCase{"M", "(4", B(0x0E), U(0x200C), true},
         ReadCase{"M", "8", B(0x7E), U(0x03E1), true},
         ReadCase{"M", "8", B(0x5E), U(0x03E0), true},

@@ -22,6 +22,31 @@ std::string Bytes(std::uint32_t code) {
             static_cast<char>(code & 0xFF)};
 }
 
+// The characters the code tables mark combining outside ANSEL: the Hebrew points,
+// the Arabic vowels and the Greek rough breathing, each with Unicode's class; and
+// every one of them is a character the tables read and write.
+TEST(ScriptMarks, AreTheCombiningCharactersOfTheHebrewArabicAndGreekSets) {
+    EXPECT_EQ(ScriptMarkRows().size(), 24u);
+    EXPECT_TRUE(std::is_sorted(ScriptMarkRows().begin(), ScriptMarkRows().end(),
+                               [](const ScriptMarkRow& a, const ScriptMarkRow& b) { return a.ucs < b.ucs; }));
+    for (const ScriptMarkRow& row : ScriptMarkRows()) {
+        EXPECT_NE(FindUtf8ToMarc8Row(Utf8ToMarc8Rows(), row.ucs), nullptr) << std::hex << static_cast<unsigned>(row.ucs);
+    }
+    ASSERT_NE(FindScriptMark(0x05B0), nullptr);
+    EXPECT_EQ(FindScriptMark(0x05B0)->combiningClass, 10);  // sheva
+    EXPECT_EQ(FindScriptMark(0x0651)->combiningClass, 33);  // shadda
+    EXPECT_EQ(FindScriptMark(0x0314)->combiningClass, 230);  // dasia
+    EXPECT_EQ(FindScriptMark(0x05D0), nullptr);              // alef is a letter
+    EXPECT_EQ(FindScriptMark(0x0301), nullptr);              // ANSEL's acute is known apart
+}
+
+TEST(GreekDecompositions, SpellOutThePrecomposedLettersTheGreekSetHolds) {
+    EXPECT_EQ(GreekDecomposition(0x03AE), "\xCE\xB7\xCC\x81");          // eta with tonos
+    EXPECT_EQ(GreekDecomposition(0x1F07), "\xCE\xB1\xCC\x94\xCD\x82");  // alpha, dasia, perispomeni
+    EXPECT_EQ(GreekDecomposition(0x03B1), "");                          // a letter of the set itself
+    EXPECT_EQ(GreekDecomposition(0x00E9), "");                          // not Greek
+}
+
 TEST(EaccTable, HoldsEveryCodeInOrderFromFirstToLast) {
     const auto rows = EaccRows();
     ASSERT_EQ(rows.size(), 15739u);

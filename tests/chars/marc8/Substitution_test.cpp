@@ -56,7 +56,7 @@ TEST(Substitute, LettersTypographyAndPrivateUse) {
         Case{U({0x1F600}), std::nullopt},
         Case{U({0x00AD}), ""},
         Case{U({0x00BD}), " 1/2 "},
-        Case{U({0x00DF}), "ss"},
+        Case{U({0x00DF}), std::nullopt},  // ß is a letter MARC-8 holds (0xC7)
         Case{U({0x0140}), U({'l', 0x00B7})},
         Case{U({0x1E9A}), U({'a', 0x02BC})},
         Case{U({0x2014}), "--"},
@@ -88,9 +88,9 @@ TEST(SubstitutionTable, HoldsTheLettersAndFixedCharacters) {
             ++latin;
         }
     }
-    // 493 letters and the fixed ß, IJ, ij, Ŀ, ŀ, ŉ, ẚ in the same ranges; ǂ is not replaced.
-    EXPECT_EQ(latin, 493 + 7);
-    EXPECT_EQ(SubstitutionRows().size(), 493u + 2 + 31);
+    // 493 letters and the fixed IJ, ij, Ŀ, ŀ, ŉ, ẚ in the same ranges; ǂ and ß are not replaced.
+    EXPECT_EQ(latin, 493 + 6);
+    EXPECT_EQ(SubstitutionRows().size(), 493u + 2 + 30);
 }
 
 // Every replacement is made of characters MARC-8 can write (the precomposed horn

@@ -46,19 +46,21 @@ TEST(NextCharacterSetSegmentTest, ReadsEachEscapeForm) {
         {"ascii", "abc", "abc", "s", "s", ""},
         {"greek symbols", "x" + kEsc + "gab", "x", "g", "s", "ab"},
         {"subscript", "x" + kEsc + "b2", "x", "b", "s", "2"},
-        {"cyrillic G0 sets G1", "x" + kEsc + "(NAB", "x", "(N", ")Q", "AB"},
-        {"hebrew G0 sets G1 ansel", "x" + kEsc + "(2`", "x", "(2", ")!E", "`"},
-        {"arabic G0 sets G1", "x" + kEsc + "(3G", "x", "(3", ")4", "G"},
+        // A G0 escape leaves G1 as it was: ANSEL, the default.
+        {"cyrillic G0 leaves G1", "x" + kEsc + "(NAB", "x", "(N", "s", "AB"},
+        {"hebrew G0 leaves G1", "x" + kEsc + "(2`", "x", "(2", "s", "`"},
+        {"arabic G0 leaves G1", "x" + kEsc + "(3G", "x", "(3", "s", "G"},
         {"G1 only", "x" + kEsc + ")2a", "x", "s", ")2", "a"},
-        {"ansel G1 four chars", "x" + kEsc + ")!Eb", "x", "s", ")!E", "b"},
+        {"ansel G1 four chars", "x" + kEsc + ")!Eb", "x", "s", "s", "b"},
+        {"ansel G1 shorthand", "x" + kEsc + ")Eb", "x", "s", "s", "b"},
         {"ascii return", "x" + kEsc + "(Bq", "x", "s", "s", "q"},
-        {"eacc", "x" + kEsc + "$1!0!", "x", "$1", "$1", "!0!"},
-        {"eacc with comma", "x" + kEsc + "$,1!0!", "x", "$1", "$1", "!0!"},
+        {"eacc", "x" + kEsc + "$1!0!", "x", "$1", "s", "!0!"},
+        {"eacc with comma", "x" + kEsc + "$,1!0!", "x", "$1", "s", "!0!"},
         // The segment ends at the delimiter: the escape after it is read with the next one.
         {"delimiter before escape", kD + "ab" + kD + "cd" + kEsc + "(NA", kD + "ab", "s", "s",
          kD + "cd" + kEsc + "(NA"},
         // An intermediate with no final octet names no set; the loop checks this row apart.
-        {"escape cut short", "x" + kEsc + "(", "x", "(", ")Q", ""},
+        {"escape cut short", "x" + kEsc + "(", "x", "(", "s", ""},
         {"lone escape at end", "x" + kEsc, "x", "", "s", ""},
     };
     for (const auto& c : cases) {
@@ -308,15 +310,15 @@ TEST(TranslateMarc2Utf8TextTest, EmptyTextClearsChanged) {
     EXPECT_FALSE(changed);
 }
 
-TEST(TranslateMarc2Utf8TextTest, MarksOfScriptSetsStayOutside880) {
+// A mark goes on the letter after it in every set and every field.
+TEST(TranslateMarc2Utf8TextTest, MarksOfEverySetMoveInEveryField) {
     FakeMarc8Lookup lookup;
-    std::string text = "\xE2\xA5";
-    bool changed = false, error = false;
-    TranslateMarc2Utf8Text(lookup, "M", "(2", ")!E", "245", text, changed, error);
-    EXPECT_PRED_FORMAT2(SameBytes, text, kAcute + "\xC3\x86");
-    text = "\xE2\xA5";
-    TranslateMarc2Utf8Text(lookup, "M", "(2", ")!E", "880", text, changed, error);
-    EXPECT_PRED_FORMAT2(SameBytes, text, "\xC3\x86" + kAcute);
+    for (const char* tag : {"245", "880"}) {
+        std::string text = "\xE2\xA5";
+        bool changed = false, error = false;
+        TranslateMarc2Utf8Text(lookup, "M", "(2", ")!E", tag, text, changed, error);
+        EXPECT_PRED_FORMAT2(SameBytes, text, "\xC3\x86" + kAcute) << tag;
+    }
 }
 
 TEST(TranslateMarc2Utf8HexNotationTest, ResolvesLeftoverReferences) {

@@ -98,7 +98,7 @@ TEST(WholeRecordTest, Utf8ToMarc8AndBackChangesNothing) {
     EXPECT_EQ(Fields(r), utf8);
 }
 
-TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScripts) {
+TEST(WholeRecordTest, Marc8OutputGets066ForOtherSetsOnly) {
     Utf8MarcRecordClass r;
     r.CharacterSetOut("M");
     r.MarcRecordIn(MakeRecord({{"066", "  " + kD + "cxx"},
@@ -113,13 +113,18 @@ TEST(WholeRecordTest, Marc8OutputGets066OnlyForOtherScripts) {
     };
     EXPECT_EQ(Fields(r), want);
 
-    // Latin text alone, ANSEL marks and subscripts included, needs no 066.
+    // Latin text with ANSEL marks needs no 066; a subscript names its set, "b".
     Utf8MarcRecordClass latin;
     latin.CharacterSetOut("M");
-    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10" + kD + "ae\xCC\x81 long enough H\xE2\x82\x82O"}}));
+    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10" + kD + "ae\xCC\x81 long enough"}}));
     ASSERT_TRUE(latin.FldFindFirst("245"));
     EXPECT_PRED_FORMAT2(SameBytes, latin.FldText().substr(0, 4), kD + "a\xE2" "e");
     EXPECT_FALSE(latin.FldFindFirst("066"));
+    latin.CharacterSetOut("U");
+    latin.MarcRecordIn(MakeRecord({{"001", "12345"}, {"245", "10" + kD + "aH\xE2\x82\x82O"}}));
+    latin.CharacterSetOut("M");
+    ASSERT_TRUE(latin.FldFindFirst("066"));
+    EXPECT_PRED_FORMAT2(SameBytes, latin.FldText(), kD + "cb");
 }
 
 // Field 066 names every set the fields switch into, in the order first met: the
@@ -261,19 +266,20 @@ TEST(WholeRecordTest, Utf8InputIsDecomposedUnlessBypassed) {
     EXPECT_EQ(Fields(voyager), std::vector<std::string>{"500    $acaf\xC3\xA9  x"});
 }
 
-// A MARC-8 record loaded into UTF-8 gets the clean-up of UTF-8 input (its sharp
-// s becomes "ss"), so that what is written from it loads again unchanged.
+// A MARC-8 record loaded into UTF-8 gets the clean-up of UTF-8 input (the
+// typographic apostrophe its character reference names becomes "'"; its sharp s
+// stays), so that what is written from it loads again unchanged.
 TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
     const std::string rec = MakeRecord({{"001", "1"},
                                         {"008", "200101s2020    xx            000 0 ger d"},
-                                        {"500", "  " + kD + "aStra\xC7" "e"}},
+                                        {"500", "  " + kD + "aStra\xC7" "e&#x2019;s"}},
                                        kMarc8Leader);
     Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.MarcRecordIn(rec);
     EXPECT_TRUE(r.CharactersDecomposed());
     ASSERT_TRUE(r.FldFindFirst("500"));
-    EXPECT_PRED_FORMAT2(SameBytes, r.FldText(), kD + "aStrasse");
+    EXPECT_PRED_FORMAT2(SameBytes, r.FldText(), kD + "aStra\xC3\x9F" "e's");
     const std::string written = r.MarcRecordOut();
     r.MarcRecordIn(written);
     EXPECT_PRED_FORMAT2(SameBytes, r.MarcRecordOut(), written);
@@ -284,7 +290,7 @@ TEST(WholeRecordTest, Marc8RecordLoadedIntoUtf8IsCleanedUpAsUtf8Input) {
     kept.MarcRecordIn(rec);
     EXPECT_FALSE(kept.CharactersDecomposed());
     ASSERT_TRUE(kept.FldFindFirst("500"));
-    EXPECT_PRED_FORMAT2(SameBytes, kept.FldText(), kD + "aStra\xC3\x9F" "e");
+    EXPECT_PRED_FORMAT2(SameBytes, kept.FldText(), kD + "aStra\xC3\x9F" "e\xE2\x80\x99s");
 }
 
 // The double-width marks are adjusted on load only in a record held in UTF-8:

@@ -314,13 +314,27 @@ TEST(MarcXmlTest, ReaderIntoAMarc8RecordTranslates) {
     EXPECT_EQ(Shown(r.FldText()), "$aCaf\xE2" "e");
 }
 
-TEST(MarcXmlTest, LeaderPositionsComeFromTheDefaultExceptTheEncodingLevels) {
-    Utf8MarcRecordClass r;
-    r.XmlRecordIn("<record><leader>01234dam a2200345 i 4500</leader></record>");
-    const std::string leader = r.Leader();
-    EXPECT_EQ(leader.substr(6, 2), "am");
-    EXPECT_EQ(leader.substr(17, 3), " i ");
-    EXPECT_NE(leader.substr(5, 1), "d");
+// The leader is taken as written, as the ISO 2709 load takes it: the record
+// status (leader/05) and leader/08 too; only what writing works out (length,
+// base address) and the character set the record is read into are not copied.
+TEST(MarcXmlTest, LeaderIsTakenAsWritten) {
+    const struct {
+        const char* written;
+        const char* positions5To8;
+        const char* positions17To23;
+    } cases[] = {
+        {"01234dam a2200345 i 4500", "dam ", " i 4500"},
+        {"00000cam a2200000 a 4500", "cam ", " a 4500"},
+        {"00000ncmaa2200000 a 4500", "ncma", " a 4500"},
+        {"00000nz  a2200000n  4500", "nz  ", "n  4500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        Utf8MarcRecordClass r;
+        r.XmlRecordIn(std::string("<record><leader>") + c.written + "</leader></record>");
+        EXPECT_EQ(r.Leader().substr(5, 4), c.positions5To8);
+        EXPECT_EQ(r.Leader().substr(17, 7), c.positions17To23);
+    }
 }
 
 TEST(MarcXmlTest, ScrewyDiacriticsAreRepaired) {
