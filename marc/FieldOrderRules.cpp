@@ -179,9 +179,13 @@ void FieldOrderTables::InstallArrivalOrder(FormatGroup g) {
     Add(g, "000", "999", kArrival);
 }
 
-void FieldOrderTables::EnsureGenericRule(FormatGroup g) {
+bool FieldOrderTables::EndsWithGenericRule(FormatGroup g) const {
     const auto& table = tables_[GroupIndex(g)];
-    if (!table.empty() && table.back().BeginTag == "001" && table.back().EndTag == "999") return;
+    return !table.empty() && table.back().BeginTag == "001" && table.back().EndTag == "999";
+}
+
+void FieldOrderTables::EnsureGenericRule(FormatGroup g) {
+    if (EndsWithGenericRule(g)) return;
     Add(g, "001", "999", FieldOrderMethodCode("Generic"));
 }
 

@@ -101,6 +101,8 @@ public:
     // Clears the group and gives it the one rule 000-999 that keeps arrival order.
     void InstallArrivalOrder(FormatGroup g);
 
+    // Whether the table's last rule is exactly 001-999 (of any method).
+    [[nodiscard]] bool EndsWithGenericRule(FormatGroup g) const;
     // Appends 001-999 generic unless the table's last rule is exactly that range.
     void EnsureGenericRule(FormatGroup g);
 

@@ -245,11 +245,11 @@ int RecordCursorHooks::CompareSubfieldOrder(Utf8MarcRecordClass& r, const FieldR
 }
 
 bool RecordCursorHooks::PairLinkedFields(Utf8MarcRecordClass& r) {
-    return r.fieldOrder_.Pairing(r.LoadedGroup()).PairLinkedFields;
+    return r.FieldOrder().Pairing(r.LoadedGroup()).PairLinkedFields;
 }
 
 int RecordCursorHooks::AuthorityRuleMethod(Utf8MarcRecordClass& r, const std::string& sortKey) {
-    const auto& table = r.fieldOrder_.Table(FormatGroup::Authority);
+    const auto& table = r.FieldOrder().Table(FormatGroup::Authority);
     const double number = vb::Val(vb::Left(sortKey, 3));
     if (number < 1 || number > static_cast<double>(table.size())) return 0;
     return table[static_cast<std::size_t>(number) - 1].SortMethod;

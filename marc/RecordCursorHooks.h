@@ -86,12 +86,12 @@ public:
     static std::string LeaderOf(Utf8MarcRecordClass& r) { return r.leader_; }
     static bool& SplittingField(Utf8MarcRecordClass& r) { return r.splittingField_; }
     static bool& SubfieldShiftNested(Utf8MarcRecordClass& r) { return r.subfieldShiftNested_; }
-    // Whether a load builds in-order fields straight into their slots (tests turn it
-    // off to compare with every field added by FldAdd).
-    static bool& BulkLoad(Utf8MarcRecordClass& r) { return r.bulkLoad_; }
-    // Whether a rewrite that keeps a field's subfield codes sets their texts in place
-    // (tests turn it off to compare with every rewritten field split afresh).
-    static bool& TextsInPlace(Utf8MarcRecordClass& r) { return r.textsInPlace_; }
+    // The roads of loads and rewrites that tests switch off to compare a fast road
+    // with the plain one (every loaded field added by FldAdd, every rewritten field
+    // split afresh).
+    static void UseTestPolicy(Utf8MarcRecordClass& r, const RecordTestPolicy& policy) {
+        r.EditSettings().TestPolicy = policy;
+    }
 
     // The record's private rewriting and OCLC members, for the editing members
     // built elsewhere and for tests.

@@ -17,6 +17,7 @@
 #include "marc/FieldOrderRules.h"
 #include "marc/Iso2709.h"
 #include "marc/LoadWarning.h"
+#include "marc/RecordSettings.h"
 #include "marc/SubfieldOrderRules.h"
 
 namespace quillmark {
@@ -31,22 +32,22 @@ public:
     // ===== Record data model, construction, options and character tables.
     // Options of the record options file "MarcRecordClass.INI", section [Booleans].
     // Assigning one of these four writes it back when IniFilePath is not empty.
-    bool RemoveDuplicateOclcNumbers() const { return removeDuplicateOclcNumbers_; }
+    bool RemoveDuplicateOclcNumbers() const { return settings_->RemoveDuplicateOclcNumbers; }
     void RemoveDuplicateOclcNumbers(bool value);
-    bool RemoveOclcAlphabeticPrefix() const { return removeOclcAlphabeticPrefix_; }
+    bool RemoveOclcAlphabeticPrefix() const { return settings_->RemoveOclcAlphabeticPrefix; }
     void RemoveOclcAlphabeticPrefix(bool value);
-    bool OclcNumbersHaveLeadingZeroes() const { return oclcNumbersHaveLeadingZeroes_; }
+    bool OclcNumbersHaveLeadingZeroes() const { return settings_->OclcNumbersHaveLeadingZeroes; }
     void OclcNumbersHaveLeadingZeroes(bool value);
-    bool RdaReCast502Fields() const { return rdaReCast502Fields_; }
+    bool RdaReCast502Fields() const { return settings_->RdaReCast502Fields; }
     void RdaReCast502Fields(bool value);
     // Read from the options file too, but never written back.
-    bool RemoveDuplicative035Fields() const { return removeDuplicative035Fields_; }
-    void RemoveDuplicative035Fields(bool value) { removeDuplicative035Fields_ = value; }
+    bool RemoveDuplicative035Fields() const { return settings_->RemoveDuplicative035Fields; }
+    void RemoveDuplicative035Fields(bool value);
 
     bool ForceInvalidIndicatorValues() const { return forceInvalidIndicatorValues_; }
     void ForceInvalidIndicatorValues(bool value) { forceInvalidIndicatorValues_ = value; }
-    bool DisableUtf8Decomposition() const { return disableUtf8Decomposition_; }
-    void DisableUtf8Decomposition(bool value) { disableUtf8Decomposition_ = value; }
+    bool DisableUtf8Decomposition() const { return settings_->DisableUtf8Decomposition; }
+    void DisableUtf8Decomposition(bool value);
     bool CharactersDecomposed() const { return charactersDecomposed_; }
     bool ReferringToVoyagerIsOK() const { return referringToVoyagerIsOK_; }
     void ReferringToVoyagerIsOK(bool value) { referringToVoyagerIsOK_ = value; }
@@ -55,7 +56,7 @@ public:
     // directly; every assignment re-reads the five options.  Assigning one of the
     // four options above throws quillmark::Error (OptionNotWritten) when the file
     // cannot be written.
-    std::string IniFilePath() const { return iniFilePath_; }
+    std::string IniFilePath() const { return settings_->IniFilePath; }
     void IniFilePath(std::string_view value);
     bool DebugOn() const { return debugOn_; }
     void DebugOn(bool value) { debugOn_ = value; }
@@ -73,6 +74,15 @@ public:
     // in their comparison form.
     std::string NationalAuthorityInstitutions() const { return nationalAuthorityInstitutions_; }
     void NationalAuthorityInstitutions(std::string_view value);
+
+    // What the record reads from its configuration (the options above, the order
+    // folder and tables), with the tables of every format group prepared as a load
+    // prepares them: records given one such object share it, and two records hold
+    // the same settings exactly when they hold the same object.  Assigning any of
+    // them afterwards gives the record a copy of its own.
+    [[nodiscard]] std::shared_ptr<const RecordSettings> Settings();
+    // Takes the settings of another record; only while the record holds no fields.
+    void UseSettings(std::shared_ptr<const RecordSettings> settings);
 
     // Diagnostics kept for callers; none of them shows or changes anything.
     void DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) const;
@@ -121,7 +131,7 @@ public:
 
     // Folder of the Voyager client's "bibsup.cfg", "holdsup.cfg" and "authsup.cfg";
     // assigning it reads their field and subfield order.
-    std::string FldOrderFolder() const { return fldOrderFolder_; }
+    std::string FldOrderFolder() const { return settings_->FldOrderFolder; }
     void FldOrderFolder(std::string_view value);
     // Completes or installs the order tables of the format's group when they
     // changed since that group was last prepared (a step of every load).
@@ -773,16 +783,17 @@ private:
     void StoreNationalAuthorityCodes(std::string_view value);
     std::vector<std::string> nationalAuthorityCodes_;
 
-    bool removeDuplicateOclcNumbers_ = false;
-    bool removeDuplicative035Fields_ = true;
-    bool removeOclcAlphabeticPrefix_ = false;
-    bool oclcNumbersHaveLeadingZeroes_ = false;
-    bool rdaReCast502Fields_ = false;
+    // Never null; shared with other records, it is never changed (EditSettings).
+    std::shared_ptr<const RecordSettings> settings_ = std::make_shared<RecordSettings>();
+    // The record made settings_ itself (it was not given them), so that it may change
+    // them in place while no other record holds them.
+    bool settingsMadeHere_ = true;
+    // The record's settings to be changed: a copy of its own first when they are shared.
+    RecordSettings& EditSettings();
+    void PrepareOrderTables(FormatGroup g);
     bool forceInvalidIndicatorValues_ = true;
-    bool disableUtf8Decomposition_ = false;
     bool charactersDecomposed_ = false;
     bool referringToVoyagerIsOK_ = false;
-    std::string iniFilePath_;
     bool debugOn_ = false;
     std::string debugFilePath_;
     std::string nuc_;
@@ -825,7 +836,7 @@ private:
     // ----- state of the order rules -----
     bool HoldsFields() const { return fields_.FieldCount != 0; }
     FormatGroup LoadedGroup() const { return FormatGroupOf(marcRecordFormat_); }
-    void MarkOrderTablesChanged(FormatGroup g) { orderTablesChanged_[GroupIndex(g)] = true; }
+    void MarkOrderTablesChanged(FormatGroup g) { EditSettings().OrderTablesChanged[GroupIndex(g)] = true; }
 
     void SetDefaultFldOrderOther();
     int FieldOrderMethodCode(std::string_view keyword) const;
@@ -863,10 +874,8 @@ private:
     // must answer.
     SubfieldOrderPlaces* PlacesForAppendedSubfields() const;
 
-    FieldOrderTables fieldOrder_;
-    std::array<SubfieldOrderTable, kFormatGroupCount> subfieldOrder_;
-    // Per group, so that a file mixing formats prepares every group it meets.
-    std::array<bool, kFormatGroupCount> orderTablesChanged_{true, true, true, true};
+    const FieldOrderTables& FieldOrder() const { return settings_->FieldOrder; }
+    const SubfieldOrderTable& SubfieldOrderOf(FormatGroup g) const { return settings_->SubfieldOrder[GroupIndex(g)]; }
     // The rule of the field being built: a rule of the tables, or a copy of one
     // kept when the tables change under it.  Found again only when the tag, the
     // group or the tables change.
@@ -894,7 +903,6 @@ private:
     SubfieldOrderPlaces catchAllSubfieldOrderPlaces_;
     SubfieldOrderPlaces* currentSubfieldOrderPlaces_ = nullptr;
     SubfieldOrderPlaces& PlacesOfRule(FormatGroup g, std::size_t rule);
-    std::string fldOrderFolder_;
     std::string sortingIndicatorFor653Field_ = "9";
     long subfieldOrderDumpCount_ = 0;
 
@@ -972,9 +980,6 @@ private:
     void NoteKeySettings();
     bool KeySettingsStandAsAtLoad() const;
     unsigned fieldsRewritten_ = 0;  // counts ReplaceCurrentField calls
-    bool bulkLoad_ = true;  // off: every loaded field goes through FldAdd (tests compare the two)
-    // off: every rewritten field is split afresh into subfields (tests compare the two)
-    bool textsInPlace_ = true;
     // What a load keeps only while it loads, ISO 2709 or MARCXML: each load makes
     // one and drops it when it ends, so nothing of it outlives the load.
     struct LoadInProgress {

@@ -414,7 +414,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         // As BuildFieldOrderKey makes it; the field's subfield-order rule, which that
         // makes current first, is current since the field's first step.
         bool setFree = true;
-        const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
+        const SortKeyContext context{FieldOrder(), LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
                                      [this, &setFree](std::string_view t) {
                                          setFree = false;
                                          return NormString(t, true, "V");
@@ -446,7 +446,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
 }
 
 void Utf8MarcRecordClass::NoteKeySettings() {
-    keySourceSettings_.Tables = fieldOrder_.Stamp();
+    keySourceSettings_.Tables = FieldOrder().Stamp();
     keySourceSettings_.Group = LoadedGroup();
     keySourceSettings_.Sorting653.assign(sortingIndicatorFor653Field_);
     keySourceSettings_.Nuc.assign(nuc_);
@@ -455,7 +455,7 @@ void Utf8MarcRecordClass::NoteKeySettings() {
 
 bool Utf8MarcRecordClass::KeySettingsStandAsAtLoad() const {
     const KeySettings& k = keySourceSettings_;
-    return k.Tables == fieldOrder_.Stamp() && k.Group == LoadedGroup() && k.Sorting653 == sortingIndicatorFor653Field_ &&
+    return k.Tables == FieldOrder().Stamp() && k.Group == LoadedGroup() && k.Sorting653 == sortingIndicatorFor653Field_ &&
            k.Nuc == nuc_ && k.NucSearchText == nucSearchText_;
 }
 
@@ -777,7 +777,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(const std::string& sTag, const std
         // A translation changes the octets of subfields and keeps their codes: their
         // texts are set where they stand.
         bool storedIsText = false;
-        if (!textsInPlace_ || !SetSubfieldTextsInPlace(self, text, storedIsText)) {
+        if (!settings_->TestPolicy.TextsInPlace || !SetSubfieldTextsInPlace(self, text, storedIsText)) {
             ResetSubfields(f);
             SplitFieldIntoSubfields(self, text);
         }

@@ -8,37 +8,37 @@ namespace quillmark {
 void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
     if (HoldsFields()) return;
     const FormatGroup g = FormatGroupOf(sMarcFormat);
-    fieldOrder_.Clear(g);
+    EditSettings().FieldOrder.Clear(g);
     MarkOrderTablesChanged(g);
 }
 
 void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
                                       std::string_view sEndTag, int iSortMethod) {
     if (HoldsFields()) return;
-    fieldOrder_.Add(FormatGroupOf(sMarcFormat), sBeginTag, sEndTag, iSortMethod);
+    EditSettings().FieldOrder.Add(FormatGroupOf(sMarcFormat), sBeginTag, sEndTag, iSortMethod);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
     if (HoldsFields()) return;
-    fieldOrder_.InstallBuiltIn(FormatGroup::Authority);
+    EditSettings().FieldOrder.InstallBuiltIn(FormatGroup::Authority);
     MarkOrderTablesChanged(FormatGroup::Authority);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderBib() {
     if (HoldsFields()) return;
-    fieldOrder_.InstallBuiltIn(FormatGroup::Bibliographic);
+    EditSettings().FieldOrder.InstallBuiltIn(FormatGroup::Bibliographic);
     MarkOrderTablesChanged(FormatGroup::Bibliographic);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderHold() {
     if (HoldsFields()) return;
-    fieldOrder_.InstallBuiltIn(FormatGroup::Holdings);
+    EditSettings().FieldOrder.InstallBuiltIn(FormatGroup::Holdings);
     MarkOrderTablesChanged(FormatGroup::Holdings);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
     if (HoldsFields()) return;
-    fieldOrder_.InstallBuiltIn(FormatGroup::Other);
+    EditSettings().FieldOrder.InstallBuiltIn(FormatGroup::Other);
     MarkOrderTablesChanged(FormatGroup::Other);
 }
 
@@ -54,20 +54,24 @@ int Utf8MarcRecordClass::FieldOrderMethodCode(std::string_view keyword) const {
 void Utf8MarcRecordClass::ReadFieldOrderSection(std::string_view sMarcFormat, std::string_view file) {
     if (HoldsFields()) return;
     const FormatGroup g = FormatGroupOf(sMarcFormat);
-    fieldOrder_.ReadFromFile(g, file);
+    EditSettings().FieldOrder.ReadFromFile(g, file);
     MarkOrderTablesChanged(g);
 }
 
-void Utf8MarcRecordClass::EnsureGenericFieldOrderRule(FormatGroup group) { fieldOrder_.EnsureGenericRule(group); }
+void Utf8MarcRecordClass::EnsureGenericFieldOrderRule(FormatGroup group) {
+    // Asked at every new record: a table that closes with the rule already is left as it is.
+    if (FieldOrder().EndsWithGenericRule(group)) return;
+    EditSettings().FieldOrder.EnsureGenericRule(group);
+}
 
 void Utf8MarcRecordClass::PrepareFieldOrderTable(FormatGroup group) {
-    if (fieldOrder_.Table(group).empty()) fieldOrder_.InstallBuiltIn(group);
+    if (FieldOrder().Table(group).empty()) EditSettings().FieldOrder.InstallBuiltIn(group);
     else EnsureGenericFieldOrderRule(group);
 }
 
 std::string Utf8MarcRecordClass::FieldSortKey(int ruleNumber, int method, std::string_view tag,
                                               std::string_view indicators, std::string_view fieldText) {
-    const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
+    const SortKeyContext context{FieldOrder(), LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
                                  [this](std::string_view text) { return NormString(text, true, "V"); }};
     return quillmark::FieldSortKey(context, ruleNumber, method, tag, indicators, fieldText);
 }
@@ -82,7 +86,7 @@ std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::s
                                                     std::string_view fieldText, bool& setFree) {
     LoadSubfieldOrderRuleForField(tag);
     setFree = true;
-    const SortKeyContext context{fieldOrder_, LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
+    const SortKeyContext context{FieldOrder(), LoadedGroup(), sortingIndicatorFor653Field_, nuc_, nucSearchText_,
                                  [this, &setFree](std::string_view text) {
                                      setFree = false;
                                      return NormString(text, true, "V");
@@ -91,9 +95,9 @@ std::string Utf8MarcRecordClass::BuildFieldOrderKey(std::string_view tag, std::s
 }
 
 std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string_view sType) const {
-    if (sType == "A") return fieldOrder_.Summary(FormatGroup::Authority);
-    if (sType == "B") return fieldOrder_.Summary(FormatGroup::Bibliographic);
-    if (sType == "H") return fieldOrder_.Summary(FormatGroup::Holdings);
+    if (sType == "A") return FieldOrder().Summary(FormatGroup::Authority);
+    if (sType == "B") return FieldOrder().Summary(FormatGroup::Bibliographic);
+    if (sType == "H") return FieldOrder().Summary(FormatGroup::Holdings);
     return "";
 }
 

@@ -465,7 +465,7 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     // field once that is turned off, go through FldAdd.
     int builtEmpty = -1;  // for a field built straight into its slot: whether its text is empty
     auto add = [&](std::string_view indicators, std::string_view fieldText) {
-        if (bulkLoad_ && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
+        if (settings_->TestPolicy.BulkLoad && AddLoadedField(tag, indicators, fieldText, highestKeyField)) {
             // One more field, nearly always: a field added by FldAdd between makes more.
             const auto count = static_cast<std::size_t>(fields_.FieldCount);
             std::vector<char>& plainAscii = load_->PlainAscii;

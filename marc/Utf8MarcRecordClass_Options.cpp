@@ -1,6 +1,8 @@
 // The record's options: the record options file, institution codes and the
 // folders of the options file and of the debugging dumps.
+#include <cassert>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -40,26 +42,63 @@ void Utf8MarcRecordClass::ReadOptionsFile(const std::string& fileName) {
     auto read = [&](std::string_view key, std::string_view absent) {
         return IsTrue(ReadIniString(fileName, kOptionsSection, key, absent, kOptionValueSize));
     };
-    removeDuplicateOclcNumbers_ = read(kKeyRemoveDuplicateOclcNumbers, "False");
-    removeDuplicative035Fields_ = read(kKeyRemoveDuplicate035Fields, "True");
-    removeOclcAlphabeticPrefix_ = read(kKeyRemoveOclcAlphabeticPrefix, "False");
-    oclcNumbersHaveLeadingZeroes_ = read(kKeyOclcNumbersHaveLeadingZeroes, "False");
-    rdaReCast502Fields_ = read(kKeyRdaReCast502Fields, "False");
+    const bool removeDuplicateOclcNumbers = read(kKeyRemoveDuplicateOclcNumbers, "False");
+    const bool removeDuplicative035Fields = read(kKeyRemoveDuplicate035Fields, "True");
+    const bool removeOclcAlphabeticPrefix = read(kKeyRemoveOclcAlphabeticPrefix, "False");
+    const bool oclcNumbersHaveLeadingZeroes = read(kKeyOclcNumbersHaveLeadingZeroes, "False");
+    const bool rdaReCast502Fields = read(kKeyRdaReCast502Fields, "False");
+    const RecordSettings& now = *settings_;
+    if (now.RemoveDuplicateOclcNumbers == removeDuplicateOclcNumbers &&
+        now.RemoveDuplicative035Fields == removeDuplicative035Fields &&
+        now.RemoveOclcAlphabeticPrefix == removeOclcAlphabeticPrefix &&
+        now.OclcNumbersHaveLeadingZeroes == oclcNumbersHaveLeadingZeroes && now.RdaReCast502Fields == rdaReCast502Fields)
+        return;
+    RecordSettings& settings = EditSettings();
+    settings.RemoveDuplicateOclcNumbers = removeDuplicateOclcNumbers;
+    settings.RemoveDuplicative035Fields = removeDuplicative035Fields;
+    settings.RemoveOclcAlphabeticPrefix = removeOclcAlphabeticPrefix;
+    settings.OclcNumbersHaveLeadingZeroes = oclcNumbersHaveLeadingZeroes;
+    settings.RdaReCast502Fields = rdaReCast502Fields;
+}
+
+RecordSettings& Utf8MarcRecordClass::EditSettings() {
+    if (!settingsMadeHere_ || settings_.use_count() != 1) {
+        auto own = std::make_shared<RecordSettings>(*settings_);
+        // The rule and places found for fields point into the tables given up.
+        SubfieldOrderTablesChanging();
+        settings_ = own;
+        settingsMadeHere_ = true;
+    }
+    // Made here and held by this record alone: no other record sees the change.
+    return const_cast<RecordSettings&>(*settings_);
+}
+
+std::shared_ptr<const RecordSettings> Utf8MarcRecordClass::Settings() {
+    for (const FormatGroup g : kAllFormatGroups) PrepareOrderTables(g);
+    return settings_;
+}
+
+void Utf8MarcRecordClass::UseSettings(std::shared_ptr<const RecordSettings> settings) {
+    assert(settings != nullptr && !HoldsFields());
+    if (settings == settings_) return;
+    SubfieldOrderTablesChanging();
+    settings_ = std::move(settings);
+    settingsMadeHere_ = false;
 }
 
 std::string Utf8MarcRecordClass::OptionsFileName() const {
     // A folder gets the file inside it; any other value is a prefix that the file
     // name follows directly.
     std::error_code ignored;
-    if (!iniFilePath_.empty() &&
-        (IsPathSeparator(iniFilePath_.back()) || std::filesystem::is_directory(iniFilePath_, ignored))) {
-        return JoinPath(iniFilePath_, kOptionsFileName);
+    const std::string& path = settings_->IniFilePath;
+    if (!path.empty() && (IsPathSeparator(path.back()) || std::filesystem::is_directory(path, ignored))) {
+        return JoinPath(path, kOptionsFileName);
     }
-    return iniFilePath_ + std::string(kOptionsFileName);
+    return path + std::string(kOptionsFileName);
 }
 
 void Utf8MarcRecordClass::WriteOption(std::string_view key, bool value) const {
-    if (iniFilePath_.empty()) return;
+    if (settings_->IniFilePath.empty()) return;
     const std::string file = OptionsFileName();
     if (!WriteIniString(file, kOptionsSection, key, value ? "True" : "False")) {
         throw Error(ErrorCode::OptionNotWritten, "MarcClass",
@@ -68,27 +107,35 @@ void Utf8MarcRecordClass::WriteOption(std::string_view key, bool value) const {
 }
 
 void Utf8MarcRecordClass::RemoveDuplicateOclcNumbers(bool value) {
-    removeDuplicateOclcNumbers_ = value;
+    if (settings_->RemoveDuplicateOclcNumbers != value) EditSettings().RemoveDuplicateOclcNumbers = value;
     WriteOption(kKeyRemoveDuplicateOclcNumbers, value);
 }
 
 void Utf8MarcRecordClass::RemoveOclcAlphabeticPrefix(bool value) {
-    removeOclcAlphabeticPrefix_ = value;
+    if (settings_->RemoveOclcAlphabeticPrefix != value) EditSettings().RemoveOclcAlphabeticPrefix = value;
     WriteOption(kKeyRemoveOclcAlphabeticPrefix, value);
 }
 
 void Utf8MarcRecordClass::OclcNumbersHaveLeadingZeroes(bool value) {
-    oclcNumbersHaveLeadingZeroes_ = value;
+    if (settings_->OclcNumbersHaveLeadingZeroes != value) EditSettings().OclcNumbersHaveLeadingZeroes = value;
     WriteOption(kKeyOclcNumbersHaveLeadingZeroes, value);
 }
 
 void Utf8MarcRecordClass::RdaReCast502Fields(bool value) {
-    rdaReCast502Fields_ = value;
+    if (settings_->RdaReCast502Fields != value) EditSettings().RdaReCast502Fields = value;
     WriteOption(kKeyRdaReCast502Fields, value);
 }
 
+void Utf8MarcRecordClass::RemoveDuplicative035Fields(bool value) {
+    if (settings_->RemoveDuplicative035Fields != value) EditSettings().RemoveDuplicative035Fields = value;
+}
+
+void Utf8MarcRecordClass::DisableUtf8Decomposition(bool value) {
+    if (settings_->DisableUtf8Decomposition != value) EditSettings().DisableUtf8Decomposition = value;
+}
+
 void Utf8MarcRecordClass::IniFilePath(std::string_view value) {
-    iniFilePath_ = std::string(value);
+    if (settings_->IniFilePath != value) EditSettings().IniFilePath = std::string(value);
     ReadOptionsFile(OptionsFileName());
 }
 

@@ -8,8 +8,8 @@ namespace quillmark {
 void Utf8MarcRecordClass::FldOrderFolder(std::string_view value) {
     if (HoldsFields() || value.empty()) return;
     const std::string folder = EnsureTrailingSeparator(value);
-    if (folder == fldOrderFolder_) return;
-    fldOrderFolder_ = folder;
+    if (folder == settings_->FldOrderFolder) return;
+    EditSettings().FldOrderFolder = folder;
     struct ConfigFile {
         const char* format;
         const char* name;
@@ -26,15 +26,17 @@ void Utf8MarcRecordClass::FldOrderFolder(std::string_view value) {
     }
 }
 
-void Utf8MarcRecordClass::PrepareOrderTables(std::string_view format) {
-    const FormatGroup g = FormatGroupOf(format);
+void Utf8MarcRecordClass::PrepareOrderTables(std::string_view format) { PrepareOrderTables(FormatGroupOf(format)); }
+
+void Utf8MarcRecordClass::PrepareOrderTables(FormatGroup g) {
     // Each group keeps its own flag: a file that mixes formats has every group it
     // meets completed, not only the first one loaded.
-    if (!orderTablesChanged_[GroupIndex(g)]) return;
-    orderTablesChanged_[GroupIndex(g)] = false;
+    if (!settings_->OrderTablesChanged[GroupIndex(g)]) return;
+    RecordSettings& settings = EditSettings();
+    settings.OrderTablesChanged[GroupIndex(g)] = false;
     PrepareFieldOrderTable(g);
     SubfieldOrderTablesChanging();
-    auto& subfieldTable = subfieldOrder_[GroupIndex(g)];
+    auto& subfieldTable = settings.SubfieldOrder[GroupIndex(g)];
     if (subfieldTable.empty()) InstallBuiltInSubfieldOrder(subfieldTable, g);
     else quillmark::CompleteSubfieldOrderRules(subfieldTable);
 }

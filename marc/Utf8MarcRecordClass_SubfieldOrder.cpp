@@ -26,7 +26,7 @@ void Utf8MarcRecordClass::SubfieldOrderTablesChanging() {
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
     SubfieldOrderTablesChanging();
     const FormatGroup g = FormatGroupOf(sMarcFormat);
-    subfieldOrder_[GroupIndex(g)].clear();
+    EditSettings().SubfieldOrder[GroupIndex(g)].clear();
     MarkOrderTablesChanged(g);
 }
 
@@ -34,11 +34,11 @@ void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_
                                       std::string_view sInstruction) {
     if (HoldsFields()) return;
     SubfieldOrderTablesChanging();
-    SetSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroupOf(sMarcFormat))], sTag, sInstruction);
+    SetSubfieldOrder(EditSettings().SubfieldOrder[GroupIndex(FormatGroupOf(sMarcFormat))], sTag, sInstruction);
 }
 
 int Utf8MarcRecordClass::SfdMax() const {
-    return static_cast<int>(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)].size());
+    return static_cast<int>(SubfieldOrderOf(FormatGroup::Bibliographic).size());
 }
 
 void Utf8MarcRecordClass::SetAllDefaultSfdOrders() {
@@ -50,22 +50,22 @@ void Utf8MarcRecordClass::SetAllDefaultSfdOrders() {
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
     SubfieldOrderTablesChanging();
-    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Authority)], FormatGroup::Authority);
+    InstallBuiltInSubfieldOrder(EditSettings().SubfieldOrder[GroupIndex(FormatGroup::Authority)], FormatGroup::Authority);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
     SubfieldOrderTablesChanging();
-    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Bibliographic)], FormatGroup::Bibliographic);
+    InstallBuiltInSubfieldOrder(EditSettings().SubfieldOrder[GroupIndex(FormatGroup::Bibliographic)], FormatGroup::Bibliographic);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
     SubfieldOrderTablesChanging();
-    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Holdings)], FormatGroup::Holdings);
+    InstallBuiltInSubfieldOrder(EditSettings().SubfieldOrder[GroupIndex(FormatGroup::Holdings)], FormatGroup::Holdings);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
     SubfieldOrderTablesChanging();
-    InstallBuiltInSubfieldOrder(subfieldOrder_[GroupIndex(FormatGroup::Other)], FormatGroup::Other);
+    InstallBuiltInSubfieldOrder(EditSettings().SubfieldOrder[GroupIndex(FormatGroup::Other)], FormatGroup::Other);
 }
 
 void Utf8MarcRecordClass::ReadSubfieldOrderSection(std::string_view sMarcFormat, std::string_view file) {
@@ -93,7 +93,7 @@ void Utf8MarcRecordClass::ReadSubfieldOrderSection(std::string_view sMarcFormat,
 
 void Utf8MarcRecordClass::CompleteSubfieldOrderRules(FormatGroup group) {
     SubfieldOrderTablesChanging();
-    quillmark::CompleteSubfieldOrderRules(subfieldOrder_[GroupIndex(group)]);
+    quillmark::CompleteSubfieldOrderRules(EditSettings().SubfieldOrder[GroupIndex(group)]);
 }
 
 void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
@@ -110,8 +110,7 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
                             static_cast<unsigned>(tag[2] - '0') < 10;
         const auto& index = subfieldOrderIndex_[GroupIndex(g)];
         if (digits && !index.empty() && index[n].Places != nullptr &&
-            subfieldOrderPlaces_[GroupIndex(g)].size() == subfieldOrder_[GroupIndex(g)].size() &&
-            !subfieldOrder_[GroupIndex(g)].empty()) {
+            subfieldOrderPlaces_[GroupIndex(g)].size() == SubfieldOrderOf(g).size() && !SubfieldOrderOf(g).empty()) {
             currentSubfieldOrderRule_ = index[n].Rule;
             currentSubfieldOrderPlaces_ = index[n].Places;
             KeepTag(tag, currentSubfieldOrderTag_);
@@ -124,11 +123,11 @@ void Utf8MarcRecordClass::LoadSubfieldOrderRuleForField(std::string_view tag) {
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderRuleForField(std::string_view tag, FormatGroup g) {
-    auto& table = subfieldOrder_[GroupIndex(g)];
-    if (table.empty() && g != FormatGroup::Other) {
+    if (SubfieldOrderOf(g).empty() && g != FormatGroup::Other) {
         SubfieldOrderTablesChanging();
-        quillmark::CompleteSubfieldOrderRules(table);
+        quillmark::CompleteSubfieldOrderRules(EditSettings().SubfieldOrder[GroupIndex(g)]);
     }
+    const SubfieldOrderTable& table = SubfieldOrderOf(g);
     const bool threeDigits = tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
         return c >= '0' && c <= '9';
     });
@@ -173,9 +172,9 @@ void Utf8MarcRecordClass::FindSubfieldOrderRuleForField(std::string_view tag, Fo
 
 SubfieldOrderPlaces& Utf8MarcRecordClass::PlacesOfRule(FormatGroup g, std::size_t rule) {
     auto& places = subfieldOrderPlaces_[GroupIndex(g)];
-    if (places.size() != subfieldOrder_[GroupIndex(g)].size()) {
+    if (places.size() != SubfieldOrderOf(g).size()) {
         places.clear();
-        places.resize(subfieldOrder_[GroupIndex(g)].size());
+        places.resize(SubfieldOrderOf(g).size());
     }
     auto& kept = places[rule];
     if (kept == nullptr) kept = std::make_unique<SubfieldOrderPlaces>();

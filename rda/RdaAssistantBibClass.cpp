@@ -344,8 +344,11 @@ void RdaAssistantBibClass::RemoveSubfieldsH(Utf8MarcRecordClass& LocalMarc) {
 void RdaAssistantBibClass::BibliographicAddFields(std::string& sRecord, Utf8MarcRecordClass& LocalMarc,
                                                   bool bMarcRecordObjectAlreadyContainsRecord,
                                                   const std::string* heldRecordWritten) {
+    // A record object that holds the record already keeps the settings it was loaded
+    // with; one that loads it here takes the order rules of the folder first.
     const std::string folder = configurationFileFolder_;
-    if (!folder.empty() && !vb::EqualsIgnoringCase(folder, LocalMarc.FldOrderFolder())) {
+    if (!bMarcRecordObjectAlreadyContainsRecord && !folder.empty() &&
+        !vb::EqualsIgnoringCase(folder, LocalMarc.FldOrderFolder())) {
         LocalMarc.FldOrderFolder(folder);
     }
 

@@ -57,10 +57,32 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent) {
     connect(command1_, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });
-    Update(ProgressWindowState{});
+    heldBackTimer_.setSingleShot(true);
+    connect(&heldBackTimer_, &QTimer::timeout, this, [this] { ApplyHeldBack(); });
+    Apply(ProgressWindowState{});
 }
 
 void ProgressDialog::Update(const ProgressWindowState& s) {
+    const qint64 interval = kShowInterval.count();
+    if (!appliedAt_.isValid() || appliedAt_.elapsed() >= interval) {
+        heldBackTimer_.stop();
+        heldBack_.reset();
+        Apply(s);
+        return;
+    }
+    heldBack_ = s;
+    if (!heldBackTimer_.isActive()) heldBackTimer_.start(static_cast<int>(interval - appliedAt_.elapsed()));
+}
+
+void ProgressDialog::ApplyHeldBack() {
+    if (!heldBack_) return;
+    const ProgressWindowState state = std::move(*heldBack_);
+    heldBack_.reset();
+    Apply(state);
+}
+
+void ProgressDialog::Apply(const ProgressWindowState& s) {
+    appliedAt_.start();
     setWindowTitle(Q(s.Caption));
     lblProcess_->setText(Q(s.Process));
     lblProcessingMode_->setText(Q(s.ProcessingMode));
@@ -79,7 +101,9 @@ void ProgressDialog::Update(const ProgressWindowState& s) {
 
 void ProgressDialog::Show(const ProgressWindowState& state, std::function<void()> onCancel) {
     onCancel_ = std::move(onCancel);
-    Update(state);
+    heldBackTimer_.stop();
+    heldBack_.reset();
+    Apply(state);
     adjustSize();
     setFixedSize(sizeHint());
     CenterForm(this);
@@ -87,6 +111,8 @@ void ProgressDialog::Show(const ProgressWindowState& state, std::function<void()
 }
 
 void ProgressDialog::Close() {
+    heldBackTimer_.stop();
+    heldBack_.reset();
     closing_ = true;
     onCancel_ = nullptr;
     close();

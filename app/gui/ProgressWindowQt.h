@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "platform/MessagePump.h"
 #include "platform/ProgressWindow.h"
@@ -18,8 +20,13 @@ class QPushButton;
 
 namespace quillmark {
 
+// A run updates its window for every record: the window shows the latest state it
+// was given at most ten times a second, and a state held back is shown when its
+// tenth of a second has passed.
 class ProgressDialog final : public QDialog, public ProgressWindow {
 public:
+    static constexpr std::chrono::milliseconds kShowInterval{100};
+
     explicit ProgressDialog(QWidget* parent = nullptr);
 
     void Show(const ProgressWindowState& state, std::function<void()> onCancel) override;
@@ -32,6 +39,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Puts the state into the controls now.
+    void Apply(const ProgressWindowState& state);
+    void ApplyHeldBack();
+
     QLabel* lblProcess_;
     QLabel* lblProcessingMode_;
     QLabel* lblStartTime_;
@@ -41,6 +52,9 @@ private:
     QPushButton* command1_;
     std::function<void()> onCancel_;
     bool closing_ = false;
+    QElapsedTimer appliedAt_;  // when a state was last put into the controls
+    std::optional<ProgressWindowState> heldBack_;
+    QTimer heldBackTimer_;
 };
 
 // Runs pending events at most every `interval`, so that a run calling DoEvents

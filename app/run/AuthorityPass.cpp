@@ -134,11 +134,12 @@ struct ConversionRun::AuthorityWork {
 };
 
 void ConversionRun::ProcessAuthorityRecord(std::string record) {
-    // The file loop has looked at its load already; a record from elsewhere is loaded here.
-    compareRecord_.MarcRecordIn(record);
-    if (RefusedAsLoadedIncompletely(true, record, compareRecord_)) return;
+    // The file loop has looked at its load already; a record from elsewhere is loaded
+    // here, once: its load warnings decide, and the pass goes on with that load.
+    workRecord_.MarcRecordIn(record);
+    if (RefusedAsLoadedIncompletely(true, record, workRecord_)) return;
     run::HeldRecord input(workRecord_);
-    input.Set(std::move(record), run::HeldRecord::Hold::Nothing);
+    input.Set(std::move(record), run::HeldRecord::Hold::AsLoaded);
     ProcessAuthorityRecord(input);
 }
 
@@ -207,7 +208,8 @@ bool ConversionRun::ConvertAuthorityRecord(AuthorityWork& work) {
         else
             engine.ConvertRecord(work.Handed);
     } catch (const std::exception& e) {
-        WriteConversionError(true, work.Handed, e.what());
+        // The record in hand is shown when it holds the handed text as loaded.
+        WriteConversionError(true, work.Handed, e.what(), false, loaded ? &workRecord_ : nullptr);
         return false;
     }
     std::string output = engine.GetOutputRecord();
@@ -379,7 +381,7 @@ bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::strin
 }
 
 void ConversionRun::WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
-                                         bool showAsRead) {
+                                         bool showAsRead, Utf8MarcRecordClass* loaded) {
     if (!conversionErrors_.IsOpen())
         conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
     conversionErrors_.WriteLine(kStars42);
@@ -388,7 +390,9 @@ void ConversionRun::WriteConversionError(bool authority, const std::string& reco
     conversionErrors_.WriteLine(message);
     conversionErrors_.WriteLine(kStars42);
     // A text that is no record is shown as it came, so that nothing of it is lost.
-    if (!showAsRead && workRecord_.IsMarc(recordText)) {
+    if (!showAsRead && loaded != nullptr) {
+        conversionErrors_.WriteLine(loaded->TextFormatted(0, 2, "", true, 10, 0));
+    } else if (!showAsRead && workRecord_.IsMarc(recordText)) {
         workRecord_.MarcRecordIn(recordText);
         conversionErrors_.WriteLine(workRecord_.TextFormatted(0, 2, "", true, 10, 0));
     } else {

@@ -2,20 +2,14 @@
 // the forced 336/337/338 fields, the RDA changes with their messages, OCLC
 // numbers, the decision, the before-and-after pair and the output files.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
-#include "chars/OctetWords.h"
-#include "chars/marc8/Marc8OneChar.h"
-#include "chars/marc8/Marc8Tables.h"
-#include "chars/marc8/Substitution.h"
 #include "marc/Iso2709.h"
-#include "marc/translation/CombiningMarks.h"
-#include "marc/translation/Marc8ToUtf8.h"
+#include "marc/translation/ReadsBackFromMarc8.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Utilities.h"
@@ -74,130 +68,6 @@ void CompleteForced33xField(Utf8MarcRecordClass& record) {
     if (source.empty()) return;
     if (!record.SfdFindFirst("b") && !code.empty()) record.SfdAdd("b", code);
     if (!record.SfdFindFirst("2")) record.SfdAdd("2", source);
-}
-
-// Whether a character beyond ASCII is one that a MARC-8 set holds and the reading
-// of the set gives back as it is, its clean-up included (which decomposes a short
-// i, for one).  The double-width marks are not: the clean-up splits them and
-// collapses the blanks of their field.  Each character is looked at once: the
-// answers are kept by code point, 0 not looked at, 1 reads back, 2 does not.
-class ReadsBackAsItself {
-public:
-    ReadsBackAsItself() : known_(Known()) {}
-    bool operator()(char32_t cp) const {
-        if (cp >= kLimit) return false;
-        std::uint8_t& k = known_[cp];
-        if (k == 0) k = LookUp(cp) ? 1 : 2;
-        return k == 1;
-    }
-
-private:
-    static constexpr char32_t kLimit = 0x30000;
-    static std::vector<std::uint8_t>& Known() {
-        thread_local std::vector<std::uint8_t> known(kLimit, 0);
-        return known;
-    }
-    static bool LookUp(char32_t cp) {
-        bool held = marc8::Marc8CategoryOfCodePoint(cp) != '?';
-        if (!held) {  // East Asian characters: one the set holds and gives back as it is
-            const std::optional<std::uint32_t> code = marc8::UcsToEaccCode(cp);
-            held = code && marc8::EaccCodeToUcs(*code) == cp;
-        }
-        const std::string utf8 = translation::CodePointToUtf8(cp);
-        const std::optional<std::string> substitute = marc8::SubstituteCharacter(utf8);
-        return held && !(cp >= 0x360 && cp <= 0x362) && (!substitute || *substitute == utf8);
-    }
-    std::vector<std::uint8_t>& known_;
-};
-
-// Whether the MARC-8 writing of a record held in UTF-8 (`text`, of the format
-// `format`), read again into UTF-8, gives back the record held, field for field.
-// Its characters beyond ASCII must be well-formed UTF-8 and read back as
-// themselves, each combining mark after its letter in the order of their classes,
-// as the reading leaves them.  Nor may a field hold what the reading takes for more
-// than itself (a character reference, an escape), an empty subfield (the writing
-// drops it), a nonfiling count that covers more than ASCII, nor the 066 that names
-// the sets (the reading drops it).  The coded control fields are kept as ASCII by the
-// reading, so none of the control fields may hold more than ASCII.
-bool ReadsBackFromMarc8(std::string_view text, std::string_view format) {
-    if (text.find("&#") != std::string_view::npos || text.find('\x1B') != std::string_view::npos) return false;
-    const std::string_view data = iso2709::RecordDataOf(text);
-    const auto plainAscii = [](std::string_view octets) {
-        unsigned char all = 0;  // every octet's high bit gathered, without a test per octet
-        for (const char c : octets) all |= static_cast<unsigned char>(c);
-        return all < 0x80;
-    };
-    if (!plainAscii(text.substr(0, iso2709::kLeaderLength))) return false;
-    const ReadsBackAsItself readsBack;
-    for (const iso2709::DirectoryEntry& entry : iso2709::ParseDirectory(iso2709::DirectoryOf(text))) {
-        if (entry.tag == "066") return false;
-        const std::string_view field = iso2709::FieldText(entry, data);
-        if (plainAscii(field)) continue;
-        if (entry.tag.size() != 3 || entry.tag.substr(0, 2) == "00" || field.size() < 2) return false;
-        const std::string_view indicators = field.substr(0, 2);
-        const std::string_view body = field.substr(2);
-        if (translation::RecountsNonfilingCharacters(format, entry.tag, indicators)) {
-            const std::size_t position = static_cast<std::size_t>(translation::NonfilingIndicatorPosition(format, entry.tag));
-            const std::size_t count = static_cast<std::size_t>(indicators[position - 1] - '0');
-            if (!plainAscii(body.substr(0, 2 + count))) return false;
-        }
-        // What stands before the character looked at: a delimiter and its code, a
-        // letter, or a combining mark of the class given.
-        bool afterLetter = false;
-        int lastClass = 0;
-        for (std::size_t i = 0; i < body.size();) {
-            const auto octet = static_cast<unsigned char>(body[i]);
-            if (octet < 0x80) {
-                if (body[i] == kSubfieldDelimiter) {
-                    // A code beyond ASCII; an empty subfield, which the writing drops.
-                    if (i + 1 < body.size() && static_cast<unsigned char>(body[i + 1]) >= 0x80) return false;
-                    if (i + 2 >= body.size() || body[i + 2] == kSubfieldDelimiter) return false;
-                    i += 2;
-                    afterLetter = false;
-                } else {
-                    // A run of ASCII other than the delimiter, passed over eight
-                    // octets at a time: each octet of it stands as a letter.
-                    ++i;
-                    while (body.size() - i >= 8) {
-                        const std::uint64_t w = octets::EightAt(body.data() + i);
-                        if (octets::AnyHigh(w) || octets::AnyEqual(w, static_cast<unsigned char>(kSubfieldDelimiter)))
-                            break;
-                        i += 8;
-                    }
-                    while (i < body.size() && static_cast<unsigned char>(body[i]) < 0x80 &&
-                           body[i] != kSubfieldDelimiter)
-                        ++i;
-                    afterLetter = true;
-                }
-                lastClass = 0;
-                continue;
-            }
-            const std::size_t length = static_cast<std::size_t>(translation::Utf8LeadLength(octet));
-            if (length == 1 || i + length > body.size()) return false;
-            const std::string_view ch = body.substr(i, length);
-            // Decoded here as DecodeUtf8 decodes it: a continuation octet out of place
-            // gives no character.
-            char32_t cp = octet & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(ch[k]);
-                if ((next & 0xC0) != 0x80) return false;
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            if (cp == 0xFFFD || !readsBack(cp)) return false;
-            // Any mark MARC-8 writes before its letter: ANSEL's, the Hebrew points,
-            // the Arabic vowels and the Greek marks.
-            const int markClass = translation::MarkClassOfUtf8(ch);
-            if (markClass >= 0) {
-                if (!afterLetter || markClass < lastClass) return false;
-                lastClass = markClass;
-            } else {
-                afterLetter = true;
-                lastClass = 0;
-            }
-            i += length;
-        }
-    }
-    return true;
 }
 
 // The text of a field's first $6 ("" when it has none).  Each delimiter is found
@@ -272,11 +142,12 @@ void ConversionRun::WriteDebugLines(std::initializer_list<std::string> lines, bo
 
 void ConversionRun::ProcessBibliographicRecord(std::string record, const std::string& owningLibrary,
                                                std::string& lastChanged) {
-    // The file loop has looked at its load already; a record from elsewhere is loaded here.
-    compareRecord_.MarcRecordIn(record);
-    if (RefusedAsLoadedIncompletely(false, record, compareRecord_)) return;
+    // The file loop has looked at its load already; a record from elsewhere is loaded
+    // here, once: its load warnings decide, and the pass goes on with that load.
+    workRecord_.MarcRecordIn(record);
+    if (RefusedAsLoadedIncompletely(false, record, workRecord_)) return;
     run::HeldRecord input(workRecord_);
-    input.Set(std::move(record), run::HeldRecord::Hold::Nothing);
+    input.Set(std::move(record), run::HeldRecord::Hold::AsLoaded);
     ProcessBibliographicRecord(input, owningLibrary, lastChanged);
 }
 
@@ -290,7 +161,10 @@ void ConversionRun::ProcessBibliographicRecord(run::HeldRecord& input, const std
         BibliographicPassSteps(input, owningLibrary, lastChanged);
     } catch (const std::exception& e) {
         if (!bibliographicTrap_.InForce || run::IsRunFileFailure(e)) throw;
-        WriteConversionError(false, bibliographicTrap_.WorkingText, e.what());
+        // The record in hand is shown when it holds the text the error shows as loaded.
+        const bool shown = input.HoldsAsLoaded() && input.Text() == bibliographicTrap_.WorkingText;
+        WriteConversionError(false, bibliographicTrap_.WorkingText, e.what(), false,
+                             shown ? input.LoadedOrNone() : nullptr);
     }
 }
 
@@ -414,13 +288,10 @@ void ConversionRun::AddForced33xFields(BibliographicWork& work) {
 
 void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
     using Hold = run::HeldRecord::Hold;
-    // The RDA changes start from WorkRecord as it stands when they would load the
-    // same text into it, set up as it is.
-    const std::string rdaFolder = rda_.ConfigurationFileFolder();
-    const bool rdaLoadsSame =
-        rdaFolder.empty() || EnsureTrailingSeparator(rdaFolder) == workRecord_.FldOrderFolder();
+    // The RDA changes start from WorkRecord as it stands when it holds the text as a
+    // load of it leaves it, with the run's settings.
     std::string text = work.Current.Text();
-    const bool held = work.Current.HoldsAsLoaded() && rdaLoadsSame;
+    const bool held = work.Current.HoldsAsLoaded();
     rda_.BibliographicAddFields(text, workRecord_, held, held ? work.Current.Written() : nullptr);
     if (rda_.MarcRecordChanged()) {
         // WorkRecord holds the changed record, whose writing gave the text: it needs no
@@ -490,30 +361,30 @@ void ConversionRun::WriteRdaMessages(BibliographicWork& work) {
 }
 
 void ConversionRun::FormatOclcNumbers(BibliographicWork& work) {
-    using Hold = run::HeldRecord::Hold;
     // OCLC numbers in 035 fields: one regular form each, repeated ones deleted.
     if (!profile_.OclcNumberFormat) return;
-    compareRecord_.MarcRecordIn(work.Current.Text());
+    // The record in hand, as loaded or as the steps before edited it.
+    Utf8MarcRecordClass& record = work.Current.Content();
     std::string seen = "\n";
-    for (compareRecord_.FldMoveTop(); compareRecord_.FldFindNext("035");) {
+    for (record.FldMoveTop(); record.FldFindNext("035");) {
         YieldToWindows();
-        if (!compareRecord_.SfdFindFirst("a")) continue;
-        const std::string a = compareRecord_.SfdText();
+        if (!record.SfdFindFirst("a")) continue;
+        const std::string a = record.SfdText();
         if (vb::InStr(vb::LCase(a), "(ocolc)") == 0) continue;
         const std::string regular = FormatOclcControlNumber(a, profile_.OclcZeroes, profile_.OclcPrefix, true);
         if (seen.find("\n" + regular + "\n") != std::string::npos) {
-            compareRecord_.FldDelete();
+            record.FldDelete();
             work.OclcChanged = true;
         } else {
             seen += regular + "\n";
             if (a != regular) {
-                compareRecord_.SfdText(regular);
+                record.SfdText(regular);
                 work.OclcChanged = true;
             }
         }
     }
     if (work.OclcChanged) {
-        work.Current.Set(compareRecord_.MarcRecordOut(), Hold::Nothing);
+        work.Current.WriteFromWork();
         ++counters_.OclcChangeCount;
     }
 }
@@ -626,7 +497,7 @@ std::string ConversionRun::ShownFromRecordHeld(run::HeldRecord& current, bool wr
     const std::string& text = current.Text();
     if (text.size() <= 9 || text[9] != 'a') return {};
     if (writtenInMarc8) {
-        if (!ReadsBackFromMarc8(text, current.Content().MarcRecordFormat())) return {};
+        if (!translation::ReadsBackFromMarc8(text, current.Content().MarcRecordFormat())) return {};
     } else {
         unsigned char octets = 0;  // every octet's high bit gathered, without a test per octet
         for (const char c : text) octets |= static_cast<unsigned char>(c);

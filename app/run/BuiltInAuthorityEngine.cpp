@@ -144,11 +144,12 @@ void BuiltInAuthorityEngine::ChangeFields(bool authority) {
     }
 }
 
-bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, bool& holds010) {
-    holds010 = false;
+bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, FieldsMet& met) {
+    met = {};
     for (record.FldMoveTop(); record.FldPassNext();) {
         const std::string_view passed = record.FldPassedTag();
-        if (!holds010) holds010 = rda::SearchFindsTag("010", passed);
+        if (rda::SearchFindsTag("010", passed)) ++met.Fields010;
+        if (rda::SearchFindsTag("001", passed)) ++met.Fields001;
         if (!TagMayChange(passed, authority)) continue;
         const std::string tag(record.FldPassedTag());
         record.FldMakeCurrent();
@@ -162,18 +163,13 @@ bool BuiltInAuthorityEngine::FieldsWouldChange(Utf8MarcRecordClass& record, bool
     return false;
 }
 
-bool BuiltInAuthorityEngine::SetUpAsOwnRecord(const Utf8MarcRecordClass& record) const {
-    // A record object of the run is declared for UTF-8 input, as record_ is; the
-    // rest of what shapes a load or a write is compared.  Writing must not change
-    // the record, so that the one write of the loaded record changes nothing.
-    return !record.RdaReCast502Fields() && !record_.RdaReCast502Fields() &&
-           record.CharacterSetOut() == record_.CharacterSetOut() && record.FldOrderFolder() == record_.FldOrderFolder() &&
-           record.NormalizationScheme() == record_.NormalizationScheme() &&
-           record.DisableUtf8Decomposition() == record_.DisableUtf8Decomposition() &&
-           record.RemoveDuplicateOclcNumbers() == record_.RemoveDuplicateOclcNumbers() &&
-           record.RemoveOclcAlphabeticPrefix() == record_.RemoveOclcAlphabeticPrefix() &&
-           record.OclcNumbersHaveLeadingZeroes() == record_.OclcNumbersHaveLeadingZeroes() &&
-           record.RemoveDuplicative035Fields() == record_.RemoveDuplicative035Fields();
+bool BuiltInAuthorityEngine::ReadsTextsAsOwnRecord(const Utf8MarcRecordClass& record) const {
+    // A record object of the run is declared for UTF-8 input, as record_ is.  Its
+    // order rules may be others than record_'s: what the judgement reads (the texts
+    // of subfields, one 010 and one 001) is the same in any order.  Its writing must
+    // not change the record, so that the one write of the loaded record changes nothing.
+    return !record.RdaReCast502Fields() && record.CharacterSetOut() == record_.CharacterSetOut() &&
+           record.DisableUtf8Decomposition() == record_.DisableUtf8Decomposition();
 }
 
 void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
@@ -181,7 +177,7 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     // The one write below must leave the loaded record as it is: its leader is
     // already in the form a write gives it.
     const std::string leader = loaded.Leader();
-    if (!SetUpAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
+    if (!ReadsTextsAsOwnRecord(loaded) || leader.size() != 24 || leader.compare(22, 2, "00") != 0) {
         ConvertText(record);
         return;
     }
@@ -196,15 +192,27 @@ void BuiltInAuthorityEngine::ConvertLoadedRecord(std::string_view record, Utf8Ma
     // short to be written fails here just as it fails there.
     loadedWritten_ = loaded.MarcRecordOut();
     const bool authority = loaded.IsAuthority();
-    bool holds010 = false;
-    if (FieldsWouldChange(loaded, authority, holds010)) {
+    FieldsMet met;
+    if (FieldsWouldChange(loaded, authority, met)) {
+        ConvertText(record);
+        return;
+    }
+    // Which of several 010 or 001 fields, or of several $a, comes first may hang on
+    // the order rules: such a record is read the whole way.
+    if (met.Fields010 > 1 || met.Fields001 > 1) {
         ConvertText(record);
         return;
     }
     // The pass has told whether there is an 010 to search for; the search for the
     // 001 below sets the cursor afresh either way.
     std::string lccn;
-    if (holds010 && loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) lccn = vb::Trim(loaded.SfdText());
+    if (met.Fields010 == 1 && loaded.FldFindFirst("010") && loaded.SfdFindFirst("a")) {
+        lccn = vb::Trim(loaded.SfdText());
+        if (loaded.SfdFindNext("a")) {
+            ConvertText(record);
+            return;
+        }
+    }
     // An authority record whose LCCN would be looked up for an ISNI goes the whole way.
     if (authority && !skipIsniAssignment_ && !isniDatabase_.empty() && !lccn.empty()) {
         ConvertText(record);

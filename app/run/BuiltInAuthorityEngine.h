@@ -92,8 +92,9 @@ public:
 
     // Reads the record; a text that is no ISO 2709 record throws quillmark::Error.
     void ConvertRecord(std::string_view record) override;
-    // Reads the loaded record and loads its own copy only when it changes something
-    // (a class that makes ConvertRecord its own makes this its own as well).
+    // Reads the loaded record, whatever order rules it was loaded with, and loads its
+    // own copy only when it changes something or the order rules could decide what
+    // it reads (a class that makes ConvertRecord its own makes this its own as well).
     void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) override;
     const std::string* LoadedRecordWritten() const override { return loadedWritten_ ? &*loadedWritten_ : nullptr; }
     std::string GetOutputRecord() override { return output_; }
@@ -129,10 +130,14 @@ private:
     // ConvertRecord's work, which ConvertLoadedRecord shares.
     void ConvertText(std::string_view record);
     void ChangeFields(bool authority);
+    // The fields a pass over the record met that searches for 010 and 001 find.
+    struct FieldsMet {
+        int Fields010 = 0;
+        int Fields001 = 0;
+    };
     // Whether ChangeFields would change a subfield of the record.  When it would
-    // not, the pass has gone over every field, and holds010 tells whether it met
-    // one that a search for 010 finds.
-    bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, bool& holds010);
+    // not, the pass has gone over every field, and `met` counts what it met.
+    bool FieldsWouldChange(Utf8MarcRecordClass& record, bool authority, FieldsMet& met);
     // Whether a change switched on may change a subfield of a field with the tag
     // (the changes look at X00, X10, X50, X55 and 046); when not, no subfield of
     // the field is looked at.
@@ -150,8 +155,9 @@ private:
     // A subfield's text as ChangeFields leaves it.
     std::string ChangedText(const std::string& tag, const std::string& code, const std::string& text,
                             bool authority) const;
-    // Whether a record object loads, reads and writes records as record_ does.
-    bool SetUpAsOwnRecord(const Utf8MarcRecordClass& record) const;
+    // Whether a record object reads the texts of a record as record_ does and
+    // writes it without changing it.
+    bool ReadsTextsAsOwnRecord(const Utf8MarcRecordClass& record) const;
     void AssignIsni();
     std::function<std::string()> now005_;
     bool addHyphensToAuthority046Fields_ = false;

@@ -470,10 +470,13 @@ void ConversionRun::ConfigureEngine() {
 }
 
 void ConversionRun::ConfigureRecordObjects() {
+    // The run's records read the profile's order rules once, and share them.
+    workRecord_.FldOrderFolder(profile_.FolderForConfiguration);
+    settings_ = workRecord_.Settings();
+    compareRecord_.UseSettings(settings_);
     for (Utf8MarcRecordClass* r : {&workRecord_, &compareRecord_}) {
         r->CharacterSetIn("U");
         r->CharacterSetOut("U");
-        r->FldOrderFolder(profile_.FolderForConfiguration);
     }
 }
 

@@ -218,9 +218,11 @@ private:
                                      std::string& lastChanged);
 
     // ----- record errors and outputs -----
-    // With `showAsRead` the record's octets are written as they are, not its display.
+    // With `showAsRead` the record's octets are written as they are, not its display;
+    // `loaded`, when given, holds the record as a load of `recordText` leaves it, and
+    // is shown instead of a load of the text.
     void WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
-                              bool showAsRead = false);
+                              bool showAsRead = false, Utf8MarcRecordClass* loaded = nullptr);
     // A record whose load (into `loaded`) left out or cut a field, or could not read
     // its fields as MARC 21 has them, is never converted or written: it goes to the
     // conversion-error file as read, its load warnings the reason (true).
@@ -348,6 +350,8 @@ private:
     std::int64_t lastYield_ = 0;
 
     rda::RdaAssistantBibClass rda_;
+    // What the run's record objects read from the profile's configuration, shared by them.
+    std::shared_ptr<const RecordSettings> settings_;
     Utf8MarcRecordClass workRecord_;
     Utf8MarcRecordClass compareRecord_;
 

@@ -34,7 +34,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     // they are kept as they stood and prepared below as that load prepares them (a
     // second preparation gave the tables of the "other" formats a catch-all rule
     // that keys a tag outside every range after the data fields).
-    const FieldOrderTables tablesBefore = fieldOrder_;
+    const std::shared_ptr<const RecordSettings> settingsBefore = settings_;
     NewRecord(leader.substr(6, 1), leader.substr(7, 1));
     // The leader is taken as written, as the ISO 2709 load takes it: only what
     // writing works out afresh (the record's length and base address) and the
@@ -64,7 +64,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
     fields_.Reset();
     cursor_.FldPointer = kNoIndex;
     cursor_.SfdPointer = kNoIndex;
-    fieldOrder_ = tablesBefore;
+    if (settings_ != settingsBefore) EditSettings().FieldOrder = settingsBefore->FieldOrder;
     PrepareOrderTables(marcRecordFormat_);
 
     auto subfieldText = [&](const std::string& raw) {

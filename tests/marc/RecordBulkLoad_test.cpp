@@ -108,7 +108,7 @@ void ExpectSameLoads(const std::vector<std::string>& records, const std::string&
         Utf8MarcRecordClass bulk, general;
         setting.setUp(bulk);
         setting.setUp(general);
-        Hooks::BulkLoad(general) = false;
+        Hooks::UseTestPolicy(general, {.BulkLoad = false});
         for (std::size_t n = 0; n < records.size(); ++n) {
             bulk.MarcRecordIn(records[n]);
             general.MarcRecordIn(records[n]);
@@ -203,7 +203,7 @@ TEST(BulkLoad, CharactersToCleanUpAreFoundInWhicheverFieldHoldsThem) {
             for (const bool bulk : {true, false}) {
                 SCOPED_TRACE(std::string(special.what) + " in field " + fields[k].first + (bulk ? ", bulk" : ""));
                 Utf8MarcRecordClass r;
-                Hooks::BulkLoad(r) = bulk;
+                Hooks::UseTestPolicy(r, {.BulkLoad = bulk});
                 r.CharacterSetIn(special.leader09 == 'a' ? "U" : "M");
                 r.MarcRecordIn(records.back());
                 if (!dataField) continue;

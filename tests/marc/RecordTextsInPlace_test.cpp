@@ -116,7 +116,7 @@ struct Pair {
     explicit Pair(const Setting& setting) {
         setting.setUp(inPlace);
         setting.setUp(split);
-        Hooks::TextsInPlace(split) = false;
+        Hooks::UseTestPolicy(split, {.TextsInPlace = false});
     }
     void Both(const std::function<void(Utf8MarcRecordClass&)>& step) {
         step(inPlace);

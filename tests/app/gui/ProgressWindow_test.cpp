@@ -1,10 +1,12 @@
 // The progress window of a run on the offscreen platform: its controls by name,
 // the Cancel button, Esc and the close box that do not end a run, and the wait
 // on the event loop that a cancel ends.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 #include "app/gui/ProgressWindowQt.h"
 
@@ -34,6 +36,31 @@ private slots:
         QCOMPARE(cancels, 1);
         dialog.Close();
         QVERIFY(!dialog.isVisible());
+    }
+
+    void updatesAreShownAtMostTenTimesASecond() {
+        ProgressDialog dialog;
+        ProgressWindowState state;
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        dialog.Show(state, [] {});
+        auto* read = dialog.findChild<QLabel*>("lblBibRecordsRead");
+        const QString atShow = read->text();
+        // Right after the window was shown, states are held back; the last one given
+        // is shown once its tenth of a second has passed.
+        for (int n = 1; n <= 50; ++n) {
+            state.BibRecordsRead = std::to_string(n);
+            dialog.Update(state);
+        }
+        // (Unless this machine took a tenth of a second over the updates themselves.)
+        if (sinceShown.elapsed() < ProgressDialog::kShowInterval.count()) QCOMPARE(read->text(), atShow);
+        QTRY_COMPARE_WITH_TIMEOUT(read->text(), QString("50"), 2000);
+        // Once a tenth of a second has passed since, a state is shown at once.
+        QTest::qWait(2 * static_cast<int>(ProgressDialog::kShowInterval.count()));
+        state.BibRecordsRead = "51";
+        dialog.Update(state);
+        QCOMPARE(read->text(), QString("51"));
+        dialog.Close();
     }
 
     void waitEndsWhenCancelled() {

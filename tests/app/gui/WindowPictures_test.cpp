@@ -83,6 +83,8 @@ private slots:
                               "n  79021164"};
         state.VoyagerVisible.fill(true);
         dialog.Update(state);
+        // A state given within a tenth of a second of the last one is shown when that has passed.
+        QTest::qWait(2 * static_cast<int>(ProgressDialog::kShowInterval.count()));
         drawAndCheck(&dialog, "progress-window-run");
         dialog.Close();
     }

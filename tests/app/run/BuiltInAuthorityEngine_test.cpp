@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Error.h"
@@ -237,12 +239,26 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
             ++taken;
         }
     }
+    // Records with several 010 or 001 fields, whose order the order rules may decide.
+    for (const char* tag : {"010", "001"}) {
+        Utf8MarcRecordClass twice;
+        twice.NewRecord("a", "m");
+        const bool control = std::string_view(tag) == "001";
+        twice.FldAdd(tag, control ? "" : "  ", control ? "b1" : "\x1F" "a  99000001 ");
+        twice.FldAdd("650", " 0", "\x1F" "aJazz.");
+        twice.FldAdd(tag, control ? "" : "  ", control ? "b2" : "\x1F" "a  99000002 ");
+        records.push_back(twice.MarcRecordOut());
+    }
+    // The run's record object holds the order rules of a configuration folder; the
+    // engine's own holds none.  Its judgement must not hang on them.
     Utf8MarcRecordClass runRecord;
     Utf8MarcRecordClass otherRecord;
     otherRecord.FldOrderFolder(std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/fieldorder");
+    Utf8MarcRecordClass mixedRecord;
+    mixedRecord.FldOrderFolder(std::string(QUILLMARK_SOURCE_DIR) + "/tests/data/cfg/mixed");
     int changed = 0;
     int writtenAsLoaded = 0;
-    for (Utf8MarcRecordClass* loaded : {&runRecord, &otherRecord}) {
+    for (Utf8MarcRecordClass* loaded : {&runRecord, &otherRecord, &mixedRecord}) {
         for (const std::string& record : records) {
             BuiltInAuthorityEngine fromText;
             BuiltInAuthorityEngine fromLoaded;
@@ -265,9 +281,10 @@ TEST(BuiltInAuthorityEngineTest, ALoadedRecordConvertsAsItsText) {
             changed += fromText.GetRecordChanged() ? 1 : 0;
         }
     }
-    EXPECT_GE(changed, 2 * 5);
-    EXPECT_LT(changed, 2 * static_cast<int>(records.size()));
-    EXPECT_GT(writtenAsLoaded, 0);
+    EXPECT_GE(changed, 3 * 5);
+    EXPECT_LT(changed, 3 * static_cast<int>(records.size()));
+    // The loaded record is read, with order rules or without, for most records.
+    EXPECT_GT(writtenAsLoaded, static_cast<int>(records.size()));
     BuiltInAuthorityEngine e;
     runRecord.MarcRecordIn(records.front());
     e.ConvertLoadedRecord(records.front(), runRecord);
