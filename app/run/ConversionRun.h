@@ -310,6 +310,8 @@ private:
     void RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack);
     bool CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
                            const std::string& record);
+    // The record as Voyager now holds it, read afresh (throws when it cannot be read).
+    std::string ReadBackFromVoyager(bool authority, const std::string& id);
     // What reading a committed update back says: empty when it reads back as sent.
     std::string CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
     // The update in flight sent under the restart policy (the call gives the

@@ -276,17 +276,20 @@ bool ConversionRun::CheckBeforeUpdate(bool authority, const std::string& id, con
     return true;
 }
 
-std::string ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
+std::string ConversionRun::ReadBackFromVoyager(bool authority, const std::string& id) {
     ReriRevazoDuvov7& reader = Reader();
+    if (authority) {
+        reader.RetrieveAuthRecord(id);
+        return reader.AuthRecord();
+    }
+    reader.RetrieveBibRecord(id);
+    return reader.BibRecord();
+}
+
+std::string ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
     std::string stored;
     try {
-        if (authority) {
-            reader.RetrieveAuthRecord(id);
-            stored = reader.AuthRecord();
-        } else {
-            reader.RetrieveBibRecord(id);
-            stored = reader.BibRecord();
-        }
+        stored = ReadBackFromVoyager(authority, id);
     } catch (const std::exception& e) {
         return std::string("updated, not verified: ") + e.what();
     }
@@ -345,16 +348,9 @@ bool ConversionRun::RestartAfterError(bool authority, const std::string& message
 
 std::optional<bool> ConversionRun::StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
                                                   const std::string& held, std::string& why) {
-    ReriRevazoDuvov7& reader = Reader();
     std::string stored;
     try {
-        if (authority) {
-            reader.RetrieveAuthRecord(id);
-            stored = reader.AuthRecord();
-        } else {
-            reader.RetrieveBibRecord(id);
-            stored = reader.BibRecord();
-        }
+        stored = ReadBackFromVoyager(authority, id);
     } catch (const std::exception& e) {
         why = std::string("the record could not be read back: ") + e.what();
         return std::nullopt;
