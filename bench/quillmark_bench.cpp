@@ -166,11 +166,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         quillmark::xml::MarcXmlFileReader xmlReader(in);
-        std::string element;
+        quillmark::xml::MarcXmlRecord element;
         // The next record loaded: from ISO 2709, or from a MARCXML record element.
         const auto next = [&]() -> std::optional<bool> {
             if (marcXml) {
-                if (!xmlReader.Next(element)) return std::nullopt;
+                if (!xmlReader.Next(element, nullptr)) return std::nullopt;
                 record.XmlRecordIn(element);
                 return !record.Leader().empty();
             }

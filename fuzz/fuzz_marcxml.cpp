@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ namespace {
 
 bool Holds(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
 
+// The record as written, or why it cannot be.
+std::string Written(Utf8MarcRecordClass& record) {
+    try {
+        return record.MarcRecordOut();
+    } catch (const std::exception& e) {
+        return std::string("not written: ") + e.what();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -36,11 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)xml::SplitMarcXmlRecords(text);
 
     xml::MarcXmlFileReader reader(text, xml::MarcXmlFileReader::InMemory{});
+    xml::MarcXmlRecord read;
     std::string element;
-    Utf8MarcRecordClass record;
-    while (reader.Next(element)) {
+    Utf8MarcRecordClass record, fromText;
+    while (reader.Next(read, &element)) {
         if (!element.starts_with("<record>") || !element.ends_with("</record>")) __builtin_trap();
-        record.XmlRecordIn(element);
+        // The record built from the parser's nodes is the record its text reads to.
+        record.XmlRecordIn(read);
+        fromText.XmlRecordIn(element);
+        if (record.Leader() != fromText.Leader() || record.LoadWarnings().size() != fromText.LoadWarnings().size())
+            __builtin_trap();
+        for (std::size_t w = 0; w < record.LoadWarnings().size(); ++w)
+            if (record.LoadWarnings()[w].Text != fromText.LoadWarnings()[w].Text) __builtin_trap();
+        if (!record.Leader().empty() && Written(record) != Written(fromText)) __builtin_trap();
     }
 
     const std::string fault = xml_round_trip::Check(text);

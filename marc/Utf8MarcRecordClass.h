@@ -22,6 +22,10 @@
 
 namespace quillmark {
 
+namespace xml {
+struct MarcXmlRecord;
+}
+
 class Utf8MarcRecordClass {
 public:
     Utf8MarcRecordClass();
@@ -751,6 +755,9 @@ public:
     std::string XmlConditionText(const std::string& sText) const;
     // Replaces the record with the first record of a MARCXML text.
     void XmlRecordIn(const std::string& vNewValue);
+    // Replaces the record with a record element as the MARCXML readers give it
+    // (the text's own road reads its text into one first).
+    void XmlRecordIn(const xml::MarcXmlRecord& in);
     // Repairs diacritics that arrived as Windows-1252 spacing marks (1) or as
     // MARC-8 octets (2) before loading the text.
     void XmlRecordInWithScrewyDiacritics(std::string sText, long lScrewyStyle);

@@ -271,7 +271,9 @@ private:
     void EnsureBnaSeries();
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
-    void HandleFileRecord(const std::string& record);
+    // One record of the file as read; a MARCXML record element comes with the
+    // element as read (`xmlRecord`), from which the record is built.
+    void HandleFileRecord(const std::string& record, const xml::MarcXmlRecord* xmlRecord);
     // The record in the work record, read with octets as Windows-1252, for the report.
     void NoteWindows1252Record();
     // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.

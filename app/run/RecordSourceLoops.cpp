@@ -77,7 +77,7 @@ void ConversionRun::ReadMarcFileSource() {
             --counters_.RecordsRead;
             break;
         }
-        HandleFileRecord(record);
+        HandleFileRecord(record, reader.XmlRecordRead());
     }
 }
 
@@ -122,7 +122,7 @@ void ConversionRun::NoteWindows1252Record() {
                                          id + ")");
 }
 
-void ConversionRun::HandleFileRecord(const std::string& read) {
+void ConversionRun::HandleFileRecord(const std::string& read, const xml::MarcXmlRecord* xmlRecord) {
     recordWritten_ = false;
     recordInErrorFile_ = false;
     std::string record = read;
@@ -131,10 +131,10 @@ void ConversionRun::HandleFileRecord(const std::string& read) {
     const auto dispatch = [&] {
         // What a MARCXML record's read warned of, before its load as ISO 2709.
         std::vector<LoadWarning> warnings;
-        if (!record.empty() && record.front() == '<') {
+        if (xmlRecord != nullptr) {
             // A MARCXML record element is read into an ISO 2709 record (UTF-8)
             // before any pass sees it; written raw it would corrupt a MARC file.
-            compareRecord_.XmlRecordIn(record);
+            compareRecord_.XmlRecordIn(*xmlRecord);
             if (compareRecord_.Leader().empty()) {
                 WriteConversionError(false, read,
                                      "This MARCXML record element has no leader, so it cannot be read as a "

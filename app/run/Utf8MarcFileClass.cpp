@@ -5,7 +5,6 @@
 
 #include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
-#include "marc/xml/MarcXmlReader.h"
 #include "marc/text/StringHelpers.h"
 #include "platform/AsciiDigit.h"
 #include "platform/MessagePump.h"
@@ -333,7 +332,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string& sRecord) {
 
 bool Utf8MarcFileClass::ReadNextXmlRecord(std::string& sRecord) {
     DoEvents();
-    if (xml_->Next(sRecord)) {
+    if (xml_->Next(xmlRecord_, &sRecord)) {
         endOfFile_ = false;
         ++recordIndex_;
         return true;

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "marc/xml/MarcXmlReader.h"
+
 namespace quillmark {
 
 class Utf8MarcRecordClass;
-namespace xml {
-class MarcXmlFileReader;
-}
 
 class Utf8MarcFileClass {
 public:
@@ -45,6 +44,10 @@ public:
     std::uint64_t PassedOverCount() const { return passedOverCount_; }
     const std::string& PassedOver() const { return passedOver_; }
     std::uint64_t PassedOverAt() const { return passedOverAt_; }
+    // The record element the last ReadNextRecord read from a MARCXML file, as the
+    // record's XmlRecordIn reads the text handed out, so that the record can be
+    // built from it without reading that text again; null for the other layouts.
+    const xml::MarcXmlRecord* XmlRecordRead() const { return marcXml_ ? &xmlRecord_ : nullptr; }
     // Why a MARCXML file stopped being read before its end (the parser's fault
     // with its line and column); empty when it was read to its end.
     const std::string& XmlFault() const;
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Utf8MarcRecordClass> record_;
     // The MARCXML layout's reader, while such a file is open.
     std::unique_ptr<xml::MarcXmlFileReader> xml_;
+    xml::MarcXmlRecord xmlRecord_;
     std::string xmlFault_;
 };
 

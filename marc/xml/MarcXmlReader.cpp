@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "marc/xml/EntityDecoding.h"
 
@@ -391,27 +392,45 @@ struct MarcXmlFileReader::State {
     // The parser's first error, with its place, and the element open there.
     std::string Error;
     xmlNodePtr OpenAtFault = nullptr;
-    // The record element being read: its namespace and depth, its text so far.
+    // Whether the record element's text is wanted beside the record read from it.
+    bool WantText = true;
+    // The record element being read: its namespace and depth, its text so far,
+    // and the record read from it so far.
     bool InRecord = false;
     std::string RecordNamespace;
     bool RecordHasNamespace = false;
     int RecordDepth = 0;
     std::string Text;
+    MarcXmlRecord Record;
     // The element whose text is taken (leader, control field, subfield), by depth,
-    // with its end tag; and whether a data field is open.
+    // with its end tag, what it becomes and its text so far as the element's text
+    // holds it; and whether a data field is open.
+    enum class Taking { Ignored, Leader, Control, Subfield };
     int CaptureDepth = -1;
     const char* CaptureEnd = "";
+    Taking What = Taking::Ignored;
+    std::string Captured;
     int DataFieldDepth = -1;
+    // The fields being read, and whether each has what it needs to be kept.
+    MarcXmlField Control;
+    bool ControlValid = false;
+    MarcXmlField DataField;
+    bool DataFieldValid = false;
+    MarcXmlSubfield Subfield;
+    bool SubfieldValid = false;
     // Records framed from the parser's tree after a fault, still to be handed on.
-    std::deque<std::string> Framed;
+    std::deque<std::pair<std::string, MarcXmlRecord>> Framed;
 
     bool SameNamespace(const xmlChar* ns) const {
         if (ns == nullptr) return !RecordHasNamespace;
         return RecordHasNamespace && RecordNamespace == reinterpret_cast<const char*>(ns);
     }
 
-    // Takes one node; true when it ended a record element, whose text is then in `record`.
-    bool Take(const Node& n, std::string& record);
+    // Takes one node; true when it ended a record element, whose text is then
+    // in `text` (when wanted) and the record read from it in `record`.
+    bool Take(const Node& n, std::string& text, MarcXmlRecord& record);
+    // The element whose text was taken has ended.
+    void EndCapture();
 };
 
 namespace {
@@ -427,16 +446,26 @@ void NoteError(void* state, xmlErrorPtr error) {
         s->OpenAtFault = static_cast<xmlParserCtxtPtr>(error->ctxt)->node;
 }
 
-// The element's attribute, written as XmlRecordIn reads it, when it has it.
-void AppendAttribute(std::string& out, const Node& n, const char* name) {
+// The element's attribute, written as XmlRecordIn reads it into `text` (when
+// given), and its value as the lenient reader reads it back from there;
+// nothing when the element has no such attribute.
+std::optional<std::string> TakeAttribute(const Node& n, const char* name, std::string* text) {
     xmlChar* value = n.Attribute(name);
-    if (value == nullptr) return;
-    out += ' ';
-    out += name;
-    out += "=\"";
-    AppendEscaped(out, value, true);
-    out += '"';
+    if (value == nullptr) return std::nullopt;
+    std::string written;
+    AppendEscaped(written, value, true);
     xmlFree(value);
+    if (text != nullptr) {
+        *text += ' ';
+        *text += name;
+        *text += "=\"";
+        *text += written;
+        *text += '"';
+    }
+    // The lenient reader decodes references (and drops line breaks) in the value
+    // it reads; a value with none of what that touches reads back as it is.
+    if (written.find_first_of("&\r\n\xC2") == std::string::npos) return written;
+    return DecodeCharacterReferences(written, true);
 }
 
 bool IsOpenAtFault(xmlNodePtr node, xmlNodePtr open) {
@@ -508,13 +537,44 @@ private:
 
 }  // namespace
 
-bool MarcXmlFileReader::State::Take(const Node& n, std::string& record) {
+void MarcXmlFileReader::State::EndCapture() {
+    if (WantText) Text += CaptureEnd;
+    // What each element becomes, as the lenient reader reads the element's text.
+    switch (What) {
+        case Taking::Leader:
+            Record.hasLeader = true;
+            Record.leader = DecodeCharacterReferences(Captured, true).substr(0, 24);
+            break;
+        case Taking::Control:
+            if (ControlValid) {
+                Control.data = std::move(Captured);
+                Record.fields.push_back(std::move(Control));
+            }
+            break;
+        case Taking::Subfield:
+            if (SubfieldValid && DataFieldValid) {
+                Subfield.text = std::move(Captured);
+                DataField.subfields.push_back(std::move(Subfield));
+            }
+            break;
+        case Taking::Ignored: break;
+    }
+    Captured.clear();
+    CaptureDepth = -1;
+    What = Taking::Ignored;
+}
+
+bool MarcXmlFileReader::State::Take(const Node& n, std::string& text, MarcXmlRecord& record) {
+    std::string* const written = WantText ? &Text : nullptr;
     if (n.Type == XML_READER_TYPE_ELEMENT) {
         if (!InRecord) {
             if (!Is(n.Name, "record") || !(n.Namespace == nullptr || Is(n.Namespace, kSlim.data()))) return false;
-            Text = "<record>";
+            Text.clear();
+            if (WantText) Text = "<record>";
+            Record = MarcXmlRecord{};
             if (n.Empty) {
-                record = Text + "</record>";
+                if (WantText) text = Text + "</record>";
+                record = std::move(Record);
                 return true;
             }
             InRecord = true;
@@ -527,57 +587,82 @@ bool MarcXmlFileReader::State::Take(const Node& n, std::string& record) {
         if (!SameNamespace(n.Namespace) || CaptureDepth >= 0) return false;
         const char* end = nullptr;
         if (n.Depth == RecordDepth + 1 && Is(n.Name, "leader")) {
-            Text += "<leader>";
+            if (WantText) Text += "<leader>";
             end = "</leader>";
+            // A second leader is passed over.
+            What = Record.hasLeader ? Taking::Ignored : Taking::Leader;
         } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "controlfield")) {
-            Text += "<controlfield";
-            AppendAttribute(Text, n, "tag");
-            Text += '>';
+            if (WantText) Text += "<controlfield";
+            std::optional<std::string> tag = TakeAttribute(n, "tag", written);
+            if (WantText) Text += '>';
             end = "</controlfield>";
+            What = Taking::Control;
+            ControlValid = tag && tag->size() == 3;
+            Control = MarcXmlField{};
+            Control.control = true;
+            if (tag) Control.tag = std::move(*tag);
         } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "datafield")) {
-            Text += "<datafield";
-            AppendAttribute(Text, n, "tag");
-            AppendAttribute(Text, n, "ind1");
-            AppendAttribute(Text, n, "ind2");
-            Text += '>';
+            if (WantText) Text += "<datafield";
+            std::optional<std::string> tag = TakeAttribute(n, "tag", written);
+            const std::optional<std::string> ind1 = TakeAttribute(n, "ind1", written);
+            const std::optional<std::string> ind2 = TakeAttribute(n, "ind2", written);
+            if (WantText) Text += '>';
+            DataField = MarcXmlField{};
+            DataFieldValid = tag && tag->size() == 3;
+            if (tag) DataField.tag = std::move(*tag);
+            if (ind1 && !ind1->empty()) DataField.ind1 = ind1->front();
+            if (ind2 && !ind2->empty()) DataField.ind2 = ind2->front();
+            // A data field without subfields is no field.
             if (n.Empty) {
-                Text += "</datafield>";
+                if (WantText) Text += "</datafield>";
             } else {
                 DataFieldDepth = n.Depth;
             }
             return false;
         } else if (DataFieldDepth >= 0 && n.Depth == DataFieldDepth + 1 && Is(n.Name, "subfield")) {
-            Text += "<subfield";
-            AppendAttribute(Text, n, "code");
-            Text += '>';
+            if (WantText) Text += "<subfield";
+            const std::optional<std::string> code = TakeAttribute(n, "code", written);
+            if (WantText) Text += '>';
             end = "</subfield>";
+            What = Taking::Subfield;
+            SubfieldValid = code && !code->empty();
+            Subfield = MarcXmlSubfield{};
+            if (SubfieldValid) Subfield.code = code->front();
         } else {
             return false;
         }
+        CaptureEnd = end;
+        Captured.clear();
         if (n.Empty) {
-            Text += end;
+            EndCapture();
         } else {
             CaptureDepth = n.Depth;
-            CaptureEnd = end;
         }
         return false;
     }
     if (!InRecord) return false;
     if (n.Type == XML_READER_TYPE_TEXT || n.Type == XML_READER_TYPE_CDATA ||
         n.Type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || n.Type == XML_READER_TYPE_WHITESPACE) {
-        if (CaptureDepth >= 0 && n.Depth == CaptureDepth + 1) AppendEscaped(Text, n.Value, false);
+        if (CaptureDepth >= 0 && n.Depth == CaptureDepth + 1) {
+            const std::size_t before = Captured.size();
+            AppendEscaped(Captured, n.Value, false);
+            if (WantText) Text.append(Captured, before);
+        }
     } else if (n.Type == XML_READER_TYPE_END_ELEMENT) {
         if (n.Depth == CaptureDepth) {
-            Text += CaptureEnd;
-            CaptureDepth = -1;
+            EndCapture();
         } else if (n.Depth == DataFieldDepth && CaptureDepth < 0) {
-            Text += "</datafield>";
+            if (WantText) Text += "</datafield>";
+            if (DataFieldValid && !DataField.subfields.empty()) Record.fields.push_back(std::move(DataField));
             DataFieldDepth = -1;
         } else if (n.Depth == RecordDepth) {
             InRecord = false;
-            record = std::move(Text);
-            record += "</record>";
+            if (WantText) {
+                text = std::move(Text);
+                text += "</record>";
+            }
             Text.clear();
+            record = std::move(Record);
             return true;
         }
     }
@@ -598,13 +683,23 @@ MarcXmlFileReader::~MarcXmlFileReader() {
 }
 
 bool MarcXmlFileReader::Next(std::string& record) {
-    record.clear();
+    MarcXmlRecord read;
+    return Next(read, &record);
+}
+
+bool MarcXmlFileReader::Next(MarcXmlRecord& record, std::string* text) {
+    std::string scratch;
+    std::string& element = text != nullptr ? *text : scratch;
+    element.clear();
     State& s = *state_;
-    if (!s.Framed.empty()) {
-        record = std::move(s.Framed.front());
+    s.WantText = text != nullptr;
+    const auto handOnFramed = [&] {
+        element = std::move(s.Framed.front().first);
+        record = std::move(s.Framed.front().second);
         s.Framed.pop_front();
         return true;
-    }
+    };
+    if (!s.Framed.empty()) return handOnFramed();
     if (s.Done) return false;
     if (s.Reader == nullptr) {
         RefuseExternalEntities();
@@ -639,7 +734,7 @@ bool MarcXmlFileReader::Next(std::string& record) {
         at = xmlTextReaderCurrentNode(s.Reader);
         atDepth = n.Depth;
         childrenToCome = n.Type == XML_READER_TYPE_ELEMENT && !n.Empty;
-        if (s.Take(n, record)) return true;
+        if (s.Take(n, element, record)) return true;
     }
     s.Done = true;
     if (!s.Error.empty()) {
@@ -648,8 +743,8 @@ bool MarcXmlFileReader::Next(std::string& record) {
         // the fault are in its tree, and are framed from there.
         xmlNodePtr open = s.OpenAtFault;
         const std::function<void(const Node&)> take = [&s](const Node& node) {
-            std::string framed;
-            if (s.Take(node, framed)) s.Framed.push_back(std::move(framed));
+            std::pair<std::string, MarcXmlRecord> framed;
+            if (s.Take(node, framed.first, framed.second)) s.Framed.push_back(std::move(framed));
         };
         TreeWalk walk(open, take);
         if (at != nullptr) {
@@ -662,9 +757,7 @@ bool MarcXmlFileReader::Next(std::string& record) {
     xmlFreeTextReader(s.Reader);
     s.Reader = nullptr;
     if (s.Framed.empty()) return false;
-    record = std::move(s.Framed.front());
-    s.Framed.pop_front();
-    return true;
+    return handOnFramed();
 }
 
 }  // namespace quillmark::xml

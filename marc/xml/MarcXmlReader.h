@@ -20,6 +20,7 @@ namespace quillmark::xml {
 struct MarcXmlSubfield {
     char code = ' ';
     std::string text;
+    bool operator==(const MarcXmlSubfield&) const = default;
 };
 
 struct MarcXmlField {
@@ -29,6 +30,7 @@ struct MarcXmlField {
     char ind2 = ' ';
     std::string data;  // control fields
     std::vector<MarcXmlSubfield> subfields;
+    bool operator==(const MarcXmlField&) const = default;
 };
 
 struct MarcXmlRecord {
@@ -55,6 +57,9 @@ std::vector<MarcXmlRecord> ReadMarcXml(std::string_view text);
 // one record element in the unprefixed form the record's XmlRecordIn reads:
 // every text and attribute value the parser gives is written back with "&",
 // "<", ">" and quotes escaped, so that it reads back as the parser read it.
+// It is handed on as well (or only) as the record ReadMarcXml reads from that
+// text, built from the parser's nodes as they come, so that a record can be
+// built without its text being read again.
 class MarcXmlFileReader {
 public:
     // A document in a file; the reader opens it at the first Next.
@@ -69,6 +74,9 @@ public:
     // The next record element's text; false at the end of the document and at
     // the first fault, after which the reader reads nothing more.
     bool Next(std::string& record);
+    // The next record element read straight into the record ReadMarcXml reads
+    // from its text, and that text too when `text` is given.
+    bool Next(MarcXmlRecord& record, std::string* text);
     // The fault that ended the reading ("line L, column C: what the parser
     // says"); empty when the document was read to its end.
     const std::string& Fault() const { return fault_; }

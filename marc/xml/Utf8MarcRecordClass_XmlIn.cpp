@@ -15,12 +15,15 @@ std::string Utf8MarcRecordClass::XmlUnconditionText(const std::string& sText,
 }
 
 void Utf8MarcRecordClass::XmlRecordIn(const std::string& vNewValue) {
-    MarcRecordIn(std::string());
-    if (vNewValue.empty()) return;
-    const std::vector<xml::MarcXmlRecord> records = xml::ReadMarcXml(vNewValue);
+    const std::vector<xml::MarcXmlRecord> records =
+        vNewValue.empty() ? std::vector<xml::MarcXmlRecord>{} : xml::ReadMarcXml(vNewValue);
     // One record: the first of the text (a second one is never merged into it).
-    if (records.empty() || !records.front().hasLeader) return;
-    const xml::MarcXmlRecord& in = records.front();
+    XmlRecordIn(records.empty() ? xml::MarcXmlRecord{} : records.front());
+}
+
+void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
+    MarcRecordIn(std::string());
+    if (!in.hasLeader) return;
     std::string leader = in.leader;
     leader.resize(24, ' ');
 

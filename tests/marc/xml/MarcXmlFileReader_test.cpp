@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "XmlTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/MarcXmlReader.h"
 
@@ -143,6 +144,93 @@ TEST(MarcXmlFileReaderTest, TextHandedOnReadsBackAsTheParserReadIt) {
     EXPECT_EQ(r.FldText(), "\x1F" "a<x> & y");
     // The leader is taken as written: leader/05 "c" stays.
     EXPECT_EQ(r.Leader().substr(5, 4), "cam ");
+}
+
+// The record built straight from the parser's nodes is, in every case, the
+// record ReadMarcXml reads from the element's text, and loads as the text
+// loads: the same fields, leader and load warnings.
+void ExpectTheNodesReadAsTheText(std::string_view document) {
+    MarcXmlFileReader withText(document, MarcXmlFileReader::InMemory{});
+    MarcXmlFileReader withoutText(document, MarcXmlFileReader::InMemory{});
+    MarcXmlRecord read, readAlone;
+    std::string text;
+    Utf8MarcRecordClass fromNodes, fromText;
+    int n = 0;
+    while (withText.Next(read, &text)) {
+        SCOPED_TRACE("record " + std::to_string(++n) + ": " + text);
+        ASSERT_TRUE(withoutText.Next(readAlone, nullptr));
+        const std::vector<MarcXmlRecord> again = ReadMarcXml(text);
+        ASSERT_EQ(again.size(), 1u);
+        for (const MarcXmlRecord* r : {&read, &readAlone}) {
+            EXPECT_EQ(r->hasLeader, again[0].hasLeader);
+            EXPECT_EQ(r->leader, again[0].leader);
+            EXPECT_EQ(r->fields, again[0].fields);
+        }
+        fromNodes.XmlRecordIn(read);
+        fromText.XmlRecordIn(text);
+        EXPECT_EQ(fromNodes.Leader(), fromText.Leader());
+        ASSERT_EQ(fromNodes.LoadWarnings().size(), fromText.LoadWarnings().size());
+        for (std::size_t w = 0; w < fromText.LoadWarnings().size(); ++w) {
+            EXPECT_EQ(fromNodes.LoadWarnings()[w].Kind, fromText.LoadWarnings()[w].Kind);
+            EXPECT_EQ(fromNodes.LoadWarnings()[w].Text, fromText.LoadWarnings()[w].Text);
+        }
+        if (!fromText.Leader().empty()) {
+            EXPECT_EQ(fromNodes.MarcRecordOut(), fromText.MarcRecordOut());
+        }
+    }
+    EXPECT_FALSE(withoutText.Next(readAlone, nullptr));
+    EXPECT_EQ(withText.Fault(), withoutText.Fault());
+}
+
+TEST(MarcXmlFileReaderTest, RecordBuiltFromTheNodesIsTheRecordItsTextReads) {
+    // What a text road decodes, drops or refuses, in one document that stops
+    // being well-formed inside its last record.
+    ExpectTheNodesReadAsTheText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE collection [ <!ENTITY who "Sm&#233;th &amp; Co"> ]>
+<m:collection xmlns:m="http://www.loc.gov/MARC21/slim">
+<!-- <m:record> in a comment -->
+<m:record>
+  <m:leader>00000cam a2200000 a 4500</m:leader>
+  <m:leader>99999nz  a2200000n  4500</m:leader>
+  <m:controlfield tag="001">R&amp;D &amp;amp; 1&#13;&#10;</m:controlfield>
+  <m:controlfield tag="008">&#13;850101s1985    xx            000 0 eng d</m:controlfield>
+  <m:controlfield tag="035">control field under a data tag</m:controlfield>
+  <m:controlfield tag="00">short tag</m:controlfield>
+  <m:datafield tag="1A0" ind1="1" ind2=" "><m:subfield code="a">refused tag</m:subfield></m:datafield>
+  <m:datafield tag="100" ind1="&amp;" ind2="&#160;"><m:subfield code="a">&who;,</m:subfield><m:subfield code="d">&amp;eacute; &amp;#233; x&amp;amp;y &lt;z&gt; "q"</m:subfield></m:datafield>
+  <m:datafield tag="245" ind1="10" ind2="&quot;"><m:subfield code="a"><![CDATA[Title & <stuff>]]>&#160;with&#xA0;nbsp&#10;and
+ lines&#13;</m:subfield><m:subfield code="!">bad code</m:subfield><m:subfield code="">empty code</m:subfield><m:subfield>no code</m:subfield><m:subfield code="&#x1F;">delimiter</m:subfield><m:subfield code="b">e&#x301;  trailing &#xC2;  </m:subfield></m:datafield>
+  <m:datafield tag="246" ind1="1" ind2="3"/>
+  <m:datafield tag="247" ind1="1" ind2="3">  </m:datafield>
+  <m:datafield tag="500" ind1=" " ind2=" "><m:subfield code="a">nested <m:b>inner</m:b> text<m:subfield code="z">deeper</m:subfield></m:subfield><m:subfield code="a"/><m:leader>in a field</m:leader></m:datafield>
+  <m:datafield tag="009" ind1=" " ind2=" "><m:subfield code="a">data field under a control tag</m:subfield><m:subfield code="b">two</m:subfield></m:datafield>
+  <m:controlfield tag="007">cr||||</m:controlfield>
+  <m:controlfield tag="006"></m:controlfield>
+  <m:controlfield tag="003"/>
+  <m:datafield ind1=" " ind2=" "><m:subfield code="a">no tag</m:subfield></m:datafield>
+  <m:datafield tag="650" ind1=" " ind2="0"><m:subfield code="a">Jazz</m:subfield><m:subfield code="A">Upper</m:subfield><m:subfield code="ab">two letters</m:subfield></m:datafield>
+  <other:datafield xmlns:other="urn:x" tag="600"><other:subfield code="a">another namespace</other:subfield></other:datafield>
+  <m:subfield code="a">outside a field</m:subfield>
+</m:record>
+<record xmlns="http://www.loc.gov/MARC21/slim"><leader>00000nz  a22</leader><controlfield tag="001">n123</controlfield><datafield tag="100" ind1="1" ind2=" "><subfield code="a">Doe, Jane</subfield></datafield></record>
+<m:record><m:controlfield tag="001">no leader</m:controlfield></m:record>
+<m:record/>
+<m:record><m:leader/><m:datafield tag="245" ind1="0" ind2="0"><m:subfield code="a">Empty leader</m:subfield></m:datafield></m:record>
+<m:record><m:leader>00000ckm a2200000 a 4500</m:leader><m:controlfield tag="001">7</m:controlfield><m:datafield tag="035" ind1=" " ind2=" "><m:subfield code="a"></m:subfield></m:datafield><m:datafield tag="035" ind1=" " ind2=" "><m:subfield code="a">7</m:subfield></m:datafield><m:datafield tag="245" ind1="0" ind2="0"><m:subfield code="a">Only</m:subfield></m:datafield></m:record>
+<m:record><m:leader>00000cam a2200000 a 4500</m:leader><m:datafield tag="245" ind1="0" ind2="0"><m:subfield code="a">Cut short
+)");
+    // Real records, written as MARCXML by the record itself.
+    for (const char* file : {"rda_examples_10.mrc", "lc_authorities_546.mrc", "jazz_1k.mrc"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> records = testing_support::RealRecords(file);
+        ASSERT_FALSE(records.empty());
+        Utf8MarcRecordClass r;
+        r.CharacterSetOut("U");
+        for (std::size_t i = 0; i < records.size() && i < 150; ++i) {
+            r.MarcRecordIn(records[i]);
+            ExpectTheNodesReadAsTheText(r.XMLRecordOut(0));
+        }
+    }
 }
 
 }  // namespace
