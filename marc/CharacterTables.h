@@ -11,10 +11,6 @@
 
 namespace quillmark::chartables {
 
-inline constexpr char kFieldTerminator = '\x1E';
-inline constexpr char kRecordTerminator = '\x1D';
-inline constexpr char kFillCharacter = '|';
-
 // ----- Letters and signs -----
 inline constexpr std::string_view kLowerCaseLetters = "abcdefghijklmnopqrstuvwxyz";
 inline constexpr std::string_view kUpperCaseLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";

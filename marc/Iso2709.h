@@ -1,7 +1,8 @@
-// The ISO 2709 exchange form of a record: the structural checks of a record text,
-// the repair of a leader that lost characters, reading the directory, splitting a
-// file into records, the positional form of an 007 coded with subfields, and the
-// writer's assembly of leader, directory and data within the format's limits.
+// The ISO 2709 exchange form of a record: its separators and layout, the
+// structural checks of a record text, the repair of a leader that lost characters,
+// reading the directory, splitting a file into records, the positional form of an
+// 007 coded with subfields, the writer's assembly of leader, directory and data
+// within the format's limits, and the record handled as text in its three parts.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,24 @@
 
 namespace quillmark::iso2709 {
 
+// The separators of the exchange form; the subfield delimiter is in SubfieldDelimiter.h.
 inline constexpr char kFieldTerminator = '\x1E';
 inline constexpr char kRecordTerminator = '\x1D';
 inline constexpr char kFill = '|';
 
 inline constexpr std::size_t kLeaderLength = 24;
+// The record length (leader/00-04) and the base address of data (leader/12-16).
+inline constexpr std::size_t kRecordLengthAt = 0;
+inline constexpr std::size_t kBaseAddressAt = 12;
+inline constexpr std::size_t kLeaderNumberWidth = 5;
+// A directory entry: the tag, the field length (terminator included) and the
+// field's start in the data (0 for the first field), in fixed-width digits.
 inline constexpr std::size_t kEntryLength = 12;
+inline constexpr std::size_t kTagLength = 3;
+inline constexpr std::size_t kFieldLengthAt = 3;
+inline constexpr std::size_t kFieldLengthWidth = 4;
+inline constexpr std::size_t kFieldStartAt = 7;
+inline constexpr std::size_t kFieldStartWidth = 5;
 // The smallest base address of data: the leader and the directory's terminator.
 inline constexpr long kMinBaseAddress = 25;
 // The widest numbers the directory and the leader can hold.
@@ -156,5 +169,37 @@ private:
     OctetBuffer directory_;
     OctetBuffer data_;
 };
+
+// ----- The record as text in its three parts -----
+// For the steps that look into a record without loading it: leader (its first 24
+// octets), directory (up to the first field terminator) and data (everything
+// after it, the record terminator included).  Positions and offsets are 1-based
+// and count octets.
+
+// The three parts; all three empty when the record holds no field terminator.
+// The base address in the leader is not consulted.
+void SplitRecord(std::string_view sRecord, std::string& sLeader, std::string& sDirectory, std::string& sData);
+
+// Whether the tag matches: an "X" matches any character (even a missing one), any
+// other character itself; only as many tag characters as the pattern has count.
+[[nodiscard]] bool TagMatchesPattern(std::string_view sPattern, std::string_view sTag);
+
+// The 1-based offset of the first directory entry whose tag matches, 0 for none.
+[[nodiscard]] long FindDirectoryEntry(std::string_view sPattern, std::string_view sDirectory);
+
+// The field of the directory entry at the 1-based offset.  An entry whose numbers
+// are not all digits, or an offset outside the directory, leaves the outputs as
+// they were and answers false; a field that runs past the data gives a shorter text.
+bool ExtractField(long vOffset, std::string_view sDirectory, std::string_view sData, std::string& sTag,
+                  std::string& sIndicators, std::string& sText);
+
+// The trimmed text of the first subfield with the code (up to the next delimiter).
+void GetSubfieldByCode(std::string_view sFieldText, std::string_view sCode, std::string& sResult);
+
+// The record put together from its parts with its length and base address worked
+// out (leader/22-23 "00"); "" when the record would be longer than its five digits
+// of length can say, or the leader is too short to carry the numbers.
+[[nodiscard]] std::string AssembleOneRecord(std::string_view sLeader, std::string_view sDirectory,
+                                            std::string_view sData);
 
 }  // namespace quillmark::iso2709

@@ -5,7 +5,7 @@
 
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
-#include "app/run/RawIso2709.h"
+#include "marc/Iso2709.h"
 #include "platform/VbString.h"
 
 namespace quillmark {
@@ -38,8 +38,8 @@ bool MatchesLccnPrefix(std::string_view list, bool isLcType, std::string_view lc
 bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                           std::string& lccn) {
     std::string tag, ind, text;
-    const long entry010 = run::FindDirectoryEntry("010", directory);
-    if (entry010 > 0 && run::ExtractField(entry010, directory, data, tag, ind, text) && vb::Mid(text, 2, 1) == "a") {
+    const long entry010 = iso2709::FindDirectoryEntry("010", directory);
+    if (entry010 > 0 && iso2709::ExtractField(entry010, directory, data, tag, ind, text) && vb::Mid(text, 2, 1) == "a") {
         isLcType = true;
         std::string a = vb::Mid(text, 3);
         const std::size_t d = a.find(kSubfieldDelimiter);
@@ -47,13 +47,13 @@ bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const st
         lccn = vb::Trim(a);
     }
     if (!isLcType) {
-        for (long offset = 1; offset <= vb::Len(directory); offset += run::kDirectoryEntryLength) {
+        for (long offset = 1; offset <= vb::Len(directory); offset += iso2709::kEntryLength) {
             if (vb::Mid(directory, offset, 3) != "035") continue;
-            if (run::ExtractField(offset, directory, data, tag, ind, text) && text.find("DNLM") != std::string::npos)
+            if (iso2709::ExtractField(offset, directory, data, tag, ind, text) && text.find("DNLM") != std::string::npos)
                 return false;
         }
-        const long entry008 = run::FindDirectoryEntry("008", directory);
-        if (entry008 > 0 && run::ExtractField(entry008, directory, data, tag, ind, text)) {
+        const long entry008 = iso2709::FindDirectoryEntry("008", directory);
+        if (entry008 > 0 && iso2709::ExtractField(entry008, directory, data, tag, ind, text)) {
             const std::string kind = vb::Mid(text, 12, 1);
             if (!kind.empty() && std::string_view("cdkrsvz").find(kind) != std::string_view::npos) return false;
         }
@@ -186,7 +186,7 @@ void ConversionRun::HandAuthorityRecord(AuthorityWork& work) {
 
 bool ConversionRun::ChooseAuthorityFiles(AuthorityWork& work) {
     std::string leader, directory, data;
-    run::SplitRecord(work.Handed, leader, directory, data);
+    iso2709::SplitRecord(work.Handed, leader, directory, data);
     bool isLcType = false;
     std::string lccn;
     const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
@@ -353,9 +353,9 @@ void ConversionRun::WriteMarcConversionError(const std::string& errorText, const
 
 void ConversionRun::WriteRecordWarning(const std::string& recordText, const std::string& note) {
     std::string tag, ind, id, leader, directory, data;
-    run::SplitRecord(recordText, leader, directory, data);
-    if (const long entry = run::FindDirectoryEntry("001", directory); entry > 0)
-        run::ExtractField(entry, directory, data, tag, ind, id);
+    iso2709::SplitRecord(recordText, leader, directory, data);
+    if (const long entry = iso2709::FindDirectoryEntry("001", directory); entry > 0)
+        iso2709::ExtractField(entry, directory, data, tag, ind, id);
     if (!conversionErrors_.IsOpen())
         conversionErrors_.Name(RunFile(recordText.size() > 6 && recordText[6] == 'z' ? ".AuthConversionError.txt"
                                                                                       : ".BibConversionError.txt"));

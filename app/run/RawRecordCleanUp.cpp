@@ -1,7 +1,7 @@
 // Raw records rebuilt without deleted fields, and put in order (see RawRecordCleanUp.h).
 #include "app/run/RawRecordCleanUp.h"
 
-#include "app/run/RawIso2709.h"
+#include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
@@ -58,7 +58,7 @@ public:
 private:
     std::string Text(const std::string& entry) const {
         std::string tag, ind, text;
-        ExtractField(1, entry, data_, tag, ind, text);
+        iso2709::ExtractField(1, entry, data_, tag, ind, text);
         return text;
     }
     std::string Heading(const std::string& entry, bool fiveXx) const {
@@ -82,7 +82,7 @@ private:
     }
     std::string Code5xx(const std::string& entry) const {
         std::string w;
-        GetSubfieldByCode(Text(entry), "w", w);
+        iso2709::GetSubfieldByCode(Text(entry), "w", w);
         w = vb::Trim(w);
         return w.empty() ? "n" : w.substr(0, 1);
     }
@@ -105,8 +105,8 @@ void CleanUpOneRecord(std::string& sDirectory, std::string& sData, Utf8MarcRecor
                       std::string_view sLeaderForSort, std::vector<std::string>* notes) {
     const bool authority = sLeaderForSort.size() > 6 && sLeaderForSort[6] == 'z';
     std::vector<std::string> entries;
-    for (std::size_t i = 0; i < sDirectory.size(); i += kDirectoryEntryLength) {
-        const std::string piece = sDirectory.substr(i, kDirectoryEntryLength);
+    for (std::size_t i = 0; i < sDirectory.size(); i += iso2709::kEntryLength) {
+        const std::string piece = sDirectory.substr(i, iso2709::kEntryLength);
         if (piece.substr(0, 3) == kDeletedFieldTag) continue;
         if (piece.size() >= 7 && piece.substr(3, 4) == "0000") {
             if (notes != nullptr) notes->push_back("Empty directory in CUOR: >" + piece);
@@ -145,21 +145,21 @@ std::string CleanUpAndAssembleRecord(std::string_view sLeader, std::string sDire
                                      Utf8MarcRecordClass& recordObject, bool bSort, std::string_view sLeaderForSort,
                                      std::vector<std::string>* notes) {
     CleanUpOneRecord(sDirectory, sData, recordObject, bSort, sLeaderForSort, notes);
-    return AssembleOneRecord(sLeader, sDirectory, sData);
+    return iso2709::AssembleOneRecord(sLeader, sDirectory, sData);
 }
 
 void MaskVoyagerId035(std::string& record, Utf8MarcRecordClass& recordObject, std::vector<std::string>* notes) {
     std::string leader, directory, data;
-    SplitRecord(record, leader, directory, data);
-    const long entry001 = FindDirectoryEntry("001", directory);
+    iso2709::SplitRecord(record, leader, directory, data);
+    const long entry001 = iso2709::FindDirectoryEntry("001", directory);
     if (entry001 == 0) return;
     std::string tag, ind, id;
-    if (!ExtractField(entry001, directory, data, tag, ind, id)) return;
+    if (!iso2709::ExtractField(entry001, directory, data, tag, ind, id)) return;
     bool retagged = false;
-    for (long offset = 1; offset <= vb::Len(directory); offset += kDirectoryEntryLength) {
+    for (long offset = 1; offset <= vb::Len(directory); offset += iso2709::kEntryLength) {
         if (vb::Mid(directory, offset, 3) != "035") continue;
         std::string text;
-        if (ExtractField(offset, directory, data, tag, ind, text) && vb::Mid(text, 3) == id) {
+        if (iso2709::ExtractField(offset, directory, data, tag, ind, text) && vb::Mid(text, 3) == id) {
             directory.replace(static_cast<std::size_t>(offset - 1), 3, kDeletedFieldTag);
             retagged = true;
         }

@@ -13,6 +13,9 @@ class Utf8MarcRecordClass;
 
 namespace quillmark::run {
 
+// A directory entry tagged so stands for a field to be dropped; no MARC field has it.
+inline constexpr std::string_view kDeletedFieldTag = "000";
+
 // Rebuilds directory and data without the entries tagged "000" or of length
 // "0000"; with bSort the entries are first ordered by the tag-group rules
 // (authority rules when sLeaderForSort's leader/06 is "z").  Each entry of length

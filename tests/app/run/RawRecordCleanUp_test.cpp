@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run/RawIso2709.h"
+#include "marc/Iso2709.h"
 #include "marc/Utf8MarcRecordClass.h"
 
 namespace quillmark::run {
@@ -39,7 +39,7 @@ TEST(RawRecordCleanUpTest, BibliographicSortKeepsGroupsAndOrdersSevenHundreds) {
     CleanUpOneRecord(directory, data, r, true, "");
     EXPECT_EQ(Tags(directory), (std::vector<std::string>{"100", "245", "650", "600", "700", "700", "830", "856"}));
     std::string tag, ind, text;
-    ASSERT_TRUE(ExtractField(4 * 12 + 1, directory, data, tag, ind, text));
+    ASSERT_TRUE(iso2709::ExtractField(4 * 12 + 1, directory, data, tag, ind, text));
     EXPECT_EQ(text, "\x1F" "aY");  // the name entry before the name/title entry
     EXPECT_EQ(data.find("\x1F" "a1"), std::string::npos);
 }

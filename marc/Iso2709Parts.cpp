@@ -1,13 +1,14 @@
-// Records handled as ISO 2709 text (see RawIso2709.h).
-#include "app/run/RawIso2709.h"
+// The record as ISO 2709 text in its three parts (see Iso2709.h): split, find and
+// take out fields and subfields, and put leader, directory and data together again.
+#include "marc/Iso2709.h"
 
 #include "marc/text/StringHelpers.h"
 #include "platform/VbString.h"
 
-namespace quillmark::run {
+namespace quillmark::iso2709 {
 namespace {
 
-constexpr long kLargestRecord = 99999;
+constexpr long kEntry = static_cast<long>(kEntryLength);
 
 // The value of a run of digits; false when any character is not a digit.
 bool DigitsValue(std::string_view s, long& value) {
@@ -20,18 +21,21 @@ bool DigitsValue(std::string_view s, long& value) {
     return true;
 }
 
-}  // namespace
+// The digits of one of the entry's numbers, the entry at the 1-based offset.
+std::string EntryNumber(std::string_view directory, long offset, std::size_t at, std::size_t width) {
+    return vb::Mid(directory, offset + static_cast<long>(at), static_cast<long>(width));
+}
 
-void InitMarcSeparators() {}
+}  // namespace
 
 void SplitRecord(std::string_view sRecord, std::string& sLeader, std::string& sDirectory, std::string& sData) {
     sLeader.clear();
     sDirectory.clear();
     sData.clear();
-    const std::size_t p = sRecord.find(kRawFieldTerminator);
+    const std::size_t p = sRecord.find(kFieldTerminator);
     if (p == std::string_view::npos) return;
-    sLeader = vb::Left(sRecord, 24);
-    if (p > 24) sDirectory = std::string(sRecord.substr(24, p - 24));
+    sLeader = vb::Left(sRecord, static_cast<long>(kLeaderLength));
+    if (p > kLeaderLength) sDirectory = std::string(sRecord.substr(kLeaderLength, p - kLeaderLength));
     sData = std::string(sRecord.substr(p + 1));
 }
 
@@ -45,22 +49,22 @@ bool TagMatchesPattern(std::string_view sPattern, std::string_view sTag) {
 }
 
 long FindDirectoryEntry(std::string_view sPattern, std::string_view sDirectory) {
-    for (long offset = 1; offset <= vb::Len(sDirectory); offset += kDirectoryEntryLength)
-        if (TagMatchesPattern(sPattern, vb::Mid(sDirectory, offset, 3))) return offset;
+    for (long offset = 1; offset <= vb::Len(sDirectory); offset += kEntry)
+        if (TagMatchesPattern(sPattern, vb::Mid(sDirectory, offset, static_cast<long>(kTagLength)))) return offset;
     return 0;
 }
 
 bool ExtractField(long vOffset, std::string_view sDirectory, std::string_view sData, std::string& sTag,
                   std::string& sIndicators, std::string& sText) {
-    if (vOffset < 1 || vOffset + kDirectoryEntryLength - 1 > vb::Len(sDirectory)) return false;
+    if (vOffset < 1 || vOffset + kEntry - 1 > vb::Len(sDirectory)) return false;
     long fieldLength = 0;
     long start = 0;
-    if (!DigitsValue(vb::Mid(sDirectory, vOffset + 3, 4), fieldLength) ||
-        !DigitsValue(vb::Mid(sDirectory, vOffset + 7, 5), start))
+    if (!DigitsValue(EntryNumber(sDirectory, vOffset, kFieldLengthAt, kFieldLengthWidth), fieldLength) ||
+        !DigitsValue(EntryNumber(sDirectory, vOffset, kFieldStartAt, kFieldStartWidth), start))
         return false;
     const long length = fieldLength - 1;  // without the field terminator
     start += 1;
-    sTag = vb::Mid(sDirectory, vOffset, 3);
+    sTag = vb::Mid(sDirectory, vOffset, static_cast<long>(kTagLength));
     if (vb::Left(sTag, 2) == "00") {
         sIndicators.clear();
         sText = length > 0 ? vb::Mid(sData, start, length) : std::string{};
@@ -85,15 +89,19 @@ void GetSubfieldByCode(std::string_view sFieldText, std::string_view sCode, std:
 }
 
 std::string AssembleOneRecord(std::string_view sLeader, std::string_view sDirectory, std::string_view sData) {
+    // Leader/22-23 (the length of the implementation-defined part and the undefined
+    // position of the entry map) are written "00"; the rest of the leader is kept.
+    constexpr long kKeptLeader = 22;
     std::string data(sData);
-    if (data.empty() || data.back() != kRawRecordTerminator) data += kRawRecordTerminator;
-    std::string head = vb::Left(sLeader, 22) + "00" + std::string(sDirectory) + kRawFieldTerminator;
+    if (data.empty() || data.back() != kRecordTerminator) data += kRecordTerminator;
+    std::string head = vb::Left(sLeader, kKeptLeader) + "00" + std::string(sDirectory) + kFieldTerminator;
     const long recordLength = vb::Len(head) + vb::Len(data);
-    if (recordLength > kLargestRecord || vb::Len(sLeader) < 22) return {};
-    head.replace(12, 5, text::LeftPadNumber(vb::Len(head), 5, "0"));
+    if (recordLength > kMaxRecordLength || vb::Len(sLeader) < kKeptLeader) return {};
+    const auto width = static_cast<long>(kLeaderNumberWidth);
+    head.replace(kBaseAddressAt, kLeaderNumberWidth, text::LeftPadNumber(vb::Len(head), width, "0"));
     std::string record = head + data;
-    record.replace(0, 5, text::LeftPadNumber(recordLength, 5, "0"));
+    record.replace(kRecordLengthAt, kLeaderNumberWidth, text::LeftPadNumber(recordLength, width, "0"));
     return record;
 }
 
-}  // namespace quillmark::run
+}  // namespace quillmark::iso2709

@@ -1,12 +1,12 @@
-// Records handled as ISO 2709 text: splitting, finding and taking out fields,
+// The record as ISO 2709 text in its three parts: splitting, finding and taking out fields,
 // and putting a record together again.
-#include "app/run/RawIso2709.h"
+#include "marc/Iso2709.h"
 
 #include <gtest/gtest.h>
 
 #include "marc/Utf8MarcRecordClass.h"
 
-namespace quillmark::run {
+namespace quillmark::iso2709 {
 namespace {
 
 // A small authority record: 001, 008 and a 100 with indicators "1 ".
@@ -21,12 +21,12 @@ std::string SampleRecord() {
     return r.MarcRecordOut();
 }
 
-TEST(RawIso2709Test, SplitFindAndExtract) {
+TEST(Iso2709PartsTest, SplitFindAndExtract) {
     std::string leader, directory, data;
     SplitRecord(SampleRecord(), leader, directory, data);
     EXPECT_EQ(leader.size(), 24u);
     EXPECT_EQ(directory.size() % 12, 0u);
-    EXPECT_EQ(data.back(), kRawRecordTerminator);
+    EXPECT_EQ(data.back(), kRecordTerminator);
     EXPECT_EQ(FindDirectoryEntry("001", directory), 1);
     EXPECT_EQ(FindDirectoryEntry("999", directory), 0);
     std::string tag, ind, text;
@@ -45,13 +45,13 @@ TEST(RawIso2709Test, SplitFindAndExtract) {
     EXPECT_EQ(sub, "1900-");
 }
 
-TEST(RawIso2709Test, NoFieldTerminatorGivesThreeEmptyParts) {
+TEST(Iso2709PartsTest, NoFieldTerminatorGivesThreeEmptyParts) {
     std::string leader = "x", directory = "y", data = "z";
     SplitRecord("00024nz  a2200000n  4500", leader, directory, data);
     EXPECT_EQ(leader + directory + data, "");
 }
 
-TEST(RawIso2709Test, TagPatterns) {
+TEST(Iso2709PartsTest, TagPatterns) {
     EXPECT_TRUE(TagMatchesPattern("6XX", "650"));
     EXPECT_FALSE(TagMatchesPattern("6xx", "650"));
     EXPECT_FALSE(TagMatchesPattern("", "650"));
@@ -59,7 +59,7 @@ TEST(RawIso2709Test, TagPatterns) {
     EXPECT_TRUE(TagMatchesPattern("10X", "10"));
 }
 
-TEST(RawIso2709Test, BadEntriesLeaveOutputsAlone) {
+TEST(Iso2709PartsTest, BadEntriesLeaveOutputsAlone) {
     std::string tag = "t", ind = "i", text = "x";
     EXPECT_FALSE(ExtractField(1, "100ab12000000", "data", tag, ind, text));
     EXPECT_FALSE(ExtractField(0, "100001200000", "data", tag, ind, text));
@@ -67,7 +67,7 @@ TEST(RawIso2709Test, BadEntriesLeaveOutputsAlone) {
     EXPECT_EQ(tag + ind + text, "tix");
 }
 
-TEST(RawIso2709Test, DeletedEntryDroppedAndRecordReassembledValid) {
+TEST(Iso2709PartsTest, DeletedEntryDroppedAndRecordReassembledValid) {
     const std::string original = SampleRecord();
     std::string leader, directory, data;
     SplitRecord(original, leader, directory, data);
@@ -80,4 +80,4 @@ TEST(RawIso2709Test, DeletedEntryDroppedAndRecordReassembledValid) {
 }
 
 }  // namespace
-}  // namespace quillmark::run
+}  // namespace quillmark::iso2709
