@@ -11,8 +11,21 @@ namespace quillmark::leader {
 inline constexpr std::string_view kDefaultLeader = "00000n    2200000n  4500";
 inline constexpr int kLength = 24;
 
+// The bibliographic record types of MARC 21 (leader/06), the family within which
+// leader/06 may change.
 inline constexpr std::string_view kBibliographicTypes = "acdefgijkmoprt";
+// Bibliographic types MARC 21 has made obsolete that old records still carry:
+// b (archival and manuscripts control, now p), h (microform publications) and
+// n (special instructional material).  A run handles such a record as a
+// bibliographic record, but no change of leader/06 leads to or from them.
+inline constexpr std::string_view kObsoleteBibliographicTypes = "bhn";
 inline constexpr std::string_view kHoldingsTypes = "uvxy";
+
+// Whether leader/06 is that of a bibliographic record, current or obsolete.
+[[nodiscard]] constexpr bool IsBibliographicType(char type) {
+    return kBibliographicTypes.find(type) != std::string_view::npos ||
+           kObsoleteBibliographicTypes.find(type) != std::string_view::npos;
+}
 
 // True when leader/06-07 are those of a serial: "a" followed by "b", "i" or "s".
 // An argument of exactly two characters is leader/06-07 itself; 3 to 6 characters

@@ -137,7 +137,7 @@ void ConversionRun::ProcessAuthorityRecord(std::string record) {
     // The file loop has looked at its load already; a record from elsewhere is loaded
     // here, once: its load warnings decide, and the pass goes on with that load.
     workRecord_.MarcRecordIn(record);
-    if (RefusedAsLoadedIncompletely(true, record, workRecord_)) return;
+    if (RefusedAsLoadedIncompletely(run::RecordKind::Authority, record, workRecord_)) return;
     run::HeldRecord input(workRecord_);
     input.Set(std::move(record), run::HeldRecord::Hold::AsLoaded);
     ProcessAuthorityRecord(input);
@@ -209,7 +209,7 @@ bool ConversionRun::ConvertAuthorityRecord(AuthorityWork& work) {
             engine.ConvertRecord(work.Handed);
     } catch (const std::exception& e) {
         // The record in hand is shown when it holds the handed text as loaded.
-        WriteConversionError(true, work.Handed, e.what(), false, loaded ? &workRecord_ : nullptr);
+        WriteConversionError(run::RecordKind::Authority, work.Handed, e.what(), false, loaded ? &workRecord_ : nullptr);
         return false;
     }
     std::string output = engine.GetOutputRecord();
@@ -357,8 +357,9 @@ void ConversionRun::WriteRecordWarning(const std::string& recordText, const std:
     if (const long entry = iso2709::FindDirectoryEntry("001", directory); entry > 0)
         iso2709::ExtractField(entry, directory, data, tag, ind, id);
     if (!conversionErrors_.IsOpen())
-        conversionErrors_.Name(RunFile(recordText.size() > 6 && recordText[6] == 'z' ? ".AuthConversionError.txt"
-                                                                                      : ".BibConversionError.txt"));
+        conversionErrors_.Name(RunFile(run::KindByLeader(recordText) == run::RecordKind::Authority
+                                           ? ".AuthConversionError.txt"
+                                           : ".BibConversionError.txt"));
     conversionErrors_.WriteLine(kStars42);
     conversionErrors_.WriteLine("Warning on record " + std::to_string(counters_.RecordsRead) + " of the file (001 " +
                                 id + "); the record was handled");
@@ -366,7 +367,7 @@ void ConversionRun::WriteRecordWarning(const std::string& recordText, const std:
     conversionErrors_.WriteLine();
 }
 
-bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::string& asRead,
+bool ConversionRun::RefusedAsLoadedIncompletely(run::RecordKind kind, const std::string& asRead,
                                                 const Utf8MarcRecordClass& loaded) {
     if (!loaded.LoadLeftDataOut()) return false;
     const bool unreadable = std::any_of(loaded.LoadWarnings().begin(), loaded.LoadWarnings().end(), [](const LoadWarning& w) {
@@ -376,12 +377,13 @@ bool ConversionRun::RefusedAsLoadedIncompletely(bool authority, const std::strin
                              ? "The record was not converted or written: its fields cannot be read as MARC 21 has them."
                              : "The record was not converted or written: its load left out or cut a field.";
     for (const LoadWarning& w : loaded.LoadWarnings()) reason += std::string(run::kCrLf) + w.Text;
-    WriteConversionError(authority, asRead, reason, true);
+    WriteConversionError(kind, asRead, reason, true);
     return true;
 }
 
-void ConversionRun::WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
+void ConversionRun::WriteConversionError(run::RecordKind kind, const std::string& recordText, const std::string& message,
                                          bool showAsRead, Utf8MarcRecordClass* loaded) {
+    const bool authority = kind == run::RecordKind::Authority;
     if (!conversionErrors_.IsOpen())
         conversionErrors_.Name(RunFile(authority ? ".AuthConversionError.txt" : ".BibConversionError.txt"));
     conversionErrors_.WriteLine(kStars42);

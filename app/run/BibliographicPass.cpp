@@ -145,7 +145,7 @@ void ConversionRun::ProcessBibliographicRecord(std::string record, const std::st
     // The file loop has looked at its load already; a record from elsewhere is loaded
     // here, once: its load warnings decide, and the pass goes on with that load.
     workRecord_.MarcRecordIn(record);
-    if (RefusedAsLoadedIncompletely(false, record, workRecord_)) return;
+    if (RefusedAsLoadedIncompletely(run::RecordKind::Bibliographic, record, workRecord_)) return;
     run::HeldRecord input(workRecord_);
     input.Set(std::move(record), run::HeldRecord::Hold::AsLoaded);
     ProcessBibliographicRecord(input, owningLibrary, lastChanged);
@@ -163,7 +163,7 @@ void ConversionRun::ProcessBibliographicRecord(run::HeldRecord& input, const std
         if (!bibliographicTrap_.InForce || run::IsRunFileFailure(e)) throw;
         // The record in hand is shown when it holds the text the error shows as loaded.
         const bool shown = input.HoldsAsLoaded() && input.Text() == bibliographicTrap_.WorkingText;
-        WriteConversionError(false, bibliographicTrap_.WorkingText, e.what(), false,
+        WriteConversionError(run::RecordKind::Bibliographic, bibliographicTrap_.WorkingText, e.what(), false,
                              shown ? input.LoadedOrNone() : nullptr);
     }
 }

@@ -310,14 +310,15 @@ bool ConversionRun::CheckSourceEntries() {
         CurrentPrompts().Message(message, kProgramTitle);
         return false;
     };
-    if (in_.Source < 0 || in_.Source > 9) return stop("Select an input method");
-    values_.Source = in_.Source;
+    if (in_.Source < 0 || in_.Source >= run::kSourceCount) return stop("Select an input method");
+    values_.Source = static_cast<run::SourceKind>(in_.Source);
     in_.Profile.SelectionMethod = static_cast<std::int16_t>(in_.Source);
-    if (in_.Source != 0 && !values_.VoyagerConfigured)
+    const bool readsVoyager = values_.Source != run::SourceKind::MarcFile;
+    if (readsVoyager && !values_.VoyagerConfigured)
         return stop("This record source reads from Voyager: give the Voyager connection in the options for Voyager "
                     "users first.");
-    if ((values_.ProductionRun || in_.Source != 0) && !CheckVoyagerPrefix()) return false;
-    if (in_.Source != 0) return CheckVoyagerSourceEntries();
+    if ((values_.ProductionRun || readsVoyager) && !CheckVoyagerPrefix()) return false;
+    if (readsVoyager) return CheckVoyagerSourceEntries();
     if (values_.MarcFilePath.empty()) return stop("Provide the name of a MARC file");
     if (profile_.FileSelectedRecords) {
         const std::int64_t first = ReadAsNumber(profile_.FileRecordFrom);
@@ -486,7 +487,7 @@ void ConversionRun::PrepareProgressForSource() {
     progress_.StartTime = "Began at " + Now("%Y%m%d %H:%M");
     progress_.CountCaptions = {"Auth records read:", "Auth records changed:", "Bib records read:",
                                "Bib records changed:"};
-    if (values_.Source != 0) VoyagerSourceCaptions();
+    if (values_.Source != run::SourceKind::MarcFile) VoyagerSourceCaptions();
     progress_.AuthRecordsRead.clear();
     progress_.AuthRecordsChanged.clear();
     progress_.BibRecordsRead.clear();

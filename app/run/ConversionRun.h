@@ -34,6 +34,8 @@ namespace quillmark {
 
 namespace run {
 class HeldRecord;
+class RecordSource;
+struct SourcedRecord;
 }
 
 // What a run starts from: the profile as SaveProfile left it, the main settings
@@ -81,7 +83,8 @@ public:
     // a cancel ends the wait.
     void WaitMinutes(int minutes);
 
-    // The record sources and passes, and the end of the run.
+    // The record sources and passes, and the end of the run.  Each source is read
+    // by the one record loop.
     void ReadMarcFileSource();
     // A record from elsewhere than the file loop goes through its pass; it is loaded
     // first, and refused when its load leaves out or cuts a field.
@@ -95,9 +98,9 @@ public:
     // The Voyager record sources: files of IDs, ID ranges, files of 010s, date spans.
     void ReadAuthorityIdFile();
     void ReadBibliographicIdFile();
-    void ReadIdRange(std::string_view kind, const std::string& low, std::string high);
+    void ReadIdRange(run::RecordKind kind, const std::string& low, std::string high);
     void ReadLccnFile();
-    void ReadDateRange(std::string_view kind, const CalendarDate& fromDate, const CalendarDate& toDate);
+    void ReadDateRange(run::RecordKind kind, const CalendarDate& fromDate, const CalendarDate& toDate);
 
     // Production updates to Voyager.
     void SendAuthorityUpdate(const std::string& asRead);
@@ -221,12 +224,13 @@ private:
     // With `showAsRead` the record's octets are written as they are, not its display;
     // `loaded`, when given, holds the record as a load of `recordText` leaves it, and
     // is shown instead of a load of the text.
-    void WriteConversionError(bool authority, const std::string& recordText, const std::string& message,
+    void WriteConversionError(run::RecordKind kind, const std::string& recordText, const std::string& message,
                               bool showAsRead = false, Utf8MarcRecordClass* loaded = nullptr);
     // A record whose load (into `loaded`) left out or cut a field, or could not read
     // its fields as MARC 21 has them, is never converted or written: it goes to the
     // conversion-error file as read, its load warnings the reason (true).
-    bool RefusedAsLoadedIncompletely(bool authority, const std::string& asRead, const Utf8MarcRecordClass& loaded);
+    bool RefusedAsLoadedIncompletely(run::RecordKind kind, const std::string& asRead,
+                                     const Utf8MarcRecordClass& loaded);
     // When the engine's output shows a text that could not be put into MARC-8, the
     // record goes to the MARC conversion error files (true); else nothing (false).
     bool DivertedAsMarcConversionError(const std::string& output, const std::string& record);
@@ -271,9 +275,22 @@ private:
     void EnsureBnaSeries();
     bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
                                std::string& lccn);
-    // One record of the file as read; a MARCXML record element comes with the
-    // element as read (`xmlRecord`), from which the record is built.
-    void HandleFileRecord(const std::string& record, const xml::MarcXmlRecord* xmlRecord);
+    // ----- the record loop -----
+    class MarcFileSource;
+    class AuthorityIdSource;
+    class BibliographicIdSource;
+    // Every entry of the source counted as read and accounted for; each record
+    // handed to its pass.
+    void ReadRecords(run::RecordSource& source);
+    void ShowRecordsRead(const run::SourcedRecord& entry);
+    // One record under the run's one error trap, and where it went counted.
+    void HandleRecord(run::SourcedRecord& entry);
+    // A record of a file: built from its MARCXML element, checked, loaded and
+    // sent to the pass its leader/06 names; `kind` and `record` follow what an
+    // error would show.
+    void PassFileRecord(run::SourcedRecord& entry, run::RecordKind& kind, std::string& record);
+    // A record read from Voyager, to the pass of the kind its list of IDs names.
+    void PassVoyagerRecord(run::SourcedRecord& entry);
     // The record in the work record, read with octets as Windows-1252, for the report.
     void NoteWindows1252Record();
     // [Debug] DebugOn of the main settings file, read afresh whenever the file changed.
@@ -285,9 +302,9 @@ private:
     // ----- Voyager -----
     ReriRevazoDuvov7& Reader();
     bool OpenIdFile(const std::string& path, std::ifstream& in, bool tellAction);
-    void HandleVoyagerRecord(bool authority, const std::string& record, const std::string& owningLibrary,
-                             std::string& lastChanged);
-    std::string CollectorFile(bool authority);
+    // The temporary file of record IDs a collector writes, made the file the ID
+    // list of its kind reads.
+    std::string CollectorFile(run::RecordKind kind);
     void WriteIdProgress(const std::string& id);
     void NoteIdNotRead(const std::string& id);
     void WriteNextId();
@@ -299,23 +316,23 @@ private:
     // goes to *failure when given.
     bool ConnectUpdater(std::int32_t* failure = nullptr);
     void FailAllAuthorityUpdate(const std::string& record, const std::string& why = {});
-    bool RestartAfterError(bool authority, const std::string& message);
+    bool RestartAfterError(run::RecordKind kind, const std::string& message);
     std::unique_ptr<VoyagerUpdater> MakeUpdater();
-    void RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
+    void RecordUpdateFailure(run::RecordKind kind, const std::string& record, const std::string& id,
                              const std::string& resultText);
     // The record about to be sent, on record before it goes: its before-image in
     // the before archive and its line in the updated list ("updated, not
     // verified"), each in the file system when this returns.
-    run::UpdateInFlight ListUpdateInFlight(bool authority, const std::string& id, const std::string& archive);
+    run::UpdateInFlight ListUpdateInFlight(run::RecordKind kind, const std::string& id, const std::string& archive);
     // Takes both back: the update was not made.
     void WithdrawUpdate(const run::UpdateInFlight& flight);
     void RecordUpdateSuccess(const run::UpdateInFlight& flight, const std::string& readBack);
-    bool CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
+    bool CheckBeforeUpdate(run::RecordKind kind, const std::string& id, const std::string& asRead,
                            const std::string& record);
     // The record as Voyager now holds it, read afresh (throws when it cannot be read).
-    std::string ReadBackFromVoyager(bool authority, const std::string& id);
+    std::string ReadBackFromVoyager(run::RecordKind kind, const std::string& id);
     // What reading a committed update back says: empty when it reads back as sent.
-    std::string CheckAfterUpdate(bool authority, const std::string& id, const std::string& record);
+    std::string CheckAfterUpdate(run::RecordKind kind, const std::string& id, const std::string& record);
     // The update in flight sent under the restart policy (the call gives the
     // component's result and its reason), and its line in the files made final:
     // updated, or withdrawn and listed as not updated (`failAll` when the run gave
@@ -326,7 +343,7 @@ private:
     // Whether Voyager holds the record sent (true) or still the record it
     // replaced (false), read back after its commit got no answer; nothing, with
     // the reason in `why`, when neither can be told.
-    std::optional<bool> StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
+    std::optional<bool> StoredAfterAll(run::RecordKind kind, const std::string& id, const std::string& sent,
                                        const std::string& held, std::string& why);
     // Removes the updated list and the before archive when the run left them empty.
     void DropEmptyUpdateFiles();

@@ -110,7 +110,7 @@ std::string OneLine(std::string text) {
 constexpr const char* kNoAnswerYet = "updated, not verified: sent to Voyager, no answer yet";
 
 std::string UpdatedLine(const run::UpdateInFlight& flight, const std::string& readBack) {
-    return flight.Id + "\t" + (flight.Authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + OneLine(readBack)) +
+    return flight.Id + "\t" + (flight.Kind == run::RecordKind::Authority ? "A" : "B") + (readBack.empty() ? "" : "\t" + OneLine(readBack)) +
            "\r\n";
 }
 
@@ -173,8 +173,9 @@ void ConversionRun::AuthorityDebugging(const std::vector<std::string>& lines) {
     file.Close();
 }
 
-void ConversionRun::RecordUpdateFailure(bool authority, const std::string& record, const std::string& id,
+void ConversionRun::RecordUpdateFailure(run::RecordKind kind, const std::string& record, const std::string& id,
                                         const std::string& resultText) {
+    const bool authority = kind == run::RecordKind::Authority;
     run::RunFile& marc = authority ? updateFailureAuthorityMarc_ : updateFailureBibliographicMarc_;
     run::RunFile& text = authority ? updateFailureAuthorityText_ : updateFailureBibliographicText_;
     if (!marc.IsOpen()) {
@@ -191,10 +192,10 @@ void ConversionRun::RecordUpdateFailure(bool authority, const std::string& recor
     if (voyager_.FirstIdNotUpdated.empty()) voyager_.FirstIdNotUpdated = voyager_.IdInHand.empty() ? id : voyager_.IdInHand;
 }
 
-run::UpdateInFlight ConversionRun::ListUpdateInFlight(bool authority, const std::string& id,
+run::UpdateInFlight ConversionRun::ListUpdateInFlight(run::RecordKind kind, const std::string& id,
                                                       const std::string& archive) {
     run::UpdateInFlight flight;
-    flight.Authority = authority;
+    flight.Kind = kind;
     flight.Id = id;
     if (profile_.CreateBeforeArchiveFile) {
         flight.ArchiveLength = AppendThrough(beforeArchive_, RunFile(".BeforeArchive.mrc"), archive);
@@ -214,7 +215,7 @@ void ConversionRun::RecordUpdateSuccess(const run::UpdateInFlight& flight, const
     // Counted first: the counts are the database's, whatever the files below.
     if (!readBack.empty()) ++voyager_.UpdatesNotVerified;
     ++voyager_.RecordsSinceRestart;
-    std::int64_t& updates = flight.Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
+    std::int64_t& updates = flight.Kind == run::RecordKind::Authority ? counters_.AuthorityUpdates : counters_.BibliographicUpdates;
     ++updates;
     if (voyager_.IdInHand == flight.Id) voyager_.InHandUpdated = true;
     if (updates >= values_.MaxUpdates) {
@@ -247,12 +248,13 @@ void ConversionRun::DropEmptyUpdateFiles() {
     }
 }
 
-bool ConversionRun::CheckBeforeUpdate(bool authority, const std::string& id, const std::string& asRead,
+bool ConversionRun::CheckBeforeUpdate(run::RecordKind kind, const std::string& id, const std::string& asRead,
                                       const std::string& record) {
+    const bool authority = kind == run::RecordKind::Authority;
     ReriRevazoDuvov7& reader = Reader();
     const std::string current = authority ? reader.AuthRecord() : reader.BibRecord();
     if (current.empty()) {
-        RecordUpdateFailure(authority, record, id, "no such record in Voyager");
+        RecordUpdateFailure(kind, record, id, "no such record in Voyager");
         return false;
     }
     // Nothing to write when Voyager already holds this content.
@@ -270,13 +272,14 @@ bool ConversionRun::CheckBeforeUpdate(bool authority, const std::string& id, con
         readAsHeld = SameContent(masked, asRead);
     }
     if (!readAsHeld) {
-        RecordUpdateFailure(authority, record, id, "the record in Voyager is not the record read");
+        RecordUpdateFailure(kind, record, id, "the record in Voyager is not the record read");
         return false;
     }
     return true;
 }
 
-std::string ConversionRun::ReadBackFromVoyager(bool authority, const std::string& id) {
+std::string ConversionRun::ReadBackFromVoyager(run::RecordKind kind, const std::string& id) {
+    const bool authority = kind == run::RecordKind::Authority;
     ReriRevazoDuvov7& reader = Reader();
     if (authority) {
         reader.RetrieveAuthRecord(id);
@@ -286,10 +289,10 @@ std::string ConversionRun::ReadBackFromVoyager(bool authority, const std::string
     return reader.BibRecord();
 }
 
-std::string ConversionRun::CheckAfterUpdate(bool authority, const std::string& id, const std::string& record) {
+std::string ConversionRun::CheckAfterUpdate(run::RecordKind kind, const std::string& id, const std::string& record) {
     std::string stored;
     try {
-        stored = ReadBackFromVoyager(authority, id);
+        stored = ReadBackFromVoyager(kind, id);
     } catch (const std::exception& e) {
         return std::string("updated, not verified: ") + e.what();
     }
@@ -300,7 +303,8 @@ std::string ConversionRun::CheckAfterUpdate(bool authority, const std::string& i
     return "updated, but the record read back differs";
 }
 
-bool ConversionRun::RestartAfterError(bool authority, const std::string& message) {
+bool ConversionRun::RestartAfterError(run::RecordKind kind, const std::string& message) {
+    const bool authority = kind == run::RecordKind::Authority;
     voyager_.UpdateErrorText = message;
     const std::string kept = progress_.VoyagerLines[3];
     if (authority) {
@@ -346,11 +350,11 @@ bool ConversionRun::RestartAfterError(bool authority, const std::string& message
     return restarted;
 }
 
-std::optional<bool> ConversionRun::StoredAfterAll(bool authority, const std::string& id, const std::string& sent,
+std::optional<bool> ConversionRun::StoredAfterAll(run::RecordKind kind, const std::string& id, const std::string& sent,
                                                   const std::string& held, std::string& why) {
     std::string stored;
     try {
-        stored = ReadBackFromVoyager(authority, id);
+        stored = ReadBackFromVoyager(kind, id);
     } catch (const std::exception& e) {
         why = std::string("the record could not be read back: ") + e.what();
         return std::nullopt;
@@ -365,7 +369,7 @@ void ConversionRun::UpdateThroughComponent(const run::UpdateInFlight& flight, co
                                            const std::string& held,
                                            const std::function<std::int32_t(std::string&)>& call,
                                            const std::function<void(const std::string&)>& failAll) {
-    const bool authority = flight.Authority;
+    const run::RecordKind kind = flight.Kind;
     for (;;) {
         std::string why;
         std::int32_t result = -1;
@@ -373,7 +377,7 @@ void ConversionRun::UpdateThroughComponent(const run::UpdateInFlight& flight, co
             result = call(why);
         } catch (const Error& e) {
             if (e.Number() != static_cast<int>(ErrorCode::VoyagerCommitUnknown)) {
-                if (RestartAfterError(authority, e.what())) continue;
+                if (RestartAfterError(kind, e.what())) continue;
                 WithdrawUpdate(flight);
                 failAll("");
                 return;
@@ -381,9 +385,9 @@ void ConversionRun::UpdateThroughComponent(const run::UpdateInFlight& flight, co
             // The commit got no answer: the record stays listed, "not verified",
             // until reading it back (after the restart policy's new connection)
             // says what became of it.
-            const bool restarted = RestartAfterError(authority, e.what());
+            const bool restarted = RestartAfterError(kind, e.what());
             std::string unknown;
-            const std::optional<bool> stored = StoredAfterAll(authority, flight.Id, record, held, unknown);
+            const std::optional<bool> stored = StoredAfterAll(kind, flight.Id, record, held, unknown);
             if (stored == true) {
                 RecordUpdateSuccess(flight, "");
                 return;
@@ -401,31 +405,31 @@ void ConversionRun::UpdateThroughComponent(const run::UpdateInFlight& flight, co
                                             unknown);
             return;
         } catch (const std::exception& e) {
-            if (RestartAfterError(authority, e.what())) continue;
+            if (RestartAfterError(kind, e.what())) continue;
             WithdrawUpdate(flight);
             failAll("");
             return;
         }
         if (result != 0) {
             WithdrawUpdate(flight);
-            RecordUpdateFailure(authority, record, flight.Id,
+            RecordUpdateFailure(kind, record, flight.Id,
                                 std::to_string(result) + (why.empty() ? std::string() : " " + why));
             return;
         }
-        RecordUpdateSuccess(flight, CheckAfterUpdate(authority, flight.Id, record));
+        RecordUpdateSuccess(flight, CheckAfterUpdate(kind, flight.Id, record));
         return;
     }
 }
 
 void ConversionRun::FailAllAuthorityUpdate(const std::string& record, const std::string& why) {
     const std::string id = Engine().GetRecordId();
-    RecordUpdateFailure(true, record, id.empty() ? Reader().AuthRecordNumber() : id,
+    RecordUpdateFailure(run::RecordKind::Authority, record, id.empty() ? Reader().AuthRecordNumber() : id,
                         "failing all" + (why.empty() ? std::string() : ": " + why));
 }
 
 void ConversionRun::FailAllBibliographicUpdate(const std::string& record, const std::string& recordId,
                                                const std::string& why) {
-    RecordUpdateFailure(false, record, recordId.empty() ? Reader().BibRecordNumber() : recordId,
+    RecordUpdateFailure(run::RecordKind::Bibliographic, record, recordId.empty() ? Reader().BibRecordNumber() : recordId,
                         "0 " + (why.empty() ? std::string("no update was made: updating was discontinued") : why));
 }
 
@@ -444,25 +448,25 @@ void ConversionRun::SendAuthorityUpdate(const std::string& asRead) {
     const std::string idText = vb::Trim(engine.GetRecordId());
     const auto id = RecordId(idText);
     if (!id) {
-        RecordUpdateFailure(true, output, idText, "not a Voyager record ID");
+        RecordUpdateFailure(run::RecordKind::Authority, output, idText, "not a Voyager record ID");
         return;
     }
     ReriRevazoDuvov7& reader = Reader();
     try {
         if (reader.AuthRecordNumber() != idText) reader.RetrieveAuthRecord(idText);
     } catch (const std::exception& e) {
-        RecordUpdateFailure(true, output, idText, std::string("not read from Voyager: ") + e.what());
+        RecordUpdateFailure(run::RecordKind::Authority, output, idText, std::string("not read from Voyager: ") + e.what());
         return;
     }
     const double date = reader.AuthDateLastModifiedVB();
     if (const std::string odd = reader.AuthRecordOddity(); !odd.empty()) {
-        RecordUpdateFailure(true, output, idText, "not written back: " + odd);
+        RecordUpdateFailure(run::RecordKind::Authority, output, idText, "not written back: " + odd);
         return;
     }
-    if (!CheckBeforeUpdate(true, idText, asRead, output)) return;
+    if (!CheckBeforeUpdate(run::RecordKind::Authority, idText, asRead, output)) return;
     // The undo copy: the octets Voyager holds now, which are the record read.
     const std::string held = reader.AuthRecord();
-    const run::UpdateInFlight flight = ListUpdateInFlight(true, idText, held);
+    const run::UpdateInFlight flight = ListUpdateInFlight(run::RecordKind::Authority, idText, held);
     UpdateThroughComponent(
         flight, output, held,
         [&](std::string& why) {
@@ -485,7 +489,7 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
     const std::string idText = vb::Trim(recordId);
     const auto id = RecordId(idText);
     if (!id) {
-        RecordUpdateFailure(false, record, idText, "not a Voyager record ID");
+        RecordUpdateFailure(run::RecordKind::Bibliographic, record, idText, "not a Voyager record ID");
         return;
     }
     ReriRevazoDuvov7& reader = Reader();
@@ -499,16 +503,16 @@ void ConversionRun::SendBibliographicUpdate(const std::string& recordId, const s
         suppressed = reader.BibRecordIsSuppressed();
         date = reader.BibDateLastModifiedVB();
     } catch (const std::exception& e) {
-        RecordUpdateFailure(false, record, idText, std::string("not read from Voyager: ") + e.what());
+        RecordUpdateFailure(run::RecordKind::Bibliographic, record, idText, std::string("not read from Voyager: ") + e.what());
         return;
     }
     if (const std::string odd = reader.BibRecordOddity(); !odd.empty()) {
-        RecordUpdateFailure(false, record, idText, "not written back: " + odd);
+        RecordUpdateFailure(run::RecordKind::Bibliographic, record, idText, "not written back: " + odd);
         return;
     }
-    if (!CheckBeforeUpdate(false, idText, asRead, record)) return;
+    if (!CheckBeforeUpdate(run::RecordKind::Bibliographic, idText, asRead, record)) return;
     const std::string held = reader.BibRecord();
-    const run::UpdateInFlight flight = ListUpdateInFlight(false, idText, held);
+    const run::UpdateInFlight flight = ListUpdateInFlight(run::RecordKind::Bibliographic, idText, held);
     UpdateThroughComponent(
         flight, record, held,
         [&](std::string& why) {

@@ -53,27 +53,27 @@ void ConversionRun::WriteRunReport() {
     line("* Work:  " + values_.WorkDescription);
     const std::string read = std::to_string(counters_.RecordsRead);
     switch (values_.Source) {
-        case 0:
+        case run::SourceKind::MarcFile:
             line("* Input: " + values_.MarcFilePath);
             line("* File contained " + read + " records");
             break;
-        case 1:
+        case run::SourceKind::AuthorityIdFile:
             line("* Input: " + values_.AuthorityIdFilePath);
             line("* File contained " + read + " record IDs");
             break;
-        case 2:
+        case run::SourceKind::BibliographicIdFile:
             line("* Input: " + values_.BibliographicIdFilePath);
             line("* File contained " + read + " record IDs");
             break;
-        case 3:
+        case run::SourceKind::AuthorityIdRange:
             line("* From: " + values_.AuthorityRangeFrom + " to " + values_.AuthorityRangeTo);
             line("* Processed " + read + " record IDs");
             break;
-        case 4:
+        case run::SourceKind::BibliographicIdRange:
             line("* From: " + values_.BibliographicRangeFrom + " to " + values_.BibliographicRangeTo);
             line("* Processed " + read + " record IDs");
             break;
-        case 7:
+        case run::SourceKind::Authority010File:
             line("* Input: " + values_.Authority010FilePath);
             line("* Processed " + read + " record IDs");
             break;
@@ -220,7 +220,7 @@ void ConversionRun::WriteRunReport() {
     // Where every record read went; the lines add up to the records read.
     line();
     line(CountLine(counters_.RecordsRead, "records read"));
-    if (values_.Source == 0)
+    if (values_.Source == run::SourceKind::MarcFile)
         line(CountLine(counters_.RecordsBeforeFirstWanted, "records before the first record of interest"));
     else
         line(CountLine(counters_.RecordIdsNotFound, "record IDs with no record in Voyager"));

@@ -4,11 +4,38 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/run/RunFiles.h"
 
 namespace quillmark::run {
+
+// The two kinds of record a run handles, each with its own pass and files.
+enum class RecordKind { Authority, Bibliographic };
+
+// The kind leader/06 says: "z" an authority record.  Any other text (a record of
+// another type, one too short to have a leader/06) goes to the bibliographic
+// error files.
+[[nodiscard]] inline RecordKind KindByLeader(std::string_view recordOrLeader) {
+    return recordOrLeader.size() > 6 && recordOrLeader[6] == 'z' ? RecordKind::Authority : RecordKind::Bibliographic;
+}
+
+// The record sources of the main window, numbered as its options are (the
+// profile's SelectionMethod).
+enum class SourceKind {
+    MarcFile = 0,               // a file of MARC records, authority and bibliographic
+    AuthorityIdFile = 1,        // a file of Voyager authority record IDs
+    BibliographicIdFile = 2,    // a file of Voyager bibliographic record IDs
+    AuthorityIdRange = 3,       // a range of authority record IDs
+    BibliographicIdRange = 4,   // a range of bibliographic record IDs
+    AuthorityFromNext = 5,      // every authority record from the next ID on
+    BibliographicFromNext = 6,  // every bibliographic record from the next ID on
+    Authority010File = 7,       // a file of authority 010s
+    AuthorityDates = 8,         // authority records added or updated between two dates
+    BibliographicDates = 9,     // bibliographic records added or updated between two dates
+};
+inline constexpr int kSourceCount = 10;
 
 struct RunValues {
     std::string RunStamp;  // "yyyymmdd.hhnnss": the files of the run are named with it
@@ -19,7 +46,7 @@ struct RunValues {
     std::string WorkDescription;
     bool SaveRangeProgress = false;
     bool VoyagerConfigured = false;
-    int Source = 0;
+    SourceKind Source = SourceKind::MarcFile;
     std::string MarcFilePath;
     std::string AuthorityIdFilePath;
     std::string BibliographicIdFilePath;

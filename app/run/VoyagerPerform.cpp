@@ -32,6 +32,7 @@ bool ConversionRun::CheckVoyagerPrefix() {
 }
 
 bool ConversionRun::CheckVoyagerSourceEntries() {
+    using enum run::SourceKind;
     const auto stop = [](std::string_view message) {
         CurrentPrompts().Message(message, kProgramTitle);
         return false;
@@ -48,42 +49,42 @@ bool ConversionRun::CheckVoyagerSourceEntries() {
         return "\"" + path + "\" is a folder, not a file of record IDs. No record was read or written.";
     };
     switch (values_.Source) {
-        case 1:
+        case AuthorityIdFile:
             if (values_.AuthorityIdFilePath.empty()) return stop("Provide the name of a file of Voyager authority record IDs");
             if (isFolder(values_.AuthorityIdFilePath)) return stop(folderMessage(values_.AuthorityIdFilePath));
             break;
-        case 2:
+        case BibliographicIdFile:
             if (values_.BibliographicIdFilePath.empty())
                 return stop("Provide the name of a file of Voyager bibliographic record IDs");
             if (isFolder(values_.BibliographicIdFilePath)) return stop(folderMessage(values_.BibliographicIdFilePath));
             break;
-        case 3:
+        case AuthorityIdRange:
             orDefault(values_.AuthorityRangeFrom, "1");
             orDefault(values_.AuthorityRangeTo, "999999999");
             values_.SaveRangeProgress = true;
             break;
-        case 4:
+        case BibliographicIdRange:
             orDefault(values_.BibliographicRangeFrom, "1");
             orDefault(values_.BibliographicRangeTo, "999999999");
             values_.SaveRangeProgress = true;
             break;
-        case 5:
+        case AuthorityFromNext:
             orDefault(values_.AuthorityNext, "1");
             values_.AuthorityRangeFrom = values_.AuthorityNext;
             values_.AuthorityRangeTo = "999999999";
             values_.SaveRangeProgress = true;
             break;
-        case 6:
+        case BibliographicFromNext:
             orDefault(values_.BibliographicNext, "1");
             values_.BibliographicRangeFrom = values_.BibliographicNext;
             values_.BibliographicRangeTo = "999999999";
             values_.SaveRangeProgress = true;
             break;
-        case 8:
+        case AuthorityDates:
             if (!IsValidDate(profile_.AuthorityDateFrom) || !IsValidDate(profile_.AuthorityDateTo))
                 return stop("Give two valid dates for the authority records created or updated between them");
             break;
-        case 9:
+        case BibliographicDates:
             if (!IsValidDate(profile_.BibliographicDateFrom) || !IsValidDate(profile_.BibliographicDateTo))
                 return stop("Give two valid dates for the bibliographic records created or updated between them");
             break;
@@ -94,22 +95,23 @@ bool ConversionRun::CheckVoyagerSourceEntries() {
 }
 
 void ConversionRun::VoyagerSourceCaptions() {
+    using enum run::SourceKind;
     const std::array<std::string, 2> authority{"Auth records read:", "Auth records changed:"};
     const std::array<std::string, 2> bibliographic{"Bib records read:", "Bib records changed:"};
     bool auth = true;
     switch (values_.Source) {
-        case 1: progress_.Process = "Read Voyager authority IDs"; break;
-        case 2: progress_.Process = "Read Voyager bib IDs"; auth = false; break;
-        case 3:
-        case 5: progress_.Process = "Read authority: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
-        case 4:
-        case 6:
+        case AuthorityIdFile: progress_.Process = "Read Voyager authority IDs"; break;
+        case BibliographicIdFile: progress_.Process = "Read Voyager bib IDs"; auth = false; break;
+        case AuthorityIdRange:
+        case AuthorityFromNext: progress_.Process = "Read authority: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
+        case BibliographicIdRange:
+        case BibliographicFromNext:
             progress_.Process = "Read bib: " + values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
             auth = false;
             break;
-        case 7: progress_.Process = "Convert 010s to Voyager IDs"; break;
-        case 8: progress_.Process = "Auth handled:: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
-        case 9:
+        case Authority010File: progress_.Process = "Convert 010s to Voyager IDs"; break;
+        case AuthorityDates: progress_.Process = "Auth handled:: " + values_.AuthorityRangeFrom + "-" + values_.AuthorityRangeTo; break;
+        case BibliographicDates:
             progress_.Process = "Bibs handled: " + values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
             auth = false;
             break;
@@ -120,6 +122,7 @@ void ConversionRun::VoyagerSourceCaptions() {
 }
 
 void ConversionRun::RunSource() {
+    using enum run::SourceKind;
     const auto dates = [](const CalendarDate& date) { return FormatStoredDate(date); };
     // The record in hand when the run stops is reported as what became of it:
     // not read, or read (and updated or not).
@@ -135,57 +138,57 @@ void ConversionRun::RunSource() {
     try {
         try {
             switch (values_.Source) {
-                case 0:
+                case MarcFile:
                     values_.WorkDescription = "Process file of MARC records";
                     PrepareProgressForSource();
                     ReadMarcFileSource();
                     break;
-                case 1:
+                case AuthorityIdFile:
                     values_.WorkDescription = "Process file of Voyager authority IDs";
                     PrepareProgressForSource();
                     ReadAuthorityIdFile();
                     break;
-                case 2:
+                case BibliographicIdFile:
                     values_.WorkDescription = "Process file of bibliographic IDs";
                     PrepareProgressForSource();
                     ReadBibliographicIdFile();
                     break;
-                case 3:
-                case 5:
-                    values_.WorkDescription = values_.Source == 3
+                case AuthorityIdRange:
+                case AuthorityFromNext:
+                    values_.WorkDescription = values_.Source == AuthorityIdRange
                                                   ? "Process range of authority IDs"
                                                   : "Process range of authority IDs starting with " + values_.AuthorityRangeFrom;
                     PrepareProgressForSource();
-                    ReadIdRange("A", values_.AuthorityRangeFrom, values_.AuthorityRangeTo);
+                    ReadIdRange(run::RecordKind::Authority, values_.AuthorityRangeFrom, values_.AuthorityRangeTo);
                     break;
-                case 4:
-                case 6:
+                case BibliographicIdRange:
+                case BibliographicFromNext:
                     values_.WorkDescription =
-                        values_.Source == 4 ? "Process range of bibliographic IDs"
+                        values_.Source == BibliographicIdRange ? "Process range of bibliographic IDs"
                                             : "Process range of bibliographic IDs starting with " + values_.BibliographicRangeFrom;
                     PrepareProgressForSource();
-                    ReadIdRange("B", values_.BibliographicRangeFrom, values_.BibliographicRangeTo);
+                    ReadIdRange(run::RecordKind::Bibliographic, values_.BibliographicRangeFrom, values_.BibliographicRangeTo);
                     break;
-                case 7:
+                case Authority010File:
                     values_.WorkDescription = "Read file of authority 010s";
                     PrepareProgressForSource();
                     ReadLccnFile();
                     break;
-                case 8:
+                case AuthorityDates:
                     values_.AuthorityRangeFrom = dates(profile_.AuthorityDateFrom);
                     values_.AuthorityRangeTo = dates(profile_.AuthorityDateTo);
                     values_.WorkDescription = "Process authority records added/updated " + values_.AuthorityRangeFrom + "-" +
                                               values_.AuthorityRangeTo;
                     PrepareProgressForSource();
-                    ReadDateRange("A", profile_.AuthorityDateFrom, profile_.AuthorityDateTo);
+                    ReadDateRange(run::RecordKind::Authority, profile_.AuthorityDateFrom, profile_.AuthorityDateTo);
                     break;
-                case 9:
+                case BibliographicDates:
                     values_.BibliographicRangeFrom = dates(profile_.BibliographicDateFrom);
                     values_.BibliographicRangeTo = dates(profile_.BibliographicDateTo);
                     values_.WorkDescription = "Process bibliographic records added/updated " +
                                               values_.BibliographicRangeFrom + "-" + values_.BibliographicRangeTo;
                     PrepareProgressForSource();
-                    ReadDateRange("B", profile_.BibliographicDateFrom, profile_.BibliographicDateTo);
+                    ReadDateRange(run::RecordKind::Bibliographic, profile_.BibliographicDateFrom, profile_.BibliographicDateTo);
                     break;
                 default:
                     break;
@@ -194,7 +197,7 @@ void ConversionRun::RunSource() {
             // Voyager that cannot be read (not reached, or a statement refused)
             // ends the run as failed on the database's side; the record in hand
             // counts as not read.
-            if (values_.Source == 0 || run::IsRunFileFailure(e)) throw;
+            if (values_.Source == MarcFile || run::IsRunFileFailure(e)) throw;
             voyager_.StoppedBecause = OneLine(std::string("Voyager could not be read: ") + e.what());
             voyager_.DatabaseFailure = voyager_.StoppedBecause;
             noteRecordInHand();

@@ -1,13 +1,13 @@
-// The record sources that read Voyager: the loops over files of authority and
-// bibliographic record IDs, and the collectors that first turn an ID range, a
-// file of authority 010s or a date span into a temporary file of record IDs.
+// The record sources that read Voyager: the lists of authority and bibliographic
+// record IDs, and the collectors that first turn an ID range, a file of authority
+// 010s or a date span into a temporary file of record IDs for a list to read.
 // Outside values reach the database only as bound parameters.
 #include <cerrno>
 #include <cstring>
 #include <set>
 
 #include "app/run/ConversionRun.h"
-#include "app/run/RawRecordCleanUp.h"
+#include "app/run/RecordSource.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -83,7 +83,8 @@ bool ConversionRun::OpenIdFile(const std::string& path, std::ifstream& in, bool 
     return false;
 }
 
-std::string ConversionRun::CollectorFile(bool authority) {
+std::string ConversionRun::CollectorFile(run::RecordKind kind) {
+    const bool authority = kind == run::RecordKind::Authority;
     const std::string path = RunFile(authority ? ".AuthRecordID.$$$" : ".BibRecordID.$$$");
     (authority ? values_.AuthorityIdFilePath : values_.BibliographicIdFilePath) = path;
     return path;
@@ -117,177 +118,203 @@ void ConversionRun::WriteIdProgress(const std::string& id) {
     // the progress stays where it was, so that the next run takes that record again.
     if (!values_.SaveRangeProgress || !voyager_.FirstIdNotRead.empty() || !voyager_.FirstIdNotUpdated.empty()) return;
     const char* key = nullptr;
-    switch (profile_.SelectionMethod) {
-        case 3: key = "AuthorityFrom"; break;
-        case 5: key = "AuthorityNext"; break;
-        case 4: key = "BibliographicFrom"; break;
-        case 6: key = "BibliographicNext"; break;
+    switch (values_.Source) {
+        case run::SourceKind::AuthorityIdRange: key = "AuthorityFrom"; break;
+        case run::SourceKind::AuthorityFromNext: key = "AuthorityNext"; break;
+        case run::SourceKind::BibliographicIdRange: key = "BibliographicFrom"; break;
+        case run::SourceKind::BibliographicFromNext: key = "BibliographicNext"; break;
         default: return;
     }
     WriteIniString(in_.DetailsFile, values_.DetailsSectionName, key, id);
 }
 
-void ConversionRun::HandleVoyagerRecord(bool authority, const std::string& record, const std::string& owningLibrary,
-                                        std::string& lastChanged) {
-    recordWritten_ = false;
-    recordInErrorFile_ = false;
-    try {
-        if (!compareRecord_.IsMarc(record)) {
-            WriteConversionError(authority, record, compareRecord_.IsMarcErrorText());
-        } else if (authority) {
-            ProcessAuthorityRecord(record);
-        } else {
-            std::string text = record;
-            if (profile_.VoyagerNoUpdateIf035OnlyChange) {
-                std::vector<std::string> notes;
-                run::MaskVoyagerId035(text, compareRecord_, &notes);
-                for (const std::string& note : notes) WriteRecordWarning(record, note);
-                if (text != record) voyager_.ArchiveCopy = record;
-            }
-            ProcessBibliographicRecord(text, owningLibrary, lastChanged);
-        }
-    } catch (const std::exception& e) {
-        // A run file that cannot be written ends the run; it is no fault of the record.
-        if (run::IsRunFileFailure(e)) throw;
-        WriteConversionError(authority, record, e.what());
+// A file of authority record IDs: one ID a line, before any TAB; each record read
+// from Voyager by its ID.
+class ConversionRun::AuthorityIdSource final : public run::RecordSource {
+public:
+    explicit AuthorityIdSource(ConversionRun& run) : run_(run) {}
+    bool Open() {
+        run_.voyager_.IdLoopOwnsReadLabels = true;
+        return run_.OpenIdFile(run_.values_.AuthorityIdFilePath, in_, true);
     }
-    voyager_.ArchiveCopy.clear();
-    if (recordInErrorFile_)
-        ++counters_.RecordsInErrorFiles;
-    else if (recordWritten_)
-        ++counters_.RecordsWritten;
-    else
-        ++counters_.RecordsLeftOut;
-}
 
-void ConversionRun::ReadAuthorityIdFile() {
-    voyager_.IdLoopOwnsReadLabels = true;
-    std::ifstream in;
-    if (!OpenIdFile(values_.AuthorityIdFilePath, in, true)) return;
-    ReriRevazoDuvov7& reader = Reader();
-    std::string line;
-    while (true) {
-        YieldToWindows();
-        if (flags_.RunCancelled || !ReadLine(in, line)) break;
-        const std::string id = line.substr(0, line.find('\t'));
-        if (id.empty()) continue;
-        values_.LastIdRead = id;
-        ++counters_.RecordsRead;
-        progress_.AuthRecordsRead = std::to_string(counters_.RecordsRead) +
-                                    (voyager_.IdsCollected > 0 ? " of " + std::to_string(voyager_.IdsCollected) : "");
-        ShowProgress();
-        std::string record;
-        voyager_.IdInHand = id;
-        voyager_.InHandRead = voyager_.InHandUpdated = false;
+    bool Next(run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        std::string line;
+        std::string id;
+        do {
+            r.YieldToWindows();
+            if (r.flags_.RunCancelled || !ReadLine(in_, line)) return false;
+            id = line.substr(0, line.find('\t'));
+        } while (id.empty());
+        entry = {};
+        entry.Kind = run::RecordKind::Authority;
+        entry.Id = id;
+        r.values_.LastIdRead = id;
+        return true;
+    }
+
+    void Fetch(run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        const std::string& id = entry.Id;
+        r.voyager_.IdInHand = id;
+        r.voyager_.InHandRead = r.voyager_.InHandUpdated = false;
         try {
-            ReadFromVoyager([&] { reader.RetrieveAuthRecord(id); });
-            record = reader.AuthRecord();
-            voyager_.InHandRead = true;
+            ReriRevazoDuvov7& reader = r.Reader();
+            r.ReadFromVoyager([&] { reader.RetrieveAuthRecord(id); });
+            entry.Text = reader.AuthRecord();
+            r.voyager_.InHandRead = true;
         } catch (const std::exception& e) {
             // Voyager out of reach ends the run; the record is not read.
             if (IsVoyagerUnavailable(e)) throw;
             // A record the reader could not read whole is never handled.
-            recordInErrorFile_ = false;
-            WriteConversionError(true, "Authority record ID " + id, e.what());
-            ++counters_.RecordsInErrorFiles;
-            NoteIdNotRead(id);
-            voyager_.IdInHand.clear();
-            continue;
+            r.NoteIdNotRead(id);
+            r.voyager_.IdInHand.clear();
+            entry.Fate = run::EntryFate::Refused;
+            entry.Text = "Authority record ID " + id;
+            entry.Refusal = e.what();
+            return;
         }
-        if (record.empty()) {
-            ++counters_.RecordIdsNotFound;
-            voyager_.IdInHand.clear();
-            continue;
+        if (entry.Text.empty()) {
+            entry.Fate = run::EntryFate::NotFound;
+            return;
         }
-        progress_.VoyagerLines[3] = "Considering: " + id +
-                                    (voyager_.LastChangedAuthorityId.empty()
-                                         ? std::string{}
-                                         : "; last changed: " + voyager_.LastChangedAuthorityId);
-        ShowProgress();
-        std::string unused;
-        HandleVoyagerRecord(true, record, "", unused);
-        if (Engine().GetRecordChanged()) voyager_.LastChangedAuthorityId = Engine().GetRecordId();
-        WriteIdProgress(id);
-        voyager_.IdInHand.clear();
+        r.progress_.VoyagerLines[3] = "Considering: " + id +
+                                      (r.voyager_.LastChangedAuthorityId.empty()
+                                           ? std::string{}
+                                           : "; last changed: " + r.voyager_.LastChangedAuthorityId);
+        r.ShowProgress();
     }
+
+    void Done(const run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        if (entry.Fate == run::EntryFate::Handle) {
+            if (r.Engine().GetRecordChanged()) r.voyager_.LastChangedAuthorityId = r.Engine().GetRecordId();
+            r.WriteIdProgress(entry.Id);
+        }
+        r.voyager_.IdInHand.clear();
+    }
+
+private:
+    ConversionRun& run_;
+    std::ifstream in_;
+};
+
+// A file of bibliographic record IDs: the whole line is the ID; each record read
+// from Voyager by its ID with its owning library.
+class ConversionRun::BibliographicIdSource final : public run::RecordSource {
+public:
+    explicit BibliographicIdSource(ConversionRun& run) : run_(run) {}
+    bool Open() {
+        ConversionRun& r = run_;
+        if (r.in_.Settings.TNP == "RADUR.") skipMarker_ = "\x1E  \x1F" "a(SFX)";
+        r.voyager_.MultipleFormatHoldingsIds.insert("00ABCDE");
+        if (r.in_.Settings.TNP == "RADUR.") {
+            std::ifstream list(NativePath(JoinPath(r.profile_.FolderForConfiguration, "MultipleFormatHoldings.txt")),
+                               std::ios::binary);
+            std::string listed;
+            while (list && ReadLine(list, listed)) r.voyager_.MultipleFormatHoldingsIds.insert(listed);
+        }
+        if (!r.OpenIdFile(r.values_.BibliographicIdFilePath, in_, true)) return false;
+        r.voyager_.IdLoopOwnsReadLabels = true;
+        return true;
+    }
+
+    bool Next(run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        std::string id;
+        do {
+            r.YieldToWindows();
+            if (r.flags_.RunCancelled || !ReadLine(in_, id)) return false;
+        } while (id.empty());
+        entry = {};
+        entry.Kind = run::RecordKind::Bibliographic;
+        entry.Id = id;
+        r.values_.LastIdRead = id;
+        return true;
+    }
+
+    void Fetch(run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        const std::string& id = entry.Id;
+        // No 33X fields, $h or online 300 changes for a record whose holdings
+        // have several formats.
+        multipleFormats_ = r.voyager_.MultipleFormatHoldingsIds.count(id) > 0;
+        if (multipleFormats_) {
+            r.rda_.BibAdd33xFields(false);
+            r.rda_.BibRemove245SubfieldH(false);
+            r.rda_.BibRecastOnline300a(false);
+        }
+        r.voyager_.IdInHand = id;
+        r.voyager_.InHandRead = r.voyager_.InHandUpdated = false;
+        try {
+            ReriRevazoDuvov7& reader = r.Reader();
+            r.ReadFromVoyager([&] {
+                reader.RetrieveBibRecord(id);
+                entry.OwningLibrary = reader.BibOwningLibraryNumber();
+            });
+            entry.Text = reader.BibRecord();
+            r.voyager_.InHandRead = true;
+        } catch (const std::exception& e) {
+            if (IsVoyagerUnavailable(e)) throw;
+            r.NoteIdNotRead(id);
+            r.voyager_.IdInHand.clear();
+            entry.Fate = run::EntryFate::Refused;
+            entry.Text = "Bibliographic record ID " + id;
+            entry.Refusal = e.what();
+            return;
+        }
+        if (!skipMarker_.empty() && entry.Text.find(skipMarker_) != std::string::npos) {
+            entry.Fate = run::EntryFate::PassedOver;
+        } else if (entry.Text.empty()) {
+            entry.Fate = run::EntryFate::NotFound;
+        } else {
+            r.progress_.VoyagerLines[3] = "Considering: " + id +
+                                          (r.voyager_.LastChangedBibliographicId.empty()
+                                               ? std::string{}
+                                               : "; last changed: " + r.voyager_.LastChangedBibliographicId);
+            r.ShowProgress();
+            entry.LastChanged = r.voyager_.LastChangedBibliographicId;
+        }
+    }
+
+    void Done(const run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        if (entry.Fate == run::EntryFate::Handle) {
+            r.voyager_.LastChangedBibliographicId =
+                r.profile_.MakeChangesToAccessFields && r.Engine().GetRecordChanged() ? r.Engine().GetRecordId()
+                                                                                      : entry.LastChanged;
+            r.WriteIdProgress(entry.Id);
+        }
+        r.voyager_.IdInHand.clear();
+        if (multipleFormats_) {
+            r.rda_.BibAdd33xFields(r.profile_.Rda3xxFields);
+            r.rda_.BibRemove245SubfieldH(r.profile_.Delete245h);
+            r.rda_.BibRecastOnline300a(r.profile_.Rda300Electronic);
+        }
+    }
+
+private:
+    ConversionRun& run_;
+    std::ifstream in_;
+    // With the table-name prefix "RADUR.", a record with a field of blank
+    // indicators whose first subfield is $a beginning "(SFX)" is left alone.
+    std::string skipMarker_;
+    bool multipleFormats_ = false;
+};
+
+void ConversionRun::ReadAuthorityIdFile() {
+    AuthorityIdSource source(*this);
+    if (source.Open()) ReadRecords(source);
 }
 
 void ConversionRun::ReadBibliographicIdFile() {
-    std::string skipMarker;
-    if (in_.Settings.TNP == "RADUR.") skipMarker = "\x1E  \x1F" "a(SFX)";
-    voyager_.MultipleFormatHoldingsIds.insert("00ABCDE");
-    if (in_.Settings.TNP == "RADUR.") {
-        std::ifstream list(NativePath(JoinPath(profile_.FolderForConfiguration, "MultipleFormatHoldings.txt")),
-                           std::ios::binary);
-        std::string entry;
-        while (list && ReadLine(list, entry)) voyager_.MultipleFormatHoldingsIds.insert(entry);
-    }
-    std::ifstream in;
-    if (!OpenIdFile(values_.BibliographicIdFilePath, in, true)) return;
-    voyager_.IdLoopOwnsReadLabels = true;
-    ReriRevazoDuvov7& reader = Reader();
-    std::string id;
-    while (true) {
-        YieldToWindows();
-        if (flags_.RunCancelled || !ReadLine(in, id)) break;
-        if (id.empty()) continue;
-        values_.LastIdRead = id;
-        ++counters_.RecordsRead;
-        const bool multipleFormats = voyager_.MultipleFormatHoldingsIds.count(id) > 0;
-        if (multipleFormats) {
-            rda_.BibAdd33xFields(false);
-            rda_.BibRemove245SubfieldH(false);
-            rda_.BibRecastOnline300a(false);
-        }
-        std::string record;
-        std::string owningLibrary;
-        bool readFailed = false;
-        voyager_.IdInHand = id;
-        voyager_.InHandRead = voyager_.InHandUpdated = false;
-        try {
-            ReadFromVoyager([&] {
-                reader.RetrieveBibRecord(id);
-                owningLibrary = reader.BibOwningLibraryNumber();
-            });
-            record = reader.BibRecord();
-            voyager_.InHandRead = true;
-        } catch (const std::exception& e) {
-            if (IsVoyagerUnavailable(e)) throw;
-            WriteConversionError(false, "Bibliographic record ID " + id, e.what());
-            ++counters_.RecordsInErrorFiles;
-            NoteIdNotRead(id);
-            readFailed = true;
-        }
-        progress_.BibRecordsRead = std::to_string(counters_.RecordsRead) +
-                                   (voyager_.IdsCollected > 0 ? " of " + std::to_string(voyager_.IdsCollected) : "");
-        ShowProgress();
-        if (!readFailed && !skipMarker.empty() && record.find(skipMarker) != std::string::npos) {
-            ++counters_.RecordsOfOtherTypes;
-        } else if (!readFailed && record.empty()) {
-            ++counters_.RecordIdsNotFound;
-        } else if (!readFailed) {
-            progress_.VoyagerLines[3] = "Considering: " + id +
-                                        (voyager_.LastChangedBibliographicId.empty()
-                                             ? std::string{}
-                                             : "; last changed: " + voyager_.LastChangedBibliographicId);
-            ShowProgress();
-            std::string handedBack = voyager_.LastChangedBibliographicId;
-            HandleVoyagerRecord(false, record, owningLibrary, handedBack);
-            voyager_.LastChangedBibliographicId =
-                profile_.MakeChangesToAccessFields && Engine().GetRecordChanged() ? Engine().GetRecordId() : handedBack;
-            WriteIdProgress(id);
-        }
-        voyager_.IdInHand.clear();
-        if (multipleFormats) {
-            rda_.BibAdd33xFields(profile_.Rda3xxFields);
-            rda_.BibRemove245SubfieldH(profile_.Delete245h);
-            rda_.BibRecastOnline300a(profile_.Rda300Electronic);
-        }
-    }
+    BibliographicIdSource source(*this);
+    if (source.Open()) ReadRecords(source);
 }
 
-void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, std::string high) {
-    const bool authority = kind == "A";
+void ConversionRun::ReadIdRange(run::RecordKind kind, const std::string& low, std::string high) {
+    const bool authority = kind == run::RecordKind::Authority;
     const auto captions = progress_.CountCaptions;
     progress_.CountCaptions = {"Find record numbers", "", "", ""};
     ShowProgress();
@@ -313,7 +340,7 @@ void ConversionRun::ReadIdRange(std::string_view kind, const std::string& low, s
         }
     }
     run::RunFile out;
-    out.Name(CollectorFile(authority));
+    out.Name(CollectorFile(kind));
     out.Open();
     // In ID order, so that the progress written back resumes where the run stopped.
     reader.BindParameter(1, kParamInput, kSqlInteger, *lowNumber);
@@ -357,7 +384,7 @@ void ConversionRun::ReadLccnFile() {
     if (!OpenIdFile(values_.Authority010FilePath, in, false)) return;
     ReriRevazoDuvov7& reader = Reader();
     run::RunFile out;
-    out.Name(CollectorFile(true));
+    out.Name(CollectorFile(run::RecordKind::Authority));
     out.Open();
     std::set<std::string> written;
     std::int64_t lines = 0;
@@ -397,9 +424,8 @@ void ConversionRun::ReadLccnFile() {
     ReadAuthorityIdFile();
 }
 
-void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fromDate, const CalendarDate& toDate) {
-    const bool authority = kind == "A";
-    if (!authority && kind != "B") return;
+void ConversionRun::ReadDateRange(run::RecordKind kind, const CalendarDate& fromDate, const CalendarDate& toDate) {
+    const bool authority = kind == run::RecordKind::Authority;
     const std::string from = DateText(fromDate.year, fromDate.month, fromDate.day);
     const std::string after = DayAfter(toDate);
     if (!conversionErrors_.IsOpen())
@@ -408,7 +434,7 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
     const std::string column = authority ? "AUTH_ID" : "BIB_ID";
     const std::string table = reader.TableNamePrefix() + (authority ? "AUTH_HISTORY" : "BIB_HISTORY");
     run::RunFile out;
-    out.Name(CollectorFile(authority));
+    out.Name(CollectorFile(kind));
     out.Open();
     std::int16_t set = 0;
     reader.BindParameter(1, kParamInput, kSqlVarchar, from);
@@ -432,7 +458,8 @@ void ConversionRun::ReadDateRange(std::string_view kind, const CalendarDate& fro
 }
 
 void ConversionRun::WriteNextId() {
-    if (values_.Source != 5 && values_.Source != 6) return;
+    const bool authority = values_.Source == run::SourceKind::AuthorityFromNext;
+    if (!authority && values_.Source != run::SourceKind::BibliographicFromNext) return;
     // A record that failed to read, whose update failed or was not tried, or
     // that the run stopped at, is taken again by the next run.
     std::optional<std::int64_t> first;
@@ -444,7 +471,7 @@ void ConversionRun::WriteNextId() {
         if (!last || *last <= 0) return;
         next = std::to_string(*last + 1);
     }
-    WriteIniString(in_.DetailsFile, values_.DetailsSectionName, values_.Source == 5 ? "AuthorityNext" : "BibliographicNext",
+    WriteIniString(in_.DetailsFile, values_.DetailsSectionName, authority ? "AuthorityNext" : "BibliographicNext",
                    next);
     voyager_.NextIdStored = next;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/run/RunState.h"
 #include "voyager/ReriRevazoDuvov7.h"
 #include "voyager/VoyagerUpdater.h"
 
@@ -14,7 +15,7 @@ namespace quillmark::run {
 // An update on its way to Voyager: its line in the updated list and where the
 // before archive and the list ended before its before-image and line.
 struct UpdateInFlight {
-    bool Authority = false;
+    RecordKind Kind = RecordKind::Bibliographic;
     std::string Id;
     std::uintmax_t ArchiveLength = 0;
     bool Archived = false;

@@ -89,6 +89,32 @@ TEST(LeaderTest, TypeChangesStayWithinTheFamily) {
     EXPECT_TRUE(ChangeValue(blank, 6, "z"));
 }
 
+// A run takes every bibliographic type of MARC 21 as bibliographic, the obsolete
+// ones old records still carry included; leader/06 changes only among the
+// current ones.
+TEST(LeaderTest, ObsoleteBibliographicTypesAreBibliographicButNeverChangedToOrFrom) {
+    const struct {
+        char type;
+        bool bibliographic;
+        bool changesToA;  // leader/06 may change from this type to "a"
+    } cases[] = {
+        {'a', true, true},  {'c', true, true},   {'m', true, true},   {'t', true, true},
+        {'b', true, false},  // archival and manuscripts control: obsolete, now p
+        {'h', true, false},  // microform publications: obsolete
+        {'n', true, false},  // special instructional material: obsolete
+        {'z', false, false}, {'u', false, false}, {'q', false, false}, {'w', false, false},
+        {'l', false, false}, {' ', false, true},  // a blank type accepts any
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.type));
+        EXPECT_EQ(IsBibliographicType(c.type), c.bibliographic);
+        std::string l = LeaderOfType(c.type);
+        EXPECT_EQ(ChangeValue(l, 6, "a"), c.changesToA);
+    }
+    std::string p = LeaderOfType('p');
+    EXPECT_FALSE(ChangeValue(p, 6, "b"));
+}
+
 TEST(LeaderTest, ChangeRefusesWhatDoesNotFit) {
     std::string l(kDefaultLeader);
     EXPECT_FALSE(ChangeValue(l, 20, "12345"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -661,6 +662,36 @@ TEST_F(ConversionRunTest, RealRecordWithARefusedTitleTagIsNotWritten) {
     EXPECT_EQ(run->Counters().RecordsWritten, 0);
     EXPECT_FALSE(Exists(".Output.Bibliographic.mrc"));
     EXPECT_NE(Out(".BibConversionError.txt").find(record19), std::string::npos);
+}
+
+// Leader/06 chooses the pass: "z" the authority pass; every bibliographic type of
+// MARC 21, the obsolete b, h and n that old records still carry included, the
+// bibliographic pass; any other type the error file, as read.
+TEST_F(ConversionRunTest, LeaderTypeChoosesThePass) {
+    const std::string bibliographicTypes = "abhnt";
+    const std::string otherTypes = "uqw";
+    std::string input;
+    for (const char type : bibliographicTypes + "z" + otherTypes) {
+        const std::string t(1, type);
+        input += MakeRecord(t, "r" + t, type == 'z' ? "100" : "245", "\x1F" "aTitle " + t);
+    }
+    InputFile(input);
+    inputs_.Profile.BibOutputOnlyChanges = inputs_.Profile.AuthOutputOnlyChanges = false;
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    const run::RunCounters& c = run->Counters();
+    EXPECT_EQ(c.RecordsRead, 9);
+    EXPECT_EQ(c.AuthorityRecordsRead, 1);
+    EXPECT_EQ(c.BibliographicRecordsRead, static_cast<std::int64_t>(bibliographicTypes.size()));
+    EXPECT_EQ(c.RecordsWritten, 6);
+    EXPECT_EQ(c.RecordsInErrorFiles, static_cast<std::int64_t>(otherTypes.size()));
+    const std::string written = Out(".Output.Bibliographic.mrc");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\x1D'), 5) << written;
+    const std::string errors = Out(".BibConversionError.txt");
+    for (const char type : otherTypes)
+        EXPECT_NE(errors.find("(leader/06 \"" + std::string(1, type) + "\")"), std::string::npos) << type;
+    for (const char type : bibliographicTypes)
+        EXPECT_EQ(errors.find("(leader/06 \"" + std::string(1, type) + "\")"), std::string::npos) << type;
 }
 
 // Records that reach the passes from elsewhere than the file loop (Voyager) are
