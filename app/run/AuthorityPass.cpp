@@ -192,12 +192,13 @@ bool ConversionRun::ChooseAuthorityFiles(AuthorityWork& work) {
     // rules (a configuration folder may move an 010 or its $a) and its texts as the
     // load made them (a MARC-8 record in UTF-8, a 035 that repeats the 001 dropped,
     // a field without a delimiter read as $a), so it cannot tell: the text it was
-    // loaded from is read in place.
+    // handed as is read in place, its directory and data split as views.
+    constexpr std::size_t kLeader = iso2709::kLeaderLength;
     const std::string_view handed = work.Handed;
     const std::size_t end = handed.find(run::kRawFieldTerminator);
     std::string_view directory, data;
     if (end != std::string_view::npos) {
-        if (end > iso2709::kLeaderLength) directory = handed.substr(iso2709::kLeaderLength, end - iso2709::kLeaderLength);
+        if (end > kLeader) directory = handed.substr(kLeader, end - kLeader);
         data = handed.substr(end + 1);
     }
     bool isLcType = false;
