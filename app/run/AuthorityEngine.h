@@ -77,13 +77,15 @@ public:
     virtual void SetUseCello(bool) = 0;
 
     // ----- each record -----
-    // Converts one ISO 2709 record; a failure throws quillmark::Error.
+    // Converts one ISO 2709 record; a failure throws quillmark::Error.  An engine
+    // that reads no record objects of ours is handed each record so, as the text the
+    // pass holds of it, and a text that is no record reaches every engine so.
     virtual void ConvertRecord(std::string_view record) = 0;
-    // The same for a record that the run's record object (UTF-8 in and out) holds
-    // just as its load of `record` left it; since the load only its cursors moved.
-    // An engine may read the loaded record instead of loading the text again; it
-    // moves the cursors but leaves the record as it is, and the result is the
-    // same as ConvertRecord's.
+    // The passes hand over the record in hand: the run's record object (UTF-8 in and
+    // out), holding `record` just as its load of it left it; since the load only its
+    // cursors moved.  An engine that reads record objects reads it instead of
+    // loading the text again; it moves the cursors but leaves the record as it is,
+    // and the result is the same as ConvertRecord's.  Any other is handed the text.
     virtual void ConvertLoadedRecord(std::string_view record, Utf8MarcRecordClass& loaded) {
         (void)loaded;
         ConvertRecord(record);

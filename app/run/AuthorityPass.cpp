@@ -35,7 +35,7 @@ bool MatchesLccnPrefix(std::string_view list, bool isLcType, std::string_view lc
 
 }  // namespace
 
-bool ConversionRun::SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
+bool ConversionRun::SelectAuthorityRecord(std::string_view directory, std::string_view data, bool& isLcType,
                                           std::string& lccn) {
     std::string tag, ind, text;
     const long entry010 = iso2709::FindDirectoryEntry("010", directory);
@@ -185,8 +185,21 @@ void ConversionRun::HandAuthorityRecord(AuthorityWork& work) {
 }
 
 bool ConversionRun::ChooseAuthorityFiles(AuthorityWork& work) {
-    std::string leader, directory, data;
-    iso2709::SplitRecord(work.Handed, leader, directory, data);
+    // The choice is made on the record as it was read: the first 010 in the order of
+    // its directory and that field's first subfield as the data holds it, the 035s
+    // and the 008 as they came.  The record in hand holds them placed by the order
+    // rules (a configuration folder may move an 010 or its $a) and its texts as the
+    // load made them (a MARC-8 record in UTF-8, a 035 that repeats the 001 dropped,
+    // a field without a delimiter read as $a), so it cannot tell: the text it was
+    // handed as is read in place, its directory and data split as views.
+    constexpr std::size_t kLeader = iso2709::kLeaderLength;
+    const std::string_view handed = work.Handed;
+    const std::size_t end = handed.find(iso2709::kFieldTerminator);
+    std::string_view directory, data;
+    if (end != std::string_view::npos) {
+        if (end > kLeader) directory = handed.substr(kLeader, end - kLeader);
+        data = handed.substr(end + 1);
+    }
     bool isLcType = false;
     std::string lccn;
     const bool selected = SelectAuthorityRecord(directory, data, isLcType, lccn);
@@ -198,18 +211,19 @@ bool ConversionRun::ChooseAuthorityFiles(AuthorityWork& work) {
 bool ConversionRun::ConvertAuthorityRecord(AuthorityWork& work) {
     ++counters_.RecordsSentToEngine;
     AuthorityEngine& engine = Engine();
-    // The engine may read the record the work record holds instead of loading it
-    // again; else the work record is emptied first.
-    const bool loaded = work.Current.HoldsAsLoaded();
-    if (!loaded) workRecord_.MarcRecordIn("");
+    // The engine is handed the record in hand (a text that is no record as it is,
+    // with the work record emptied).
+    Utf8MarcRecordClass* inHand = nullptr;
     try {
-        if (loaded)
-            engine.ConvertLoadedRecord(work.Handed, workRecord_);
-        else
+        inHand = work.Current.InHand();
+        if (inHand != nullptr) {
+            engine.ConvertLoadedRecord(work.Handed, *inHand);
+        } else {
+            workRecord_.MarcRecordIn("");
             engine.ConvertRecord(work.Handed);
+        }
     } catch (const std::exception& e) {
-        // The record in hand is shown when it holds the handed text as loaded.
-        WriteConversionError(run::RecordKind::Authority, work.Handed, e.what(), false, loaded ? &workRecord_ : nullptr);
+        WriteConversionError(run::RecordKind::Authority, work.Handed, e.what(), false, inHand);
         return false;
     }
     std::string output = engine.GetOutputRecord();
@@ -252,10 +266,15 @@ void ConversionRun::WriteAuthorityBeforeAndAfter(AuthorityWork& work) {
 void ConversionRun::WriteAuthoritySecondary(AuthorityWork& work) {
     if (profile_.AuthorityGenerateSecondaryFile && work.SecondaryWanted) {
         // An output that the work record, loaded with it, writes as nothing is noted
-        // as an empty output.  Writing may recast fields: the record is loaded again
+        // as an empty output.  Writing may recast the 502 fields and sets the leader's
+        // numbers: unless it gave the output back as it is, the record is loaded again
         // for what follows.
-        const bool writesNothing = work.Current.Loaded().MarcRecordOut().empty();
-        work.Current.Forget();
+        std::string written = work.Current.Loaded().MarcRecordOut();
+        const bool writesNothing = written.empty();
+        if (written == work.Current.Text() && !workRecord_.RdaReCast502Fields())
+            work.Current.WrittenAs(std::move(written));
+        else
+            work.Current.Forget();
         if (writesNothing)
             NoteEmptyAuthorityOutput("Secondary A");
         else

@@ -223,10 +223,10 @@ bool ConversionRun::ConvertAccessFields(BibliographicWork& work) {
     if (profile_.MakeChangesToAccessFields) {
         AuthorityEngine& engine = Engine();
         if (DebugOn()) WriteDebugLines({kStars39, "Considering access field changes"}, true);
-        // The engine may read the record the file loop loaded instead of loading it
-        // again; what it wrote of it, it left as it stood.
-        if (work.Current.HoldsAsLoaded()) {
-            engine.ConvertLoadedRecord(workingText, workRecord_);
+        // The engine is handed the record in hand (a text that is no record as it
+        // is); what it wrote of the record, it left as it stood.
+        if (Utf8MarcRecordClass* const inHand = work.Current.InHand()) {
+            engine.ConvertLoadedRecord(workingText, *inHand);
             if (const std::string* written = engine.LoadedRecordWritten()) work.Current.WrittenAs(*written);
         } else {
             engine.ConvertRecord(workingText);
@@ -288,10 +288,13 @@ void ConversionRun::AddForced33xFields(BibliographicWork& work) {
 
 void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
     using Hold = run::HeldRecord::Hold;
-    // The RDA changes start from WorkRecord as it stands when it holds the text as a
-    // load of it leaves it, with the run's settings.
+    // The RDA changes are made on the record in hand, as loaded or as the steps
+    // before edited it.  Writing an edited record recast its 502 fields when the
+    // record's option says so, and a load recasts them once more: such a record is
+    // loaded again from what was written, as it is stored.
     std::string text = work.Current.Text();
-    const bool held = work.Current.HoldsAsLoaded();
+    const Hold before = work.Current.Holds();
+    const bool held = before == Hold::AsLoaded || (before == Hold::Edited && !workRecord_.RdaReCast502Fields());
     rda_.BibliographicAddFields(text, workRecord_, held, held ? work.Current.Written() : nullptr);
     if (rda_.MarcRecordChanged()) {
         // WorkRecord holds the changed record, whose writing gave the text: it needs no
@@ -307,6 +310,8 @@ void ConversionRun::MakeRdaChanges(BibliographicWork& work) {
         work.RdaChanged = true;
         work.FieldsChanged = true;
         ++counters_.DescriptiveChangeCount;
+    } else if (held && before == Hold::Edited) {
+        // Whatever the changes did to the edited record, it writes as it did.
     } else if (rda_.RecordObjectHeldRecord() && !workRecord_.RdaReCast502Fields() && run::ShowsAsLoaded(workRecord_)) {
         // The changes started from WorkRecord holding the text as a load leaves it and
         // found nothing to change: it writes as it did, and with no field marked

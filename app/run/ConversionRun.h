@@ -273,7 +273,7 @@ private:
     void WriteBeforeAfterPair(BnaSeries& series, const std::string& before, const std::string& after);
     std::string BnaDisplay(Utf8MarcRecordClass& shown, Utf8MarcRecordClass& other);
     void EnsureBnaSeries();
-    bool SelectAuthorityRecord(const std::string& directory, const std::string& data, bool& isLcType,
+    bool SelectAuthorityRecord(std::string_view directory, std::string_view data, bool& isLcType,
                                std::string& lccn);
     // ----- the record loop -----
     class MarcFileSource;

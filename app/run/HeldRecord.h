@@ -73,6 +73,14 @@ public:
         }
         return work_;
     }
+    // The record in hand for a step that takes a loaded record: the work record
+    // holding the text as a load of it leaves it, loaded now when it does not
+    // already; none for a text that is no ISO 2709 record, which such a step is
+    // handed as it is.
+    Utf8MarcRecordClass* InHand() {
+        if (hold_ != Hold::AsLoaded && !work_.IsMarc(text_)) return nullptr;
+        return &Loaded();
+    }
     // The work record holding the text's content, as loaded or as edited.
     Utf8MarcRecordClass& Content() { return hold_ == Hold::Nothing ? Loaded() : work_; }
     // The work record when it holds the text as loaded; else none.

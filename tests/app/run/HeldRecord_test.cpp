@@ -104,6 +104,39 @@ TEST(HeldRecordTest, WhatWritingTheWorkRecordGivesIsKnownOnlyWhileItHoldsTheText
     EXPECT_EQ(held.Written(), nullptr);
 }
 
+// The record in hand is the work record as it stands when it holds the text as
+// loaded, else the text loaded now; a text that is no record gives none.
+TEST(HeldRecordTest, TheRecordInHandIsLoadedOnlyWhenNeededAndNeverFromATextThatIsNoRecord) {
+    using Hold = HeldRecord::Hold;
+    const std::string text = SampleRecord("First title.");
+    const struct {
+        const char* name;
+        std::string text;
+        Hold hold;
+        bool inHand, marker;  // a record in hand; the work record's marker note still there
+    } cases[] = {
+        {"held as loaded", text, Hold::AsLoaded, true, true},
+        {"edited", text, Hold::Edited, true, false},
+        {"nothing held", text, Hold::Nothing, true, false},
+        {"a text that is no record", "no record", Hold::Nothing, false, true},
+        {"an empty text", "", Hold::Nothing, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8MarcRecordClass work;
+        work.MarcRecordIn(text);
+        work.FldAdd("500", "  ", "\x1F" "aMarker.");
+        HeldRecord held(work);
+        held.Set(c.text, c.hold);
+        Utf8MarcRecordClass* inHand = held.InHand();
+        EXPECT_EQ(inHand != nullptr, c.inHand);
+        EXPECT_EQ(HoldsMarkerNote(work), c.marker);
+        if (inHand == nullptr) continue;
+        EXPECT_EQ(inHand, &work);
+        EXPECT_TRUE(held.HoldsAsLoaded());
+    }
+}
+
 TEST(HeldRecordTest, ARecordShowsAsLoadedWithNoFieldMarkedChangedAndNoneEmpty) {
     const std::string text = SampleRecord("First title.");
     const struct {
