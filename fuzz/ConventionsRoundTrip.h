@@ -1,7 +1,8 @@
 // The check shared by the byte-convention fuzz target and the record tests: a
 // record read in one MARC-8 convention ("M", "O" or "V"), written in another and
 // read from that into UTF-8 gives the characters it gives written in its own
-// convention and read from that.  (Written in its own convention a record is
+// convention and read from that, or is refused for a nonfiling count that the
+// other convention cannot hold.  (Written in its own convention a record is
 // written as loaded, with the load's clean-ups; those are the stability check's
 // to judge, so they are on both sides here.)
 #pragma once
@@ -52,16 +53,19 @@ inline std::vector<std::string> Fields(Utf8MarcRecordClass& r) {
 }
 
 // The record read in `in`, written in `between`: `written` and the fields read
-// from it into UTF-8.  False when the record does not load, write or load again.
+// from it into UTF-8.  False when the record does not load, write or load again;
+// `refusal` is then the number of the error its writing refused it with, if any.
 inline bool ReadBack(std::string_view record, const Settings& s, const char* in, const char* between,
-                     std::string& written, std::vector<std::string>& fields) {
+                     std::string& written, std::vector<std::string>& fields, int& refusal) {
+    refusal = 0;
     Utf8MarcRecordClass first;
     s.Apply(first, in, between);
     first.MarcRecordIn(record);
     if (first.MarcRecordIn().empty()) return false;
     try {
         written = first.MarcRecordOut();
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        refusal = e.Number();
         return false;
     }
     Utf8MarcRecordClass back;
@@ -78,8 +82,13 @@ inline bool ReadBack(std::string_view record, const Settings& s, const char* in,
 inline std::string Check(std::string_view record, const Settings& s) {
     std::string own, written;
     std::vector<std::string> want, got;
-    if (!ReadBack(record, s, kConventions[s.read], kConventions[s.read], own, want)) return {};
-    if (!ReadBack(record, s, kConventions[s.read], kConventions[s.between], written, got)) {
+    int refusal = 0;
+    if (!ReadBack(record, s, kConventions[s.read], kConventions[s.read], own, want, refusal)) return {};
+    if (!ReadBack(record, s, kConventions[s.read], kConventions[s.between], written, got, refusal)) {
+        // The other convention may write a field's nonfiling characters as more than
+        // its indicator counts (eszett as a reference under "V"): such a record is
+        // refused, never written with a wrong count.
+        if (refusal == static_cast<int>(ErrorCode::NonfilingCountUnwritable)) return {};
         return "the record written in the other convention does not load again (" + s.Describe() + ")";
     }
     if (want == got) return {};

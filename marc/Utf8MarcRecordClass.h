@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,7 +305,9 @@ public:
     bool NationalAuthorityRecord(std::string& sReturnedAuthority);
 
     // Writing the record as ISO 2709.  A field or record too long for the format's
-    // numbers throws quillmark::Error (RecordTooLong) instead of being written.
+    // numbers throws quillmark::Error (RecordTooLong) instead of being written, and
+    // so does a record whose translation into the set written left a nonfiling
+    // count that no indicator digit holds (NonfilingCountUnwritable).
     std::string MarcRecordOut();
     // Whether writing writes every live field the record holds: none holds nothing.
     [[nodiscard]] bool WritesEveryField() const;
@@ -1069,6 +1072,9 @@ private:
     void ClearHeldCombiningMarks();
     std::unique_ptr<TranslationState, TranslationStateDeleter> translation_;
     bool marcRecordTranslated_ = false;
+    // Why the record cannot be written: a translation whose nonfiling characters no
+    // indicator digit counts; empty when it can.
+    std::string nonfilingRefusal_;
     bool useDoubleWidthDiacritics_ = false;
     bool decomposePreferenceRead_ = false;
     bool decomposeBypassed_ = false;
@@ -1098,6 +1104,10 @@ private:
     // it changed; an 880 goes by its script segments when it holds an escape, or
     // always with segmentsWithoutEscape.
     void TranslateCurrentFieldByTable(bool segmentsWithoutEscape);
+    // A translation's new count for the nonfiling indicator of a field (`tag`,
+    // `indicators` rewritten): a count above 9, or none, is left unwritten and keeps
+    // the record from being written (MarcRecordOut refuses it).
+    void KeepNonfilingCount(std::string_view tag, std::string& indicators, std::optional<std::size_t> count);
     void DeleteAll066Fields();
     // The indexes of the live fields in list order, those below `limit` only
     // (fields a pass adds are not handled again).

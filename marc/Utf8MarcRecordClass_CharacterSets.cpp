@@ -403,8 +403,24 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
     }
 }
 
+void Utf8MarcRecordClass::KeepNonfilingCount(std::string_view tag, std::string& indicators,
+                                             std::optional<std::size_t> count) {
+    const int position = translation::NonfilingIndicatorPosition(MarcRecordFormat(), tag);
+    if (position <= 0 || indicators.size() < static_cast<std::size_t>(position)) return;
+    char& digit = indicators[static_cast<std::size_t>(position - 1)];
+    if (count && *count <= 9) {
+        digit = static_cast<char>('0' + *count);
+    } else if (nonfilingRefusal_.empty()) {
+        nonfilingRefusal_ = "field " + std::string(tag) + ": its " + digit +
+                            " nonfiling characters count more than 9 in character set \"" + characterSetOut_ +
+                            "\", where a character reference counts all its octets: indicator " +
+                            std::to_string(position) + " cannot hold the count; the record is not written";
+    }
+}
+
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
     const int savedCursor = FldPointer();
+    const std::string format = MarcRecordFormat();
     // The 880 fields' script codes, which the field translation keeps; field 066 is
     // made from the sets the translated fields switch into.
     std::string codes;
@@ -425,16 +441,26 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
         text.clear();
         AppendFieldText(f, text);
         bool changed = false, error = false;
+        std::string indicators = f.Indicators;
         // The stored field was judged above not to be its own MARC-8 form.
         translation::TranslateUtf82MarcField(translation::Marc8Tables(), characterSetOut_, codes, tag, text, changed,
                                              error, storage);
         AddSetsSwitchedInto(text, sets);
+        if (const std::size_t counted = translation::NonfilingCharacterCount(format, tag, indicators);
+            changed && counted > 0) {
+            // The characters counted take the MARC-8 characters written for them (a
+            // character reference all of its octets), as a reading of the field counts them.
+            const std::string_view body = std::string_view(text).substr(std::min<std::size_t>(2, text.size()));
+            KeepNonfilingCount(tag, indicators,
+                               translation::Marc8NonfilingCount(translation::Marc8Tables(), characterSetOut_, body,
+                                                                counted, 9));
+        }
         if (changed) {
             FldPointer(index);
             // As FldText(text) rewrites it, without a copy of the text: a translated
             // data field's text starts with its delimiter.
             if (!text.empty() && (text.front() == kSubfieldDelimiter || IsControlTag(tag))) {
-                ReplaceCurrentField(FldTag(), FldInd(), text);
+                ReplaceCurrentField(FldTag(), indicators, text);
             } else {
                 FldText(text);
             }

@@ -256,6 +256,7 @@ void Utf8MarcRecordClass::ClearRecord() {
     newRecordStarted_ = false;
     fld008Length_ = 0;
     charactersDecomposed_ = false;
+    nonfilingRefusal_.clear();
     fldsWithSfdsOutOfOrder_.clear();
     fldsOutOfOrder_ = subfieldsOutOfOrder_ = marcRecordModified_ = false;
     fldOrderChanged_ = sfdOrderChanged_ = false;

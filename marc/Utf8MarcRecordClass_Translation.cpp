@@ -1,5 +1,6 @@
 // The record's field translations between MARC-8, UTF-8, the other MARC-8 byte
 // conventions and typed Windows text; the work is done in marc/translation/.
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string>
@@ -160,15 +161,28 @@ void Utf8MarcRecordClass::TranslateRecordByTable(std::string_view direction) {
 void Utf8MarcRecordClass::TranslateCurrentFieldByTable(bool segmentsWithoutEscape) {
     const translation::ByteTranslationTable& table = Translation().table;
     const std::string tag = FldTag();
+    std::string indicators = FldInd();
     std::string text = FldText();
     bool changed = false;
     if (tag == "880" && (segmentsWithoutEscape || text.find('\x1B') != std::string::npos)) {
         table.Translate880FieldBySegments(text, changed);
+    } else if (const std::size_t counted = translation::NonfilingCharacterCount(MarcRecordFormat(), tag, indicators);
+               counted > 0 && table.TranslationDirection() != "L2M") {
+        // Between the MARC-8 conventions the nonfiling part ends after the delimiter,
+        // the code and the characters counted; the count written is of the
+        // characters written for them.
+        const std::size_t head = std::min<std::size_t>(2, text.size());
+        std::size_t end = head + translation::Marc8NonfilingOctets(std::string_view(text).substr(head), counted);
+        table.TranslateTextByTable(text, changed, characterSetOut_, &end);
+        if (changed && end >= head) {
+            KeepNonfilingCount(tag, indicators,
+                               translation::Marc8CharactersIn(std::string_view(text).substr(head), end - head));
+        }
     } else {
         table.TranslateTextByTable(text, changed, characterSetOut_);
     }
     if (changed) {
-        FldChange(tag, FldInd(), text);
+        FldChange(tag, indicators, text);
         marcRecordTranslated_ = true;
     }
 }

@@ -12,6 +12,8 @@
 namespace quillmark {
 
 std::string Utf8MarcRecordClass::MarcRecordOut() {
+    // Written with a wrong nonfiling count, the record would file under other text.
+    if (!nonfilingRefusal_.empty()) throw Error(ErrorCode::NonfilingCountUnwritable, "MarcClass", nonfilingRefusal_);
     const int remembered = cursor_.FldPointer;
     // Output files, before images and database updates carry no change the user
     // switched off: the notes are recast only under the record's option.

@@ -74,8 +74,8 @@ void ByteTranslationTable::SetUp(std::string_view direction) {
     }
 }
 
-void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed,
-                                                std::string_view outConvention) const {
+void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed, std::string_view outConvention,
+                                                std::size_t* nonfilingEnd) const {
     if (direction_ == "L2M") {
         std::string out = MsoftAscii2Marc(text, false, outConvention);
         if (out != text) {
@@ -83,12 +83,12 @@ void ByteTranslationTable::TranslateTextByTable(std::string& text, bool& changed
             changed = true;
         }
     } else if (!direction_.empty()) {
-        TranslateAsRead(text, changed, false);
+        TranslateAsRead(text, changed, false, nonfilingEnd);
     }
 }
 
 void ByteTranslationTable::Translate880FieldBySegments(std::string& text, bool& changed) const {
-    if (!direction_.empty() && direction_ != "L2M") TranslateAsRead(text, changed, true);
+    if (!direction_.empty() && direction_ != "L2M") TranslateAsRead(text, changed, true, nullptr);
 }
 
 namespace {
@@ -119,8 +119,10 @@ std::string UntranslatableMarker(unsigned char byte) {
 // table wherever G1 is ANSEL (in a Hebrew or Greek run too); a character the
 // other convention has no octet for as a character reference, and an octet that
 // reads as no character as the marker the reader makes of it.  A delimiter ends
-// the sets in force, for the text read and for the text written.
-void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, bool is880) const {
+// the sets in force, for the text read and for the text written.  The end of a
+// nonfiling part moves to the end of what is written for its octets.
+void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, bool is880,
+                                           std::size_t* nonfilingEnd) const {
     // Into "V" the Greek-symbol, subscript and superscript runs become single
     // octets, except in 880 fields, whose escape sequences stay.
     const bool convertSpecialSets = !is880 && (direction_ == "M2V" || direction_ == "O2V");
@@ -131,6 +133,17 @@ void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, boo
     // The codes in force for a reader of what is written.
     std::string writtenG0 = "s", writtenG1 = "s";
     std::size_t segmentStart = 0;  // in `out`
+    // Where the nonfiling part ends in `text`, and in `out` once it is reached.
+    const std::size_t boundary = nonfilingEnd != nullptr ? *nonfilingEnd : std::string::npos;
+    std::size_t boundaryOut = std::string::npos;
+    // Before the octets from `from` (in `text`) to `to` are written: the end of the
+    // nonfiling part among them is placed in `out`, at the same offset when they
+    // are copied as they are, else before what is written for them.
+    auto reach = [&](std::size_t from, std::size_t to, bool copied) {
+        if (boundaryOut == std::string::npos && boundary >= from && boundary < to) {
+            boundaryOut = out.size() + (copied ? boundary - from : 0);
+        }
+    };
 
     // Writes ASCII text where the reader of the output may be in another G0 set:
     // as character references there, which read alike in every set.
@@ -197,14 +210,17 @@ void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, boo
         const bool converted = convertSpecialSets && IsSpecialSet(g0) && writtenG0 == "s" &&
                                IsAnsel(writtenG1) && IsAnsel(g1);
         if (IsEastAsian(g0)) {
+            reach(at, at + segment.size(), true);
             out += segment;
         } else {
             for (std::size_t i = 0; i < segment.size();) {
                 if (const std::size_t n = Marc8ReferenceLength(segment, i)) {
+                    reach(at + i, at + i + n, true);
                     out.append(segment, i, n);
                     i += n;
                     continue;
                 }
+                reach(at + i, at + i + 1, false);
                 const auto b = static_cast<unsigned char>(segment[i++]);
                 if (b >= 0x80) {
                     if (IsAnsel(g1)) putAnsel(b, b, false);
@@ -224,8 +240,8 @@ void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, boo
                 }
             }
         }
-        const std::string_view escape =
-            std::string_view(text).substr(at + segment.size(), consumed - segment.size());
+        const std::size_t escapeAt = at + segment.size();
+        const std::string_view escape = std::string_view(text).substr(escapeAt, consumed - segment.size());
         at += consumed;
         if (escape.empty()) {
             // A delimiter ends the sets in force for the reader of the output too.
@@ -233,8 +249,10 @@ void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, boo
         } else if (convertSpecialSets && writtenG0 == "s" && IsAnsel(writtenG1) && IsAnsel(nextG1) &&
                    (IsSpecialSet(nextG0) || (converted && nextG0 == "s"))) {
             // The escape that opens a run made single octets, or that ends one, goes.
+            reach(escapeAt, at, false);
             any = any || IsSpecialSet(nextG0);
         } else {
+            reach(escapeAt, at, true);
             out += escape;
             ApplyEscape(escape, writtenG0, writtenG1);
         }
@@ -243,6 +261,10 @@ void ByteTranslationTable::TranslateAsRead(std::string& text, bool& changed, boo
     } while (!remaining.empty());
     // Dropping an escape back to the default set alone is no change.
     if (any) {
+        // A count that runs past the text keeps what it counts beyond it.
+        if (nonfilingEnd != nullptr) {
+            *nonfilingEnd = boundaryOut != std::string::npos ? boundaryOut : out.size() + (boundary - text.size());
+        }
         text = std::move(out);
         changed = true;
     }

@@ -32,9 +32,12 @@ public:
     int Builds() const { return builds_; }
 
     // One text in place by the current direction; `changed` is only ever set.
-    // `outConvention` is the record's output set, which "L2M" writes.
-    void TranslateTextByTable(std::string& text, bool& changed,
-                              std::string_view outConvention = "M") const;
+    // `outConvention` is the record's output set, which "L2M" writes.  With
+    // `nonfilingEnd`, the octets of the text that end its nonfiling part become
+    // those that end the same characters in the text written (typed Windows text
+    // keeps its count).
+    void TranslateTextByTable(std::string& text, bool& changed, std::string_view outConvention = "M",
+                              std::size_t* nonfilingEnd = nullptr) const;
     // The 880 path: only the text in the default set and in the Greek-symbol,
     // subscript and superscript sets is translated; script runs stay byte for byte.
     void Translate880FieldBySegments(std::string& text, bool& changed) const;
@@ -42,7 +45,7 @@ public:
 private:
     // The text read in the sets the MARC-8 reader has in force, translated so
     // that a reader of the other convention reads the same characters.
-    void TranslateAsRead(std::string& text, bool& changed, bool is880) const;
+    void TranslateAsRead(std::string& text, bool& changed, bool is880, std::size_t* nonfilingEnd) const;
     std::string direction_;
     std::array<ByteTranslationEntry, 256> entries_{};
     int builds_ = 0;

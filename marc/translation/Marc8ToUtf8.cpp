@@ -9,9 +9,10 @@
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
 #include "marc/SubfieldDelimiter.h"
+#include "marc/text/Marc8Escape.h"
 #include "marc/translation/CombiningMarks.h"
 #include "marc/translation/DoubleHalfDiacritics.h"
-#include "platform/VbString.h"
+#include "platform/AsciiDigit.h"
 
 namespace quillmark::translation {
 namespace {
@@ -559,10 +560,121 @@ int NonfilingIndicatorPosition(std::string_view format, std::string_view tag) {
 }
 
 bool RecountsNonfilingCharacters(std::string_view format, std::string_view tag, std::string_view indicators) {
+    return NonfilingCharacterCount(format, tag, indicators) > 0;
+}
+
+std::size_t NonfilingCharacterCount(std::string_view format, std::string_view tag, std::string_view indicators) {
     const int position = NonfilingIndicatorPosition(format, tag);
-    if (position <= 0 || static_cast<int>(indicators.size()) < position) return false;
+    if (position <= 0 || static_cast<int>(indicators.size()) < position) return 0;
     const char indicator = indicators[static_cast<std::size_t>(position - 1)];
-    return indicator > '0' && indicator <= '9';
+    return IsAsciiDigit(indicator) ? static_cast<std::size_t>(indicator - '0') : 0;
+}
+
+namespace {
+
+// The length of the character reference at `i` that a field's translation reads
+// as one character: the hexadecimal form, or "&#", one to seven decimal digits
+// and ";"; 0 when none starts there.
+std::size_t ReferenceLengthAt(std::string_view text, std::size_t i) {
+    if (const std::size_t n = Marc8ReferenceLength(text, i)) return n;
+    if (i + 3 >= text.size() || text[i] != '&' || text[i + 1] != '#') return 0;
+    char32_t cp = 0;
+    std::size_t k = i + 2;
+    for (; k < text.size() && k - (i + 2) < 7 && IsAsciiDigit(text[k]); ++k)
+        cp = cp * 10 + static_cast<char32_t>(text[k] - '0');
+    if (k == i + 2 || k >= text.size() || text[k] != ';' || ReferencedCharacter(cp).empty()) return 0;
+    return k + 1 - i;
+}
+
+// Walks MARC-8 text character by character as a nonfiling count counts it: `visit`
+// is called with the offset and octets of each character, escape sequences passed
+// over with their sets applied; it returns false to stop.  A delimiter ends the
+// sets in force.
+template <typename Visit>
+void WalkMarc8Characters(std::string_view body, Visit visit) {
+    text::Marc8Sets sets;
+    for (std::size_t at = 0; at < body.size();) {
+        const auto octet = static_cast<unsigned char>(body[at]);
+        if (octet == text::kEscape) {
+            const auto n = static_cast<std::size_t>(text::Marc8EscapeLength(body, static_cast<long>(at) + 1));
+            text::ApplyMarc8Escape(body.substr(at, n), sets);
+            at += n;
+            continue;
+        }
+        if (body[at] == kSubfieldDelimiter) sets = {};
+        const auto n = static_cast<std::size_t>(text::Marc8CharacterOctets(body, static_cast<long>(at) + 1, sets));
+        if (!visit(at, n)) return;
+        at += n;
+    }
+}
+
+}  // namespace
+
+std::size_t Marc8NonfilingOctets(std::string_view body, std::size_t characters) {
+    std::size_t counted = 0, end = 0;
+    WalkMarc8Characters(body, [&](std::size_t at, std::size_t n) {
+        if (counted == characters) return false;
+        ++counted;
+        end = at + n;
+        return true;
+    });
+    return end + (characters - counted);
+}
+
+std::size_t Marc8CharactersIn(std::string_view body, std::size_t octets) {
+    std::size_t counted = 0;
+    WalkMarc8Characters(body, [&](std::size_t at, std::size_t n) {
+        if (at + n > octets) return false;
+        ++counted;
+        return true;
+    });
+    return counted + (octets > body.size() ? octets - body.size() : 0);
+}
+
+std::size_t Utf8NonfilingCount(const Marc8CharacterLookup& lookup, std::string_view convention,
+                               std::string_view body, std::size_t count) {
+    const std::size_t octets = Marc8NonfilingOctets(body, count);
+    const std::size_t beyond = octets > body.size() ? octets - body.size() : 0;
+    std::size_t end = octets - beyond;
+    for (std::size_t i = 0; i < end; ++i) {
+        const std::size_t n = ReferenceLengthAt(body, i);
+        if (i + n > end) {
+            end = i;  // a reference the count cuts belongs to the text after it
+            break;
+        }
+        if (n > 0) i += n - 1;
+    }
+    // Combining marks belong to the character after them.
+    while (end > 0 && static_cast<unsigned char>(body[end - 1]) >= 0xE0) --end;
+    const std::string_view part = body.substr(0, end);
+    // A count past the end of the text keeps its excess, unless something left the part.
+    const std::size_t excess = end == octets - beyond ? beyond : 0;
+    if (Marc8TextStandsForItself(part)) return end + excess;
+    // Read as the field is read (a holdings record has no nonfiling count to
+    // recount), after a delimiter and code.
+    Marc8ToUtf8Settings settings;
+    settings.convention = convention;
+    std::string indicators = "  ", field = "\x1F" "a";
+    field += part;
+    bool changed = false, error = false;
+    TranslateMarc2Utf8OneField(lookup, settings, "H", "500", indicators, field, changed, error);
+    std::size_t characters = excess;
+    for (const char c : std::string_view(field).substr(2)) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // a lead octet: a character
+    }
+    return characters;
+}
+
+std::optional<std::size_t> Marc8NonfilingCount(const Marc8CharacterLookup& lookup, std::string_view convention,
+                                                std::string_view body, std::size_t utf8Count, std::size_t most) {
+    // Octets that stand for themselves are a character each, in both.
+    if (utf8Count <= body.size() && Marc8TextStandsForItself(body.substr(0, utf8Count))) {
+        return utf8Count <= most ? std::optional<std::size_t>(utf8Count) : std::nullopt;
+    }
+    for (std::size_t count = 0; count <= most; ++count) {
+        if (Utf8NonfilingCount(lookup, convention, body, count) >= utf8Count) return count;
+    }
+    return std::nullopt;
 }
 
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
@@ -576,26 +688,17 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
                                 std::string_view format, std::string_view tag, std::string& indicators,
                                 std::string& field, bool& changed, bool& error, Marc8ToUtf8Storage& storage) {
-    std::string recountedText;
-    std::string_view text = field;
-    const bool recounted = RecountsNonfilingCharacters(format, tag, indicators);
+    const std::string_view text = field;
+    const std::size_t n = NonfilingCharacterCount(format, tag, indicators);
+    const bool recounted = n > 0;
     if (recounted) {
         const int position = NonfilingIndicatorPosition(format, tag);
-        const long n = indicators[static_cast<std::size_t>(position - 1)] - '0';
-        const std::string head = vb::Mid(field, 1, 2);
-        std::string nonfiling = vb::Mid(field, 3, n);
-        std::string rest = vb::Mid(field, 3 + n);
-        // Combining bytes belong to the character after them: they leave the
-        // nonfiling part together with it.
-        while (!nonfiling.empty() && static_cast<unsigned char>(nonfiling.back()) >= 0xE0) {
-            rest.insert(rest.begin(), nonfiling.back());
-            nonfiling.pop_back();
-        }
-        if (static_cast<long>(nonfiling.size()) < n) {
-            indicators[static_cast<std::size_t>(position - 1)] = static_cast<char>('0' + nonfiling.size());
-        }
-        recountedText = head + nonfiling + rest;
-        text = recountedText;
+        // The count in UTF-8 of what the MARC-8 characters counted read as: combining
+        // bytes at the end leave the nonfiling part with the character after them,
+        // and a character reference in it is one character.
+        const std::string_view body = std::string_view(field).substr(std::min<std::size_t>(2, field.size()));
+        const std::size_t characters = Utf8NonfilingCount(lookup, settings.convention, body, n);
+        if (characters < n) indicators[static_cast<std::size_t>(position - 1)] = static_cast<char>('0' + characters);
     }
 
     // Printable ASCII and the structural characters, without an escape or a

@@ -5,6 +5,7 @@
 // of Hebrew and Arabic 880 fields.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,32 @@ inline bool Marc8TextStandsForItself(std::string_view text) {
 // Whether the field's nonfiling indicator counts characters that the translation
 // counts again (a digit above 0 in the tag's nonfiling indicator).
 bool RecountsNonfilingCharacters(std::string_view format, std::string_view tag, std::string_view indicators);
+// The count of the field's nonfiling indicator: its digit, 0 for none.
+[[nodiscard]] std::size_t NonfilingCharacterCount(std::string_view format, std::string_view tag,
+                                                  std::string_view indicators);
+
+// A nonfiling count counts the characters of a field's text after its delimiter
+// and code: in MARC-8 as the text services count them (an escape sequence is no
+// character, an East Asian character one of three octets, every other octet one,
+// so that a character reference counts all its octets), in UTF-8 code points.
+// `body` is the MARC-8 text after the delimiter and code.
+
+// The octets that the first `characters` MARC-8 characters take, with the escape
+// sequences among them; a count past the end of the text keeps its excess.
+[[nodiscard]] std::size_t Marc8NonfilingOctets(std::string_view body, std::size_t characters);
+// The MARC-8 characters in the first `octets` octets.
+[[nodiscard]] std::size_t Marc8CharactersIn(std::string_view body, std::size_t octets);
+
+// The UTF-8 count of the nonfiling part that `count` MARC-8 characters make, read
+// in `convention`: what they read as, but combining marks at its end belong to the
+// character after them, and a reference the count cuts to the text after it.
+[[nodiscard]] std::size_t Utf8NonfilingCount(const Marc8CharacterLookup& lookup, std::string_view convention,
+                                             std::string_view body, std::size_t count);
+// The smallest MARC-8 count whose nonfiling part reads as `utf8Count` characters;
+// empty when it takes more than `most`.
+[[nodiscard]] std::optional<std::size_t> Marc8NonfilingCount(const Marc8CharacterLookup& lookup,
+                                                             std::string_view convention, std::string_view body,
+                                                             std::size_t utf8Count, std::size_t most);
 
 // One field: `indicators` may be rewritten (nonfiling count), `field` becomes UTF-8.
 // A field none of whose octets reads as more than itself, with no nonfiling count

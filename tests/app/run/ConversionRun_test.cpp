@@ -753,6 +753,32 @@ TEST_F(ConversionRunTest, ErrorInsideTheRdaChangesSendsTheRecordToTheErrorFile) 
     }
 }
 
+// A MARC-8 title whose nonfiling part holds a decimal reference: held in UTF-8 the
+// part is three characters, and written back in MARC-8 the hexadecimal reference
+// makes it ten octets, more than the indicator counts.  The record goes to the
+// conversion-error file with that reason, never out with a wrong count.  (A
+// record nothing changed is written as read, with the count it came with.)
+TEST_F(ConversionRunTest, ATitleWhoseNonfilingCountNoDigitHoldsGoesToTheErrorFile) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    r.FldAdd("001", "", "b1", true);
+    r.FldAdd("245", "18", "\x1F" "a&#601;ab Test");
+    std::string odd = r.MarcRecordOut();
+    odd[9] = ' ';  // MARC-8
+    const std::string plain = MakeRecord("a", "b2", "245", "\x1F" "aPlain");
+    InputFile(odd + plain);
+    inputs_.Profile.BibOutputOnlyChanges = false;
+    inputs_.Profile.Rda3xxFields = true;  // a changed record is written from its load
+    auto run = MakeRun();
+    ASSERT_TRUE(run->Perform());
+    EXPECT_EQ(run->Counters().RecordsInErrorFiles, 1);
+    EXPECT_EQ(run->Counters().RecordsWritten, 1);
+    EXPECT_EQ(Out(".Output.Bibliographic.mrc").find("b1"), std::string::npos);
+    const std::string errors = Out(".BibConversionError.txt");
+    EXPECT_NE(errors.find("field 245: its 3 nonfiling characters count more than 9 in character set"), std::string::npos)
+        << errors.substr(0, 400);
+}
+
 // Every record of the text output files reads as its record in the MARC output
 // file shows when loaded afresh, however the passes came to hold the record;
 // real records of both kinds and both character sets, every change switched on.

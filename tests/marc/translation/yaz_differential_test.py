@@ -6,7 +6,8 @@
 Inputs: the real records of tests/data/real, the MARC-8/UTF-8 line pairs of
 tests/data/marc8-utf8-pairs (each line put in a 500 and in an 880 of a record of its
 own), the generated records with Hebrew points and Arabic vowels of
-tests/data/scripts, and a few MARC-8 fields made here (CRAFTED).  Both directions:
+tests/data/scripts, and a few MARC-8 fields made here (CRAFTED) and titles with a
+nonfiling count (TITLES).  Both directions:
 
   MARC-8 to UTF-8  yaz-marcdump's reading of each MARC-8 record against ours
                    (BENCH --marc8-to-utf8);
@@ -20,6 +21,11 @@ with our numeric character references read as the characters they name (MARC-8 l
 them; we keep them as references, yaz shows the text), and without 066 (our reading
 drops it).  Every other difference fails, except the places listed in YAZ_WRONG,
 where yaz-marcdump reads against the LC code tables; each is told apart precisely.
+
+The nonfiling part of each title (the octets its indicator counts in MARC-8, the
+characters in UTF-8) is compared too: yaz-marcdump's reading of the MARC-8 octets
+counted, without the combining marks at their end (they belong to the letter after
+them), is the text our UTF-8 count covers.
 Fails, naming it, when yaz-marcdump, the program or a data file is missing.
 """
 import os
@@ -101,6 +107,82 @@ def canonical(tag, data):
     return "\x1f".join([head] + sorted(subfields))
 
 
+def nonfiling_indicator(leader, tag):
+    """1 or 2: the indicator that counts the tag's nonfiling characters; 0 for none."""
+    if leader[6:7] == b"z":
+        return 2 if tag in ("130", "430", "530") else 0
+    if leader[6:7] in (b"u", b"v", b"x", b"y"):
+        return 0
+    if tag in ("130", "630", "730"):
+        return 1
+    return 2 if tag in ("222", "240", "242", "243", "245", "440", "830") else 0
+
+
+def nonfiling_count(leader, tag, data):
+    at = nonfiling_indicator(leader, tag)
+    digit = data[at - 1:at] if at else b""
+    return int(digit) if digit.isdigit() else 0
+
+
+MARC8_REFERENCE = re.compile(rb"&#x[0-9a-fA-F]{1,6};|&#[0-9]{1,7};")
+MARC8_ESCAPE = re.compile(rb"\x1b(?:[spbg]|[()]!.|\$[,)\-].|.{1,2})", re.S)
+
+
+def marc8_nonfiling_octets(body, count):
+    """The octets of MARC-8 text a nonfiling count keeps: a reference or an escape
+    sequence the count cuts, and the combining marks at the end, leave it."""
+    end = at = 0
+    while at < count and at < len(body):
+        unit = MARC8_REFERENCE.match(body, at) or MARC8_ESCAPE.match(body, at)
+        size = unit.end() - at if unit else 1
+        if at + size > count:
+            break
+        at += size
+        end = at
+    while end > 0 and body[end - 1] >= 0xE0:
+        end -= 1
+    return body[:end]
+
+
+def utf8_nonfiling_text(body, count):
+    return body.decode("utf-8", "replace")[:count]
+
+
+def nonfiling_parts(marc8_records, utf8_records):
+    """(where, MARC-8 octets counted, UTF-8 text counted) of every title with a count."""
+    parts = []
+    for number, ((leader, mf), (_, uf)) in enumerate(zip(marc8_records, utf8_records), start=1):
+        mf = [(t, d) for t, d in mf if t != "066"]
+        uf = [(t, d) for t, d in uf if t != "066"]
+        for (tag, md), (utag, ud) in zip(mf, uf):
+            m, u = nonfiling_count(leader, tag, md), nonfiling_count(leader, utag, ud)
+            if tag == utag and (m or u):
+                parts.append((f"record {number} field {tag} [{md[:2].decode('latin-1')}]/[{ud[:2].decode()}]",
+                              marc8_nonfiling_octets(md[4:], m), utf8_nonfiling_text(ud[4:], u)))
+    return parts
+
+
+def compare_nonfiling(name, parts, tmp):
+    """yaz-marcdump's reading of each MARC-8 nonfiling part against our UTF-8 one."""
+    if not parts:
+        return []
+    path = os.path.join(tmp, name.replace(" ", "_").replace("/", "_") + ".nonfiling")
+    with open(path, "wb") as f:
+        for n, (_, octets, _) in enumerate(parts, start=1):
+            # Closed by a bar in ASCII, so that yaz keeps the part's last blank and mark.
+            f.write(record_of([("001", b"part%d" % n), ("500", b"  \x1fa" + octets + b"\x1b(B|")], b" "))
+    read = records_of(run(["yaz-marcdump", "-f", "MARC-8", "-t", "UTF-8", "-o", "marc", path]).stdout)
+    failures = []
+    for (where, octets, ours), (_, fields) in zip(parts, read):
+        theirs = fields[1][1][4:].decode("utf-8", "replace")[:-1]
+        theirs = unicodedata.normalize("NFC", REFERENCE.sub(lambda m: chr(int(m.group(1), 16)), theirs))
+        if theirs != unicodedata.normalize("NFC", ours):
+            failures.append(f"{name} {where}: nonfiling part\n    yaz:  {ascii(theirs)}\n    ours: {ascii(ours)}")
+    if len(read) != len(parts):
+        failures.append(f"{name}: yaz read {len(read)} nonfiling parts of {len(parts)}")
+    return failures
+
+
 def subfields_of(text):
     return text.split("\x1f")
 
@@ -135,7 +217,7 @@ def compare(name, marc8_records, theirs_file, ours_file, tally):
     failures = []
     if len(theirs) != len(ours):
         failures.append(f"{name}: yaz reads {len(theirs)} records, ours {len(ours)}")
-    for number, ((_, tf), (_, of), (_, mf)) in enumerate(zip(theirs, ours, marc8_records), start=1):
+    for number, ((leader, tf), (_, of), (_, mf)) in enumerate(zip(theirs, ours, marc8_records), start=1):
         tf = [(t, d) for t, d in tf if t != "066"]
         of = [(t, d) for t, d in of if t != "066"]
         mf = [(t, d) for t, d in mf if t != "066"]
@@ -143,6 +225,11 @@ def compare(name, marc8_records, theirs_file, ours_file, tally):
             failures.append(f"{name} record {number}: tags differ: {[t for t, _ in tf]} / {[t for t, _ in of]}")
             continue
         for (tag, td), (_, od), (_, md) in zip(tf, of, mf):
+            # A nonfiling count is octets in MARC-8 and characters in UTF-8, which
+            # yaz does not recount: the parts it counts are compared on their own.
+            at = nonfiling_indicator(leader, tag)
+            if at:
+                td, od = td[:at - 1] + b"#" + td[at:], od[:at - 1] + b"#" + od[at:]
             a, b = canonical(tag, td), canonical(tag, od)
             tally["fields"] += 1
             if a == b:
@@ -193,6 +280,32 @@ CRAFTED = [
 ]
 
 
+# Titles whose nonfiling count covers a mark, a character reference or a character
+# MARC-8 lacks: UTF-8 records (written in MARC-8 by us) and MARC-8 records.
+TITLES_UTF8 = [
+    (b"2", "\u0259 Test"),             # a character MARC-8 lacks: a reference of 8 octets
+    (b"4", "The \u0259 test"),         # ... after the part
+    (b"3", "e\u0301 Test"),            # a mark inside the part
+    (b"2", "\u00df Test"),             # eszett, one octet in MARC-8
+    (b"5", "L'\u01e3 \u0259 x"),      # a letter with a mark, then the part ends
+]
+TITLES_MARC8 = [
+    (b"9", b"&#x00df; Test"),          # a reference inside the part
+    (b"4", b"The &#x0259;"),           # ... after it
+    (b"3", b"L'\xe2ecole"),             # a mark at the part's end
+    (b"4", b"\xe2A la x"),              # a mark inside the part
+]
+
+
+def title_records():
+    """The titles as UTF-8 records and as MARC-8 records."""
+    utf8 = b"".join(record_of([("001", b"title%d" % n), ("245", b"1" + count + b"\x1fa" + text.encode())], b"a")
+                    for n, (count, text) in enumerate(TITLES_UTF8, start=1))
+    marc8 = b"".join(record_of([("001", b"title%d" % n), ("245", b"1" + count + b"\x1fa" + text)], b" ")
+                     for n, (count, text) in enumerate(TITLES_MARC8, start=1))
+    return utf8, marc8
+
+
 def crafted_records():
     return b"".join(record_of([("001", b"crafted%d" % n), ("500", b"  \x1fa" + text),
                                ("880", b"  \x1f6500-01\x1fa" + text)], b" ")
@@ -218,11 +331,13 @@ def main():
         if not os.path.exists(path):
             print(f"{path}: missing")
             return 1
-    tally = {"fields": 0, **{k: 0 for k in YAZ_WRONG}}
+    tally = {"fields": 0, "nonfiling": 0, **{k: 0 for k in YAZ_WRONG}}
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         m8, u8 = pair_records(source)
-        for name, data in (("pairs-marc8.mrc", m8), ("pairs-utf8.mrc", u8), ("crafted.mrc", crafted_records())):
+        titles_utf8, titles_marc8 = title_records()
+        for name, data in (("pairs-marc8.mrc", m8), ("pairs-utf8.mrc", u8), ("crafted.mrc", crafted_records()),
+                           ("titles-utf8.mrc", titles_utf8), ("titles-marc8.mrc", titles_marc8)):
             path = os.path.join(tmp, name)
             with open(path, "wb") as f:
                 f.write(data)
@@ -242,7 +357,11 @@ def main():
                 run([bench, m8_path, "--marc8-to-utf8", "--out", ours])
                 theirs = run(["yaz-marcdump", "-f", "MARC-8", "-t", "UTF-8", "-o", "marc", m8_path]).stdout
                 with open(ours, "rb") as f:
-                    failures += compare(name + " (MARC-8 read)", records_of(marc8_only), theirs, f.read(), tally)
+                    ours_data = f.read()
+                failures += compare(name + " (MARC-8 read)", records_of(marc8_only), theirs, ours_data, tally)
+                parts = nonfiling_parts(records_of(marc8_only), records_of(ours_data))
+                tally["nonfiling"] += len(parts)
+                failures += compare_nonfiling(name + " (MARC-8 read)", parts, tmp)
             # UTF-8 to MARC-8: what we write in MARC-8, read by yaz, against our load in UTF-8.
             loaded = os.path.join(tmp, name + ".loaded-u8")
             written = os.path.join(tmp, name + ".written-m8")
@@ -252,10 +371,14 @@ def main():
                 written_data = f.read()
             theirs = run(["yaz-marcdump", "-f", "MARC-8", "-t", "UTF-8", "-o", "marc", written]).stdout
             with open(loaded, "rb") as f:
-                failures += compare(name + " (written in MARC-8)", records_of(written_data), theirs, f.read(), tally)
+                loaded_data = f.read()
+            failures += compare(name + " (written in MARC-8)", records_of(written_data), theirs, loaded_data, tally)
+            parts = nonfiling_parts(records_of(written_data), records_of(loaded_data))
+            tally["nonfiling"] += len(parts)
+            failures += compare_nonfiling(name + " (written in MARC-8)", parts, tmp)
     for failure in failures:
         print(failure)
-    print(f"{tally['fields']} fields compared; yaz-marcdump known wrong: " +
+    print(f"{tally['fields']} fields and {tally['nonfiling']} nonfiling parts compared; yaz-marcdump known wrong: " +
           ", ".join(f"{k} {tally[k]} ({YAZ_WRONG[k]})" for k in YAZ_WRONG))
     print(f"{len(failures)} differences")
     return 1 if failures else 0
