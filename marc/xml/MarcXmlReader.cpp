@@ -1,14 +1,15 @@
-// The MARCXML readers: the record elements of a document through libxml2, and
+// The MARCXML readers: the record elements of a document through libxml2's SAX parser, and
 // the lenient reader of one record's text (a small tokenizer and the record structure).
 #include "marc/xml/MarcXmlReader.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <functional>
+#include <exception>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -325,7 +326,7 @@ std::vector<std::string> SplitMarcXmlRecords(std::string_view text) {
 
 }  // namespace quillmark::xml
 
-// ----- The record elements of a document, read by libxml2's streaming reader -----
+// ----- The record elements of a document, read by libxml2's SAX parser -----
 
 namespace quillmark::xml {
 namespace {
@@ -343,65 +344,135 @@ void RefuseExternalEntities() {
 }
 
 // Entities expanded, nothing fetched from the network; CDATA sections read as text.
-constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_COMPACT;
+constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCDATA;
+
+// The document is given to the parser in pieces of this size: the records a
+// piece completes wait for their turn, so memory holds about one piece.
+constexpr std::size_t kPiece = 64 * 1024;
+
+// The longest text of one element that is read, as the parser's own tree would
+// take it.
+constexpr std::size_t kLongestText = 10'000'000;
 
 bool Is(const xmlChar* name, const char* wanted) {
     return name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
 }
 
+std::string_view View(const xmlChar* begin, const xmlChar* end) {
+    return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
 // Text as element content: it reads back as the parser read it.
-void AppendEscaped(std::string& out, const xmlChar* text, bool attribute) {
-    if (text == nullptr) return;
-    std::string_view rest(reinterpret_cast<const char*>(text));
-    const std::string_view special = attribute ? std::string_view("&<>\"") : std::string_view("&<>");
-    for (;;) {
-        const std::size_t at = rest.find_first_of(special);
-        out.append(rest.substr(0, at));
-        if (at == std::string_view::npos) return;
-        switch (rest[at]) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += "&quot;"; break;
-        }
-        rest.remove_prefix(at + 1);
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+    // Most texts hold nothing to escape.
+    const auto holds = [&](char c) { return std::memchr(text.data(), c, text.size()) != nullptr; };
+    if (!holds('&') && !holds('<') && !holds('>') && !(attribute && holds('"'))) {
+        out.append(text);
+        return;
     }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view escaped;
+        switch (text[i]) {
+            case '&': escaped = "&amp;"; break;
+            case '<': escaped = "&lt;"; break;
+            case '>': escaped = "&gt;"; break;
+            case '"':
+                if (!attribute) continue;
+                escaped = "&quot;";
+                break;
+            default: continue;
+        }
+        out.append(text, from, i - from);
+        out.append(escaped);
+        from = i + 1;
+    }
+    out.append(text, from);
+}
+
+// Whether the lenient reader's decoding of a value leaves it as it is: it holds
+// no reference, line break or no-break space.
+bool DecodingLeavesAsItIs(std::string_view text) {
+    for (const char c : {'&', '\r', '\n', '\xC2'}) {
+        if (std::memchr(text.data(), c, text.size()) != nullptr) return false;
+    }
+    return true;
+}
+
+// A name the parser gave: the parser keeps one copy of each name in its
+// dictionary, so that the dictionary's copy answers by its address alone.
+struct Name {
+    const char* Text = "";
+    const xmlChar* Interned = nullptr;
+
+    bool Of(const xmlChar* name) const {
+        return name == Interned || (name != nullptr && name[0] == static_cast<unsigned char>(Text[0]) &&
+                                    std::strcmp(reinterpret_cast<const char*>(name), Text) == 0);
+    }
+};
+
+// The attributes of an element as the parser gives them: five pointers each
+// (local name, prefix, namespace, value and its end), defaulted ones included.
+struct Attributes {
+    const xmlChar** At = nullptr;
+    int Count = 0;
+
+    // The value of the attribute of that name in no namespace; none when the
+    // element has none.
+    std::optional<std::string_view> Find(const Name& name) const {
+        for (int i = 0; i < Count; ++i) {
+            const xmlChar** a = At + 5 * i;
+            if (a[2] == nullptr && name.Of(a[0])) return View(a[3], a[4]);
+        }
+        return std::nullopt;
+    }
+};
+
+// Whether a value reads back as it is once escaped and decoded: it holds no
+// character that is escaped, no reference, line break or no-break space.
+bool ReadsBackAsItIs(std::string_view value) {
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+            case '<':
+            case '>':
+            case '"':
+            case '\r':
+            case '\n':
+            case '\xC2': return false;
+            default: break;
+        }
+    }
+    return true;
 }
 
 }  // namespace
-
-// One node of the document as the streaming reader gives it, or as the tree the
-// parser built before a fault gives it.
-struct Node {
-    int Type = 0;  // XML_READER_TYPE_*
-    int Depth = 0;
-    const xmlChar* Name = nullptr;
-    const xmlChar* Namespace = nullptr;
-    const xmlChar* Value = nullptr;
-    bool Empty = false;
-    // The element's attribute; the caller frees it (xmlFree).
-    std::function<xmlChar*(const char*)> Attribute;
-};
 
 struct MarcXmlFileReader::State {
     std::string Path;
     std::string_view Memory;
     bool InMemory = false;
-    xmlTextReaderPtr Reader = nullptr;
+    std::ifstream File;
+    std::size_t MemoryAt = 0;
+    std::vector<char> Piece;
+    xmlParserCtxtPtr Parser = nullptr;
     bool Done = false;
-    // The parser's first error, with its place, and the element open there.
+    // The parser's first error, with its place.
     std::string Error;
-    xmlNodePtr OpenAtFault = nullptr;
     // Whether the record element's text is wanted beside the record read from it.
     bool WantText = true;
-    // The record element being read: its namespace and depth, its text so far,
-    // and the record read from it so far.
+    // Elements open, and the record element being read: its namespace and
+    // depth, its text so far, and the record read from it so far.
+    int Depth = 0;
     bool InRecord = false;
     std::string RecordNamespace;
+    const xmlChar* RecordNamespaceAt = nullptr;
     bool RecordHasNamespace = false;
     int RecordDepth = 0;
     std::string Text;
     MarcXmlRecord Record;
+    // Records handed on before, whose storage the records to come take.
+    std::vector<MarcXmlRecord> Spares;
     // The element whose text is taken (leader, control field, subfield), by depth,
     // with its end tag, what it becomes and its text so far as the element's text
     // holds it; and whether a data field is open.
@@ -411,131 +482,183 @@ struct MarcXmlFileReader::State {
     Taking What = Taking::Ignored;
     std::string Captured;
     int DataFieldDepth = -1;
-    // The fields being read, and whether each has what it needs to be kept.
-    MarcXmlField Control;
+    // The fields of the record read so far: the first FieldsUsed of its fields.
+    // The others are storage a record before left, reused so that reading a
+    // record allocates next to nothing.  The field being read is the next one,
+    // with the subfields read of it so far, and whether each element has what it
+    // needs to be kept.
+    std::size_t FieldsUsed = 0;
+    std::size_t SubfieldsUsed = 0;
     bool ControlValid = false;
-    MarcXmlField DataField;
     bool DataFieldValid = false;
-    MarcXmlSubfield Subfield;
     bool SubfieldValid = false;
-    // Records framed from the parser's tree after a fault, still to be handed on.
-    std::deque<std::pair<std::string, MarcXmlRecord>> Framed;
+    char SubfieldCode = ' ';
+    // An attribute's value, read.
+    std::string Value;
+
+    // The field after those read, cleared but for its storage.
+    MarcXmlField& NextField(bool control) {
+        if (FieldsUsed == Record.fields.size()) Record.fields.emplace_back();
+        MarcXmlField& f = Record.fields[FieldsUsed];
+        f.control = control;
+        f.tag.clear();
+        f.ind1 = f.ind2 = ' ';
+        f.data.clear();
+        SubfieldsUsed = 0;
+        return f;
+    }
+    // The names the reader looks for, as the parser's dictionary holds them.
+    Name RecordName{"record"}, LeaderName{"leader"}, ControlFieldName{"controlfield"}, DataFieldName{"datafield"},
+        SubfieldName{"subfield"}, TagName{"tag"}, Ind1Name{"ind1"}, Ind2Name{"ind2"}, CodeName{"code"};
+    // Records the parser completed, still to be handed on.
+    std::deque<std::pair<std::string, MarcXmlRecord>> Ready;
+
+    ~State() { FreeParser(); }
+
+    void FreeParser() {
+        if (Parser == nullptr) return;
+        if (Parser->myDoc != nullptr) xmlFreeDoc(Parser->myDoc);
+        Parser->myDoc = nullptr;
+        xmlFreeParserCtxt(Parser);
+        Parser = nullptr;
+    }
 
     bool SameNamespace(const xmlChar* ns) const {
         if (ns == nullptr) return !RecordHasNamespace;
-        return RecordHasNamespace && RecordNamespace == reinterpret_cast<const char*>(ns);
+        // The parser gives one name the same storage, nearly always.
+        return RecordHasNamespace && (ns == RecordNamespaceAt || RecordNamespace == reinterpret_cast<const char*>(ns));
     }
 
-    // Takes one node; true when it ended a record element, whose text is then
-    // in `text` (when wanted) and the record read from it in `record`.
-    bool Take(const Node& n, std::string& text, MarcXmlRecord& record);
+    // The next piece of the document; empty at its end.
+    std::string_view NextPiece();
+    void Start(const xmlChar* name, const xmlChar* ns, const Attributes& attributes);
+    void End();
+    void Characters(std::string_view text);
+    // The element's attribute, written as XmlRecordIn reads it into the text (when
+    // wanted), and its value as the lenient reader reads it back from there;
+    // false (and the value left as it was) when the element has no such attribute.
+    bool TakeAttribute(const Attributes& attributes, const Name& name, std::string& value);
     // The element whose text was taken has ended.
     void EndCapture();
 };
 
 namespace {
 
-void NoteError(void* state, xmlErrorPtr error) {
-    auto* s = static_cast<MarcXmlFileReader::State*>(state);
-    if (error == nullptr || error->level < XML_ERR_ERROR || !s->Error.empty()) return;
+// The reader whose document the parser is reading: set for the length of each
+// call into the parser, which calls back only then.
+thread_local MarcXmlFileReader::State* tReading = nullptr;
+
+// Takes one of the parser's calls, unless a fault ended the reading; a failure
+// inside it (memory run out) cannot pass through the parser and ends the
+// reading as a fault.
+template <class Step>
+void Take(Step step) {
+    MarcXmlFileReader::State& s = *tReading;
+    if (!s.Error.empty()) return;
+    try {
+        step(s);
+    } catch (const std::exception& e) {
+        s.Error = std::string("the record could not be read: ") + e.what();
+        xmlStopParser(s.Parser);
+    }
+}
+
+void StartElement(void*, const xmlChar* localName, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                  int attributeCount, int, const xmlChar** attributes) {
+    Take([&](MarcXmlFileReader::State& s) { s.Start(localName, uri, Attributes{attributes, attributeCount}); });
+}
+
+void EndElement(void*, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Take([](MarcXmlFileReader::State& s) { s.End(); });
+}
+
+void Characters(void*, const xmlChar* text, int length) {
+    Take([&](MarcXmlFileReader::State& s) {
+        s.Characters({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)});
+    });
+}
+
+void NoteError(void*, xmlErrorPtr error) {
+    MarcXmlFileReader::State* s = tReading;
+    if (s == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !s->Error.empty()) return;
     std::string message = error->message != nullptr ? error->message : "the document is not well-formed";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     s->Error = "line " + std::to_string(error->line) + ", column " + std::to_string(error->int2) + ": " + message;
-    // The element the parser had open: it and its ancestors never ended.
-    if (error->domain == XML_FROM_PARSER && error->ctxt != nullptr)
-        s->OpenAtFault = static_cast<xmlParserCtxtPtr>(error->ctxt)->node;
+    // Nothing after the first fault is read, whatever kind it is.
+    xmlStopParser(s->Parser);
 }
 
-// The element's attribute, written as XmlRecordIn reads it into `text` (when
-// given), and its value as the lenient reader reads it back from there;
-// nothing when the element has no such attribute.
-std::optional<std::string> TakeAttribute(const Node& n, const char* name, std::string* text) {
-    xmlChar* value = n.Attribute(name);
-    if (value == nullptr) return std::nullopt;
-    std::string written;
-    AppendEscaped(written, value, true);
-    xmlFree(value);
-    if (text != nullptr) {
-        *text += ' ';
-        *text += name;
-        *text += "=\"";
-        *text += written;
-        *text += '"';
-    }
-    // The lenient reader decodes references (and drops line breaks) in the value
-    // it reads; a value with none of what that touches reads back as it is.
-    if (written.find_first_of("&\r\n\xC2") == std::string::npos) return written;
-    return DecodeCharacterReferences(written, true);
+// libxml2's own handlers keep the document's DTD and its entities; the
+// elements and their text come here, and comments and processing instructions
+// are passed over.
+xmlSAXHandler MakeHandler() {
+    xmlSAXHandler h;
+    std::memset(&h, 0, sizeof h);
+    xmlSAXVersion(&h, 2);
+    h.startElementNs = StartElement;
+    h.endElementNs = EndElement;
+    h.characters = Characters;
+    h.ignorableWhitespace = Characters;
+    h.cdataBlock = Characters;
+    h.comment = nullptr;
+    h.processingInstruction = nullptr;
+    h.reference = nullptr;
+    h.warning = nullptr;
+    h.error = nullptr;
+    h.fatalError = nullptr;
+    h.serror = NoteError;
+    return h;
 }
 
-bool IsOpenAtFault(xmlNodePtr node, xmlNodePtr open) {
-    for (xmlNodePtr n = open; n != nullptr; n = n->parent)
-        if (n == node) return true;
-    return false;
-}
-
-// The nodes of the parser's tree in document order from a node on, as the
-// streaming reader would have given them: a node's children after it (unless
-// `entered`, its children not yet given), its end, its next siblings, then its
-// parent's end and the parent's next siblings.  Elements still open at the
-// fault have no end.
-class TreeWalk {
+// Sets the reader the parser's calls go to, for the length of a scope.
+class Reading {
 public:
-    TreeWalk(xmlNodePtr open, const std::function<void(const Node&)>& take) : open_(open), take_(take) {}
-
-    void From(xmlNodePtr node, int depth, bool childrenToCome) {
-        if (childrenToCome) {
-            Children(node, depth);
-            End(node, depth);
-        }
-        for (;;) {
-            for (xmlNodePtr next = node->next; next != nullptr; next = next->next) Whole(next, depth);
-            node = node->parent;
-            --depth;
-            if (node == nullptr || node->type != XML_ELEMENT_NODE) return;
-            End(node, depth);
-        }
-    }
-
-    void Whole(xmlNodePtr node, int depth) {
-        Node n;
-        n.Depth = depth;
-        if (node->type == XML_ELEMENT_NODE) {
-            n.Type = XML_READER_TYPE_ELEMENT;
-            n.Name = node->name;
-            n.Namespace = node->ns != nullptr ? node->ns->href : nullptr;
-            n.Empty = node->children == nullptr && !IsOpenAtFault(node, open_);
-            n.Attribute = [node](const char* name) { return xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name)); };
-            take_(n);
-            if (n.Empty) return;
-            Children(node, depth);
-            End(node, depth);
-        } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            n.Type = XML_READER_TYPE_TEXT;
-            n.Value = node->content;
-            take_(n);
-        }
-    }
+    explicit Reading(MarcXmlFileReader::State* s) : before_(tReading) { tReading = s; }
+    ~Reading() { tReading = before_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
 
 private:
-    void Children(xmlNodePtr node, int depth) {
-        for (xmlNodePtr child = node->children; child != nullptr; child = child->next) Whole(child, depth + 1);
-    }
-
-    void End(xmlNodePtr node, int depth) {
-        if (IsOpenAtFault(node, open_)) return;
-        Node n;
-        n.Type = XML_READER_TYPE_END_ELEMENT;
-        n.Depth = depth;
-        n.Name = node->name;
-        take_(n);
-    }
-
-    xmlNodePtr open_;
-    const std::function<void(const Node&)>& take_;
+    MarcXmlFileReader::State* before_;
 };
 
 }  // namespace
+
+std::string_view MarcXmlFileReader::State::NextPiece() {
+    if (InMemory) {
+        const std::string_view piece = Memory.substr(MemoryAt, kPiece);
+        MemoryAt += piece.size();
+        return piece;
+    }
+    Piece.resize(kPiece);
+    File.read(Piece.data(), static_cast<std::streamsize>(Piece.size()));
+    return {Piece.data(), static_cast<std::size_t>(File.gcount())};
+}
+
+bool MarcXmlFileReader::State::TakeAttribute(const Attributes& attributes, const Name& name, std::string& value) {
+    const std::optional<std::string_view> found = attributes.Find(name);
+    if (!found) return false;
+    // A value with nothing to escape or decode, as nearly all are, is its own text.
+    const bool plain = ReadsBackAsItIs(*found);
+    std::string escaped;
+    if (!plain) AppendEscaped(escaped, *found, true);
+    const std::string_view written = plain ? *found : std::string_view(escaped);
+    if (WantText) {
+        Text += ' ';
+        Text += name.Text;
+        Text += "=\"";
+        Text += written;
+        Text += '"';
+    }
+    // The lenient reader decodes references (and drops line breaks) in the value
+    // it reads; a value with none of what that touches reads back as it is.
+    if (plain || DecodingLeavesAsItIs(written)) {
+        value.assign(written);
+    } else {
+        value = DecodeCharacterReferences(written, true);
+    }
+    return true;
+}
 
 void MarcXmlFileReader::State::EndCapture() {
     if (WantText) Text += CaptureEnd;
@@ -543,18 +666,23 @@ void MarcXmlFileReader::State::EndCapture() {
     switch (What) {
         case Taking::Leader:
             Record.hasLeader = true;
-            Record.leader = DecodeCharacterReferences(Captured, true).substr(0, 24);
+            Record.leader.assign(DecodingLeavesAsItIs(Captured) ? Captured : DecodeCharacterReferences(Captured, true),
+                                 0, 24);
             break;
         case Taking::Control:
             if (ControlValid) {
-                Control.data = std::move(Captured);
-                Record.fields.push_back(std::move(Control));
+                MarcXmlField& f = Record.fields[FieldsUsed++];
+                f.data.assign(Captured);
+                f.subfields.clear();
             }
             break;
         case Taking::Subfield:
             if (SubfieldValid && DataFieldValid) {
-                Subfield.text = std::move(Captured);
-                DataField.subfields.push_back(std::move(Subfield));
+                std::vector<MarcXmlSubfield>& subfields = Record.fields[FieldsUsed].subfields;
+                if (SubfieldsUsed == subfields.size()) subfields.emplace_back();
+                MarcXmlSubfield& sf = subfields[SubfieldsUsed++];
+                sf.code = SubfieldCode;
+                sf.text.assign(Captured);
             }
             break;
         case Taking::Ignored: break;
@@ -564,109 +692,106 @@ void MarcXmlFileReader::State::EndCapture() {
     What = Taking::Ignored;
 }
 
-bool MarcXmlFileReader::State::Take(const Node& n, std::string& text, MarcXmlRecord& record) {
-    std::string* const written = WantText ? &Text : nullptr;
-    if (n.Type == XML_READER_TYPE_ELEMENT) {
-        if (!InRecord) {
-            if (!Is(n.Name, "record") || !(n.Namespace == nullptr || Is(n.Namespace, kSlim.data()))) return false;
-            Text.clear();
-            if (WantText) Text = "<record>";
-            Record = MarcXmlRecord{};
-            if (n.Empty) {
-                if (WantText) text = Text + "</record>";
-                record = std::move(Record);
-                return true;
-            }
-            InRecord = true;
-            RecordHasNamespace = n.Namespace != nullptr;
-            RecordNamespace = n.Namespace != nullptr ? reinterpret_cast<const char*>(n.Namespace) : "";
-            RecordDepth = n.Depth;
-            CaptureDepth = DataFieldDepth = -1;
-            return false;
-        }
-        if (!SameNamespace(n.Namespace) || CaptureDepth >= 0) return false;
-        const char* end = nullptr;
-        if (n.Depth == RecordDepth + 1 && Is(n.Name, "leader")) {
-            if (WantText) Text += "<leader>";
-            end = "</leader>";
-            // A second leader is passed over.
-            What = Record.hasLeader ? Taking::Ignored : Taking::Leader;
-        } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "controlfield")) {
-            if (WantText) Text += "<controlfield";
-            std::optional<std::string> tag = TakeAttribute(n, "tag", written);
-            if (WantText) Text += '>';
-            end = "</controlfield>";
-            What = Taking::Control;
-            ControlValid = tag && tag->size() == 3;
-            Control = MarcXmlField{};
-            Control.control = true;
-            if (tag) Control.tag = std::move(*tag);
-        } else if (n.Depth == RecordDepth + 1 && Is(n.Name, "datafield")) {
-            if (WantText) Text += "<datafield";
-            std::optional<std::string> tag = TakeAttribute(n, "tag", written);
-            const std::optional<std::string> ind1 = TakeAttribute(n, "ind1", written);
-            const std::optional<std::string> ind2 = TakeAttribute(n, "ind2", written);
-            if (WantText) Text += '>';
-            DataField = MarcXmlField{};
-            DataFieldValid = tag && tag->size() == 3;
-            if (tag) DataField.tag = std::move(*tag);
-            if (ind1 && !ind1->empty()) DataField.ind1 = ind1->front();
-            if (ind2 && !ind2->empty()) DataField.ind2 = ind2->front();
-            // A data field without subfields is no field.
-            if (n.Empty) {
-                if (WantText) Text += "</datafield>";
-            } else {
-                DataFieldDepth = n.Depth;
-            }
-            return false;
-        } else if (DataFieldDepth >= 0 && n.Depth == DataFieldDepth + 1 && Is(n.Name, "subfield")) {
-            if (WantText) Text += "<subfield";
-            const std::optional<std::string> code = TakeAttribute(n, "code", written);
-            if (WantText) Text += '>';
-            end = "</subfield>";
-            What = Taking::Subfield;
-            SubfieldValid = code && !code->empty();
-            Subfield = MarcXmlSubfield{};
-            if (SubfieldValid) Subfield.code = code->front();
-        } else {
-            return false;
-        }
-        CaptureEnd = end;
-        Captured.clear();
-        if (n.Empty) {
-            EndCapture();
-        } else {
-            CaptureDepth = n.Depth;
-        }
-        return false;
+void MarcXmlFileReader::State::Start(const xmlChar* name, const xmlChar* ns, const Attributes& attributes) {
+    const int depth = Depth++;
+    if (!InRecord) {
+        if (!RecordName.Of(name) || !(ns == nullptr || Is(ns, kSlim.data()))) return;
+        Text.clear();
+        if (WantText) Text = "<record>";
+        // The record's storage is the one a record handed on before left, reused.
+        Record.hasLeader = false;
+        Record.leader.clear();
+        FieldsUsed = 0;
+        InRecord = true;
+        RecordHasNamespace = ns != nullptr;
+        RecordNamespace = ns != nullptr ? reinterpret_cast<const char*>(ns) : "";
+        RecordNamespaceAt = ns;
+        RecordDepth = depth;
+        CaptureDepth = DataFieldDepth = -1;
+        return;
     }
-    if (!InRecord) return false;
-    if (n.Type == XML_READER_TYPE_TEXT || n.Type == XML_READER_TYPE_CDATA ||
-        n.Type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || n.Type == XML_READER_TYPE_WHITESPACE) {
-        if (CaptureDepth >= 0 && n.Depth == CaptureDepth + 1) {
-            const std::size_t before = Captured.size();
-            AppendEscaped(Captured, n.Value, false);
-            if (WantText) Text.append(Captured, before);
+    if (!SameNamespace(ns) || CaptureDepth >= 0) return;
+    const char* end = nullptr;
+    if (depth == RecordDepth + 1 && LeaderName.Of(name)) {
+        if (WantText) Text += "<leader>";
+        end = "</leader>";
+        // A second leader is passed over.
+        What = Record.hasLeader ? Taking::Ignored : Taking::Leader;
+    } else if (depth == RecordDepth + 1 && ControlFieldName.Of(name)) {
+        if (WantText) Text += "<controlfield";
+        MarcXmlField& f = NextField(true);
+        ControlValid = TakeAttribute(attributes, TagName, f.tag) && f.tag.size() == 3;
+        if (WantText) Text += '>';
+        end = "</controlfield>";
+        What = Taking::Control;
+    } else if (depth == RecordDepth + 1 && DataFieldName.Of(name)) {
+        if (WantText) Text += "<datafield";
+        MarcXmlField& f = NextField(false);
+        DataFieldValid = TakeAttribute(attributes, TagName, f.tag) && f.tag.size() == 3;
+        if (TakeAttribute(attributes, Ind1Name, Value) && !Value.empty()) f.ind1 = Value.front();
+        if (TakeAttribute(attributes, Ind2Name, Value) && !Value.empty()) f.ind2 = Value.front();
+        if (WantText) Text += '>';
+        DataFieldDepth = depth;
+        return;
+    } else if (DataFieldDepth >= 0 && depth == DataFieldDepth + 1 && SubfieldName.Of(name)) {
+        if (WantText) Text += "<subfield";
+        SubfieldValid = TakeAttribute(attributes, CodeName, Value) && !Value.empty();
+        SubfieldCode = SubfieldValid ? Value.front() : ' ';
+        if (WantText) Text += '>';
+        end = "</subfield>";
+        What = Taking::Subfield;
+    } else {
+        return;
+    }
+    CaptureEnd = end;
+    Captured.clear();
+    CaptureDepth = depth;
+}
+
+void MarcXmlFileReader::State::Characters(std::string_view text) {
+    if (!InRecord || CaptureDepth < 0 || Depth != CaptureDepth + 1) return;
+    // No field of a record holds so much (a record holds at most 99,999
+    // octets): a text that long would only fill the memory.
+    if (Captured.size() + text.size() > kLongestText) {
+        Error = "line " + std::to_string(xmlSAX2GetLineNumber(Parser)) + ", column " +
+                std::to_string(xmlSAX2GetColumnNumber(Parser)) + ": an element's text is longer than " +
+                std::to_string(kLongestText) + " octets";
+        xmlStopParser(Parser);
+        return;
+    }
+    const std::size_t before = Captured.size();
+    AppendEscaped(Captured, text, false);
+    if (WantText) Text.append(Captured, before);
+}
+
+void MarcXmlFileReader::State::End() {
+    const int depth = --Depth;
+    if (!InRecord) return;
+    if (depth == CaptureDepth) {
+        EndCapture();
+    } else if (depth == DataFieldDepth && CaptureDepth < 0) {
+        if (WantText) Text += "</datafield>";
+        // A data field without subfields is no field.
+        if (DataFieldValid && SubfieldsUsed > 0) {
+            Record.fields[FieldsUsed].subfields.resize(SubfieldsUsed);
+            ++FieldsUsed;
         }
-    } else if (n.Type == XML_READER_TYPE_END_ELEMENT) {
-        if (n.Depth == CaptureDepth) {
-            EndCapture();
-        } else if (n.Depth == DataFieldDepth && CaptureDepth < 0) {
-            if (WantText) Text += "</datafield>";
-            if (DataFieldValid && !DataField.subfields.empty()) Record.fields.push_back(std::move(DataField));
-            DataFieldDepth = -1;
-        } else if (n.Depth == RecordDepth) {
-            InRecord = false;
-            if (WantText) {
-                text = std::move(Text);
-                text += "</record>";
-            }
-            Text.clear();
-            record = std::move(Record);
-            return true;
+        DataFieldDepth = -1;
+    } else if (depth == RecordDepth) {
+        InRecord = false;
+        std::pair<std::string, MarcXmlRecord>& done = Ready.emplace_back();
+        if (WantText) {
+            done.first = std::move(Text);
+            done.first += "</record>";
+        }
+        Text.clear();
+        Record.fields.resize(FieldsUsed);
+        done.second = std::move(Record);
+        if (!Spares.empty()) {
+            Record = std::move(Spares.back());
+            Spares.pop_back();
         }
     }
-    return false;
 }
 
 MarcXmlFileReader::MarcXmlFileReader(const std::string& path) : state_(std::make_unique<State>()) {
@@ -678,9 +803,7 @@ MarcXmlFileReader::MarcXmlFileReader(std::string_view document, InMemory) : stat
     state_->InMemory = true;
 }
 
-MarcXmlFileReader::~MarcXmlFileReader() {
-    if (state_->Reader != nullptr) xmlFreeTextReader(state_->Reader);
-}
+MarcXmlFileReader::~MarcXmlFileReader() = default;
 
 bool MarcXmlFileReader::Next(std::string& record) {
     MarcXmlRecord read;
@@ -688,76 +811,59 @@ bool MarcXmlFileReader::Next(std::string& record) {
 }
 
 bool MarcXmlFileReader::Next(MarcXmlRecord& record, std::string* text) {
-    std::string scratch;
-    std::string& element = text != nullptr ? *text : scratch;
-    element.clear();
     State& s = *state_;
     s.WantText = text != nullptr;
-    const auto handOnFramed = [&] {
-        element = std::move(s.Framed.front().first);
-        record = std::move(s.Framed.front().second);
-        s.Framed.pop_front();
-        return true;
-    };
-    if (!s.Framed.empty()) return handOnFramed();
-    if (s.Done) return false;
-    if (s.Reader == nullptr) {
-        RefuseExternalEntities();
-        s.Reader = s.InMemory ? xmlReaderForMemory(s.Memory.data(), static_cast<int>(s.Memory.size()), nullptr,
-                                                   nullptr, kParseOptions)
-                              : xmlReaderForFile(s.Path.c_str(), nullptr, kParseOptions);
-        if (s.Reader == nullptr) {
+    const Reading reading(&s);
+    while (s.Ready.empty() && !s.Done) {
+        if (s.Parser == nullptr) {
+            RefuseExternalEntities();
+            if (!s.InMemory) s.File.open(s.Path, std::ios::binary);
+            if (!s.InMemory && !s.File.is_open()) {
+                s.Done = true;
+                fault_ = "the document cannot be read";
+                return false;
+            }
+            // The parser sees the first octets alone, to tell the document's encoding.
+            std::string_view first = s.NextPiece();
+            static xmlSAXHandler handler = MakeHandler();
+            const std::size_t head = std::min<std::size_t>(first.size(), 4);
+            s.Parser = xmlCreatePushParserCtxt(&handler, nullptr, first.data(), static_cast<int>(head),
+                                               s.InMemory ? nullptr : s.Path.c_str());
+            if (s.Parser == nullptr) {
+                s.Done = true;
+                fault_ = "the document cannot be read";
+                return false;
+            }
+            xmlCtxtUseOptions(s.Parser, kParseOptions);
+            for (Name* n : {&s.RecordName, &s.LeaderName, &s.ControlFieldName, &s.DataFieldName, &s.SubfieldName,
+                            &s.TagName, &s.Ind1Name, &s.Ind2Name, &s.CodeName})
+                n->Interned = xmlDictLookup(s.Parser->dict, reinterpret_cast<const xmlChar*>(n->Text), -1);
+            first.remove_prefix(head);
+            if (!first.empty()) xmlParseChunk(s.Parser, first.data(), static_cast<int>(first.size()), 0);
+        } else {
+            const std::string_view piece = s.NextPiece();
+            xmlParseChunk(s.Parser, piece.data(), static_cast<int>(piece.size()), piece.empty() ? 1 : 0);
+            if (piece.empty()) s.Done = true;
+        }
+        // A fault that ends the document's well-formedness ends the reading; the
+        // records completed before it are handed on.
+        if (!s.Error.empty() || s.Parser->disableSAX != 0) {
             s.Done = true;
-            fault_ = "the document cannot be read";
-            return false;
+            if (s.InRecord) cut_ = s.Text;
         }
-        xmlTextReaderSetStructuredErrorHandler(s.Reader, NoteError, &s);
-    }
-    // Where the reader stood: its node, the node's depth, and whether the node's
-    // children are still to come.
-    xmlNodePtr at = nullptr;
-    int atDepth = 0;
-    bool childrenToCome = false;
-    Node n;
-    n.Attribute = [&s](const char* name) {
-        return xmlTextReaderGetAttribute(s.Reader, reinterpret_cast<const xmlChar*>(name));
-    };
-    for (;;) {
-        const int step = xmlTextReaderRead(s.Reader);
-        if (step <= 0) break;
-        n.Type = xmlTextReaderNodeType(s.Reader);
-        n.Depth = xmlTextReaderDepth(s.Reader);
-        n.Name = xmlTextReaderConstLocalName(s.Reader);
-        n.Namespace = xmlTextReaderConstNamespaceUri(s.Reader);
-        n.Value = xmlTextReaderConstValue(s.Reader);
-        n.Empty = n.Type == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(s.Reader) == 1;
-        at = xmlTextReaderCurrentNode(s.Reader);
-        atDepth = n.Depth;
-        childrenToCome = n.Type == XML_READER_TYPE_ELEMENT && !n.Empty;
-        if (s.Take(n, element, record)) return true;
-    }
-    s.Done = true;
-    if (!s.Error.empty()) {
-        fault_ = s.Error;
-        // The parser reads ahead of the reader: the records it completed before
-        // the fault are in its tree, and are framed from there.
-        xmlNodePtr open = s.OpenAtFault;
-        const std::function<void(const Node&)> take = [&s](const Node& node) {
-            std::pair<std::string, MarcXmlRecord> framed;
-            if (s.Take(node, framed.first, framed.second)) s.Framed.push_back(std::move(framed));
-        };
-        TreeWalk walk(open, take);
-        if (at != nullptr) {
-            walk.From(at, atDepth, childrenToCome);
-        } else if (open != nullptr && open->doc != nullptr) {
-            for (xmlNodePtr top = open->doc->children; top != nullptr; top = top->next) walk.Whole(top, 0);
+        if (s.Done) {
+            fault_ = s.Error;
+            s.FreeParser();
         }
-        if (s.InRecord) cut_ = s.Text;
     }
-    xmlFreeTextReader(s.Reader);
-    s.Reader = nullptr;
-    if (s.Framed.empty()) return false;
-    return handOnFramed();
+    if (s.Ready.empty()) return false;
+    if (text != nullptr) *text = std::move(s.Ready.front().first);
+    // The caller's record before is kept, for the storage of a record to come:
+    // as many as wait to be handed on at most.
+    std::swap(record, s.Ready.front().second);
+    if (s.Spares.size() < s.Ready.size()) s.Spares.push_back(std::move(s.Ready.front().second));
+    s.Ready.pop_front();
+    return true;
 }
 
 }  // namespace quillmark::xml

@@ -46,8 +46,8 @@ struct MarcXmlRecord {
 std::vector<MarcXmlRecord> ReadMarcXml(std::string_view text);
 
 // The record elements of a MARCXML document, one at a time, read by libxml2's
-// streaming reader, so that a file of any size is read in the memory of one
-// record.  The XML declaration is optional; the document's encoding (UTF-16
+// parser (its SAX interface, given the document a piece at a time), so that a
+// file of any size is read in the memory of a piece and a record.  The XML declaration is optional; the document's encoding (UTF-16
 // too) is honoured; a record element is any element "record" in the MARC 21
 // slim namespace, whatever its prefix, or in no namespace, with its leader,
 // control fields, data fields and subfields in the same namespace.  Entities
@@ -72,7 +72,8 @@ public:
     MarcXmlFileReader& operator=(const MarcXmlFileReader&) = delete;
 
     // The next record element's text; false at the end of the document and at
-    // the first fault, after which the reader reads nothing more.
+    // the first fault of any kind, after which the reader reads nothing more:
+    // the records completed before the fault are handed on first.
     bool Next(std::string& record);
     // The next record element read straight into the record ReadMarcXml reads
     // from its text, and that text too when `text` is given.

@@ -1,4 +1,8 @@
 // The record's MARCXML input and its decoding of character references.
+#include <cstdint>
+#include <cstring>
+
+#include "chars/OctetWords.h"
 #include "marc/FieldText.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/EntityDecoding.h"
@@ -70,11 +74,41 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
     if (settings_ != settingsBefore) EditSettings().FieldOrder = settingsBefore->FieldOrder;
     PrepareOrderTables(marcRecordFormat_);
 
-    auto subfieldText = [&](const std::string& raw) {
+    // A text with nothing the decoding touches (a reference, a line break, a
+    // no-break space), as most are, is taken as it is; printable ASCII is left as
+    // it is by the decomposition too.
+    const auto decodingLeavesAsItIs = [](std::string_view t) {
+        for (const char c : {'&', '\r', '\n', '\xC2'}) {
+            if (std::memchr(t.data(), c, t.size()) != nullptr) return false;
+        }
+        return true;
+    };
+    const auto plainAscii = [](std::string_view t) {
+        const char* at = t.data();
+        const char* const end = at + t.size();
+        for (; end - at >= 8; at += 8) {
+            const std::uint64_t w = octets::EightAt(at);
+            if (octets::AnyOutside(w, 0x20) || octets::AnyEqual(w, '&')) return false;
+        }
+        for (; at != end; ++at) {
+            const auto c = static_cast<unsigned char>(*at);
+            if (c < 0x20 || c > 0x7E || c == '&') return false;
+        }
+        return true;
+    };
+    auto appendSubfieldText = [&](std::string& out, const std::string& raw) {
+        if (plainAscii(raw)) {
+            out += raw;
+            return;
+        }
         bool changed = false;
         std::string text = DecomposeUnicodeCharactersInString(raw, changed);
+        if (decodingLeavesAsItIs(text)) {
+            out += text;
+            return;
+        }
         text = vb::Replace(vb::Replace(text, "\n", ""), "\r", "");
-        return XmlUnconditionText(text, true);
+        out += XmlUnconditionText(text, true);
     };
     // An element is read as the field its tag makes, so that the record reads back
     // the same after it is written out: a data-field element under a control tag
@@ -93,9 +127,9 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
             // Control-field data is decoded like subfield text, so that what the
             // MARCXML output escaped ("R&amp;D") reads back as it was.
             if (f.control) {
-                text = XmlUnconditionText(f.data, true);
+                text = decodingLeavesAsItIs(f.data) ? f.data : XmlUnconditionText(f.data, true);
             } else {
-                for (const xml::MarcXmlSubfield& sf : f.subfields) text += subfieldText(sf.text);
+                for (const xml::MarcXmlSubfield& sf : f.subfields) appendSubfieldText(text, sf.text);
             }
             // An empty control field held nothing: left out, as the ISO 2709 load
             // leaves out an entry of the terminator alone.
@@ -108,11 +142,16 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
         } else {
             text += f.ind1;
             text += f.ind2;
-            const std::vector<xml::MarcXmlSubfield> dataAsSubfield{{'a', f.data}};
-            for (const xml::MarcXmlSubfield& sf : f.control ? dataAsSubfield : f.subfields) {
+            if (f.control) {
                 text += kSubfieldDelimiter;
-                text += sf.code;
-                text += subfieldText(sf.text);
+                text += 'a';
+                appendSubfieldText(text, f.data);
+            } else {
+                for (const xml::MarcXmlSubfield& sf : f.subfields) {
+                    text += kSubfieldDelimiter;
+                    text += sf.code;
+                    appendSubfieldText(text, sf.text);
+                }
             }
         }
         LoadField(f.tag, text, "MARCXML field", n + 1, {}, remembered001, highestKeyField);

@@ -80,6 +80,17 @@ TEST(MarcXmlFileReaderTest, ReadsRecordElementsAsOtherSystemsWriteThem) {
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><collection>" + Record("", "caf\xE9") + "</collection>",
          {Framed("caf\xC3\xA9")}},
         {"a self-closing record is a record", "<collection><record/></collection>", {"<record></record>"}},
+        {"an entity's elements are read where it is used",
+         "<!DOCTYPE collection [<!ENTITY sf \"<subfield code='b'>B</subfield>\">]><collection><record>" + kLeader +
+             "<datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><subfield code=\"a\">A</subfield>&sf;</datafield>"
+             "</record></collection>",
+         {"<record>" + kLeader + "<datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><subfield code=\"a\">A</subfield>"
+          "<subfield code=\"b\">B</subfield></datafield></record>"}},
+        {"an attribute's default in the DTD",
+         "<!DOCTYPE collection [<!ATTLIST subfield code CDATA \"z\">]><collection><record>" + kLeader +
+             "<datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><subfield>Z</subfield></datafield></record></collection>",
+         {"<record>" + kLeader + "<datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><subfield code=\"z\">Z</subfield>"
+          "</datafield></record>"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,14 +120,90 @@ TEST(MarcXmlFileReaderTest, ReadsUtf16WithItsByteOrderMark) {
 }
 
 TEST(MarcXmlFileReaderTest, AFaultKeepsTheRecordsBeforeItAndNamesItsPlace) {
-    const std::string document =
-        "<collection>\n" + Record("", "A") + "\n" + Record("", "B") + "\n<record>" + kLeader + "<datafield tag=\"245\">"
-        "<subfield code=\"a\">C</datafield>\n</record></collection>";
-    const Read read = ReadDocument(document);
-    EXPECT_EQ(read.records, (std::vector<std::string>{Framed("A"), Framed("B")}));
-    EXPECT_EQ(read.fault.rfind("line 4, column ", 0), 0u) << read.fault;
-    EXPECT_NE(read.fault.find("mismatch"), std::string::npos) << read.fault;
-    EXPECT_EQ(read.cut, "<record>" + kLeader + "<datafield tag=\"245\"><subfield code=\"a\">C");
+    const std::string twoRecords = Record("", "A") + "\n" + Record("", "B") + "\n";
+    const struct {
+        const char* name;
+        std::string document;
+        std::string faultStart;  // the place and the start of what the parser says
+        std::string cut;
+        bool cutGoesOn = false;  // the cut record only starts so
+    } cases[] = {
+        {"an end tag that does not match",
+         "<collection>\n" + twoRecords + "<record>" + kLeader +
+             "<datafield tag=\"245\"><subfield code=\"a\">C</datafield>\n</record></collection>",
+         "line 4, column ", "<record>" + kLeader + "<datafield tag=\"245\"><subfield code=\"a\">C"},
+        {"content after the document's element", "<collection>\n" + twoRecords + "</collection>\n<record>",
+         "line 5, column 1: Extra content", ""},
+        {"a document that ends inside a record",
+         "<collection>\n" + twoRecords + "<record>" + kLeader + "<controlfield tag=\"001\">12",
+         "line 4, column ", "<record>" + kLeader + "<controlfield tag=\"001\">12"},
+        // Nothing after the first fault is read, though the parser could go on.
+        {"an undeclared prefix", "<collection>\n" + twoRecords + Record("m", "C") + Record("", "D") + "</collection>",
+         "line 4, column ", ""},
+        {"an entity that refers to itself",
+         "<!DOCTYPE collection [<!ENTITY a \"x&a;\">]><collection>\n" + twoRecords + "<record><leader>&a;</leader>"
+         "</record></collection>",
+         "line ", "<record><leader>x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadDocument(c.document);
+        EXPECT_EQ(read.records, (std::vector<std::string>{Framed("A"), Framed("B")}));
+        EXPECT_EQ(read.fault.rfind(c.faultStart, 0), 0u) << read.fault;
+        if (c.cutGoesOn) {
+            EXPECT_EQ(read.cut.rfind(c.cut, 0), 0u) << read.cut;
+        } else {
+            EXPECT_EQ(read.cut, c.cut);
+        }
+    }
+    const Read mismatch = ReadDocument(cases[0].document);
+    EXPECT_NE(mismatch.fault.find("mismatch"), std::string::npos) << mismatch.fault;
+}
+
+// A text no record can hold is not read into memory to its end.
+TEST(MarcXmlFileReaderTest, ATextLongerThanAnyRecordIsAFault) {
+    const Read read = ReadDocument("<collection>\n" + Record("", "A") + "\n" +
+                                   Record("", std::string(10'000'001, 'x')) + "</collection>");
+    EXPECT_EQ(read.records, std::vector<std::string>{Framed("A")});
+    EXPECT_EQ(read.fault.rfind("line 3, column ", 0), 0u) << read.fault.substr(0, 100);
+    EXPECT_NE(read.fault.find("longer than 10000000 octets"), std::string::npos) << read.fault.substr(0, 100);
+    const std::string cutStart =
+        "<record>" + kLeader + "<datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><subfield code=\"a\">xxx";
+    EXPECT_EQ(read.cut.rfind(cutStart, 0), 0u);
+    EXPECT_LE(read.cut.size(), 10'000'200u);
+}
+
+// The parser is given a document in pieces: a document of many records reads
+// the same from a file and from memory, and each record as it reads alone.
+TEST(MarcXmlFileReaderTest, ALongDocumentReadsAsItsRecordsAlone) {
+    std::string document = "<?xml version=\"1.0\"?>\n<marc:collection xmlns:marc=\"" + std::string(kSlim) + "\">\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        // Titles of every length, some with references, so that pieces end anywhere.
+        const std::string title = std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26) + "&amp;" +
+                                  std::to_string(i) + (i % 5 == 0 ? "<!-- note -->" : "");
+        document += Record("marc", title) + "\n";
+        expected.push_back(ReadDocument("<collection>" + Record("", title) + "</collection>").records.at(0));
+    }
+    document += "</marc:collection>\n";
+    ASSERT_GT(document.size(), 300'000u);
+    const Read fromMemory = ReadDocument(document);
+    EXPECT_EQ(fromMemory.records, expected);
+    EXPECT_EQ(fromMemory.fault, "");
+
+    MarcXmlFileReader fromFile(testing_support::WriteTemp("long.xml", document));
+    std::vector<std::string> records;
+    std::string record;
+    while (fromFile.Next(record)) records.push_back(record);
+    EXPECT_EQ(records, expected);
+    EXPECT_EQ(fromFile.Fault(), "");
+}
+
+TEST(MarcXmlFileReaderTest, AFileThatCannotBeOpenedIsAFault) {
+    MarcXmlFileReader reader("/nonexistent/folder/records.xml");
+    std::string record;
+    EXPECT_FALSE(reader.Next(record));
+    EXPECT_EQ(reader.Fault(), "the document cannot be read");
 }
 
 // The reader reads the document it is given and no other file: an external
