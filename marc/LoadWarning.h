@@ -2,6 +2,7 @@
 // kind that code decides by and the words shown beside it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -48,9 +49,19 @@ enum class LoadWarningKind : unsigned char {
     return true;
 }
 
+// The offset of a warning that points at no octet of an ISO 2709 record: one about
+// the record as a whole, or about a field of a record read from MARCXML.
+inline constexpr std::size_t kNoLoadOffset = static_cast<std::size_t>(-1);
+
 struct LoadWarning {
     LoadWarningKind Kind;
-    std::string Text;  // what was done, and to which field
+    std::string Text;  // what was done, and to which field: the words shown
+    std::string Tag;   // the field's tag as read; "" for the leader or the record as a whole
+    // Where in the record as the load took it (MarcRecordIn(), its leader repaired
+    // when it was) the warning points: the first octet of the field's data; for a
+    // directory entry that addresses no data of its own, the entry itself; for the
+    // leader, the leader position concerned.
+    std::size_t Offset = kNoLoadOffset;
 };
 
 }  // namespace quillmark

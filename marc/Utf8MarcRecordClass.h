@@ -962,6 +962,9 @@ private:
     // field by `source` and `number` when it is left out or holds nothing.
     void LoadField(const std::string& tag, std::string_view text, std::string_view source, std::size_t number,
                    std::string_view directoryEntry, std::string& remembered001, int& highestKeyField);
+    // A load warning about a loaded field: its tag, and the offset of its data in
+    // the record as loaded when it came from a directory entry.
+    LoadWarning FieldLoadWarning(LoadWarningKind kind, const FieldRecord& field, std::string text) const;
     // A loaded field (indicators "" for a control field) built straight into its slot,
     // leaving what FldAdd leaves, when nothing in it asks for more than FldAdd's plain
     // steps: its subfields and its key come in order, no link to its own tag, no

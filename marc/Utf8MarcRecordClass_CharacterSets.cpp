@@ -358,15 +358,17 @@ void Utf8MarcRecordClass::TranslateRecordMarc8ToUtf8() {
         if (text.find("\x1B)E") != std::string::npos) {
             // The shorthand other readers take for ESC ) ! E, ANSEL into G1: read
             // as that, and said.
-            loadWarnings_.push_back({LoadWarningKind::AnselShorthandDesignation,
-                                     "field " + tag + ": the escape sequence ESC ) E was read as ESC ) ! E (ANSEL)"});
+            loadWarnings_.push_back(FieldLoadWarning(LoadWarningKind::AnselShorthandDesignation, f,
+                                                     "field " + tag +
+                                                         ": the escape sequence ESC ) E was read as ESC ) ! E (ANSEL)"));
         }
         bool changed = false, error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
         if (changed) {
             FldPointer(index);
             if (std::string w = DropLeadingSubfieldCodes(tag, text); !w.empty()) {
-                loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut, std::move(w)});
+                loadWarnings_.push_back(
+                    FieldLoadWarning(LoadWarningKind::LeadingDelimitersLeftOut, fields_[index], std::move(w)));
             }
             FldChange(tag, indicators, text);
             marcRecordTranslated_ = true;
@@ -392,14 +394,13 @@ void Utf8MarcRecordClass::KeepFixedFieldsAscii() {
         const std::string_view data = ControlFieldData(fields_[index]);
         const auto replaced = std::count_if(data.begin(), data.end(), replaces);
         if (replaced == 0) continue;
-        const std::string tag = fields_[index].Tag;
+        loadWarnings_.push_back(FieldLoadWarning(LoadWarningKind::FixedFieldOctetsFilled, fields_[index],
+                                                 "field " + fields_[index].Tag + ": " + std::to_string(replaced) +
+                                                     " octets outside ASCII became the fill character \"|\""));
         std::string text(data);
         std::replace_if(text.begin(), text.end(), replaces, '|');
         FldPointer(index);
         FldText(text);
-        loadWarnings_.push_back({LoadWarningKind::FixedFieldOctetsFilled,
-                                 "field " + tag + ": " + std::to_string(replaced) +
-                                     " octets outside ASCII became the fill character \"|\""});
     }
 }
 
@@ -494,7 +495,8 @@ void Utf8MarcRecordClass::ConvertAnsiRecordToUtf8() {
         std::string converted = MsoftAscii2Marc(text);
         if (converted != text) {
             if (std::string w = DropLeadingSubfieldCodes(tag, converted); !w.empty()) {
-                loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut, std::move(w)});
+                loadWarnings_.push_back(
+                    FieldLoadWarning(LoadWarningKind::LeadingDelimitersLeftOut, fields_[index], std::move(w)));
             }
             FldChange(tag, indicators, converted);
             marcRecordTranslated_ = true;
@@ -563,9 +565,9 @@ bool Utf8MarcRecordClass::DecomposeRecordAfterInput(std::vector<int>& decomposed
         bool changed = false;
         // Text that says it is UTF-8 and is not is read as Windows-1252, never in silence.
         if (const std::string stray = StrayUtf8Octets(FieldText(fields_[field.index])); !stray.empty())
-            loadWarnings_.push_back({LoadWarningKind::Windows1252Read,
-                                     "field " + fields_[field.index].Tag + ": octets that are not UTF-8 (" +
-                                         OctetsInHex(stray) + ") were read as Windows-1252"});
+            loadWarnings_.push_back(FieldLoadWarning(LoadWarningKind::Windows1252Read, fields_[field.index],
+                                                     "field " + fields_[field.index].Tag + ": octets that are not UTF-8 (" +
+                                                         OctetsInHex(stray) + ") were read as Windows-1252"));
         const std::string text = DecomposeUnicodeCharactersInString(FieldText(fields_[field.index]), changed);
         if (changed) {
             charactersDecomposed_ = true;

@@ -25,6 +25,16 @@ namespace quillmark {
 
 namespace {
 
+// Where the data of the field a directory entry addresses begins in the record:
+// the base address and the entry's start; kNoLoadOffset without a whole entry.
+std::size_t EntryDataOffset(std::string_view record, std::string_view entry) {
+    if (entry.size() < iso2709::kEntryLength) return kNoLoadOffset;
+    const long base = iso2709::BaseAddress(record);
+    const long start = iso2709::ParseDirectory(entry).front().start;
+    if (base < iso2709::kMinBaseAddress || start < 0) return kNoLoadOffset;
+    return static_cast<std::size_t>(base + start);
+}
+
 // Whether an octet of the text is above 0x7F, eight octets at a time.
 bool AnyOctetAbove7F(std::string_view text) {
     const char* at = text.data();
@@ -177,8 +187,8 @@ bool EveryOctetInAWholeEntry(const std::vector<iso2709::DirectoryEntry>& entries
 // order, so the record written could hold a 035 that loading it leaves out.  The
 // same test is made here on the fields as they will be written, in the order
 // written; each 035 it takes away is dropped with a warning.
-void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::vector<LoadWarning>& warnings,
-                                             std::string& written) {
+void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, std::string_view record,
+                                             std::vector<LoadWarning>& warnings, std::string& written) {
     bool any035 = false;
     for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = TagIs(fields[i].Tag, "035") && !fields[i].Deleted;
     if (!any035) return;
@@ -201,7 +211,8 @@ void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, s
                                    ? "field 035: its text as loaded holds nothing after its first subfield code and "
                                      "no 001 stands before it; it is dropped, as such a 035 is on load"
                                    : "field 035: its text as loaded repeats the 001; it is dropped, as such a 035 "
-                                     "is on load"});
+                                     "is on load",
+                                "035", EntryDataOffset(record, f.DirectoryEntry)});
         }
     }
 }
@@ -231,6 +242,11 @@ std::string Utf8MarcRecordClass::Directory() const { return directory_; }
 bool Utf8MarcRecordClass::IsAuthority() const { return isAuthority_; }
 int Utf8MarcRecordClass::Fld008Length() const { return fld008Length_; }
 std::string Utf8MarcRecordClass::MarcRecordFormat() const { return marcRecordFormat_; }
+
+LoadWarning Utf8MarcRecordClass::FieldLoadWarning(LoadWarningKind kind, const FieldRecord& field,
+                                                  std::string text) const {
+    return {kind, std::move(text), field.Tag, EntryDataOffset(marcRecordIn_, field.DirectoryEntry)};
+}
 
 bool Utf8MarcRecordClass::LoadLeftDataOut() const {
     return std::any_of(loadWarnings_.begin(), loadWarnings_.end(),
@@ -283,7 +299,8 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
         if (accepted.text.size() != sMarcRecord.size()) {
             loadWarnings_.push_back({LoadWarningKind::LeaderRepaired,
                                      "the leader lacked " + std::to_string(accepted.text.size() - sMarcRecord.size()) +
-                                         " characters before leader/20; blanks were put in to repair it"});
+                                         " characters before leader/20; blanks were put in to repair it",
+                                     "", 20 - (accepted.text.size() - sMarcRecord.size())});
         }
         marcRecordIn_ = std::move(accepted.text);
     }
@@ -297,7 +314,8 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
         loadWarnings_.push_back({LoadWarningKind::IndicatorCountNotTwo,
                                  "leader/10-11 (indicator count and subfield code length) are \"" +
                                      std::string(counts) + "\", not \"22\"; the fields cannot be read as MARC 21 "
-                                                          "has them"});
+                                                          "has them",
+                                 "", 10});
     }
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
     marcRecordFormat_ = SetFormatCode(leader_);
@@ -343,7 +361,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     load_->PlacesFields = false;
     if (intoAnotherSet || fieldsRewritten_ != rewritten) PlaceFieldsByTheirKeys(true);
     if (RemoveDuplicative035Fields()) {
-        DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, loadWarnings_, load_->Scratch);
+        DropThe035sALoadOfTheWrittenRecordDrops(fields_, utf8Mode_, marcRecordIn_, loadWarnings_, load_->Scratch);
     }
     CheckStoredSequence();
     // Every live field's changed mark cleared, and no current field: what a walk
@@ -371,18 +389,21 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
     } plainAsciiWhileReading{load_->DataPlainAscii};
     load_->DataPlainAscii = census.PlainAscii;
     std::string tag;
+    const auto base = static_cast<std::size_t>(iso2709::BaseAddress(marcRecordIn_));
     for (std::size_t n = 0; n < entries.size(); ++n) {
         const iso2709::DirectoryEntry& e = entries[n];
         KeepTag(e.tag, tag);
         // Named only in a warning.
         auto where = [&] { return "field " + tag + " (directory entry " + std::to_string(n + 1) + ")"; };
+        const std::size_t entryOffset = iso2709::kLeaderLength + n * iso2709::kEntryLength;
+        const auto dataOffset = [&] { return base + static_cast<std::size_t>(e.start); };
         // An entry that is skipped leaves nothing out when the entries read hold
         // every octet of the data: it addressed none of its own.
         const auto skipped = [&](const char* what) {
             loadWarnings_.push_back({EveryOctetInAWholeEntry(entries, recordData_)
                                          ? LoadWarningKind::EntryAddressesNothing
                                          : LoadWarningKind::DataOutsideEntries,
-                                     where() + what});
+                                     where() + what, tag, entryOffset});
         };
         if (e.entry.size() < iso2709::kEntryLength) {
             skipped(": the directory ends inside this entry; the field is left out");
@@ -396,7 +417,8 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             // The terminator alone: an empty field, which writing leaves out as well.
             if (e.start >= 0 && e.start < static_cast<long>(recordData_.size()) &&
                 recordData_[static_cast<std::size_t>(e.start)] == iso2709::kFieldTerminator) {
-                loadWarnings_.push_back({LoadWarningKind::FieldEmpty, where() + ": the field is empty; it is left out"});
+                loadWarnings_.push_back(
+                    {LoadWarningKind::FieldEmpty, where() + ": the field is empty; it is left out", tag, dataOffset()});
             } else {
                 skipped(": the field is empty; it is left out");
             }
@@ -406,7 +428,8 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         // record: reading it would take the next fields' bytes as its own.
         if (!iso2709::FieldInsideData(e, recordData_)) {
             loadWarnings_.push_back(
-                {LoadWarningKind::FieldPastData, where() + ": the field reaches past the end of the data; it is left out"});
+                {LoadWarningKind::FieldPastData, where() + ": the field reaches past the end of the data; it is left out",
+                 tag, entryOffset});
             continue;
         }
         std::string_view text = iso2709::FieldText(e, recordData_);
@@ -416,7 +439,8 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
             (!terminatorsEndFields && text.find(iso2709::kFieldTerminator) != std::string::npos)) {
             loadWarnings_.push_back({LoadWarningKind::FieldReadAsDirectoryGives,
                                      where() + ": its directory length or start does not match the field terminators; "
-                                               "the field is read as the directory gives it"});
+                                               "the field is read as the directory gives it",
+                                     tag, dataOffset()});
             // Terminators at the end of the text are the next field's or this one's
             // own, never data: kept, they would be taken as this field's terminator
             // when written, and the field would lose one on every load and write.
@@ -460,6 +484,9 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
                                     int& highestKeyField) {
     // Named only in a warning.
     auto where = [&] { return "field " + tag + " (" + std::string(source) + " " + std::to_string(number) + ")"; };
+    const auto warn = [&](LoadWarningKind kind, std::string text) {
+        loadWarnings_.push_back({kind, std::move(text), tag, EntryDataOffset(marcRecordIn_, directoryEntry)});
+    };
     const int before = cursor_.FldPointer;
     const int countBefore = fields_.FieldCount;
     // Fields in order are built straight into their slots; the others, and every
@@ -503,9 +530,8 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
         add({}, text);
     } else if (!TagIs(tag, "007")) {
         if (text.size() > 2 && text[0] == kSubfieldDelimiter && text[2] == kSubfieldDelimiter) {
-            loadWarnings_.push_back({LoadWarningKind::LeadingDelimitersLeftOut,
-                                     where() + ": its data began with more than one delimiter and code; "
-                                               "all of them were left out"});
+            warn(LoadWarningKind::LeadingDelimitersLeftOut,
+                 where() + ": its data began with more than one delimiter and code; all of them were left out");
         }
         add({}, text);
     } else {
@@ -514,12 +540,11 @@ void Utf8MarcRecordClass::LoadField(const std::string& tag, std::string_view tex
     }
     if (TagIs(tag, "008")) fld008Length_ = static_cast<int>(text.size());
     if (fields_.FieldCount == countBefore && !TagIs(tag, "008")) {
-        loadWarnings_.push_back({LoadWarningKind::TagRefused,
-                                 where() + ": the tag is not three digits (or the record holds too many fields); "
-                                           "the field is left out"});
+        warn(LoadWarningKind::TagRefused, where() + ": the tag is not three digits (or the record holds too many "
+                                                    "fields); the field is left out");
     } else if (fields_.FieldCount != countBefore &&
                (builtEmpty >= 0 ? builtEmpty == 1 : FieldTextIsEmpty(fields_[fields_.FieldCount - 1]))) {
-        loadWarnings_.push_back({LoadWarningKind::FieldWithoutData, where() + ": the field holds no data; it is not written"});
+        warn(LoadWarningKind::FieldWithoutData, where() + ": the field holds no data; it is not written");
     }
     if (!directoryEntry.empty() && cursor_.FldPointer != before && fields_.IsField(cursor_.FldPointer)) {
         fields_[cursor_.FldPointer].DirectoryEntry.assign(directoryEntry);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "chars/marc8/Marc8Tables.h"
 #include "chars/marc8/Utf8Octets.h"
@@ -83,12 +84,43 @@ int MarkClassOfCodePoint(char32_t cp) {
     return row != nullptr ? row->combiningClass : -1;
 }
 
+namespace {
+
+// Whether a character of two octets led by this octet may be a mark: U+03xx, a
+// Hebrew point (0xD6, 0xD7), an Arabic vowel (0xD9).
+constexpr bool MayLeadTwoOctetMark(unsigned lead) {
+    return lead == 0xCC || lead == 0xCD || lead == 0xD6 || lead == 0xD7 || lead == 0xD9;
+}
+
+// The class of each character of two octets (U+0080 to U+07FF, by code point)
+// under the leads that may lead a mark, -1 for a letter: the Hebrew and Arabic
+// letters that share those leads with the points and vowels are answered by one
+// look-up instead of a search of the tables.
+const std::array<std::int16_t, 0x800>& TwoOctetMarkClasses() {
+    static const std::array<std::int16_t, 0x800> classes = [] {
+        std::array<std::int16_t, 0x800> made{};
+        for (char32_t cp = 0; cp < made.size(); ++cp) {
+            made[cp] = static_cast<std::int16_t>(MayLeadTwoOctetMark(0xC0u | (cp >> 6)) ? MarkClassOfCodePoint(cp) : -1);
+        }
+        return made;
+    }();
+    return classes;
+}
+
+}  // namespace
+
 int MarkClassOfUtf8(std::string_view utf8) {
-    // Every such mark is U+03xx, a Hebrew point (0xD6, 0xD7), an Arabic vowel (0xD9)
-    // or U+FB1E and U+FE20-FE23 (0xEF): the letters of a text are asked no further.
+    // Every such mark is U+03xx, a Hebrew point, an Arabic vowel, or U+FB1E and
+    // U+FE20-FE23 (0xEF): the letters of a text are asked no further.
     if (utf8.size() < 2 || utf8.size() > 3) return -1;
     const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (lead != 0xCC && lead != 0xCD && lead != 0xD6 && lead != 0xD7 && lead != 0xD9 && lead != 0xEF) return -1;
+    if (MayLeadTwoOctetMark(lead)) {
+        // The character is the lead and the octet after it, as decoding reads it.
+        const auto second = static_cast<unsigned char>(utf8[1]);
+        if ((second & 0xC0u) != 0x80u) return -1;
+        return TwoOctetMarkClasses()[((lead & 0x1Fu) << 6) | (second & 0x3Fu)];
+    }
+    if (lead != 0xEF) return -1;
     return MarkClassOfCodePoint(DecodeUtf8(utf8));
 }
 

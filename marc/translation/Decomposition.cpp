@@ -63,6 +63,19 @@ inline bool Replaced(const std::bitset<0x10000>& replaced, std::string_view ch) 
     return marc8::SubstituteCharacter(ch).has_value();
 }
 
+// The characters of two octets (by code point, below U+0800) that stop the quick
+// pass: those the tables replace, and the double-width marks U+0360 and U+0361,
+// which are split into halves.
+const std::bitset<0x800>& StopsOfTwoOctets() {
+    static const std::bitset<0x800> stops = [] {
+        const std::bitset<0x10000>& replaced = ReplacedCharacters();
+        std::bitset<0x800> bits;
+        for (std::size_t cp = 0; cp < bits.size(); ++cp) bits[cp] = replaced[cp] || (cp | 1U) == 0x361;
+        return bits;
+    }();
+    return stops;
+}
+
 // Whether the eight octets at `at` are all ASCII.
 inline bool EightAscii(const char* at) {
     std::uint64_t word = 0;
@@ -89,18 +102,29 @@ bool LeavesAsItIs(const std::bitset<0x10000>& replaced, std::string_view text, s
         // few, are decoded here and answered by their bit.
         const unsigned second = end - at >= 2 ? static_cast<unsigned char>(at[1]) ^ 0x80u : 0x100u;
         if (second > 0x3F) return false;  // no continuation octet after the lead
-        std::size_t n = 2;
+        std::size_t n = 3;
         if (lead - 0xC2u <= 0xDFu - 0xC2u) {
-            const unsigned cp = ((lead & 0x1Fu) << 6) | second;
-            // The double-width marks U+0360 and U+0361 are split into halves.
-            if ((cp | 1u) == 0x361 || replaced[cp]) return false;
-        } else if ((lead & 0xF0u) == 0xE0) {
+            const std::bitset<0x800>& stops = StopsOfTwoOctets();
+            if (stops[((lead & 0x1Fu) << 6) | second]) return false;
+            if (first.empty()) first = std::string_view(at, 2);
+            at += 2;
+            // The letters of a script of two octets a character (Greek, Cyrillic,
+            // Hebrew, Arabic) follow one another: read on through them at once.
+            while (end - at >= 2) {
+                const unsigned nextLead = static_cast<unsigned char>(at[0]);
+                const unsigned nextSecond = static_cast<unsigned char>(at[1]) ^ 0x80u;
+                if (nextLead - 0xC2u > 0xDFu - 0xC2u || nextSecond > 0x3F) break;
+                if (stops[((nextLead & 0x1Fu) << 6) | nextSecond]) return false;
+                at += 2;
+            }
+            continue;
+        }
+        if ((lead & 0xF0u) == 0xE0) {
             const unsigned third = end - at >= 3 ? static_cast<unsigned char>(at[2]) ^ 0x80u : 0x100u;
             if (third > 0x3F) return false;
             const unsigned cp = ((lead & 0x0Fu) << 12) | (second << 6) | third;
             // An overlong form or a surrogate is no character the tables hold.
             if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && replaced[cp]) return false;
-            n = 3;
         } else {
             if (lead < 0xC0 || lead > 0xF7) return false;
             n = static_cast<std::size_t>(Utf8LeadLength(static_cast<unsigned char>(lead)));

@@ -136,7 +136,8 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
             if (text.empty()) {
                 loadWarnings_.push_back({LoadWarningKind::FieldEmpty, "field " + f.tag + " (MARCXML field " +
                                                                           std::to_string(n + 1) +
-                                                                          "): the field is empty; it is left out"});
+                                                                          "): the field is empty; it is left out",
+                                         f.tag});
                 continue;
             }
         } else {

@@ -1,12 +1,14 @@
-// What a load drops or changes is reported, one warning each, by its kind: fields
-// refused for their tag, entries pointing past the data, false directory lengths,
-// empty fields, a repaired leader, octets outside ASCII in the coded fields of a
-// MARC-8 record, a leader whose indicator count is not MARC 21's.
+// What a load drops or changes is reported, one warning each, by its kind, with the
+// field's tag and where in the record it stands: fields refused for their tag,
+// entries pointing past the data, false directory lengths, empty fields, a repaired
+// leader, octets outside ASCII in the coded fields of a MARC-8 record, a leader
+// whose indicator count is not MARC 21's, text changed by the change of set.
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,17 +29,26 @@ std::vector<LoadWarningKind> Kinds(const Utf8MarcRecordClass& r) {
     return kinds;
 }
 
-// The text of the one warning of a kind, or "" when there is none or more than one.
-std::string TextOf(const Utf8MarcRecordClass& r, LoadWarningKind kind) {
-    std::string found;
+// The one warning of a kind; one with no text when there is none or more than one.
+LoadWarning WarningOf(const Utf8MarcRecordClass& r, LoadWarningKind kind) {
+    LoadWarning found{kind, "", "", kNoLoadOffset};
     int count = 0;
     for (const LoadWarning& w : r.LoadWarnings()) {
         if (w.Kind == kind) {
-            found = w.Text;
+            found = w;
             ++count;
         }
     }
-    return count == 1 ? found : std::string();
+    return count == 1 ? found : LoadWarning{kind, "", "", kNoLoadOffset};
+}
+
+std::string TextOf(const Utf8MarcRecordClass& r, LoadWarningKind kind) { return WarningOf(r, kind).Text; }
+
+// The octets of the record as loaded that a warning points at, `count` of them.
+std::string_view OctetsAt(const Utf8MarcRecordClass& r, const LoadWarning& w, std::size_t count) {
+    const std::string_view record = r.MarcRecordIn();
+    if (w.Offset >= record.size()) return "(offset outside the record)";
+    return record.substr(w.Offset, count);
 }
 
 using K = LoadWarningKind;
@@ -56,9 +67,12 @@ TEST(LoadWarnings, FieldsRefusedForTheirTag) {
                                {"245", "10" + kD + "aTitle"}}));
     ASSERT_FALSE(r.MarcRecordIn().empty());
     EXPECT_EQ(Kinds(r), (std::vector<K>{K::TagRefused, K::TagRefused}));
-    // The words name the field.
-    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field CAT ")) << r.LoadWarnings()[0].Text;
-    EXPECT_TRUE(r.LoadWarnings()[1].Text.starts_with("field LKR ")) << r.LoadWarnings()[1].Text;
+    EXPECT_EQ(r.LoadWarnings()[0].Tag, "CAT");
+    EXPECT_EQ(OctetsAt(r, r.LoadWarnings()[0], 5), "  " + kD + "aC");
+    EXPECT_EQ(r.LoadWarnings()[1].Tag, "LKR");
+    EXPECT_EQ(OctetsAt(r, r.LoadWarnings()[1], 5), "  " + kD + "aS");
+    // The words shown name the field.
+    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field CAT (directory entry 2): ")) << r.LoadWarnings()[0].Text;
     EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
@@ -76,8 +90,14 @@ TEST(LoadWarnings, DirectoryThatDoesNotMatchTheData) {
     r.MarcRecordIn(rec);
     ASSERT_FALSE(r.MarcRecordIn().empty());
     EXPECT_EQ(Kinds(r), (std::vector<K>{K::FieldReadAsDirectoryGives, K::FieldPastData}));
-    EXPECT_TRUE(TextOf(r, K::FieldReadAsDirectoryGives).starts_with("field 245 "));
-    EXPECT_TRUE(TextOf(r, K::FieldPastData).starts_with("field 500 "));
+    // The field read as its entry gives it is pointed at in the data; the one
+    // reaching past the data, at its entry.
+    const LoadWarning cut = WarningOf(r, K::FieldReadAsDirectoryGives);
+    EXPECT_EQ(cut.Tag, "245");
+    EXPECT_EQ(OctetsAt(r, cut, 5), "10" + kD + "aT");
+    const LoadWarning past = WarningOf(r, K::FieldPastData);
+    EXPECT_EQ(past.Tag, "500");
+    EXPECT_EQ(past.Offset, entry500);
     EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
@@ -88,8 +108,12 @@ TEST(LoadWarnings, EmptyFieldsAndFieldsWithoutData) {
     r.MarcRecordIn(MakeRecord({{"001", "1"}, {"006", ""}, {"245", "10" + kD + "aTitle"}, {"246", "  "}}));
     ASSERT_FALSE(r.MarcRecordIn().empty());
     EXPECT_EQ(Kinds(r), (std::vector<K>{K::FieldEmpty, K::FieldWithoutData}));
-    EXPECT_TRUE(TextOf(r, K::FieldEmpty).starts_with("field 006 "));
-    EXPECT_TRUE(TextOf(r, K::FieldWithoutData).starts_with("field 246 "));
+    const LoadWarning empty = WarningOf(r, K::FieldEmpty);
+    EXPECT_EQ(empty.Tag, "006");
+    EXPECT_EQ(OctetsAt(r, empty, 2), "\x1E" "1");  // its terminator, then the 245's data
+    const LoadWarning indicatorsAlone = WarningOf(r, K::FieldWithoutData);
+    EXPECT_EQ(indicatorsAlone.Tag, "246");
+    EXPECT_EQ(OctetsAt(r, indicatorsAlone, 4), "  \x1E\x1D");
     EXPECT_FALSE(LeavesDataOut(K::FieldEmpty));
     EXPECT_TRUE(r.LoadLeftDataOut());
 
@@ -121,6 +145,7 @@ TEST(LoadWarnings, DirectoryFragmentLosesDataOnlyWhenDataStandsOutsideTheEntries
             damaged.insert(base - 1, "24");
         }
         const std::size_t newBase = base + (c.dropLastEntry ? 2 - 12 : 2);
+        const std::size_t fragment = base - 1 - (c.dropLastEntry ? 12 : 0);
         damaged.replace(12, 5, std::string(5 - std::to_string(newBase).size(), '0') + std::to_string(newBase));
         damaged.replace(0, 5, std::string(5 - std::to_string(damaged.size()).size(), '0') +
                                   std::to_string(damaged.size()));
@@ -128,6 +153,8 @@ TEST(LoadWarnings, DirectoryFragmentLosesDataOnlyWhenDataStandsOutsideTheEntries
         r.MarcRecordIn(damaged);
         ASSERT_FALSE(r.MarcRecordIn().empty()) << r.IsMarcErrorText();
         EXPECT_EQ(Kinds(r), std::vector<K>{c.kind});
+        EXPECT_EQ(r.LoadWarnings()[0].Offset, fragment);
+        EXPECT_EQ(r.LoadWarnings()[0].Tag, "24");
         EXPECT_EQ(r.LoadLeftDataOut(), LeavesDataOut(c.kind));
     }
     EXPECT_FALSE(LeavesDataOut(K::EntryAddressesNothing));
@@ -156,10 +183,12 @@ TEST(LoadWarnings, IndicatorCountAndSubfieldCodeLengthOtherThanTwo) {
         r.MarcRecordIn(MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}}, leader));
         ASSERT_FALSE(r.MarcRecordIn().empty());
         EXPECT_EQ(r.LoadLeftDataOut(), c.refused);
-        const std::string text = TextOf(r, K::IndicatorCountNotTwo);
-        EXPECT_EQ(text.empty(), !c.refused);
+        const LoadWarning w = WarningOf(r, K::IndicatorCountNotTwo);
+        EXPECT_EQ(w.Text.empty(), !c.refused);
         if (c.refused) {
-            EXPECT_NE(text.find("leader/10-11"), std::string::npos) << text;
+            EXPECT_NE(w.Text.find("leader/10-11"), std::string::npos) << w.Text;
+            EXPECT_EQ(w.Tag, "");
+            EXPECT_EQ(OctetsAt(r, w, 2), c.counts);
         }
     }
 }
@@ -171,6 +200,9 @@ TEST(LoadWarnings, RepairedLeader) {
     r.MarcRecordIn(rec);
     ASSERT_FALSE(r.MarcRecordIn().empty());
     EXPECT_EQ(Kinds(r), std::vector<K>{K::LeaderRepaired});
+    // Pointed at the blanks put in, before the "4500" that ends the leader.
+    EXPECT_EQ(r.LoadWarnings()[0].Offset, 18u);
+    EXPECT_EQ(OctetsAt(r, r.LoadWarnings()[0], 6), "  4500");
     EXPECT_FALSE(r.LoadLeftDataOut());
 }
 
@@ -200,8 +232,10 @@ TEST(LoadWarnings, CodedFieldsOfAMarc8RecordStayAscii) {
     EXPECT_EQ(r.FldText(), kD + "aCafe\xCC\x81");
     EXPECT_EQ(Kinds(r), (std::vector<K>{K::FixedFieldOctetsFilled, K::FixedFieldOctetsFilled}));
     EXPECT_TRUE(TextOf(r, K::FixedFieldOctetsFilled).empty());  // two of them
-    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field 005"));
-    EXPECT_TRUE(r.LoadWarnings()[1].Text.starts_with("field 008"));
+    EXPECT_EQ(r.LoadWarnings()[0].Tag, "005");
+    EXPECT_EQ(OctetsAt(r, r.LoadWarnings()[0], 9), "20200101\xE2");
+    EXPECT_EQ(r.LoadWarnings()[1].Tag, "008");
+    EXPECT_EQ(OctetsAt(r, r.LoadWarnings()[1], 7), "200101s");
     EXPECT_FALSE(r.LoadLeftDataOut());
 }
 
@@ -259,15 +293,40 @@ TEST(LoadWarnings, TerminatorsOutOfPlaceAreFoundWhereverTheyStand) {
                 expected = end >= data.size() || data[end] != '\x1E' ||
                            iso2709::FieldText(e, data).find('\x1E') != std::string_view::npos;
             }
-            const std::string what = "(directory entry " + std::to_string(n + 1) + ")";
             bool found = false;
             for (const LoadWarning& w : r.LoadWarnings())
-                found = found || (w.Kind == K::FieldReadAsDirectoryGives && w.Text.find(what) != std::string::npos);
+                found = found || (w.Kind == K::FieldReadAsDirectoryGives && w.Tag == e.tag &&
+                                  w.Offset == base + static_cast<std::size_t>(e.start));
             ASSERT_EQ(found, expected) << "round " << round << " entry " << n + 1;
             reported += found ? 1 : 0;
         }
     }
     EXPECT_GT(reported, 100);
+}
+
+// Warnings made once the fields are built, as the record changes set, name the
+// field and point at its data as read.
+TEST(LoadWarnings, WarningsOfTheChangeOfSetPointAtTheField) {
+    const struct {
+        const char* why;
+        std::string_view leader;
+        std::string text500;  // the 500's data as read, indicators first
+        K kind;
+    } cases[] = {
+        {"the ANSEL shorthand escape", testing_support::kMarc8Leader, "  " + kD + "a\x1B)E\xE2" "a", K::AnselShorthandDesignation},
+        {"octets of a UTF-8 record that are not UTF-8", testing_support::kUtf8Leader, "  " + kD + "aCaf\xE9", K::Windows1252Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Utf8MarcRecordClass r;
+        r.MarcRecordIn(MakeRecord({{"001", "1"}, {"245", "10" + kD + "aTitle"}, {"500", c.text500}}, c.leader));
+        ASSERT_FALSE(r.MarcRecordIn().empty());
+        const LoadWarning w = WarningOf(r, c.kind);
+        ASSERT_FALSE(w.Text.empty());
+        EXPECT_EQ(w.Tag, "500");
+        EXPECT_EQ(OctetsAt(r, w, c.text500.size() + 1), c.text500 + "\x1E");
+        EXPECT_TRUE(w.Text.starts_with("field 500: ")) << w.Text;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/LoadWriteStability.h"
@@ -400,7 +401,12 @@ TEST(LoadWriteStability, A035ThatRepeatsThe001AsLoadedIsDroppedAtTheFirstLoad) {
         r.MarcRecordIn(record);
         EXPECT_EQ(r.FldFindFirst("035"), !c.dropped);
         bool warned = false;
-        for (const LoadWarning& w : r.LoadWarnings()) warned = warned || w.Kind == LoadWarningKind::Duplicate035Dropped;
+        for (const LoadWarning& w : r.LoadWarnings()) {
+            if (w.Kind != LoadWarningKind::Duplicate035Dropped) continue;
+            warned = true;
+            EXPECT_EQ(w.Tag, "035");
+            EXPECT_EQ(std::string_view(record).substr(w.Offset, c.f035.size() + 1), c.f035 + "\x1E");
+        }
         EXPECT_EQ(warned, c.dropped);
         const std::string written = r.MarcRecordOut();
         std::vector<std::string> tags;

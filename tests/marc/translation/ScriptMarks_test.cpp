@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "marc/Utf8MarcRecordClass.h"
+#include "marc/translation/CombiningMarks.h"
 #include "support/MarcBytes.h"
 
 namespace quillmark {
@@ -105,6 +106,31 @@ std::string LoadedInUtf8(const std::string& marc8Field, std::vector<LoadWarning>
     if (warnings != nullptr) *warnings = record.LoadWarnings();
     record.FldFindFirst("500");
     return record.FldText();
+}
+
+// Every character of two and three octets is asked as its code point: the marks of
+// U+03xx, the Hebrew points, the Arabic vowels and U+FB1E, U+FE20-FE23 have their
+// class, the letters beside them none; octets that are no character have none.
+TEST(ScriptMarksTest, TheClassOfAMarkIsThatOfItsCodePoint) {
+    int marks = 0;
+    for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string utf8 = translation::CodePointToUtf8(cp);
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        const bool asked = utf8.size() == 2 ? lead == 0xCC || lead == 0xCD || lead == 0xD6 || lead == 0xD7 || lead == 0xD9
+                                            : lead == 0xEF;
+        const int expected = asked ? translation::MarkClassOfCodePoint(cp) : -1;
+        ASSERT_EQ(translation::MarkClassOfUtf8(utf8), expected) << "U+" << std::hex << static_cast<unsigned>(cp);
+        marks += expected >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(marks, 50);
+    EXPECT_GE(translation::MarkClassOfUtf8("\xD6\xB0"), 0);   // sheva
+    EXPECT_GE(translation::MarkClassOfUtf8("\xD9\x8E"), 0);   // fatha
+    EXPECT_EQ(translation::MarkClassOfUtf8("\xD7\x90"), -1);  // alef
+    EXPECT_EQ(translation::MarkClassOfUtf8("\xD8\xA7"), -1);  // Arabic alef
+    for (const std::string damaged : {"\xCC", "\xCC\x41", "\xD9\xC0", "\xEF\xB8", "\xEF\xB8\x41"}) {
+        EXPECT_EQ(translation::MarkClassOfUtf8(damaged), -1) << testing::PrintToString(damaged);
+    }
 }
 
 TEST(ScriptMarksTest, TheShorthandEscapeIsReadWithAWarning) {

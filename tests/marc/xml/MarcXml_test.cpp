@@ -375,7 +375,8 @@ TEST(MarcXmlTest, FieldsArePlacedAsTheLoadPlacesThem) {
                                                    "500    $aNote."}));
     ASSERT_EQ(r.LoadWarnings().size(), 1u);
     EXPECT_EQ(r.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
-    EXPECT_TRUE(r.LoadWarnings()[0].Text.starts_with("field 2 4 ")) << r.LoadWarnings()[0].Text;
+    EXPECT_EQ(r.LoadWarnings()[0].Tag, "2 4");
+    EXPECT_EQ(r.LoadWarnings()[0].Offset, kNoLoadOffset);  // no ISO 2709 octets to point at
     EXPECT_TRUE(r.LoadLeftDataOut());
 }
 
@@ -396,9 +397,10 @@ TEST(MarcXmlTest, RealRecordWithARefusedTagReadsAsItLoads) {
     read.XmlRecordIn(yaz.output);
     ASSERT_EQ(read.LoadWarnings().size(), 1u);
     EXPECT_EQ(read.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
-    EXPECT_TRUE(read.LoadWarnings()[0].Text.starts_with("field 2 4 "));
+    EXPECT_EQ(read.LoadWarnings()[0].Tag, "2 4");
     ASSERT_EQ(loaded.LoadWarnings().size(), 1u);
     EXPECT_EQ(loaded.LoadWarnings()[0].Kind, LoadWarningKind::TagRefused);
+    EXPECT_EQ(loaded.LoadWarnings()[0].Tag, "2 4");
 }
 
 // Control fields are written before the data fields whatever the order of the
