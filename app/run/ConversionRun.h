@@ -277,6 +277,7 @@ private:
                                std::string& lccn);
     // ----- the record loop -----
     class MarcFileSource;
+    class IdListSource;
     class AuthorityIdSource;
     class BibliographicIdSource;
     // Every entry of the source counted as read and accounted for; each record

@@ -128,15 +128,13 @@ void ConversionRun::WriteIdProgress(const std::string& id) {
     WriteIniString(in_.DetailsFile, values_.DetailsSectionName, key, id);
 }
 
-// A file of authority record IDs: one ID a line, before any TAB; each record read
-// from Voyager by its ID.
-class ConversionRun::AuthorityIdSource final : public run::RecordSource {
+// A file of record IDs, one a line, each record then read from Voyager by its ID:
+// the lines and the reading of the ID the two lists share.
+class ConversionRun::IdListSource : public run::RecordSource {
 public:
-    explicit AuthorityIdSource(ConversionRun& run) : run_(run) {}
-    bool Open() {
-        run_.voyager_.IdLoopOwnsReadLabels = true;
-        return run_.OpenIdFile(run_.values_.AuthorityIdFilePath, in_, true);
-    }
+    // An authority list's line holds its ID before any TAB; a bibliographic list's
+    // whole line is the ID.
+    IdListSource(ConversionRun& run, run::RecordKind kind) : run_(run), kind_(kind) {}
 
     bool Next(run::SourcedRecord& entry) override {
         ConversionRun& r = run_;
@@ -145,36 +143,65 @@ public:
         do {
             r.YieldToWindows();
             if (r.flags_.RunCancelled || !ReadLine(in_, line)) return false;
-            id = line.substr(0, line.find('\t'));
+            id = kind_ == run::RecordKind::Authority ? line.substr(0, line.find('\t')) : line;
         } while (id.empty());
         entry = {};
-        entry.Kind = run::RecordKind::Authority;
+        entry.Kind = kind_;
         entry.Id = id;
         r.values_.LastIdRead = id;
         return true;
     }
 
-    void Fetch(run::SourcedRecord& entry) override {
+protected:
+    // Reads the record the entry's ID names with `read`, which gives its text; a
+    // record the reader could not read whole is refused (and never handled), and
+    // Voyager out of reach ends the run.  False when the record was not read.
+    template <typename Read>
+    bool ReadById(run::SourcedRecord& entry, Read read) {
         ConversionRun& r = run_;
         const std::string& id = entry.Id;
         r.voyager_.IdInHand = id;
         r.voyager_.InHandRead = r.voyager_.InHandUpdated = false;
         try {
-            ReriRevazoDuvov7& reader = r.Reader();
-            r.ReadFromVoyager([&] { reader.RetrieveAuthRecord(id); });
-            entry.Text = reader.AuthRecord();
+            entry.Text = read(r.Reader());
             r.voyager_.InHandRead = true;
+            return true;
         } catch (const std::exception& e) {
-            // Voyager out of reach ends the run; the record is not read.
             if (IsVoyagerUnavailable(e)) throw;
-            // A record the reader could not read whole is never handled.
             r.NoteIdNotRead(id);
             r.voyager_.IdInHand.clear();
             entry.Fate = run::EntryFate::Refused;
-            entry.Text = "Authority record ID " + id;
+            entry.Text = (kind_ == run::RecordKind::Authority ? "Authority record ID " : "Bibliographic record ID ") + id;
             entry.Refusal = e.what();
-            return;
+            return false;
         }
+    }
+
+    ConversionRun& run_;
+    std::ifstream in_;
+
+private:
+    run::RecordKind kind_;
+};
+
+// A file of authority record IDs: one ID a line, before any TAB; each record read
+// from Voyager by its ID.
+class ConversionRun::AuthorityIdSource final : public IdListSource {
+public:
+    explicit AuthorityIdSource(ConversionRun& run) : IdListSource(run, run::RecordKind::Authority) {}
+    bool Open() {
+        run_.voyager_.IdLoopOwnsReadLabels = true;
+        return run_.OpenIdFile(run_.values_.AuthorityIdFilePath, in_, true);
+    }
+
+    void Fetch(run::SourcedRecord& entry) override {
+        ConversionRun& r = run_;
+        const std::string& id = entry.Id;
+        const bool read = ReadById(entry, [&](ReriRevazoDuvov7& reader) {
+            r.ReadFromVoyager([&] { reader.RetrieveAuthRecord(id); });
+            return reader.AuthRecord();
+        });
+        if (!read) return;
         if (entry.Text.empty()) {
             entry.Fate = run::EntryFate::NotFound;
             return;
@@ -194,17 +221,13 @@ public:
         }
         r.voyager_.IdInHand.clear();
     }
-
-private:
-    ConversionRun& run_;
-    std::ifstream in_;
 };
 
 // A file of bibliographic record IDs: the whole line is the ID; each record read
 // from Voyager by its ID with its owning library.
-class ConversionRun::BibliographicIdSource final : public run::RecordSource {
+class ConversionRun::BibliographicIdSource final : public IdListSource {
 public:
-    explicit BibliographicIdSource(ConversionRun& run) : run_(run) {}
+    explicit BibliographicIdSource(ConversionRun& run) : IdListSource(run, run::RecordKind::Bibliographic) {}
     bool Open() {
         ConversionRun& r = run_;
         if (r.in_.Settings.TNP == "RADUR.") skipMarker_ = "\x1E  \x1F" "a(SFX)";
@@ -220,20 +243,6 @@ public:
         return true;
     }
 
-    bool Next(run::SourcedRecord& entry) override {
-        ConversionRun& r = run_;
-        std::string id;
-        do {
-            r.YieldToWindows();
-            if (r.flags_.RunCancelled || !ReadLine(in_, id)) return false;
-        } while (id.empty());
-        entry = {};
-        entry.Kind = run::RecordKind::Bibliographic;
-        entry.Id = id;
-        r.values_.LastIdRead = id;
-        return true;
-    }
-
     void Fetch(run::SourcedRecord& entry) override {
         ConversionRun& r = run_;
         const std::string& id = entry.Id;
@@ -245,25 +254,14 @@ public:
             r.rda_.BibRemove245SubfieldH(false);
             r.rda_.BibRecastOnline300a(false);
         }
-        r.voyager_.IdInHand = id;
-        r.voyager_.InHandRead = r.voyager_.InHandUpdated = false;
-        try {
-            ReriRevazoDuvov7& reader = r.Reader();
+        const bool read = ReadById(entry, [&](ReriRevazoDuvov7& reader) {
             r.ReadFromVoyager([&] {
                 reader.RetrieveBibRecord(id);
                 entry.OwningLibrary = reader.BibOwningLibraryNumber();
             });
-            entry.Text = reader.BibRecord();
-            r.voyager_.InHandRead = true;
-        } catch (const std::exception& e) {
-            if (IsVoyagerUnavailable(e)) throw;
-            r.NoteIdNotRead(id);
-            r.voyager_.IdInHand.clear();
-            entry.Fate = run::EntryFate::Refused;
-            entry.Text = "Bibliographic record ID " + id;
-            entry.Refusal = e.what();
-            return;
-        }
+            return reader.BibRecord();
+        });
+        if (!read) return;
         if (!skipMarker_.empty() && entry.Text.find(skipMarker_) != std::string::npos) {
             entry.Fate = run::EntryFate::PassedOver;
         } else if (entry.Text.empty()) {
@@ -295,8 +293,6 @@ public:
     }
 
 private:
-    ConversionRun& run_;
-    std::ifstream in_;
     // With the table-name prefix "RADUR.", a record with a field of blank
     // indicators whose first subfield is $a beginning "(SFX)" is left alone.
     std::string skipMarker_;
