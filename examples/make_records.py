@@ -16,7 +16,7 @@ from make_fixtures import record  # noqa: E402  (the one ISO 2709 writer of the 
 RECORDS = [
     record("00000nam a2200000 a 4500", [
         ("001", "ex000001"),
-        ("008", "980115s1998    ilua   bm    000 0 eng d"),
+        ("008", "980115s1998    ilua     bm   000 0 eng d"),
         ("040", "  $aICU$beng$cICU"),
         ("100", "1 $aHalloran, Margaret."),
         ("245", "10$aRiver trade on the upper Mississippi, 1820-1860 /$cby Margaret Halloran."),
