@@ -296,6 +296,12 @@ public:
     // Whether a warning of the last load says that it left data out (or could not
     // read the fields as MARC 21 has them): written, the record would lose it.
     [[nodiscard]] bool LoadLeftDataOut() const;
+    // The record, built outside a load (from MARCXML) and just written as `written`,
+    // taken as loaded from that text without loading it: true when a load of the
+    // text gives this very record, which then holds what that load leaves (the
+    // text, its directory, no load warning, no field marked changed, no current
+    // field).  False when only a load gives it: the text is then to be loaded.
+    [[nodiscard]] bool TakeWrittenAsLoaded(const std::string& written);
     bool IsMarc(const std::string& sSuspect);
     std::string IsMarcErrorText() const;
     std::string Directory() const;

@@ -13,6 +13,25 @@
 
 namespace quillmark {
 
+namespace {
+
+// The record built from MARCXML in `work`, and written as `written`, taken as
+// loaded from that text where a load of it gives the same record; false when it
+// is to be loaded.  A record whose building gave `work` order tables of its own
+// (a format whose table the run's settings leave empty) shares the run's again
+// first, as a load never gives it tables of its own.
+bool TakenAsLoaded(Utf8MarcRecordClass& work, const std::shared_ptr<const RecordSettings>& settings,
+                   const std::string& written) {
+    if (work.Settings() != settings) {
+        work.MarcRecordIn(std::string());
+        work.UseSettings(settings);
+        return false;
+    }
+    return work.TakeWrittenAsLoaded(written);
+}
+
+}  // namespace
+
 void ConversionRun::ReadRecords(run::RecordSource& source) {
     run::SourcedRecord entry;
     while (source.Next(entry)) {
@@ -114,13 +133,13 @@ void ConversionRun::PassFileRecord(run::SourcedRecord& entry, run::RecordKind& k
     using run::RecordKind;
     const std::string& read = entry.Text;
     const xml::MarcXmlRecord* xmlRecord = entry.Xml;
-    // What a MARCXML record's read warned of, before its load as ISO 2709.
+    // What a MARCXML record's read warned of, before the load's own warnings.
     std::vector<LoadWarning> warnings;
     if (xmlRecord != nullptr) {
-        // A MARCXML record element is read into an ISO 2709 record (UTF-8)
+        // A MARCXML record element is built straight into the work record (UTF-8)
         // before any pass sees it; written raw it would corrupt a MARC file.
-        compareRecord_.XmlRecordIn(*xmlRecord);
-        if (compareRecord_.Leader().empty()) {
+        workRecord_.XmlRecordIn(*xmlRecord);
+        if (workRecord_.Leader().empty()) {
             WriteConversionError(RecordKind::Bibliographic, read,
                                  "This MARCXML record element has no leader, so it cannot be read as a "
                                  "MARC record. The record was not handled.");
@@ -128,10 +147,10 @@ void ConversionRun::PassFileRecord(run::SourcedRecord& entry, run::RecordKind& k
         }
         // A field its read left out would be missing from the record written,
         // as from the ISO 2709 load.
-        kind = run::KindByLeader(compareRecord_.Leader());
-        if (RefusedAsLoadedIncompletely(kind, read, compareRecord_)) return;
-        warnings = compareRecord_.LoadWarnings();
-        record = compareRecord_.MarcRecordOut();
+        kind = run::KindByLeader(workRecord_.Leader());
+        if (RefusedAsLoadedIncompletely(kind, read, workRecord_)) return;
+        warnings = workRecord_.LoadWarnings();
+        record = workRecord_.MarcRecordOut();
     }
     // MARC-8 text under a leader/09 that says UTF-8 would be read as
     // Windows-1252 into other letters: the record goes to the error file as read.
@@ -143,8 +162,12 @@ void ConversionRun::PassFileRecord(run::SourcedRecord& entry, run::RecordKind& k
         return;
     }
     // The load checks the record and repairs a leader that lost characters;
-    // what it drops or repairs is noted with the record's number and 001.
-    workRecord_.MarcRecordIn(record);
+    // what it drops or repairs is noted with the record's number and 001.  A
+    // record built from MARCXML is that load's record already, with the text
+    // written of it as its text, unless the load would change it (a field put
+    // in another place, a character decomposed, a 035 left out, U+02BE read
+    // as U+02BC): such a record is loaded from the text written.
+    if (xmlRecord == nullptr || !TakenAsLoaded(workRecord_, settings_, record)) workRecord_.MarcRecordIn(record);
     if (workRecord_.MarcRecordIn().empty()) {
         kind = run::KindByLeader(record);
         WriteConversionError(kind, record,
