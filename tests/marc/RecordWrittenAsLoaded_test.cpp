@@ -102,6 +102,68 @@ void Configure(Utf8MarcRecordClass& r, const std::shared_ptr<const RecordSetting
     r.CharacterSetOut("U");
 }
 
+// A small record of MARCXML, its leader and fields given.
+std::string Document(const std::string& leader, const std::string& fields) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><record xmlns=\"http://www.loc.gov/MARC21/slim\"><leader>" +
+           leader + "</leader>" + fields + "</record>";
+}
+
+TEST(RecordWrittenAsLoadedTest, OnlyARecordTheLoadWouldLeaveAsItIsIsTakenAsLoaded) {
+    const std::string leader = "00000nam a2200000 a 4500";
+    const std::string c001 = "<controlfield tag=\"001\">ocm1</controlfield>";
+    const std::string c005 = "<controlfield tag=\"005\">20200101000000.0</controlfield>";
+    const std::string c008 = "<controlfield tag=\"008\">200101s2020    xxu           000 0 eng d</controlfield>";
+    auto field = [](const std::string& tag, const std::string& subfields) {
+        return "<datafield tag=\"" + tag + "\" ind1=\"1\" ind2=\"0\">" + subfields + "</datafield>";
+    };
+    auto sf = [](char code, const std::string& text) {
+        return std::string("<subfield code=\"") + code + "\">" + text + "</subfield>";
+    };
+    const std::string title = field("245", sf('a', "Title."));
+    struct Case {
+        const char* name;
+        std::string leader;
+        std::string fields;
+        bool taken;
+        std::string folder;  // the configuration folder; none when empty
+    };
+    const std::string mixed = QUILLMARK_SOURCE_DIR "/tests/data/cfg/mixed/";
+    const Case cases[] = {
+        {"in order", leader, c001 + c005 + c008 + title, true, {}},
+        // Placed by the order rules while built: the slots are put in list order.
+        {"fields and subfields out of order", leader,
+         c001 + c005 + c008 + field("650", sf('a', "Jazz.")) + title + field("040", sf('d', "DLC") + sf('a', "DLC")),
+         true, {}},
+        // The 005 and 008 a built record is given when the text has none.
+        {"no 005 or 008", leader, c001 + title, true, {}},
+        {"letters of other scripts", leader,
+         c001 + c005 + c008 + field("245", sf('a', "\xD0\x9C\xD0\xB8\xD1\x80 \xE4\xB8\xAD\xE6\x96\x87")), true, {}},
+        // U+02BE is read as U+02BC by the load.
+        {"a right half ring", leader, c001 + c005 + c008 + field("245", sf('a', "\xCA\xBE Ali")), false, {}},
+        // Built before the 001 it repeats and placed after it by the cataloguing
+        // client's order: the load of the record written leaves it out.
+        {"a 035 that repeats the 001 before it", leader, field("035", sf('a', "ocm1")) + c001 + c005 + c008 + title,
+         false, mixed},
+        {"indicator count not 2", "00000nam a0000000 a 4500", c001 + c005 + c008 + title, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<const RecordSettings> settings = RunSettings(c.folder, true);
+        Utf8MarcRecordClass built;
+        Configure(built, settings);
+        built.XmlRecordIn(Document(c.leader, c.fields));
+        ASSERT_FALSE(built.Leader().empty());
+        const std::string written = built.MarcRecordOut();
+        const bool taken = built.TakeWrittenAsLoaded(written);
+        EXPECT_EQ(taken, c.taken);
+        if (!taken) continue;
+        Utf8MarcRecordClass fromText;
+        Configure(fromText, settings);
+        fromText.MarcRecordIn(written);
+        EXPECT_EQ(Described(built), Described(fromText));
+    }
+}
+
 TEST(RecordWrittenAsLoadedTest, RecordBuiltFromMarcXmlIsTheLoadOfItsWrittenText) {
     const std::vector<XmlInput> inputs = Inputs();
     ASSERT_FALSE(inputs.empty());
