@@ -352,6 +352,9 @@ constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCD
 // piece completes wait for their turn, so memory holds about one piece.
 constexpr std::size_t kPiece = 64 * 1024;
 
+// The most records kept for their storage once handed on.
+constexpr std::size_t kMostSpares = 32;
+
 // The longest text of one element that is read, as the parser's own tree would
 // take it.
 constexpr std::size_t kLongestText = 10'000'000;
@@ -507,8 +510,10 @@ struct MarcXmlFileReader::State {
     int RecordDepth = 0;
     std::string Text;
     MarcXmlRecord Record;
-    // Records handed on before, whose storage the records to come take.
+    // Records handed on before, whose storage the records to come take; and the
+    // most records that waited to be handed on at once.
     std::vector<MarcXmlRecord> Spares;
+    std::size_t MostWaiting = 0;
     // The element whose text is taken (leader, control field, subfield), by depth,
     // with its end tag, what it becomes and where its text goes as the element's
     // text holds it: straight into the record's leader, field or subfield, or
@@ -844,6 +849,7 @@ void MarcXmlFileReader::State::End() {
     } else if (depth == RecordDepth) {
         InRecord = false;
         std::pair<std::string, MarcXmlRecord>& done = Ready.emplace_back();
+        MostWaiting = std::max(MostWaiting, Ready.size());
         if (WantText) {
             done.first = std::move(Text);
             done.first += "</record>";
@@ -922,10 +928,11 @@ bool MarcXmlFileReader::Next(MarcXmlRecord& record, std::string* text) {
     }
     if (s.Ready.empty()) return false;
     if (text != nullptr) *text = std::move(s.Ready.front().first);
-    // The caller's record before is kept, for the storage of a record to come:
-    // as many as wait to be handed on at most.
+    // The caller's record before is kept, for the storage of a record to come: as
+    // many as a piece of the document completed at most, so that the records of
+    // the next piece take storage already made, and never more than a few dozen.
     std::swap(record, s.Ready.front().second);
-    if (s.Spares.size() < s.Ready.size()) s.Spares.push_back(std::move(s.Ready.front().second));
+    if (s.Spares.size() < std::min(s.MostWaiting, kMostSpares)) s.Spares.push_back(std::move(s.Ready.front().second));
     s.Ready.pop_front();
     return true;
 }
