@@ -514,10 +514,33 @@ struct MarcXmlFileReader::State {
     // most records that waited to be handed on at once.
     std::vector<MarcXmlRecord> Spares;
     std::size_t MostWaiting = 0;
+    // Fields and subfields a record had beyond those it holds, kept for their
+    // storage: a record takes them before it makes new ones.
+    std::vector<MarcXmlField> SpareFields;
+    std::vector<MarcXmlSubfield> SpareSubfields;
+
+    // The elements of a list after its first `kept`, moved to the spares.
+    template <class T>
+    static void Spare(std::vector<T>& list, std::size_t kept, std::vector<T>& spares) {
+        while (list.size() > kept) {
+            spares.push_back(std::move(list.back()));
+            list.pop_back();
+        }
+    }
+    // One more element at the end of a list: a spare when there is one.
+    template <class T>
+    static void TakeSpare(std::vector<T>& list, std::vector<T>& spares) {
+        if (spares.empty()) {
+            list.emplace_back();
+            return;
+        }
+        list.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
     // The element whose text is taken (leader, control field, subfield), by depth,
     // with its end tag, what it becomes and where its text goes as the element's
     // text holds it: straight into the record's leader, field or subfield, or
-    // into Passed over for an element that is not kept; and whether a data
+    // into PassedOver for an element that is not kept; and whether a data
     // field is open.
     enum class Taking { Ignored, Leader, Control, Subfield };
     int CaptureDepth = -1;
@@ -541,7 +564,7 @@ struct MarcXmlFileReader::State {
 
     // The field after those read, cleared but for its storage.
     MarcXmlField& NextField(bool control) {
-        if (FieldsUsed == Record.fields.size()) Record.fields.emplace_back();
+        if (FieldsUsed == Record.fields.size()) TakeSpare(Record.fields, SpareFields);
         MarcXmlField& f = Record.fields[FieldsUsed];
         f.control = control;
         f.tag.clear();
@@ -732,7 +755,7 @@ void MarcXmlFileReader::State::EndCapture() {
             if (Record.leader.size() > 24) Record.leader.resize(24);
             break;
         case Taking::Control:
-            Record.fields[FieldsUsed++].subfields.clear();
+            Spare(Record.fields[FieldsUsed++].subfields, 0, SpareSubfields);
             break;
         case Taking::Subfield:
             Record.fields[FieldsUsed].subfields[SubfieldsUsed++].plainAscii = CapturedPlain;
@@ -797,7 +820,7 @@ void MarcXmlFileReader::State::Start(const xmlChar* name, const xmlChar* ns, con
         Captured = &PassedOver;
         if (valid) {
             std::vector<MarcXmlSubfield>& subfields = Record.fields[FieldsUsed].subfields;
-            if (SubfieldsUsed == subfields.size()) subfields.emplace_back();
+            if (SubfieldsUsed == subfields.size()) TakeSpare(subfields, SpareSubfields);
             MarcXmlSubfield& sf = subfields[SubfieldsUsed];
             sf.code = *code;
             Captured = &sf.text;
@@ -842,7 +865,7 @@ void MarcXmlFileReader::State::End() {
         if (WantText) Text += "</datafield>";
         // A data field without subfields is no field.
         if (DataFieldValid && SubfieldsUsed > 0) {
-            Record.fields[FieldsUsed].subfields.resize(SubfieldsUsed);
+            Spare(Record.fields[FieldsUsed].subfields, SubfieldsUsed, SpareSubfields);
             ++FieldsUsed;
         }
         DataFieldDepth = -1;
@@ -855,7 +878,7 @@ void MarcXmlFileReader::State::End() {
             done.first += "</record>";
         }
         Text.clear();
-        Record.fields.resize(FieldsUsed);
+        Spare(Record.fields, FieldsUsed, SpareFields);
         done.second = std::move(Record);
         if (!Spares.empty()) {
             Record = std::move(Spares.back());
