@@ -5,7 +5,9 @@
 // of fuzz/MarcXmlRoundTrip.h (whatever of it can be written as ISO 2709 loads
 // to the record read from the MARCXML written of it; its MODS, MADS and Dublin
 // Core documents are written without fault); the XML parser's reader of record
-// elements hands on only whole record elements, each of which the record reads.
+// elements hands on only whole record elements, each of which the record reads,
+// and reads the same records when their texts are not wanted; a subfield it
+// says is plain ASCII is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,18 @@ using namespace quillmark;
 namespace {
 
 bool Holds(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+// Whether every subfield said to be plain ASCII is printable ASCII without "&".
+bool PlainAsSaid(const xml::MarcXmlRecord& r) {
+    for (const xml::MarcXmlField& f : r.fields) {
+        for (const xml::MarcXmlSubfield& sf : f.subfields) {
+            if (!sf.plainAscii) continue;
+            for (const char c : sf.text)
+                if (c < 0x20 || c > 0x7E || c == '&') return false;
+        }
+    }
+    return true;
+}
 
 // The record as written, or why it cannot be.
 std::string Written(Utf8MarcRecordClass& record) {
@@ -46,11 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)xml::SplitMarcXmlRecords(text);
 
     xml::MarcXmlFileReader reader(text, xml::MarcXmlFileReader::InMemory{});
-    xml::MarcXmlRecord read;
+    xml::MarcXmlFileReader alone(text, xml::MarcXmlFileReader::InMemory{});
+    xml::MarcXmlRecord read, readAlone;
     std::string element;
     Utf8MarcRecordClass record, fromText;
     while (reader.Next(read, &element)) {
         if (!element.starts_with("<record>") || !element.ends_with("</record>")) __builtin_trap();
+        if (!alone.Next(readAlone, nullptr) || readAlone.hasLeader != read.hasLeader ||
+            readAlone.leader != read.leader || readAlone.fields != read.fields)
+            __builtin_trap();
+        if (!PlainAsSaid(read) || !PlainAsSaid(readAlone)) __builtin_trap();
         // The record built from the parser's nodes is the record its text reads to.
         record.XmlRecordIn(read);
         fromText.XmlRecordIn(element);
@@ -60,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (record.LoadWarnings()[w].Text != fromText.LoadWarnings()[w].Text) __builtin_trap();
         if (!record.Leader().empty() && Written(record) != Written(fromText)) __builtin_trap();
     }
+    if (alone.Next(readAlone, nullptr) || alone.Fault() != reader.Fault()) __builtin_trap();
 
     const std::string fault = xml_round_trip::Check(text);
     if (!fault.empty()) {

@@ -957,6 +957,9 @@ private:
     // Every trace of the record held before gone (its text, leader, fields, load
     // warnings, order reports), as a load and a new record start.
     void ClearRecord();
+    // A new record's leader, format and field order, without the 005 and 008 that
+    // NewRecord then adds: the start of a record whose fields all come from a text.
+    void StartRecordWithoutFields(const std::string& sRecordType, const std::string& sBibliographicLevel);
     // True when a field was read as its directory gives it with terminators inside.
     bool BuildFieldsFromDirectory();
     // Leaves out the terminators that end a field's or a subfield's text once the

@@ -1,4 +1,4 @@
-// Starting an empty record of a given type and bibliographic level.
+// Starting an empty record of a given type and bibliographic level, with or without its 005 and 008.
 #include <cstdio>
 #include <string>
 
@@ -9,7 +9,8 @@
 
 namespace quillmark {
 
-void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel) {
+void Utf8MarcRecordClass::StartRecordWithoutFields(const std::string& sRecordType,
+                                                   const std::string& sBibliographicLevel) {
     // Nothing of a record loaded before survives: its directory, data, check
     // message, load warnings and order reports would describe another record.
     ClearRecord();
@@ -25,6 +26,10 @@ void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::s
     isAuthority_ = leader::GetValue(leader_, 6, 1) == "z";
     characterEncodingScheme_ = leader::GetValue(leader_, 9, 1);
     PrepareFieldOrderTable(FormatGroupOf(marcRecordFormat_));
+}
+
+void Utf8MarcRecordClass::NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel) {
+    StartRecordWithoutFields(sRecordType, sBibliographicLevel);
 
     const CivilDateTime now = CurrentRecordClock().Now();
     char stamp[32];

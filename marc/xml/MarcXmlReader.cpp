@@ -6,6 +6,7 @@
 #include <libxml/SAX2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 
+#include "chars/OctetWords.h"
 #include "marc/xml/EntityDecoding.h"
 
 namespace quillmark::xml {
@@ -350,6 +352,9 @@ constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCD
 // piece completes wait for their turn, so memory holds about one piece.
 constexpr std::size_t kPiece = 64 * 1024;
 
+// The most records kept for their storage once handed on.
+constexpr std::size_t kMostSpares = 32;
+
 // The longest text of one element that is read, as the parser's own tree would
 // take it.
 constexpr std::size_t kLongestText = 10'000'000;
@@ -362,11 +367,45 @@ std::string_view View(const xmlChar* begin, const xmlChar* end) {
     return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
 }
 
+// Whether a text holds a character that is escaped as element content ("&",
+// "<", ">") or, in an attribute value, a double quote: one pass, eight octets at a time.
+bool HoldsEscaped(std::string_view text, bool attribute) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        const std::uint64_t w = octets::EightAt(at);
+        if (octets::AnyEqual(w, '&') || octets::AnyEqual(w, '<') || octets::AnyEqual(w, '>') ||
+            (attribute && octets::AnyEqual(w, '"')))
+            return true;
+    }
+    for (; at != end; ++at) {
+        if (*at == '&' || *at == '<' || *at == '>' || (attribute && *at == '"')) return true;
+    }
+    return false;
+}
+
+// Whether a text is printable ASCII (0x20 to 0x7E) without "&", "<" and ">":
+// element content that is its own escaped form and that nothing decodes.
+bool PlainText(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        const std::uint64_t w = octets::EightAt(at);
+        if (octets::AnyOutside(w, 0x20) || octets::AnyEqual(w, '&') || octets::AnyEqual(w, '<') ||
+            octets::AnyEqual(w, '>'))
+            return false;
+    }
+    for (; at != end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
 // Text as element content: it reads back as the parser read it.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     // Most texts hold nothing to escape.
-    const auto holds = [&](char c) { return std::memchr(text.data(), c, text.size()) != nullptr; };
-    if (!holds('&') && !holds('<') && !holds('>') && !(attribute && holds('"'))) {
+    if (!HoldsEscaped(text, attribute)) {
         out.append(text);
         return;
     }
@@ -471,16 +510,46 @@ struct MarcXmlFileReader::State {
     int RecordDepth = 0;
     std::string Text;
     MarcXmlRecord Record;
-    // Records handed on before, whose storage the records to come take.
+    // Records handed on before, whose storage the records to come take; and the
+    // most records that waited to be handed on at once.
     std::vector<MarcXmlRecord> Spares;
+    std::size_t MostWaiting = 0;
+    // Fields and subfields a record had beyond those it holds, kept for their
+    // storage: a record takes them before it makes new ones.
+    std::vector<MarcXmlField> SpareFields;
+    std::vector<MarcXmlSubfield> SpareSubfields;
+
+    // The elements of a list after its first `kept`, moved to the spares.
+    template <class T>
+    static void Spare(std::vector<T>& list, std::size_t kept, std::vector<T>& spares) {
+        while (list.size() > kept) {
+            spares.push_back(std::move(list.back()));
+            list.pop_back();
+        }
+    }
+    // One more element at the end of a list: a spare when there is one.
+    template <class T>
+    static void TakeSpare(std::vector<T>& list, std::vector<T>& spares) {
+        if (spares.empty()) {
+            list.emplace_back();
+            return;
+        }
+        list.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
     // The element whose text is taken (leader, control field, subfield), by depth,
-    // with its end tag, what it becomes and its text so far as the element's text
-    // holds it; and whether a data field is open.
+    // with its end tag, what it becomes and where its text goes as the element's
+    // text holds it: straight into the record's leader, field or subfield, or
+    // into PassedOver for an element that is not kept; and whether a data
+    // field is open.
     enum class Taking { Ignored, Leader, Control, Subfield };
     int CaptureDepth = -1;
     const char* CaptureEnd = "";
     Taking What = Taking::Ignored;
-    std::string Captured;
+    std::string* Captured = nullptr;
+    std::string PassedOver;
+    // Whether the subfield text taken so far is plain ASCII (PlainText).
+    bool CapturedPlain = false;
     int DataFieldDepth = -1;
     // The fields of the record read so far: the first FieldsUsed of its fields.
     // The others are storage a record before left, reused so that reading a
@@ -489,16 +558,13 @@ struct MarcXmlFileReader::State {
     // needs to be kept.
     std::size_t FieldsUsed = 0;
     std::size_t SubfieldsUsed = 0;
-    bool ControlValid = false;
     bool DataFieldValid = false;
-    bool SubfieldValid = false;
-    char SubfieldCode = ' ';
     // An attribute's value, read.
     std::string Value;
 
     // The field after those read, cleared but for its storage.
     MarcXmlField& NextField(bool control) {
-        if (FieldsUsed == Record.fields.size()) Record.fields.emplace_back();
+        if (FieldsUsed == Record.fields.size()) TakeSpare(Record.fields, SpareFields);
         MarcXmlField& f = Record.fields[FieldsUsed];
         f.control = control;
         f.tag.clear();
@@ -538,6 +604,9 @@ struct MarcXmlFileReader::State {
     // wanted), and its value as the lenient reader reads it back from there;
     // false (and the value left as it was) when the element has no such attribute.
     bool TakeAttribute(const Attributes& attributes, const Name& name, std::string& value);
+    // The first character of the attribute's value as TakeAttribute reads it;
+    // none when the element has no such attribute or its value reads as empty.
+    std::optional<char> TakeAttributeFirst(const Attributes& attributes, const Name& name);
     // The element whose text was taken has ended.
     void EndCapture();
 };
@@ -660,34 +729,40 @@ bool MarcXmlFileReader::State::TakeAttribute(const Attributes& attributes, const
     return true;
 }
 
+std::optional<char> MarcXmlFileReader::State::TakeAttributeFirst(const Attributes& attributes, const Name& name) {
+    if (!WantText) {
+        // A value with nothing to escape or decode, as indicators and codes nearly
+        // always are, begins with its first character.
+        const std::optional<std::string_view> found = attributes.Find(name);
+        if (!found) return std::nullopt;
+        if (ReadsBackAsItIs(*found)) {
+            if (found->empty()) return std::nullopt;
+            return found->front();
+        }
+    }
+    if (!TakeAttribute(attributes, name, Value) || Value.empty()) return std::nullopt;
+    return Value.front();
+}
+
 void MarcXmlFileReader::State::EndCapture() {
     if (WantText) Text += CaptureEnd;
-    // What each element becomes, as the lenient reader reads the element's text.
+    // What each element becomes, as the lenient reader reads the element's text;
+    // the text itself already stands where it belongs.
     switch (What) {
         case Taking::Leader:
             Record.hasLeader = true;
-            Record.leader.assign(DecodingLeavesAsItIs(Captured) ? Captured : DecodeCharacterReferences(Captured, true),
-                                 0, 24);
+            if (!DecodingLeavesAsItIs(Record.leader)) Record.leader = DecodeCharacterReferences(Record.leader, true);
+            if (Record.leader.size() > 24) Record.leader.resize(24);
             break;
         case Taking::Control:
-            if (ControlValid) {
-                MarcXmlField& f = Record.fields[FieldsUsed++];
-                f.data.assign(Captured);
-                f.subfields.clear();
-            }
+            Spare(Record.fields[FieldsUsed++].subfields, 0, SpareSubfields);
             break;
         case Taking::Subfield:
-            if (SubfieldValid && DataFieldValid) {
-                std::vector<MarcXmlSubfield>& subfields = Record.fields[FieldsUsed].subfields;
-                if (SubfieldsUsed == subfields.size()) subfields.emplace_back();
-                MarcXmlSubfield& sf = subfields[SubfieldsUsed++];
-                sf.code = SubfieldCode;
-                sf.text.assign(Captured);
-            }
+            Record.fields[FieldsUsed].subfields[SubfieldsUsed++].plainAscii = CapturedPlain;
             break;
         case Taking::Ignored: break;
     }
-    Captured.clear();
+    Captured = nullptr;
     CaptureDepth = -1;
     What = Taking::Ignored;
 }
@@ -717,34 +792,45 @@ void MarcXmlFileReader::State::Start(const xmlChar* name, const xmlChar* ns, con
         end = "</leader>";
         // A second leader is passed over.
         What = Record.hasLeader ? Taking::Ignored : Taking::Leader;
+        Captured = What == Taking::Leader ? &Record.leader : &PassedOver;
     } else if (depth == RecordDepth + 1 && ControlFieldName.Of(name)) {
         if (WantText) Text += "<controlfield";
         MarcXmlField& f = NextField(true);
-        ControlValid = TakeAttribute(attributes, TagName, f.tag) && f.tag.size() == 3;
+        const bool valid = TakeAttribute(attributes, TagName, f.tag) && f.tag.size() == 3;
         if (WantText) Text += '>';
         end = "</controlfield>";
-        What = Taking::Control;
+        What = valid ? Taking::Control : Taking::Ignored;
+        Captured = valid ? &f.data : &PassedOver;
     } else if (depth == RecordDepth + 1 && DataFieldName.Of(name)) {
         if (WantText) Text += "<datafield";
         MarcXmlField& f = NextField(false);
         DataFieldValid = TakeAttribute(attributes, TagName, f.tag) && f.tag.size() == 3;
-        if (TakeAttribute(attributes, Ind1Name, Value) && !Value.empty()) f.ind1 = Value.front();
-        if (TakeAttribute(attributes, Ind2Name, Value) && !Value.empty()) f.ind2 = Value.front();
+        if (const std::optional<char> c = TakeAttributeFirst(attributes, Ind1Name)) f.ind1 = *c;
+        if (const std::optional<char> c = TakeAttributeFirst(attributes, Ind2Name)) f.ind2 = *c;
         if (WantText) Text += '>';
         DataFieldDepth = depth;
         return;
     } else if (DataFieldDepth >= 0 && depth == DataFieldDepth + 1 && SubfieldName.Of(name)) {
         if (WantText) Text += "<subfield";
-        SubfieldValid = TakeAttribute(attributes, CodeName, Value) && !Value.empty();
-        SubfieldCode = SubfieldValid ? Value.front() : ' ';
+        const std::optional<char> code = TakeAttributeFirst(attributes, CodeName);
+        const bool valid = code && DataFieldValid;
         if (WantText) Text += '>';
         end = "</subfield>";
-        What = Taking::Subfield;
+        What = valid ? Taking::Subfield : Taking::Ignored;
+        Captured = &PassedOver;
+        if (valid) {
+            std::vector<MarcXmlSubfield>& subfields = Record.fields[FieldsUsed].subfields;
+            if (SubfieldsUsed == subfields.size()) TakeSpare(subfields, SpareSubfields);
+            MarcXmlSubfield& sf = subfields[SubfieldsUsed];
+            sf.code = *code;
+            Captured = &sf.text;
+        }
     } else {
         return;
     }
     CaptureEnd = end;
-    Captured.clear();
+    Captured->clear();
+    CapturedPlain = true;
     CaptureDepth = depth;
 }
 
@@ -752,16 +838,22 @@ void MarcXmlFileReader::State::Characters(std::string_view text) {
     if (!InRecord || CaptureDepth < 0 || Depth != CaptureDepth + 1) return;
     // No field of a record holds so much (a record holds at most 99,999
     // octets): a text that long would only fill the memory.
-    if (Captured.size() + text.size() > kLongestText) {
+    if (Captured->size() + text.size() > kLongestText) {
         Error = "line " + std::to_string(xmlSAX2GetLineNumber(Parser)) + ", column " +
                 std::to_string(xmlSAX2GetColumnNumber(Parser)) + ": an element's text is longer than " +
                 std::to_string(kLongestText) + " octets";
         xmlStopParser(Parser);
         return;
     }
-    const std::size_t before = Captured.size();
-    AppendEscaped(Captured, text, false);
-    if (WantText) Text.append(Captured, before);
+    const std::size_t before = Captured->size();
+    // Plain text, as nearly all is, is its own escaped form.
+    if (PlainText(text)) {
+        Captured->append(text);
+    } else {
+        CapturedPlain = false;
+        AppendEscaped(*Captured, text, false);
+    }
+    if (WantText) Text.append(*Captured, before);
 }
 
 void MarcXmlFileReader::State::End() {
@@ -773,19 +865,20 @@ void MarcXmlFileReader::State::End() {
         if (WantText) Text += "</datafield>";
         // A data field without subfields is no field.
         if (DataFieldValid && SubfieldsUsed > 0) {
-            Record.fields[FieldsUsed].subfields.resize(SubfieldsUsed);
+            Spare(Record.fields[FieldsUsed].subfields, SubfieldsUsed, SpareSubfields);
             ++FieldsUsed;
         }
         DataFieldDepth = -1;
     } else if (depth == RecordDepth) {
         InRecord = false;
         std::pair<std::string, MarcXmlRecord>& done = Ready.emplace_back();
+        MostWaiting = std::max(MostWaiting, Ready.size());
         if (WantText) {
             done.first = std::move(Text);
             done.first += "</record>";
         }
         Text.clear();
-        Record.fields.resize(FieldsUsed);
+        Spare(Record.fields, FieldsUsed, SpareFields);
         done.second = std::move(Record);
         if (!Spares.empty()) {
             Record = std::move(Spares.back());
@@ -858,10 +951,11 @@ bool MarcXmlFileReader::Next(MarcXmlRecord& record, std::string* text) {
     }
     if (s.Ready.empty()) return false;
     if (text != nullptr) *text = std::move(s.Ready.front().first);
-    // The caller's record before is kept, for the storage of a record to come:
-    // as many as wait to be handed on at most.
+    // The caller's record before is kept, for the storage of a record to come: as
+    // many as a piece of the document completed at most, so that the records of
+    // the next piece take storage already made, and never more than a few dozen.
     std::swap(record, s.Ready.front().second);
-    if (s.Spares.size() < s.Ready.size()) s.Spares.push_back(std::move(s.Ready.front().second));
+    if (s.Spares.size() < std::min(s.MostWaiting, kMostSpares)) s.Spares.push_back(std::move(s.Ready.front().second));
     s.Ready.pop_front();
     return true;
 }

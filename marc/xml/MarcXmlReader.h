@@ -20,7 +20,10 @@ namespace quillmark::xml {
 struct MarcXmlSubfield {
     char code = ' ';
     std::string text;
-    bool operator==(const MarcXmlSubfield&) const = default;
+    // Known to be printable ASCII without "&", so that nothing in it is decoded;
+    // false when not known.  What the subfield holds is its code and text alone.
+    bool plainAscii = false;
+    bool operator==(const MarcXmlSubfield& other) const { return code == other.code && text == other.text; }
 };
 
 struct MarcXmlField {

@@ -42,7 +42,17 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
     // second preparation gave the tables of the "other" formats a catch-all rule
     // that keys a tag outside every range after the data fields).
     const std::shared_ptr<const RecordSettings> settingsBefore = settings_;
-    NewRecord(leader.substr(6, 1), leader.substr(7, 1));
+    // The new record's own 005 and 008 are made only when the text lacks one.
+    bool has005 = false, has008 = false;
+    for (const xml::MarcXmlField& f : in.fields) {
+        has005 = has005 || f.tag == "005";
+        has008 = has008 || f.tag == "008";
+    }
+    if (has005 && has008) {
+        StartRecordWithoutFields(leader.substr(6, 1), leader.substr(7, 1));
+    } else {
+        NewRecord(leader.substr(6, 1), leader.substr(7, 1));
+    }
     // The leader is taken as written, as the ISO 2709 load takes it: only what
     // writing works out afresh (the record's length and base address) and the
     // character set the record is read into (leader/09) are not copied.  A leader
@@ -58,11 +68,6 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
     // read is the record the same fields load to from ISO 2709.  The new record
     // keeps its own 005 and 008 only where the text has none, each put before
     // the first field of a higher tag.
-    bool has005 = false, has008 = false;
-    for (const xml::MarcXmlField& f : in.fields) {
-        has005 = has005 || f.tag == "005";
-        has008 = has008 || f.tag == "008";
-    }
     std::vector<std::pair<std::string, std::string>> defaults;
     for (const char* tag : {"005", "008"}) {
         if ((tag == std::string_view("005") ? has005 : has008) || !FldFindFirst(tag)) continue;
@@ -96,8 +101,8 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
         }
         return true;
     };
-    auto appendSubfieldText = [&](std::string& out, const std::string& raw) {
-        if (plainAscii(raw)) {
+    auto appendSubfieldText = [&](std::string& out, const std::string& raw, bool knownPlain) {
+        if (knownPlain || plainAscii(raw)) {
             out += raw;
             return;
         }
@@ -129,7 +134,7 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
             if (f.control) {
                 text = decodingLeavesAsItIs(f.data) ? f.data : XmlUnconditionText(f.data, true);
             } else {
-                for (const xml::MarcXmlSubfield& sf : f.subfields) appendSubfieldText(text, sf.text);
+                for (const xml::MarcXmlSubfield& sf : f.subfields) appendSubfieldText(text, sf.text, sf.plainAscii);
             }
             // An empty control field held nothing: left out, as the ISO 2709 load
             // leaves out an entry of the terminator alone.
@@ -146,12 +151,12 @@ void Utf8MarcRecordClass::XmlRecordIn(const xml::MarcXmlRecord& in) {
             if (f.control) {
                 text += kSubfieldDelimiter;
                 text += 'a';
-                appendSubfieldText(text, f.data);
+                appendSubfieldText(text, f.data, false);
             } else {
                 for (const xml::MarcXmlSubfield& sf : f.subfields) {
                     text += kSubfieldDelimiter;
                     text += sf.code;
-                    appendSubfieldText(text, sf.text);
+                    appendSubfieldText(text, sf.text, sf.plainAscii);
                 }
             }
         }

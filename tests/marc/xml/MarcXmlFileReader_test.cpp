@@ -233,6 +233,42 @@ TEST(MarcXmlFileReaderTest, TextHandedOnReadsBackAsTheParserReadIt) {
     EXPECT_EQ(r.Leader().substr(5, 4), "cam ");
 }
 
+// The reader says which subfield texts are plain ASCII as it reads them, with
+// or without the element's text: a text of several pieces (references, CDATA)
+// is plain only when every piece is.
+TEST(MarcXmlFileReaderTest, SubfieldsOfPlainAsciiAreKnownAsSuch) {
+    const struct {
+        const char* written;
+        bool plain;
+    } cases[] = {
+        {"Jazz, 1950-1960 : a history / [by] J. Doe.", true},
+        {"", true},
+        {"<![CDATA[x]]>y", true},
+        {"R&amp;D", false},
+        {"&lt;x&gt;", false},
+        {"a&#65;b", true},
+        {"Caf\xC3\xA9", false},
+        {"tab\there", false},
+        {"line&#10;", false},
+        {"x<![CDATA[&]]>", false},
+        {"~}", true},
+        {"\x7F", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string document = "<collection>" + Record("", c.written) + "</collection>";
+        for (const bool withText : {false, true}) {
+            MarcXmlFileReader reader(document, MarcXmlFileReader::InMemory{});
+            MarcXmlRecord read;
+            std::string text;
+            ASSERT_TRUE(reader.Next(read, withText ? &text : nullptr));
+            ASSERT_EQ(read.fields.size(), 1u);
+            ASSERT_EQ(read.fields[0].subfields.size(), 1u);
+            EXPECT_EQ(read.fields[0].subfields[0].plainAscii, c.plain) << read.fields[0].subfields[0].text;
+        }
+    }
+}
+
 // The record built straight from the parser's nodes is, in every case, the
 // record ReadMarcXml reads from the element's text, and loads as the text
 // loads: the same fields, leader and load warnings.
@@ -252,6 +288,13 @@ void ExpectTheNodesReadAsTheText(std::string_view document) {
             EXPECT_EQ(r->hasLeader, again[0].hasLeader);
             EXPECT_EQ(r->leader, again[0].leader);
             EXPECT_EQ(r->fields, again[0].fields);
+            // A subfield said to be plain ASCII is, so that nothing in it needed decoding.
+            for (const MarcXmlField& f : r->fields) {
+                for (const MarcXmlSubfield& sf : f.subfields) {
+                    if (!sf.plainAscii) continue;
+                    for (const char c : sf.text) EXPECT_TRUE(c >= 0x20 && c <= 0x7E && c != '&') << sf.text;
+                }
+            }
         }
         fromNodes.XmlRecordIn(read);
         fromText.XmlRecordIn(text);

@@ -9,6 +9,7 @@
 
 #include "XmlTestSupport.h"
 #include "fuzz/MarcXmlRoundTrip.h"
+#include "marc/RecordClock.h"
 #include "marc/RecordTestSupport.h"
 #include "marc/Utf8MarcRecordClass.h"
 #include "marc/xml/MarcXmlReader.h"
@@ -378,6 +379,59 @@ TEST(MarcXmlTest, FieldsArePlacedAsTheLoadPlacesThem) {
     EXPECT_EQ(r.LoadWarnings()[0].Tag, "2 4");
     EXPECT_EQ(r.LoadWarnings()[0].Offset, kNoLoadOffset);  // no ISO 2709 octets to point at
     EXPECT_TRUE(r.LoadLeftDataOut());
+}
+
+// A record is given the 005 and 008 a new record has only where its text lacks
+// them; one whose text has both holds nothing made for it, whatever record the
+// object read before (a holdings record's 008 has its date entered at 26 too).
+TEST(MarcXmlTest, NewRecordDefaultsOnlyWhereTheTextLacksThem) {
+    const FixedRecordClock clock({2024, 3, 5, 14, 7, 9});
+    const RecordClock* const before = SetRecordClock(&clock);
+    const std::string own005 = "19990102030405.0";
+    const std::string own008 = "850101s1985    xx            000 0 eng d";
+    const struct {
+        const char* leader;
+        bool has005;
+        bool has008;
+    } cases[] = {
+        {"00000cam a2200000 a 4500", true, true},   {"00000cam a2200000 a 4500", true, false},
+        {"00000cam a2200000 a 4500", false, true},  {"00000cam a2200000 a 4500", false, false},
+        {"00000nz  a2200000n  4500", true, true},   {"00000nz  a2200000n  4500", false, false},
+        {"00000cx  a2200000   4500", true, true},   {"00000cx  a2200000   4500", true, false},
+    };
+    // The text's 008 is as long as the format's.
+    const auto text = [&](const auto& c, std::size_t length008) {
+        std::string t = std::string("<record><leader>") + c.leader + "</leader><controlfield tag='001'>id</controlfield>";
+        if (c.has005) t += "<controlfield tag='005'>" + own005 + "</controlfield>";
+        if (c.has008) t += "<controlfield tag='008'>" + own008.substr(0, length008) + "</controlfield>";
+        return t + "<datafield tag='245' ind1='0' ind2='0'><subfield code='a'>T</subfield></datafield></record>";
+    };
+    // One object reads every case, forwards and then backwards.
+    Utf8MarcRecordClass reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+            Utf8MarcRecordClass fresh;
+            fresh.NewRecord(std::string(1, c.leader[6]), std::string(1, c.leader[7]));
+            ASSERT_TRUE(fresh.FldFindFirst("005"));
+            const std::string made005 = fresh.FldText();
+            ASSERT_TRUE(fresh.FldFindFirst("008"));
+            const std::string made008 = fresh.FldText();
+            const std::string written = text(c, made008.size());
+            SCOPED_TRACE(written);
+            fresh.XmlRecordIn(written);
+            reused.XmlRecordIn(written);
+            const std::vector<std::string> expected = {"001  id", "005  " + (c.has005 ? own005 : made005),
+                                                       "008  " + (c.has008 ? own008.substr(0, made008.size()) : made008),
+                                                       "245 00 $aT"};
+            EXPECT_EQ(Fields(fresh), expected);
+            EXPECT_EQ(Fields(reused), expected);
+            EXPECT_EQ(reused.Leader(), fresh.Leader());
+            EXPECT_TRUE(reused.LoadWarnings().empty());
+            EXPECT_EQ(reused.MarcRecordOut(), fresh.MarcRecordOut());
+        }
+    }
+    SetRecordClock(before);
 }
 
 // The real record whose title is tagged "2 4", as yaz writes it in MARCXML:
