@@ -107,9 +107,10 @@ int HighestLiveKeyField(const FieldList& list, int except) {
 // A field other than an 880 whose $6 names its own tag is the 880 of that link,
 // and is added as one.
 bool LinkedToItsOwnTag(std::string_view tag, std::string_view text) {
+    // The tag first: an 880, half the linked fields of a record, needs no search.
+    if (tag.size() != 3 || tag == "880") return false;
     const auto link = text.find(kSubfield6Marker);
-    return tag != "880" && link != std::string_view::npos && text.substr(link + 2).substr(0, 3) == tag &&
-           tag.size() == 3;
+    return link != std::string_view::npos && text.substr(link + 2).substr(0, 3) == tag;
 }
 
 // Whether an added field is placed after the field its $6 pairs it with: an 880,
@@ -345,7 +346,9 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         const bool first = f.SubfieldCount < 0;
         const int i = NewSubfieldSlot(f);
         SubfieldRecord& sf = f.Subfields[static_cast<std::size_t>(i)];
-        sf.Code.assign(code);
+        // The fresh slot's code is empty and a stored code is one octet: put in
+        // place, without the general assignment's call.
+        sf.Code.push_back(code.front());
         sf.OrderKind = kOrderPlaceWhenAsked;
         sf.Text.assign(piece);
         if (first) {
@@ -367,7 +370,7 @@ bool Utf8MarcRecordClass::AddLoadedField(std::string_view tag, std::string_view 
         const bool inOrder = first || ignoreSfdOrder_ ||
                              (places != nullptr ? places->InOrderAfter(rule, previousCode, c, tBefore)
                                                 : CompareSubfieldOrder(f, i) == 0);
-        tBefore = tBefore || code == "t";
+        tBefore = tBefore || c == 't';
         previousCode = c;
         return inOrder;
     };

@@ -388,6 +388,8 @@ bool Utf8MarcRecordClass::BuildFieldsFromDirectory() {
         ~PlainAsciiWhileReading() { flag = false; }
     } plainAsciiWhileReading{load_->DataPlainAscii};
     load_->DataPlainAscii = census.PlainAscii;
+    // What the load learns of each field, one mark a field: room for them all at once.
+    load_->PlainAscii.reserve(entries.size() + 1);
     std::string tag;
     const auto base = static_cast<std::size_t>(iso2709::BaseAddress(marcRecordIn_));
     for (std::size_t n = 0; n < entries.size(); ++n) {

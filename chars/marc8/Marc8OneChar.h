@@ -24,6 +24,8 @@ public:
     // The character of a three-byte EACC code, kNoMarc8Character when none or when
     // the set is not EACC.
     char32_t ReadEacc(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) const;
+    // Two readers of the same set and shift read every byte alike.
+    bool operator==(const Marc8SetReader&) const = default;
 
 private:
     const Marc8BytePage* page_;  // a designation that names no set reads no byte

@@ -1,6 +1,6 @@
 // Any byte sequence as MARC-8 field text: the translation must neither crash nor
-// read out of bounds, and what it gives must be well-formed UTF-8.  The same
-// bytes read as UTF-8 go to MARC-8 and back again.
+// read out of bounds, and what it gives must be well-formed UTF-8 and the same
+// in kept storage.  The same bytes read as UTF-8 go to MARC-8 and back again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool changed = false, error = false;
     TranslateMarc2Utf8OneField(Marc8Tables(), settings, "a", tag, indicators, field, changed, error);
     if (!WellFormedUtf8(field)) std::abort();
+    // In storage kept from one text to the next, as a record object keeps it (with
+    // each set's readings), the text reads the same.
+    static Marc8ToUtf8Storage kept;
+    std::string keptIndicators = (options & 0x40) ? "19" : "  ";
+    std::string keptField = text;
+    bool keptChanged = false, keptError = false;
+    TranslateMarc2Utf8OneField(Marc8Tables(), settings, "a", tag, keptIndicators, keptField, keptChanged, keptError,
+                               kept);
+    if (keptField != field || keptIndicators != indicators || keptChanged != changed || keptError != error) {
+        std::abort();
+    }
 
     std::string codes;
     std::string marc8 = text;

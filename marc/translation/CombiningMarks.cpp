@@ -109,9 +109,7 @@ const std::array<std::int16_t, 0x800>& TwoOctetMarkClasses() {
 
 }  // namespace
 
-int MarkClassOfUtf8(std::string_view utf8) {
-    // Every such mark is U+03xx, a Hebrew point, an Arabic vowel, or U+FB1E and
-    // U+FE20-FE23 (0xEF): the letters of a text are asked no further.
+int MarkClassOfPossibleMark(std::string_view utf8) {
     if (utf8.size() < 2 || utf8.size() > 3) return -1;
     const auto lead = static_cast<unsigned char>(utf8[0]);
     if (MayLeadTwoOctetMark(lead)) {

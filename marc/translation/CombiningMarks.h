@@ -28,9 +28,26 @@ const CombiningMarkInfo* Utf8Mark(std::string_view utf8);
 // The combining class of a character that MARC-8 writes before the letter it
 // modifies: one of ANSEL's marks above, or a character LC's tables mark combining
 // in the Hebrew, Arabic or Greek set (a Hebrew point, an Arabic vowel, the Greek
-// rough breathing); -1 for any other character.
-int MarkClassOfUtf8(std::string_view utf8);
+// rough breathing); -1 for any other character.  By code point here, by its UTF-8
+// octets in MarkClassOfUtf8 below.
 int MarkClassOfCodePoint(char32_t cp);
+
+// Whether a text of two or three octets may be such a mark, from its lead octet
+// alone: every one is U+03xx (led by 0xCC or 0xCD), a Hebrew point (0xD6, 0xD7),
+// an Arabic vowel (0xD9), or led by 0xEF (U+FB1E, U+FE20 to U+FE23).
+inline bool MayBeMarkOfUtf8(std::string_view utf8) {
+    if (utf8.size() < 2 || utf8.size() > 3) return false;
+    const unsigned lead = static_cast<unsigned char>(utf8[0]);
+    constexpr unsigned kLeads = 1u << (0xCC - 0xCC) | 1u << (0xCD - 0xCC) | 1u << (0xD6 - 0xCC) |
+                                1u << (0xD7 - 0xCC) | 1u << (0xD9 - 0xCC);
+    return lead == 0xEF || (lead - 0xCCu < 14u && ((kLeads >> (lead - 0xCCu)) & 1u) != 0);
+}
+// MarkClassOfUtf8 for a text MayBeMarkOfUtf8 lets through.
+int MarkClassOfPossibleMark(std::string_view utf8);
+// The letters of most scripts are answered here, without a call.
+inline int MarkClassOfUtf8(std::string_view utf8) {
+    return MayBeMarkOfUtf8(utf8) ? MarkClassOfPossibleMark(utf8) : -1;
+}
 
 inline bool IsMarc8MarkByte(unsigned char b) { return (b >= 0xE0 && b <= 0xFB) || b == 0xFE; }
 
@@ -62,6 +79,10 @@ public:
     // Buffers a mark given as UTF-8 octets (any mark MarkClassOfUtf8 knows) or as
     // one ANSEL byte; a text that is no combining mark is ignored.
     void PushUtf8(std::string_view utf8);
+    // The same, for a mark whose class is known (MarkClassOfUtf8(utf8), at least 0).
+    void PushUtf8(std::string_view utf8, std::int16_t markClass) {
+        entries_.push_back({std::string(utf8), markClass, static_cast<std::int16_t>(entries_.size() + 1)});
+    }
     void PushMarc8(unsigned char byte);
     // The ordered marks joined, and the buffer emptied.
     std::string Flush();

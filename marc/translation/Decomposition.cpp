@@ -2,11 +2,13 @@
 #include "marc/translation/Decomposition.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "chars/OctetWords.h"
 #include "chars/marc8/Substitution.h"
 #include "marc/FieldText.h"
 #include "marc/translation/CombiningMarks.h"
@@ -76,11 +78,16 @@ const std::bitset<0x800>& StopsOfTwoOctets() {
     return stops;
 }
 
-// Whether the eight octets at `at` are all ASCII.
-inline bool EightAscii(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return (word & 0x8080808080808080ull) == 0;
+// How many of the eight octets at `at` are ASCII before the first that is not
+// (8 when all are).
+inline std::size_t AsciiOctetsLeading(const char* at) {
+    const std::uint64_t high = octets::EightAt(at) & octets::kHighs;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The first octet in the text is the lowest of the word.
+        return high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else {
+        return high == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    }
 }
 
 // The quick pass over one text with the table at hand; `first` is set to the
@@ -92,9 +99,15 @@ bool LeavesAsItIs(const std::bitset<0x10000>& replaced, std::string_view text, s
     while (at != end) {
         const unsigned lead = static_cast<unsigned char>(*at);
         if (lead < 0x80) {
-            // Runs of ASCII, the bulk of most texts, eight octets at a time.
+            // Runs of ASCII, the bulk of most texts, eight octets at a time; in the
+            // eight that end one, the octets before the first high one are skipped
+            // at once.
             ++at;
-            while (end - at >= 8 && EightAscii(at)) at += 8;
+            while (end - at >= 8) {
+                const std::size_t ascii = AsciiOctetsLeading(at);
+                at += ascii;
+                if (ascii < 8) break;
+            }
             continue;
         }
         // Text read from the end finds the same characters as read from the front

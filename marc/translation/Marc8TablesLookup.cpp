@@ -78,7 +78,9 @@ const SingleByteTable& TableFor(std::string_view convention) {
     static const SingleByteTable v = MakeTable(marc8::Utf8ToMarc8RowsV(), {kSharpS, kEuroSign});
     static const SingleByteTable o = MakeTable(marc8::Utf8ToMarc8RowsO());
     static const SingleByteTable others = MakeTable({});
-    return convention == marc8::kLetterV ? v : convention == marc8::kLetterO ? o : others;
+    // Asked for every character written: the letter compared as one octet.
+    const char letter = convention.size() == 1 ? convention[0] : '\0';
+    return letter == marc8::kLetterV[0] ? v : letter == marc8::kLetterO[0] ? o : others;
 }
 
 // The lowest EACC code of each character of the plane that EACC holds (0: none).

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include "chars/OctetWords.h"
 #include "chars/marc8/Utf8Octets.h"
 #include "marc/FieldText.h"
 #include "marc/SubfieldDelimiter.h"
@@ -127,6 +129,8 @@ std::size_t FirstCharLength(std::string_view s) {
 struct SetInForce {
     SetCode code;
     std::optional<marc8::Marc8SetReader> reader;
+    // What each octet reads as, when the translation keeps readings.
+    const Marc8SetReadings* readings = nullptr;
 };
 
 // The set designated as G0 or as G1, with the one designated before it: text
@@ -135,13 +139,15 @@ struct SetInForce {
 class SetSlot {
 public:
     // Whether the set in force changed.
-    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const SetCode& code) {
+    bool Designate(const Marc8CharacterLookup& lookup, std::string_view convention, const SetCode& code,
+                   Marc8ToUtf8Storage* kept) {
         if (held_ > 0 && sets_[current_].code == code) return false;
         current_ = 1 - current_;
         SetInForce& set = sets_[current_];
         if (held_ < 2 || set.code != code) {
             set.code = code;
             set.reader = lookup.Marc2Utf8SetReader(convention, code.View());
+            set.readings = kept != nullptr && set.reader ? kept->ReadingsOf(*set.reader) : nullptr;
             held_ = std::min(held_ + 1, 2);
         }
         return true;
@@ -157,16 +163,18 @@ private:
 // The G0 and G1 sets in force for the runs of one field.
 class SetsInForce {
 public:
-    SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention)
-        : lookup_(lookup), convention_(convention) {}
+    // With `kept`, the sets' readings are taken from it (and kept in it).
+    SetsInForce(const Marc8CharacterLookup& lookup, std::string_view convention,
+                Marc8ToUtf8Storage* kept = nullptr)
+        : lookup_(lookup), convention_(convention), kept_(kept) {}
 
     void Designate(const SetCode& g0, const SetCode& g1) {
-        if (g0_.Designate(lookup_, convention_, g0)) {
+        if (g0_.Designate(lookup_, convention_, g0, kept_)) {
             const std::string_view code = g0.View();
             eastAsian_ = code == "$1" || code == "$,1";
             asciiG0_ = !eastAsian_ && (code == "s" || code == "(B");
         }
-        g1_.Designate(lookup_, convention_, g1);
+        g1_.Designate(lookup_, convention_, g1, kept_);
     }
 
     const Marc8CharacterLookup& Lookup() const { return lookup_; }
@@ -179,15 +187,17 @@ public:
 private:
     const Marc8CharacterLookup& lookup_;
     std::string_view convention_;
+    Marc8ToUtf8Storage* kept_;
     bool eastAsian_ = false;
     bool asciiG0_ = false;
     SetSlot g0_, g1_;
 };
 
 // One run of text read in the sets in force, appended to `out`.  `changed` and
-// `error` are only ever set.
-void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out, bool& changed,
-                  bool& error) {
+// `error` are only ever set.  `marks` is empty on entry and on return: it holds
+// the marks waiting for their base.
+void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out, bool& changed, bool& error,
+                  MarkBuffer& marks) {
     const bool eastAsian = sets.EastAsian();
     const std::size_t width = eastAsian ? 3 : 1;
     std::string_view leftover;
@@ -196,7 +206,6 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
         in = in.substr(0, in.size() - in.size() % 3);
     }
     const bool asciiG0 = sets.AsciiG0();
-    MarkBuffer marks;
     std::string asked;  // a character's octets from a lookup without a reader
     char octets[4];
     std::size_t i = 0;
@@ -233,6 +242,12 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             // waiting for a base, a stretch of them is copied at once.
             if (marks.Empty()) {
                 std::size_t j = i + 1;
+                // Eight octets at a time while all of them stand for themselves.
+                while (in.size() - j >= 8) {
+                    const std::uint64_t word = octets::EightAt(in.data() + j);
+                    if (octets::AnyOutside(word, 0x1D) || octets::AnyEqual(word, '&')) break;
+                    j += 8;
+                }
                 while (j < in.size() && Marc8OctetStandsForItself(static_cast<unsigned char>(in[j]))) ++j;
                 out.append(in.data() + i, j - i);
                 i = j;
@@ -248,8 +263,40 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
             ++i;
             continue;
         }
-        const std::string_view ch = in.substr(i, width);
         const SetInForce& set = (eastAsian || b < 0x80) ? sets.G0() : sets.G1();
+        if (!eastAsian && set.readings != nullptr) {
+            // A set of one octet a character with its readings at hand: the
+            // characters of a run, one look-up and one append each, until an octet
+            // that asks for more (a mark, a delimiter, an octet another way reads).
+            const Marc8OctetReading* reading = &set.readings->octets[b];
+            if (reading->kind == Marc8OctetReading::kCharacter) {
+                const auto& g0 = sets.G0().readings;
+                const auto& g1 = sets.G1().readings;
+                bool runChanged = false;
+                for (;;) {
+                    runChanged = runChanged || reading->changed;
+                    for (std::uint8_t k = 0; k < reading->size; ++k) out.push_back(reading->utf8[k]);
+                    marks.FlushInto(out);
+                    if (++i == in.size()) break;
+                    const auto next = static_cast<unsigned char>(in[i]);
+                    if (next == '&' || next == 0 || (asciiG0 && Marc8OctetStandsForItself(next))) break;
+                    const Marc8SetReadings* nextReadings = next < 0x80 ? g0 : g1;
+                    if (nextReadings == nullptr) break;
+                    reading = &nextReadings->octets[next];
+                    if (reading->kind != Marc8OctetReading::kCharacter) break;
+                }
+                changed = changed || runChanged;
+                continue;
+            }
+            if (reading->kind == Marc8OctetReading::kMark) {
+                // A mark precedes the letter it modifies in MARC-8: it waits for it.
+                marks.PushUtf8(std::string_view(reading->utf8, reading->size), reading->markClass);
+                changed = true;
+                ++i;
+                continue;
+            }
+        }
+        const std::string_view ch = in.substr(i, width);
         bool charChanged = false, charError = false;
         std::string_view utf8;
         if (set.reader) {
@@ -430,7 +477,8 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
     sets.Designate(SetCode(g0), SetCode(g1));
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    TranslateRun(sets, text, out, changed, error);
+    MarkBuffer marks;
+    TranslateRun(sets, text, out, changed, error, marks);
     text = std::move(out);
 }
 
@@ -677,17 +725,61 @@ std::optional<std::size_t> Marc8NonfilingCount(const Marc8CharacterLookup& looku
     return std::nullopt;
 }
 
+Marc8SetReadings::Marc8SetReadings(const marc8::Marc8SetReader& setReader) : reader(setReader) {
+    // Each octet as a run's character-by-character reading reads it.
+    for (std::size_t b = 0; b < octets.size(); ++b) {
+        Marc8OctetReading& reading = octets[b];
+        const char32_t cp = reader.Read(static_cast<std::uint8_t>(b));
+        if (cp == marc8::kNoMarc8Character) continue;
+        reading.size = static_cast<std::uint8_t>(marc8::EncodeScalarInto(cp, reading.utf8));
+        const std::string_view utf8(reading.utf8, reading.size);
+        reading.changed = !(cp < 0x80 && cp == reader.Looked(static_cast<std::uint8_t>(b)));
+        const int markClass = MarkClassOfUtf8(utf8);
+        reading.kind = utf8.size() == 1 && utf8[0] == kSubfieldDelimiter ? Marc8OctetReading::kDelimiter
+                       : markClass >= 0                                 ? Marc8OctetReading::kMark
+                                                                         : Marc8OctetReading::kCharacter;
+        reading.markClass = static_cast<std::int16_t>(markClass);
+    }
+}
+
+const Marc8SetReadings* Marc8ToUtf8Storage::ReadingsOf(const marc8::Marc8SetReader& reader) {
+    for (const auto& kept : readings) {
+        if (kept->reader == reader) return kept.get();
+    }
+    if (readings.size() >= kMaxReadings) return nullptr;
+    return readings.emplace_back(std::make_unique<const Marc8SetReadings>(reader)).get();
+}
+
+namespace {
+
+// One field, working in `storage`; the sets' readings are kept in `kept`, when
+// there is one.
+void TranslateField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
+                    std::string_view format, std::string_view tag, std::string& indicators, std::string& field,
+                    bool& changed, bool& error, Marc8ToUtf8Storage& storage, Marc8ToUtf8Storage* kept);
+
+}  // namespace
+
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 const Marc8ToUtf8Settings& settings, std::string_view format,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error) {
+    // A field alone: reading every octet of its sets would cost more than it saves.
     Marc8ToUtf8Storage storage;
-    TranslateMarc2Utf8OneField(lookup, settings, format, tag, indicators, field, changed, error, storage);
+    TranslateField(lookup, settings, format, tag, indicators, field, changed, error, storage, nullptr);
 }
 
 void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
                                 std::string_view format, std::string_view tag, std::string& indicators,
                                 std::string& field, bool& changed, bool& error, Marc8ToUtf8Storage& storage) {
+    TranslateField(lookup, settings, format, tag, indicators, field, changed, error, storage, &storage);
+}
+
+namespace {
+
+void TranslateField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Settings& settings,
+                    std::string_view format, std::string_view tag, std::string& indicators, std::string& field,
+                    bool& changed, bool& error, Marc8ToUtf8Storage& storage, Marc8ToUtf8Storage* kept) {
     const std::string_view text = field;
     const std::size_t n = NonfilingCharacterCount(format, tag, indicators);
     const bool recounted = n > 0;
@@ -708,13 +800,14 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8T
         return;
     }
 
-    SetsInForce sets(lookup, settings.convention);
+    SetsInForce sets(lookup, settings.convention, kept);
     SetCode g0("s"), g1("s"), nextG0 = g0, nextG1 = g1;
     std::string& result = storage.result;
     std::string& carried = storage.carried;
     std::string& trailing = storage.trailing;
     result.clear();
     carried.clear();
+    storage.marks.Clear();  // a translation cut short by an exception may have left some
     result.reserve(text.size() + text.size() / 2);
     std::string_view remaining = text;
     std::string_view segment = CutSegment(remaining, g0, g1, nextG0, nextG1);
@@ -740,7 +833,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8T
         if (!segment.empty()) {
             bool runChanged = false;
             sets.Designate(g0, g1);
-            TranslateRun(sets, segment, result, runChanged, error);
+            TranslateRun(sets, segment, result, runChanged, error, storage.marks);
         }
         if (!carried.empty()) {
             if (result.size() == runStart) {
@@ -775,5 +868,7 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup, const Marc8T
         field.swap(result);
     }
 }
+
+}  // namespace
 
 }  // namespace quillmark::translation

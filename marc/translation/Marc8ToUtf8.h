@@ -5,10 +5,15 @@
 // of Hebrew and Arabic 880 fields.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "marc/translation/CombiningMarks.h"
 #include "marc/translation/Marc8CharacterLookup.h"
 
 namespace quillmark::translation {
@@ -120,10 +125,40 @@ void TranslateMarc2Utf8OneField(const Marc8CharacterLookup& lookup,
                                 std::string_view tag, std::string& indicators, std::string& field,
                                 bool& changed, bool& error);
 
+// What one octet reads as in a set of one octet a character.
+struct Marc8OctetReading {
+    enum Kind : std::uint8_t {
+        kNone,       // no character: the octet is marked untranslatable
+        kCharacter,  // a character of its own (or a base for the marks before it)
+        kMark,       // a combining mark, which follows its base in UTF-8
+        kDelimiter   // the subfield delimiter
+    };
+    char utf8[4] = {};
+    std::uint8_t size = 0;
+    Kind kind = kNone;
+    bool changed = false;  // the UTF-8 octets are not the octet looked up
+    std::int16_t markClass = -1;  // a mark's combining class
+};
+
+// Every octet of one set as its reader reads it, found once: a run of text in
+// the set then costs one look-up an octet.
+struct Marc8SetReadings {
+    explicit Marc8SetReadings(const marc8::Marc8SetReader& reader);
+    marc8::Marc8SetReader reader;
+    std::array<Marc8OctetReading, 256> octets;
+};
+
 // The strings a field's translation works in, kept from one field to the next so
-// that a record's fields are translated without allocating for each.
+// that a record's fields are translated without allocating for each; and the
+// readings of the sets the fields used, kept for the fields after them.
 struct Marc8ToUtf8Storage {
     std::string result, carried, trailing;
+    MarkBuffer marks;
+    std::vector<std::unique_ptr<const Marc8SetReadings>> readings;
+    // The readings of the reader's set, made on its first use; none once the
+    // storage holds readings of kMaxReadings sets.
+    const Marc8SetReadings* ReadingsOf(const marc8::Marc8SetReader& reader);
+    static constexpr std::size_t kMaxReadings = 32;
 };
 
 // As above, working in `storage`.

@@ -4,6 +4,7 @@
 // ways, once in storage used for every field before it, once in storage of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,61 @@ TEST(TranslationStorage, Marc8FieldsReadTheSameInKeptStorage) {
         }
     }
     EXPECT_GT(changedFields, 0);
+}
+
+// Texts in every set of one octet a character (as G0 and as G1, ASCII or ANSEL
+// beside it), made of any octets: runs of letters, marks before and between
+// them, delimiters, references, NUL, octets no set reads and sets switched in
+// the middle of a run.  Read in storage that keeps each set's readings, each
+// reads as it does octet by octet.
+TEST(TranslationStorage, Marc8TextsInEverySetReadTheSameWithKeptReadings) {
+    const std::vector<std::string> designations = {
+        "(B", "(2", "(3", "(4", "(N", "(Q", "(S", "(g", "(b", "(p", "(!E", "s", "b", "p", "g",
+        ")2", ")3", ")4", ")N", ")Q", ")S", ")!E", "$1"};
+    // Octets weighted towards what texts hold: letters of both halves, marks,
+    // then everything else.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto octet = [&]() -> char {
+        switch (next() % 8) {
+            case 0: return static_cast<char>(0xE0 + next() % 0x20);  // ANSEL marks and more
+            case 1: return static_cast<char>(0x80 + next() % 0x60);
+            case 2: return "\x1F&\x00 "[next() % 4];
+            case 3: return static_cast<char>(next() % 0x100);
+            default: return static_cast<char>(0x20 + next() % 0xE0);
+        }
+    };
+    Marc8ToUtf8Storage kept;
+    Marc8ToUtf8Settings settings;
+    int changedFields = 0, errorFields = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = "\x1F" "a";
+        const int pieces = 1 + static_cast<int>(next() % 4);
+        for (int p = 0; p < pieces; ++p) {
+            text += "\x1B" + designations[next() % designations.size()];
+            if (next() % 5 == 0) text += "&#x" + std::string(next() % 2 ? "41;" : "5D0;");
+            const int length = static_cast<int>(next() % 24);
+            for (int k = 0; k < length; ++k) text += octet();
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        std::string indicators = "  ", ownIndicators = "  ";
+        std::string translated = text, own = text;
+        bool changed = false, error = false, ownChanged = false, ownError = false;
+        TranslateMarc2Utf8OneField(Marc8Tables(), settings, "B", "245", indicators, translated, changed, error, kept);
+        TranslateMarc2Utf8OneField(Marc8Tables(), settings, "B", "245", ownIndicators, own, ownChanged, ownError);
+        ASSERT_EQ(translated, own);
+        ASSERT_EQ(changed, ownChanged);
+        ASSERT_EQ(error, ownError);
+        changedFields += changed;
+        errorFields += error;
+    }
+    // The texts reach both roads: read and marked untranslatable.
+    EXPECT_GT(changedFields, 0);
+    EXPECT_GT(errorFields, 0);
+    EXPECT_LE(kept.readings.size(), Marc8ToUtf8Storage::kMaxReadings);
 }
 
 TEST(TranslationStorage, Utf8FieldsWriteTheSameInKeptStorage) {
