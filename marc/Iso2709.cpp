@@ -109,16 +109,19 @@ long ReadEntryNumber(std::string_view entry, std::size_t at) {
 
 }  // namespace
 
+DirectoryEntry ReadDirectoryEntry(std::string_view directory, std::size_t at) {
+    DirectoryEntry e;
+    e.entry = directory.substr(at, kEntryLength);
+    e.tag = e.entry.substr(0, 3);
+    if (e.entry.size() > 3) e.length = ReadEntryNumber<4>(e.entry, 3);
+    if (e.entry.size() > 7) e.start = ReadEntryNumber<5>(e.entry, 7);
+    return e;
+}
+
 std::vector<DirectoryEntry> ParseDirectory(std::string_view directory) {
     std::vector<DirectoryEntry> entries;
     entries.reserve(directory.size() / kEntryLength + 1);
-    for (std::size_t at = 0; at < directory.size(); at += kEntryLength) {
-        DirectoryEntry& e = entries.emplace_back();
-        e.entry = directory.substr(at, kEntryLength);
-        e.tag = e.entry.substr(0, 3);
-        if (e.entry.size() > 3) e.length = ReadEntryNumber<4>(e.entry, 3);
-        if (e.entry.size() > 7) e.start = ReadEntryNumber<5>(e.entry, 7);
-    }
+    for (std::size_t at = 0; at < directory.size(); at += kEntryLength) entries.push_back(ReadDirectoryEntry(directory, at));
     return entries;
 }
 

@@ -99,6 +99,9 @@ struct DirectoryEntry {
     long start = 0;
 };
 std::vector<DirectoryEntry> ParseDirectory(std::string_view directory);
+// The one entry that starts at `at` in the directory (at < its size), read as
+// ParseDirectory reads each: for a walk that keeps no list.
+DirectoryEntry ReadDirectoryEntry(std::string_view directory, std::size_t at);
 
 // Whether the entry's field, without its terminator, lies inside the data: false
 // for an empty field and for one that starts or ends past the data.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "app/run/ConversionRun.h"
 #include "app/run/HeldRecord.h"
@@ -85,26 +84,30 @@ std::string_view LinkageOf(std::string_view field) {
 // Whether two writings of one record, in UTF-8 and in MARC-8, link their fields
 // alike: the same fields in the same order (the 066 aside) with the same $6.  The
 // MARC-8 writing gives a linked field that changes sets the script of its first set.
-// The two directories are walked side by side.
+// The two directories are walked side by side where they stand, entry by entry.
 bool SameLinkages(std::string_view utf8, std::string_view marc8) {
     struct Side {
-        explicit Side(std::string_view text)
-            : Entries(iso2709::ParseDirectory(iso2709::DirectoryOf(text))), Data(iso2709::RecordDataOf(text)) {}
-        std::vector<iso2709::DirectoryEntry> Entries;
+        explicit Side(std::string_view text) : Directory(iso2709::DirectoryOf(text)), Data(iso2709::RecordDataOf(text)) {}
+        std::string_view Directory;
         std::string_view Data;
-        std::size_t At = 0;
+        std::size_t At = 0;  // where the current entry starts in the directory
+        std::string_view Tag() const { return Directory.substr(At, 3); }
         // Past the 066 fields; false once every field was met.
         bool Next() {
-            while (At < Entries.size() && Entries[At].tag == "066") ++At;
-            return At < Entries.size();
+            while (At < Directory.size() && Tag() == "066") At += iso2709::kEntryLength;
+            return At < Directory.size();
         }
-        std::string_view Linkage() const { return LinkageOf(iso2709::FieldText(Entries[At], Data)); }
+        // The current field's text, as the directory entry places it.
+        std::string_view Field() const { return iso2709::FieldText(iso2709::ReadDirectoryEntry(Directory, At), Data); }
     };
     Side a(utf8), b(marc8);
     while (a.Next() && b.Next()) {
-        if (a.Entries[a.At].tag != b.Entries[b.At].tag || a.Linkage() != b.Linkage()) return false;
-        ++a.At;
-        ++b.At;
+        if (a.Tag() != b.Tag()) return false;
+        // Fields written alike link alike; others are compared by their $6.
+        const std::string_view fa = a.Field(), fb = b.Field();
+        if (fa != fb && LinkageOf(fa) != LinkageOf(fb)) return false;
+        a.At += iso2709::kEntryLength;
+        b.At += iso2709::kEntryLength;
     }
     return !a.Next() && !b.Next();
 }

@@ -23,6 +23,9 @@ constexpr std::string_view kPrefix = "QUILLMARK.";
 constexpr std::size_t kStampLength = 15;
 // What is buffered before it goes to the system.
 constexpr std::size_t kBufferSize = 16 * 1024;
+// How much of a file the system is given before it is asked to start writing it
+// to the disk, so that the flush at the close waits only for the last of it.
+constexpr std::int64_t kWritebackStep = 1024 * 1024;
 // How far on from its start a run looks for a free stamp: a day of seconds.
 constexpr int kStampsTried = 86'400;
 
@@ -152,6 +155,7 @@ void RunFile::Open() {
     if (claim != nullptr) claim->Created.insert(path_);
     const off_t end = (flags & O_APPEND) != 0 ? ::lseek(fd_, 0, SEEK_END) : 0;
     length_ = end > 0 ? end : 0;
+    writebackFrom_ = length_;
 }
 
 void RunFile::Write(std::string_view text) {
@@ -180,6 +184,15 @@ void RunFile::Flush() {
     length_ += static_cast<std::int64_t>(done);
     buffer_.clear();
     textEnds_.clear();
+    if (length_ - writebackFrom_ >= kWritebackStep) StartWriteback();
+}
+
+void RunFile::StartWriteback() {
+#if defined(__linux__)
+    // Only started: whether it succeeds is for the flush at the close to say.
+    (void)::sync_file_range(fd_, writebackFrom_, length_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+#endif
+    writebackFrom_ = length_;
 }
 
 void RunFile::Close() {

@@ -95,6 +95,8 @@ public:
 
 private:
     [[noreturn]] void Fail(std::string_view action, int error, std::size_t octetsWritten);
+    // Asks the system to start writing what it was given since the last such request.
+    void StartWriteback();
 
     std::string path_;
     bool append_ = false;
@@ -103,6 +105,8 @@ private:
     std::string failure_;
     // The octets of the file that are with the system.
     std::int64_t length_ = 0;
+    // Where the octets start that the system was not yet asked to write to the disk.
+    std::int64_t writebackFrom_ = 0;
     std::string buffer_;
     // Where each whole text written ends in the buffer.
     std::vector<std::size_t> textEnds_;

@@ -128,7 +128,7 @@ TEST(Iso2709Directory, ReadsEntriesAndAShortLastEntry) {
 
 // Every entry's numbers read as ReadNumber reads the same characters, whatever the
 // entry holds: digits only (the usual case), blanks, letters, other octets, and
-// entries cut short at the end of the directory.
+// entries cut short at the end of the directory; in the list and read one by one.
 TEST(Iso2709Directory, EntryNumbersReadAsReadNumberReadsThem) {
     const std::string alphabet = std::string("0123456789") + "0123456789" + " x-\x1E\xFF/9";
     std::mt19937 random(2709);
@@ -155,6 +155,12 @@ TEST(Iso2709Directory, EntryNumbersReadAsReadNumberReadsThem) {
             EXPECT_EQ(entries[n].entry, entry);
             EXPECT_EQ(entries[n].length, length);
             EXPECT_EQ(entries[n].start, start);
+            // An entry read by itself reads as in the list.
+            const DirectoryEntry one = ReadDirectoryEntry(whole, n * kEntryLength);
+            EXPECT_EQ(one.entry, entry);
+            EXPECT_EQ(one.tag, entries[n].tag);
+            EXPECT_EQ(one.length, length);
+            EXPECT_EQ(one.start, start);
         }
     }
 }

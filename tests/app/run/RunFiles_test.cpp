@@ -13,11 +13,13 @@
 #include "platform/Error.h"
 #include "support/ConfigDir.h"
 #include "support/FileSizeLimit.h"
+#include "support/MarcBytes.h"
 
 namespace quillmark::run {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kRt;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -88,6 +90,30 @@ TEST_F(RunFilesTest, AFileNamedAgainInTheRunIsAppendedTo) {
     report.WriteLine("report");
     report.Close();
     EXPECT_EQ(ReadFile(RunFilePath(folder_, claim.Stamp(), ".Report.txt")), "report\r\n");
+}
+
+// A file far larger than what is buffered, and than what the system is asked to
+// start writing to the disk at a time, holds every text in its order, also where
+// it is named again and appended to.
+TEST_F(RunFilesTest, ALargeFileHoldsEveryTextInItsOrder) {
+    RunStampClaim claim(folder_, StampAt);
+    const std::string path = RunFilePath(folder_, claim.Stamp(), ".Output.Bibliographic.mrc");
+    std::string expected;
+    int n = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        RunFile file;
+        file.Name(path);
+        // Texts of lengths that never line up with the buffer: some 6 MB each time.
+        for (std::size_t written = 0; written < 6'000'000; ++n) {
+            const std::string text = std::to_string(n) + std::string(997 + n % 61, static_cast<char>('a' + n % 26)) + kRt;
+            file.Write(text);
+            expected += text;
+            written += text.size();
+        }
+        file.Close();
+        ASSERT_EQ(fs::file_size(path), expected.size());
+    }
+    EXPECT_PRED_FORMAT2(testing_support::SameBytes, ReadFile(path), expected);
 }
 
 // A file of the stamp that the run did not create is some other writer's: the
