@@ -177,13 +177,36 @@ inline std::string CheckRecord(Utf8MarcRecordClass& r) {
     return {};
 }
 
+// Empty when the record read from MARCXML (`text`), once taken as loaded from
+// its ISO 2709 writing, is what a load of that writing gives: the same text
+// read and written, the same fields, no load warning.  A record the step leaves
+// to the load is not compared.
+inline std::string TakenAsLoadedLikeALoad(const std::string& text) {
+    Utf8MarcRecordClass taken;
+    taken.XmlRecordIn(text);
+    if (taken.Leader().empty()) return {};
+    const std::string iso = Iso2709Of(taken);
+    if (iso.empty() || !taken.TakeWrittenAsLoaded(iso)) return {};
+    Utf8MarcRecordClass loaded;
+    loaded.MarcRecordIn(iso);
+    if (loaded.MarcRecordIn() != taken.MarcRecordIn()) return "taken as loaded: not the text a load keeps";
+    if (!loaded.LoadWarnings().empty()) return "taken as loaded: the load warns of " + loaded.LoadWarnings()[0].Text;
+    const std::vector<std::string> expected = Fields(loaded);
+    const std::vector<std::string> actual = Fields(taken);
+    if (actual != expected)
+        return "taken as loaded:\n" + Listed(actual) + "loaded from its writing:\n" + Listed(expected);
+    if (Iso2709Of(taken) != Iso2709Of(loaded)) return "taken as loaded: written otherwise than the load";
+    return {};
+}
+
 // Empty when `text` passes, read as MARCXML and loaded as ISO 2709 (or when it
 // holds no record either way); else what went wrong.
 inline std::string Check(const std::string& text) {
     Utf8MarcRecordClass fromXml;
     fromXml.XmlRecordIn(text);
     if (!fromXml.Leader().empty()) {
-        const std::string fault = CheckRecord(fromXml);
+        std::string fault = CheckRecord(fromXml);
+        if (fault.empty()) fault = TakenAsLoadedLikeALoad(text);
         if (!fault.empty()) return "read as MARCXML: " + fault;
     }
     Utf8MarcRecordClass fromIso;
