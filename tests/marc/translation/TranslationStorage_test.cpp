@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,8 @@ TEST(TranslationStorage, Marc8TextsInEverySetReadTheSameWithKeptReadings) {
         ")2", ")3", ")4", ")N", ")Q", ")S", ")!E", "$1"};
     // Octets weighted towards what texts hold: letters of both halves, marks,
     // then everything else.
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
+    std::mt19937 random(2709);
+    auto next = [&random] { return random(); };
     auto octet = [&]() -> char {
         switch (next() % 8) {
             case 0: return static_cast<char>(0xE0 + next() % 0x20);  // ANSEL marks and more
