@@ -9,6 +9,7 @@
 
 #include "chars/OctetWords.h"
 #include "marc/CharacterTables.h"
+#include "marc/Duplicate035.h"
 #include "marc/FieldText.h"
 #include "marc/FixedFields.h"
 #include "marc/Iso2709.h"
@@ -192,29 +193,17 @@ void DropThe035sALoadOfTheWrittenRecordDrops(FieldList& fields, bool utf8Mode, s
     bool any035 = false;
     for (int i = 0; i < fields.FieldCount && !any035; ++i) any035 = TagIs(fields[i].Tag, "035") && !fields[i].Deleted;
     if (!any035) return;
-    std::string remembered001;
-    int i = fields.FirstFieldIndex;
-    for (int steps = 0; fields.IsField(i) && steps < fields.FieldCount; ++steps) {
-        FieldRecord& f = fields[i];
-        i = f.NextField;
-        if (f.Deleted || (!TagIs(f.Tag, "001") && !TagIs(f.Tag, "035")) || FieldTextIsEmpty(f)) continue;
-        const bool control = IsControlTag(f.Tag) || f.IsControlField;
-        written.assign(control ? std::string_view{} : std::string_view(f.Indicators));
-        AppendFieldText(f, written);
-        if (utf8Mode) chartables::ReplaceRightHalfRings(written);
-        if (TagIs(f.Tag, "001")) {
-            if (written.find(kSubfieldDelimiter) == std::string::npos) remembered001 = written;
-        } else if (std::string_view(written).substr(std::min<std::size_t>(4, written.size())) == remembered001) {
-            f.Deleted = true;
-            warnings.push_back({LoadWarningKind::Duplicate035Dropped,
-                                remembered001.empty()
-                                   ? "field 035: its text as loaded holds nothing after its first subfield code and "
-                                     "no 001 stands before it; it is dropped, as such a 035 is on load"
-                                   : "field 035: its text as loaded repeats the 001; it is dropped, as such a 035 "
-                                     "is on load",
-                                "035", EntryDataOffset(record, f.DirectoryEntry)});
-        }
-    }
+    ForEach035ALoadLeavesOut(fields, utf8Mode, written, [&](FieldRecord& f, const std::string& remembered001) {
+        f.Deleted = true;
+        warnings.push_back({LoadWarningKind::Duplicate035Dropped,
+                            remembered001.empty()
+                                ? "field 035: its text as loaded holds nothing after its first subfield code and "
+                                  "no 001 stands before it; it is dropped, as such a 035 is on load"
+                                : "field 035: its text as loaded repeats the 001; it is dropped, as such a 035 "
+                                  "is on load",
+                            "035", EntryDataOffset(record, f.DirectoryEntry)});
+        return true;
+    });
 }
 
 // Whether the comparison form holds the code as a whole, not inside a longer word

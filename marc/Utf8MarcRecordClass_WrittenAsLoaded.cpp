@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "marc/Duplicate035.h"
 #include "marc/FieldText.h"
 #include "marc/Iso2709.h"
 #include "marc/Leader.h"
 #include "marc/Utf8MarcRecordClass.h"
-#include "platform/VbString.h"
 
 namespace quillmark {
 
@@ -123,19 +123,13 @@ bool Utf8MarcRecordClass::TakeWrittenAsLoaded(const std::string& written) {
     }
     // The load leaves out a 035 that repeats the 001 before it.
     if (RemoveDuplicative035Fields()) {
-        std::string remembered001;
-        std::string text;
-        for (int i = 0; i < fields_.FieldCount; ++i) {
-            const FieldRecord& f = fields_[i];
-            if (TagIs(f.Tag, "001")) {
-                text = FieldText(f);
-                if (text.find(kSubfieldDelimiter) == std::string::npos) remembered001 = text;
-            } else if (TagIs(f.Tag, "035")) {
-                text = f.Indicators;
-                AppendFieldText(f, text);
-                if (vb::MidView(text, 5) == remembered001) return false;
-            }
-        }
+        bool drops035 = false;
+        std::string written035;
+        ForEach035ALoadLeavesOut(fields_, utf8Mode_, written035, [&](FieldRecord&, const std::string&) {
+            drops035 = true;
+            return false;
+        });
+        if (drops035) return false;
     }
 
     // What the load of the text leaves besides the fields.
