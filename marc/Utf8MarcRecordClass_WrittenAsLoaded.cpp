@@ -117,6 +117,11 @@ bool Utf8MarcRecordClass::TakeWrittenAsLoaded(const std::string& written) {
 
     const std::vector<iso2709::DirectoryEntry> entries = iso2709::ParseDirectory(iso2709::DirectoryOf(written));
     if (entries.size() != static_cast<std::size_t>(fields_.FieldCount)) return false;
+    // A text that holds a terminator of its own is read otherwise by the load,
+    // which warns of it.
+    if (static_cast<std::size_t>(std::count(data.begin(), data.end(), iso2709::kFieldTerminator)) != entries.size() ||
+        data.find(iso2709::kRecordTerminator) != std::string_view::npos)
+        return false;
     for (std::size_t n = 0; n < entries.size(); ++n) {
         if (entries[n].entry.size() != iso2709::kEntryLength || entries[n].tag != fields_[static_cast<int>(n)].Tag)
             return false;

@@ -145,6 +145,11 @@ TEST(RecordWrittenAsLoadedTest, OnlyARecordTheLoadWouldLeaveAsItIsIsTakenAsLoade
         {"a 035 that repeats the 001 before it", leader, field("035", sf('a', "ocm1")) + c001 + c005 + c008 + title,
          false, mixed},
         {"indicator count not 2", "00000nam a0000000 a 4500", c001 + c005 + c008 + title, false, {}},
+        // A terminator inside a text: the load of the record written warns of it.
+        {"a field terminator inside a control field", leader,
+         c001 + "<controlfield tag=\"005\">2020\x1E" "0101000000.0</controlfield>" + c008 + title, false, {}},
+        {"a record terminator inside a subfield", leader, c001 + c005 + c008 + field("245", sf('a', "Ti\x1Dtle.")),
+         false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
