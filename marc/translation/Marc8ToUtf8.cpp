@@ -194,8 +194,8 @@ private:
 };
 
 // One run of text read in the sets in force, appended to `out`.  `changed` and
-// `error` are only ever set.  `marks` is empty on entry; on return it holds the
-// marks at the end of the run, which wait for a base after it.
+// `error` are only ever set.  `marks` is empty on entry and on return: it holds
+// the marks waiting for their base.
 void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out, bool& changed, bool& error,
                   MarkBuffer& marks) {
     const bool eastAsian = sets.EastAsian();
@@ -336,10 +336,8 @@ void TranslateRun(const SetsInForce& sets, std::string_view in, std::string& out
         }
         i += width;
     }
-    if (!leftover.empty()) {
-        marks.FlushInto(out);
-        AppendMarker(out, leftover);
-    }
+    marks.FlushInto(out);
+    if (!leftover.empty()) AppendMarker(out, leftover);
 }
 
 }  // namespace
@@ -481,7 +479,6 @@ void TranslateMarc2Utf8Text(const Marc8CharacterLookup& lookup, std::string_view
     out.reserve(text.size() + text.size() / 2);
     MarkBuffer marks;
     TranslateRun(sets, text, out, changed, error, marks);
-    marks.FlushInto(out);
     text = std::move(out);
 }
 
@@ -837,26 +834,11 @@ void TranslateField(const Marc8CharacterLookup& lookup, const Marc8ToUtf8Setting
             bool runChanged = false;
             sets.Designate(g0, g1);
             TranslateRun(sets, segment, result, runChanged, error, storage.marks);
-            // Marks of any set before an escape sequence belong to the first
-            // character after it, as the marks cut off above do; at the end of
-            // the field they end it.
-            if (!storage.marks.Empty()) {
-                if (remaining.empty()) {
-                    storage.marks.FlushInto(result);
-                } else {
-                    std::string waiting;
-                    storage.marks.FlushInto(waiting);
-                    trailing.insert(0, waiting);
-                }
-            }
         }
         if (!carried.empty()) {
             if (result.size() == runStart) {
                 // Nothing to carry the marks: they wait for the next segment.
                 trailing.insert(0, carried);
-            } else if (result[runStart] == kSubfieldDelimiter) {
-                // Marks without a base stay in their subfield.
-                result.insert(runStart, carried);
             } else {
                 result.insert(runStart + FirstCharLength(std::string_view(result).substr(runStart)), carried);
             }

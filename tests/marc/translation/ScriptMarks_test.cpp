@@ -47,13 +47,6 @@ const std::vector<Case>& Cases() {
         {"precomposed alpha with tonos", kGreek + "\x22\x41" + kAscii, "\xCE\x86", Way::Write},
         {"dasia on alpha", kGreek + "\x26\x61" + kAscii, "\xCE\xB1\xCC\x94"},
         {"alpha with dasia and perispomeni", kGreek + "\x26\x24\x61" + kAscii, "\xCE\xB1\xCC\x94\xCD\x82"},
-        // Marks before an escape sequence wait for the letter after it.
-        {"dasia, then ANSEL acute, on omicron", kGreek + "\x26" + kAscii + "\xE2" + kGreek + "\x52" + kAscii,
-         "\xCE\x9F\xCC\x94\xCC\x81", Way::Read},
-        {"Hebrew point before a return to ASCII, on the letter after it", kHebrew + "\x47" + kAscii + "a",
-         "a\xD6\xB0", Way::Read},
-        {"a Greek mark before a new subfield stays in its subfield",
-         kGreek + "\x26" + kAscii + kD + "bx", "\xCC\x94" + kD + "bx", Way::Read},
         {"precomposed alpha with dasia and perispomeni", kGreek + "\x26\x24\x61" + kAscii, "\xE1\xBC\x87",
          Way::Write},
         {"a Greek word with eta with tonos", kGreek + "\x46\x6E\x6E\x6A\x70\x6C\x6D\x22\x6A" + kAscii,
